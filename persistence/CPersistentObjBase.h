@@ -1,10 +1,13 @@
 #pragma once
 #include "persistence/detail/objectPool.h"
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <new>
 
 class DB_Archive;
+class DB_ObjectTable;
 
 // The address sanitizer sees only blocks of the global heap: its builds make persistent objects
 // there, so that it still catches their misuse.
@@ -25,6 +28,10 @@ class DB_Archive;
 // registered (CPersistentType.h) before an archive writes or reads it as an object.
 // Objects made by new come from a pool of small blocks (objectPool): reading a document makes
 // them by the thousand, one after another.
+// Each object carries the index that the last object table to write it gave it: four bytes,
+// in the padding after the vtable pointer when the derived class's first field is no larger.
+// A table checks it against its own entry under that index to find the objects it wrote
+// without hashing (DB_ObjectTable).
 class CPersistentObjBase {
 public:
     static void* operator new(std::size_t bytes) {
@@ -49,8 +56,10 @@ public:
     }
 
     CPersistentObjBase() = default;
-    CPersistentObjBase(const CPersistentObjBase&) = default;
-    CPersistentObjBase& operator=(const CPersistentObjBase&) = default;
+    // A copy is another object, which no table has written yet; assigning keeps the index
+    // this object was written under.
+    CPersistentObjBase(const CPersistentObjBase&) noexcept {}
+    CPersistentObjBase& operator=(const CPersistentObjBase&) noexcept { return *this; }
     virtual ~CPersistentObjBase() = default;
 
     virtual void Load(DB_Archive& archive) = 0;
@@ -61,4 +70,10 @@ public:
     // Writes the registered type id, then Store; false (nothing written) when the class is
     // not registered.
     bool Write(DB_Archive& archive);
+
+private:
+    friend class DB_ObjectTable;
+    // Only a hint: 0 (the null object's index) until a table writes the object. Atomic, as
+    // tables on several threads may write one object at the same time.
+    mutable std::atomic<std::uint32_t> m_tableIndex{0};
 };

@@ -342,12 +342,17 @@ std::unique_ptr<CPersistentObjBase> DB_Archive::ReadNewObject() {
 }
 
 bool DB_Archive::WriteNewSharedRef(CPersistentObjBase* object) {
+    std::int32_t index = 0;
+    if (m_objects.TryFindObjectOtherwise(*object, index)) {
+        WriteValues(kKnownObjectFlag, index);
+        return true;
+    }
     // Checked before the flag, so that an unregistered object leaves no half reference.
     std::uint16_t id = 0;
     if (!FindTypeId(*object, id)) return false;
     WriteValues(kNewObjectFlag, id);
     object->Store(*this);
-    m_objects.Add(object);
+    m_objects.AddObject(*object);
     return true;
 }
 

@@ -42,8 +42,8 @@ class DB_File;
 //
 // Memory streams are read and written without a virtual call per value: the archive keeps a
 // typed pointer to a DB_MemFile or DB_BufferFile stream and uses their inline operations. A
-// value written below a memory file's write limit (see DB_MemFile) costs one bounds check;
-// passing the limit, growth, the stream's end and other streams go out of line.
+// value written into a memory file's capacity costs one bounds check; growth, the stream's
+// end and other streams go out of line.
 class DB_Archive {
 public:
     static constexpr std::int32_t kCurrentVersion = 58;
@@ -253,10 +253,10 @@ public:
     // A shared reference: the object in full the first time this archive meets it (uint16 1
     // and the object), afterwards uint16 0 and its int32 index; null is uint16 0, int32 0.
     // False, with nothing written, when the object's class is not registered.
-    // An object met before (null among them) takes one lookup and no call.
+    // An object met before (null among them) takes no call.
     bool WriteSharedRef(CPersistentObjBase* object) {
         std::int32_t index = 0;
-        if (m_objects.TryFindIndex(object, index)) {
+        if (object == nullptr || m_objects.TryFindObjectByItsIndex(*object, index)) {
             WriteValues(kKnownObjectFlag, index);
             return true;
         }
@@ -430,7 +430,8 @@ private:
     // The flags that open a shared reference.
     static constexpr std::uint16_t kKnownObjectFlag = 0;
     static constexpr std::uint16_t kNewObjectFlag = 1;
-    // A shared reference to an object this archive has not written yet: the object in full.
+    // A shared reference to an object that its own index does not find in the table: by the
+    // index the table finds otherwise, or else in full.
     bool WriteNewSharedRef(CPersistentObjBase* object);
     // The object of a shared reference that brings it in full, after its flag and type id.
     [[nodiscard]] UT_MaybeOwnedPtr<CPersistentObjBase> ReadNewSharedRef(std::uint16_t typeId);

@@ -13,14 +13,6 @@ namespace {
 
 constexpr std::int64_t kMaxSize = std::numeric_limits<std::int32_t>::max();  // sizes are int32
 
-// How far past the end the write limit goes at a time, and how far ahead of the end the
-// lines about to be written are asked for. (A step of 4 KiB asking 8 KiB ahead would save
-// about 2 % of the instructions of a stream of small values, but writes a 50 MB stream about
-// 10 % slower, measured: its bursts of 64 line requests at a time outrun the memory system.)
-constexpr std::size_t kWriteLimitStep = 1024;
-constexpr std::size_t kWriteAhead = 4096;
-constexpr std::size_t kCacheLine = 64;
-
 struct FreeDeleter {
     void operator()(std::uint8_t* p) const noexcept { std::free(p); }
 };
@@ -37,39 +29,6 @@ UT_String DB_MemFile::GetName() const {
 
 void DB_MemFile::ThrowEndOfFile() {
     throw DB_Exception("End of file on mem file");
-}
-
-void DB_MemFile::AppendPastLimit(const void* source, std::size_t count) {
-    // How far ahead the lines have been asked for: kWriteAhead - kWriteLimitStep past the
-    // limit, unless the limit stands at the end (a fresh, emptied or grown buffer).
-    const std::size_t askedAhead =
-        m_writeLimit > m_writeEnd ? static_cast<std::size_t>(m_writeLimit - m_writeEnd) + (kWriteAhead - kWriteLimitStep) : 0;
-    const std::size_t written = static_cast<std::size_t>(m_writeEnd - m_buffer);
-    if (count <= static_cast<std::size_t>(m_capacityEnd - m_writeEnd)) {
-        if (count != 0) std::memcpy(m_writeEnd, source, count);
-        m_writeEnd += count;
-        AdvanceWriteLimit(written + askedAhead);
-    } else {
-        GrowAndAppend(source, count);
-        AdvanceWriteLimit(0);
-    }
-}
-
-void DB_MemFile::AdvanceWriteLimit(std::size_t askedUpTo) noexcept {
-    // Offsets from the buffer's start: the lines not asked for yet up to kWriteAhead past
-    // the end are asked for, and the limit goes kWriteLimitStep past the end.
-    const std::size_t end = static_cast<std::size_t>(m_writeEnd - m_buffer);
-    const std::size_t capacity = static_cast<std::size_t>(m_capacityEnd - m_buffer);
-    const std::size_t askUpTo = std::min(capacity, end + kWriteAhead);
-    std::size_t offset = std::max(askedUpTo, end);
-    for (; offset + 4 * kCacheLine <= askUpTo; offset += 4 * kCacheLine) {
-        __builtin_prefetch(m_buffer + offset, 1, 3);
-        __builtin_prefetch(m_buffer + offset + kCacheLine, 1, 3);
-        __builtin_prefetch(m_buffer + offset + 2 * kCacheLine, 1, 3);
-        __builtin_prefetch(m_buffer + offset + 3 * kCacheLine, 1, 3);
-    }
-    for (; offset < askUpTo; offset += kCacheLine) __builtin_prefetch(m_buffer + offset, 1, 3);
-    m_writeLimit = m_buffer + std::min(capacity, end + kWriteLimitStep);
 }
 
 void DB_MemFile::GrowAndAppend(const void* source, std::size_t count) {
@@ -94,7 +53,6 @@ void DB_MemFile::GrowAndAppend(const void* source, std::size_t count) {
     m_capacityEnd = m_buffer + capacity + increment;
     m_readCursor = m_buffer + readPosition;
     m_writeEnd = m_buffer + size;
-    m_writeLimit = m_writeEnd;
     if (fromSelf) bytes = m_buffer + selfOffset;
     std::memcpy(m_writeEnd, bytes, count);
     m_writeEnd += count;
@@ -113,7 +71,6 @@ void DB_MemFile::Load(DB_Archive& archive) {
     std::free(m_buffer);
     m_buffer = fresh.release();
     m_writeEnd = m_buffer + size;
-    m_writeLimit = m_writeEnd;
     m_capacityEnd = m_writeEnd;
     m_readCursor = m_buffer;
 }

@@ -16,10 +16,9 @@
 // int32 size and its bytes) and a shared object released through UT_SharePtr.
 // The capacity starts at 4096 and doubles, unless one write needs more (see Write).
 //
-// The inline writes check against a write limit a few kilobytes past the end rather than
-// against the capacity: passing it costs one call out of line, which moves it on and asks
-// for the cache lines ahead, so that a long run of small writes does not wait for each new
-// line to be fetched before it can be stored into.
+// The inline writes check against the capacity alone: only growing goes out of line. (The
+// processor fetches the lines ahead of a run of small writes by itself; asking for them
+// from a call every kilobyte or so costs the calls and stalls on the requests.)
 class DB_MemFile : public DB_Stream, public CPersistentObjBase, public UT_ShareBase {
 public:
     static constexpr std::uint16_t kTypeId = 600;
@@ -43,7 +42,6 @@ public:
     void Clear() noexcept {
         m_writeEnd = m_buffer;
         m_readCursor = m_buffer;
-        m_writeLimit = m_buffer;
     }
 
     [[nodiscard]] std::int32_t GetSize() const noexcept { return static_cast<std::int32_t>(m_writeEnd - m_buffer); }
@@ -55,11 +53,11 @@ public:
 
     // The stream operations without the virtual call; the archive's fast path.
     void Append(const void* source, std::size_t count) {
-        if (count <= static_cast<std::size_t>(m_writeLimit - m_writeEnd)) {
+        if (count <= static_cast<std::size_t>(m_capacityEnd - m_writeEnd)) {
             if (count != 0) std::memcpy(m_writeEnd, source, count);
             m_writeEnd += count;
         } else {
-            AppendPastLimit(source, count);
+            GrowAndAppend(source, count);
         }
     }
     void Consume(void* destination, std::size_t count) {
@@ -70,13 +68,13 @@ public:
     [[noreturn]] static void ThrowEndOfFile();
 
     // The archive's fast path, for values that fit where they go: each returns false and
-    // touches nothing when the write would pass the write limit (append) or fewer bytes
-    // remain (consume), and leaves that case to the caller (Append).
+    // touches nothing when the write would pass the capacity (append) or fewer bytes remain
+    // (consume), and leaves that case to the caller (Append).
     // Appends an unsigned integer's bytes, least significant first.
     template <class U>
     [[nodiscard]] bool TryAppendLittleEndian(U value) noexcept {
         static_assert(std::is_unsigned_v<U>);
-        if (!Fits(m_writeEnd, sizeof(U), m_writeLimit)) [[unlikely]] return false;
+        if (!Fits(m_writeEnd, sizeof(U), m_capacityEnd)) [[unlikely]] return false;
         if constexpr (std::endian::native == std::endian::big) value = byteReversed(value);
         using Chunk = ChunkOf<sizeof(U)>;
         static_assert(sizeof(Chunk) == sizeof(U));
@@ -86,7 +84,7 @@ public:
     }
     // Bulk forms; a count of 0 returns false, so that the caller decides what it means.
     [[nodiscard]] bool TryAppend(const void* source, std::size_t count) noexcept {
-        if (count - 1 >= static_cast<std::size_t>(m_writeLimit - m_writeEnd)) return false;
+        if (count - 1 >= static_cast<std::size_t>(m_capacityEnd - m_writeEnd)) return false;
         std::memcpy(m_writeEnd, source, count);
         m_writeEnd += count;
         return true;
@@ -109,13 +107,13 @@ public:
     // Runs of values (DB_Archive::WriteValues and ReadValues), with one bounds check and one
     // position update for the whole run. TryReserve moves the end on by count bytes and sets
     // `at` to where they go, for StoreLittleEndian; false, moving nothing, when the run does
-    // not fit below the write limit. TryConsumeBytes moves the read position on by count
+    // not fit in the capacity. TryConsumeBytes moves the read position on by count
     // bytes and sets `at` to where they are, for LoadLittleEndian; false, moving nothing, when
     // fewer bytes remain. (Flags rather than null pointers: the caller's test is then the
     // bounds check alone.)
     [[nodiscard]] bool TryReserve(std::size_t count, std::uint8_t*& at) noexcept {
         at = m_writeEnd;
-        if (!Fits(at, count, m_writeLimit)) [[unlikely]] return false;
+        if (!Fits(at, count, m_capacityEnd)) [[unlikely]] return false;
         m_writeEnd = at + count;
         return true;
     }
@@ -149,7 +147,7 @@ public:
     // run is longer.
     static constexpr std::size_t kShortRunBytes = 64;
     [[nodiscard]] bool TryAppendShortRun(std::uint32_t count, const void* source, std::size_t bytes) noexcept {
-        if (bytes > kShortRunBytes || !Fits(m_writeEnd, sizeof count + bytes, m_writeLimit)) return false;
+        if (bytes > kShortRunBytes || !Fits(m_writeEnd, sizeof count + bytes, m_capacityEnd)) return false;
         if constexpr (std::endian::native == std::endian::big) count = byteReversed(count);
         StoreChunk<sizeof count>(m_writeEnd, &count);
         StoreShortRun(m_writeEnd + sizeof count, static_cast<const std::uint8_t*>(source), bytes);
@@ -248,19 +246,14 @@ private:
         return reversed;
     }
 
-    // Append beyond the write limit: grows the buffer if need be, then moves the limit on.
-    void AppendPastLimit(const void* source, std::size_t count);
+    // Append beyond the capacity.
     void GrowAndAppend(const void* source, std::size_t count);
-    // Moves the limit on past the end, asking for the lines ahead from the offset askedUpTo.
-    void AdvanceWriteLimit(std::size_t askedUpTo) noexcept;
 
-    // The buffer (C heap: malloc/realloc/free) and four positions in it, kept as pointers so
-    // that the inline operations compute no addresses: the end of the data (size), the write
-    // limit (end <= limit <= capacity), the end of the allocation (capacity) and the next
-    // byte to read. All null before the first write.
+    // The buffer (C heap: malloc/realloc/free) and three positions in it, kept as pointers so
+    // that the inline operations compute no addresses: the end of the data (size), the end of
+    // the allocation (capacity) and the next byte to read. All null before the first write.
     std::uint8_t* m_buffer = nullptr;
     std::uint8_t* m_writeEnd = nullptr;
-    std::uint8_t* m_writeLimit = nullptr;
     std::uint8_t* m_capacityEnd = nullptr;
     std::uint8_t* m_readCursor = nullptr;
 };
