@@ -53,6 +53,7 @@ void GR_TriVertexList::Clear() noexcept {
     m_linked = 0;
     m_linkedHead = -1;
     m_order.clear();
+    m_orderPoints.clear();
     m_canonical.clear();
     m_bounds = {};
 }
@@ -334,11 +335,16 @@ void GR_TriVertexList::LinkSweepOrder() const {
     };
 
     // One pass down the old list beside the sorted new vertices, a run of equal points at a
-    // time. The old list is read from its order array; the new order is written beside it.
+    // time. The old list is read from its order and point arrays; the new ones are written
+    // beside them.
     const std::vector<std::int32_t>& old = m_order;
+    const std::vector<GR_Point2d>& oldPoints = m_orderPoints;
     std::vector<std::int32_t>& order = m_orderBuffer;
+    std::vector<GR_Point2d>& points = m_orderPointsBuffer;
     order.clear();
     order.reserve(static_cast<std::size_t>(count));
+    points.clear();
+    points.reserve(static_cast<std::size_t>(count));
     std::size_t oldAt = 0;
     const auto oldVertex = [&] { return oldAt < old.size() ? old[oldAt] : -1; };
     std::int32_t cursor = oldVertex();
@@ -356,12 +362,8 @@ void GR_TriVertexList::LinkSweepOrder() const {
         return packedWords ? (m_words[a] >> indexBits) == (m_words[b] >> indexBits)
                            : m_keys[a].high == m_keys[b].high && m_keys[a].low == m_keys[b].low;
     };
-    // Both the old list and the new vertices are read in sweep order, which is no order in
-    // memory: their vertices are asked for ahead.
-    const auto prefetchOld = [&] {
-        if (oldAt + kPrefetchAhead < old.size())
-            __builtin_prefetch(&vx[static_cast<std::size_t>(old[oldAt + kPrefetchAhead])]);
-    };
+    // The new vertices are read in sweep order, which is no order in memory: they are asked
+    // for ahead.
     for (std::size_t i = 0; i < keyCount;) {
         if (i + kPrefetchAhead < keyCount)
             __builtin_prefetch(&vx[static_cast<std::size_t>(vertexAt(i + kPrefetchAhead))]);
@@ -371,20 +373,20 @@ void GR_TriVertexList::LinkSweepOrder() const {
         const std::int32_t first = vertexAt(i);
         const double x = vx[static_cast<std::size_t>(first)].x;
         const double y = vx[static_cast<std::size_t>(first)].y;
-        while (cursor != -1 && triPrecedes(vx[static_cast<std::size_t>(cursor)].x, vx[static_cast<std::size_t>(cursor)].y, x, y)) {
+        while (cursor != -1 && triPrecedes(oldPoints[oldAt].x, oldPoints[oldAt].y, x, y)) {
             order.push_back(cursor);
+            points.push_back(oldPoints[oldAt]);
             last = cursor;
             ++oldAt;
-            prefetchOld();
             cursor = oldVertex();
         }
         std::int32_t runFirst = -1;
         std::int32_t runLast = -1;
         std::size_t k = i;
-        if (cursor != -1 && vx[static_cast<std::size_t>(cursor)].x == x && vx[static_cast<std::size_t>(cursor)].y == y) {
+        if (cursor != -1 && oldPoints[oldAt].x == x && oldPoints[oldAt].y == y) {
             runFirst = runLast = cursor;
             for (++oldAt; oldAt < old.size(); ++oldAt) {
-                const GR_TriVertex& n = vx[static_cast<std::size_t>(old[oldAt])];
+                const GR_Point2d n = oldPoints[oldAt];
                 if (n.x != x || n.y != y)
                     break;
                 runLast = old[oldAt];
@@ -404,6 +406,7 @@ void GR_TriVertexList::LinkSweepOrder() const {
         }
         for (std::int32_t n = runFirst;; n = vx[static_cast<std::size_t>(n)].sweepNext) {
             order.push_back(n);
+            points.push_back({x, y});
             if (runFirst != runLast) {
                 vx[static_cast<std::size_t>(n)].coincident = true;
                 m_canonical[static_cast<std::size_t>(n)] = runFirst;
@@ -416,7 +419,9 @@ void GR_TriVertexList::LinkSweepOrder() const {
         i = end;
     }
     order.insert(order.end(), old.begin() + static_cast<std::ptrdiff_t>(oldAt), old.end());
+    points.insert(points.end(), oldPoints.begin() + static_cast<std::ptrdiff_t>(oldAt), oldPoints.end());
     m_order.swap(order);
+    m_orderPoints.swap(points);
     m_linkedHead = head;
     m_linked = count;
     UT_ASSERT(head == m_head);

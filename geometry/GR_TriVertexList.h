@@ -107,6 +107,10 @@ private:
     // waiting for the current one to arrive from memory.
     mutable std::vector<std::int32_t> m_order;
     mutable std::vector<std::int32_t> m_orderBuffer;
+    // The points of m_order's vertices, in the same order: the merge of later adds compares
+    // with them rather than with the vertices, which sweep order scatters over memory.
+    mutable std::vector<GR_Point2d> m_orderPoints;
+    mutable std::vector<GR_Point2d> m_orderPointsBuffer;
     // Per linked vertex flagged coincident, the first vertex in sweep order at its point (the
     // triangulator's canonical vertex); not set for the others. Written as the runs of equal
     // points are linked, which visits them anyway.
