@@ -44,6 +44,7 @@ void CountsToStarts(std::array<std::uint32_t, 256>& counts) noexcept {
 
 void GR_TriVertexList::Clear() noexcept {
     m_vertices.clear();
+    m_sweepLinks.clear();
     m_place.clear();
     m_lastAdded = -1;
     m_tail = -1;
@@ -304,6 +305,7 @@ void GR_TriVertexList::LinkSweepOrder() const {
     if (m_linked >= count)
         return;
     m_canonical.resize(static_cast<std::size_t>(count));
+    m_sweepLinks.resize(static_cast<std::size_t>(count));
     m_keys.clear();
     // Packing pays only where the radix sort runs, or with the vertex in the word too.
     const auto adding = static_cast<std::size_t>(count - m_linked);
@@ -319,19 +321,20 @@ void GR_TriVertexList::LinkSweepOrder() const {
     }
 
     std::vector<GR_TriVertex>& vx = m_vertices;
+    std::vector<SweepLinks>& links = m_sweepLinks;
     std::int32_t head = m_linkedHead;
     // Links v before `before` (-1: after `after`, the list's last vertex so far).
     const auto linkBefore = [&](std::int32_t v, std::int32_t before, std::int32_t after) {
-        GR_TriVertex& at = vx[static_cast<std::size_t>(v)];
-        const std::int32_t prev = before != -1 ? vx[static_cast<std::size_t>(before)].sweepPrev : after;
-        at.sweepPrev = prev;
-        at.sweepNext = before;
+        SweepLinks& at = links[static_cast<std::size_t>(v)];
+        const std::int32_t prev = before != -1 ? links[static_cast<std::size_t>(before)].prev : after;
+        at.prev = prev;
+        at.next = before;
         if (prev != -1)
-            vx[static_cast<std::size_t>(prev)].sweepNext = v;
+            links[static_cast<std::size_t>(prev)].next = v;
         else
             head = v;
         if (before != -1)
-            vx[static_cast<std::size_t>(before)].sweepPrev = v;
+            links[static_cast<std::size_t>(before)].prev = v;
     };
 
     // One pass down the old list beside the sorted new vertices, a run of equal points at a
@@ -404,7 +407,7 @@ void GR_TriVertexList::LinkSweepOrder() const {
             if (before == runFirst)
                 runFirst = v;
         }
-        for (std::int32_t n = runFirst;; n = vx[static_cast<std::size_t>(n)].sweepNext) {
+        for (std::int32_t n = runFirst;; n = links[static_cast<std::size_t>(n)].next) {
             order.push_back(n);
             points.push_back({x, y});
             if (runFirst != runLast) {
@@ -434,6 +437,20 @@ void GR_TriVertexList::EndContour() noexcept {
         m_vertices[count - 1].ringNext = m_contourStart;
         m_vertices[m_contourStart].ringPrev = count - 1;
     }
+}
+
+int GR_TriVertexList::GetSweepPrev(int index) const {
+    if (!UT_ASSERT(index >= 0 && index < GetCount()))
+        return -1;
+    LinkSweepOrder();
+    return SweepPrev(index);
+}
+
+int GR_TriVertexList::GetSweepNext(int index) const {
+    if (!UT_ASSERT(index >= 0 && index < GetCount()))
+        return -1;
+    LinkSweepOrder();
+    return SweepNext(index);
 }
 
 const GR_TriVertex& GR_TriVertexList::GetVertex(int index) const {

@@ -13,7 +13,7 @@ namespace {
 std::vector<int> SweepOrder(const GR_TriVertexList& list) {
     std::vector<int> order;
     for (int v = list.GetHead(); v != -1 && static_cast<int>(order.size()) <= list.GetCount();
-         v = list.GetVertex(v).sweepNext)
+         v = list.GetSweepNext(v))
         order.push_back(v);
     return order;
 }
@@ -92,7 +92,7 @@ TEST(GR_TriVertexList, KeepsTheSweepListOrderedWithEqualPointsAdjacent) {
         const GR_TriVertex& a = list.GetVertex(order[i - 1]);
         const GR_TriVertex& b = list.GetVertex(order[i]);
         EXPECT_TRUE(a.y > b.y || (a.y == b.y && a.x <= b.x)) << i;
-        EXPECT_EQ(b.sweepPrev, order[i - 1]);
+        EXPECT_EQ(list.GetSweepPrev(order[i]), order[i - 1]);
     }
     EXPECT_EQ(list.GetTail(), order.back());
     // Every vertex shares its point with another exactly when it is flagged coincident.
