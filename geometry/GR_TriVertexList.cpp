@@ -297,6 +297,7 @@ bool GR_TriVertexList::SortPackedWords() const {
     }
     SortWords(indexBits / 8);
     m_wordIndexBits = indexBits;
+    m_wordPacking = packing;
     return true;
 }
 
@@ -365,17 +366,29 @@ void GR_TriVertexList::LinkSweepOrder() const {
         return packedWords ? (m_words[a] >> indexBits) == (m_words[b] >> indexBits)
                            : m_keys[a].high == m_keys[b].high && m_keys[a].low == m_keys[b].low;
     };
-    // The new vertices are read in sweep order, which is no order in memory: they are asked
-    // for ahead.
+    // A packed word holds its point, which the records need not be read for.
+    const auto pointAt = [&](std::size_t k) -> GR_Point2d {
+        if (packedWords)
+            return m_wordPacking.Point(m_words[k] >> indexBits);
+        return vx[static_cast<std::size_t>(m_keys[k].vertex)].GetPoint();
+    };
+    // The new vertices are met in sweep order, which is no order in memory: what is read or
+    // written for them is asked for ahead.
     for (std::size_t i = 0; i < keyCount;) {
-        if (i + kPrefetchAhead < keyCount)
-            __builtin_prefetch(&vx[static_cast<std::size_t>(vertexAt(i + kPrefetchAhead))]);
+        if (i + kPrefetchAhead < keyCount) {
+            const auto ahead = static_cast<std::size_t>(vertexAt(i + kPrefetchAhead));
+            if (packedWords)
+                __builtin_prefetch(&links[ahead], 1);
+            else
+                __builtin_prefetch(&vx[ahead]);
+        }
         std::size_t end = i + 1;
         while (end < keyCount && samePoint(end, i))
             ++end;
         const std::int32_t first = vertexAt(i);
-        const double x = vx[static_cast<std::size_t>(first)].x;
-        const double y = vx[static_cast<std::size_t>(first)].y;
+        const GR_Point2d firstPoint = pointAt(i);
+        const double x = firstPoint.x;
+        const double y = firstPoint.y;
         while (cursor != -1 && triPrecedes(oldPoints[oldAt].x, oldPoints[oldAt].y, x, y)) {
             order.push_back(cursor);
             points.push_back(oldPoints[oldAt]);

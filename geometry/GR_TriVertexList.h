@@ -168,6 +168,14 @@ private:
             const auto y = static_cast<std::uint64_t>(y1 - static_cast<std::int64_t>(at.y * kPackSteps));
             return (y << xBits) | x;
         }
+        // The point of a key, the same doubles as the vertex's: whole numbers of steps below
+        // 2^53 divide by the power of two exactly.
+        [[nodiscard]] GR_Point2d Point(std::uint64_t key) const noexcept {
+            const std::uint64_t xMask = (std::uint64_t{1} << xBits) - 1;
+            const auto x = x0 + static_cast<std::int64_t>(key & xMask);
+            const auto y = y1 - static_cast<std::int64_t>(key >> xBits);
+            return {static_cast<double>(x) / kPackSteps, static_cast<double>(y) / kPackSteps};
+        }
     };
     // The packing of the vertices being linked; false when their points do not fit one word.
     bool FindPacking(Packing& packing) const;
@@ -179,6 +187,7 @@ private:
     // (words untouched) when not.
     bool SortPackedWords() const;
     mutable int m_wordIndexBits = 0;
+    mutable Packing m_wordPacking;
     // Sorts m_words by their bytes above the lowest skipBytes, keeping the order of words
     // equal there.
     void SortWords(int skipBytes) const;
