@@ -243,12 +243,16 @@ TEST(GR_TriVertexList, LongInsertionsGiveTheSameOrderAsAWalkOneLinkAtATime) {
 TEST(GR_TriVertexList, ReadingTheOrderBetweenAddsLeavesTheSameOrder) {
     // The order is read after every few contours (as the triangulator does between crossing
     // passes). Signs and magnitudes mixed, so that every byte of the coordinates varies; and
-    // small lattice steps, so that the points added between reads pack into one word each.
+    // small lattice steps, so that the points added between reads pack into one word each,
+    // also far from the origin, where a packed point is a large base plus a small offset.
     struct Case {
         double scales[4];
         int extent;
+        GR_Point2d origin;
     };
-    const Case cases[] = {{{1.0 / 1024.0, 0.5, 300.0, 1.0e7}, 20}, {{1.0 / 1024.0, 0.25, 0.5, 3.0}, 6}};
+    const Case cases[] = {{{1.0 / 1024.0, 0.5, 300.0, 1.0e7}, 20, {0, 0}},
+                          {{1.0 / 1024.0, 0.25, 0.5, 3.0}, 6, {0, 0}},
+                          {{1.0 / 1024.0, 0.5, 3.0, 40.0}, 20, {-3.0e9, 7.5e8}}};
     for (const Case& c : cases) {
         std::mt19937 rng(7);
         std::uniform_int_distribution<int> lattice(-c.extent, c.extent);
@@ -256,7 +260,8 @@ TEST(GR_TriVertexList, ReadingTheOrderBetweenAddsLeavesTheSameOrder) {
         std::vector<std::vector<GR_Point2d>> rings(40);
         for (auto& ring : rings)
             for (int i = 0; i < 60; ++i)
-                ring.push_back({lattice(rng) * c.scales[scale(rng)], lattice(rng) * c.scales[scale(rng)]});
+                ring.push_back({c.origin.x + lattice(rng) * c.scales[scale(rng)],
+                                c.origin.y + lattice(rng) * c.scales[scale(rng)]});
         GR_TriVertexList list;
         for (std::size_t r = 0; r < rings.size(); ++r) {
             list.BeginContour();
