@@ -198,12 +198,42 @@ void GR_TriVertexList::SortKeys() const {
     }
 }
 
-void GR_TriVertexList::SortWords(int skipBytes) const {
-    // A stable radix sort a byte at a time from the lowest, over the bytes above the skipped
-    // ones that differ between words only.
+void GR_TriVertexList::SortWords(int skipBits) const {
     std::uint64_t differ = 0;
     for (const std::uint64_t word : m_words)
         differ |= word ^ m_words.front();
+    if (m_words.size() >= kWideDigitWords) {
+        // Digits of kWideDigitBits from the lowest bit not skipped up to the highest that
+        // differs: fewer passes over words that no longer fit the nearer caches.
+        const int top = std::bit_width(differ);
+        if (top <= skipBits)
+            return;
+        const int digitCount = (top - skipBits + kWideDigitBits - 1) / kWideDigitBits;
+        constexpr std::size_t kBuckets = std::size_t{1} << kWideDigitBits;
+        constexpr std::uint64_t kMask = kBuckets - 1;
+        m_wideHistogram.assign(static_cast<std::size_t>(digitCount) * kBuckets, 0);
+        for (const std::uint64_t word : m_words)
+            for (int d = 0; d < digitCount; ++d)
+                ++m_wideHistogram[static_cast<std::size_t>(d) * kBuckets + ((word >> (skipBits + d * kWideDigitBits)) & kMask)];
+        m_wordBuffer.resize(m_words.size());
+        for (int d = 0; d < digitCount; ++d) {
+            std::uint32_t* slots = m_wideHistogram.data() + static_cast<std::size_t>(d) * kBuckets;
+            std::uint32_t offset = 0;
+            for (std::size_t b = 0; b < kBuckets; ++b) {
+                const std::uint32_t n = slots[b];
+                slots[b] = offset;
+                offset += n;
+            }
+            const int shift = skipBits + d * kWideDigitBits;
+            for (const std::uint64_t word : m_words)
+                m_wordBuffer[slots[(word >> shift) & kMask]++] = word;
+            m_words.swap(m_wordBuffer);
+        }
+        return;
+    }
+    // A stable radix sort a byte at a time from the lowest, over the bytes above the skipped
+    // ones that differ between words only.
+    const int skipBytes = skipBits / 8;
     std::array<int, 8> shifts{};
     std::size_t digitCount = 0;
     for (int b = skipBytes; b < 8; ++b)
@@ -295,7 +325,7 @@ bool GR_TriVertexList::SortPackedWords() const {
         const std::uint64_t key = packing.Key(m_vertices[static_cast<std::size_t>(v)]);
         m_words.push_back(indexBits == 0 ? key : (key << indexBits) | static_cast<std::uint64_t>(v - m_linked));
     }
-    SortWords(indexBits / 8);
+    SortWords(indexBits);
     m_wordIndexBits = indexBits;
     m_wordPacking = packing;
     return true;

@@ -188,9 +188,15 @@ private:
     bool SortPackedWords() const;
     mutable int m_wordIndexBits = 0;
     mutable Packing m_wordPacking;
-    // Sorts m_words by their bytes above the lowest skipBytes, keeping the order of words
-    // equal there.
-    void SortWords(int skipBytes) const;
+    // Sorts m_words by their bits above the lowest skipBits (a byte at a time from the byte
+    // holding the lowest of them, or in wide digits for many words), keeping the order of
+    // words equal there.
+    void SortWords(int skipBits) const;
+    // From this many words a pass sorts by 11 bits: a large fill's 40-odd bits of point in
+    // four passes rather than six, with the counts of a digit (8 KB) still in the first cache.
+    static constexpr std::size_t kWideDigitWords = 16384;
+    static constexpr int kWideDigitBits = 11;
+    mutable std::vector<std::uint32_t> m_wideHistogram;
     mutable std::vector<std::uint64_t> m_words;
     mutable std::vector<std::uint64_t> m_wordBuffer;
     // Sorts m_keys by point, then by vertex index.

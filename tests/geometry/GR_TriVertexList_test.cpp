@@ -277,3 +277,28 @@ TEST(GR_TriVertexList, ReadingTheOrderBetweenAddsLeavesTheSameOrder) {
         EXPECT_EQ(SweepOrder(list), PlainWalkOrder(rings)) << c.extent;
     }
 }
+
+TEST(GR_TriVertexList, AFillLargeEnoughToSortInWideDigitsGivesTheSameOrderAsTheWalk) {
+    // Overlapping rings on a quarter-unit lattice, about 19,000 vertices: shared points and
+    // points repeated within a ring, in a span that makes the packed points some 36 bits.
+    std::vector<std::vector<GR_Point2d>> rings;
+    for (int i = 0; i < 14; ++i)
+        for (int j = 0; j < 14; ++j) {
+            std::vector<GR_Point2d> ring;
+            for (int k = 0; k < 100; ++k) {
+                const double a = 2.0 * 3.141592653589793 * k / 100.0;
+                ring.push_back({std::round((i * 10.0 + 7.0 * std::cos(a)) * 4.0) / 4.0,
+                                std::round((j * 10.0 + 7.0 * std::sin(a)) * 4.0) / 4.0});
+            }
+            rings.push_back(ring);
+        }
+    GR_TriVertexList list;
+    for (const auto& ring : rings) {
+        list.BeginContour();
+        for (GR_Point2d p : ring)
+            list.AddVertex(p);
+        list.EndContour();
+    }
+    ASSERT_GT(list.GetCount(), 16384);
+    EXPECT_EQ(SweepOrder(list), PlainWalkOrder(rings));
+}
