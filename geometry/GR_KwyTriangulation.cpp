@@ -20,8 +20,9 @@
 //     counter-clockwise, its two chains merged in sweep order, and cut by the stack method:
 //     n vertices give n - 2 triangles.
 //
-// Data layout. The vertex list (GR_TriVertexList) holds x, y, ring links and sweep links per
-// vertex in one vector; indices are stable, so triangles are index triples into it. Pieces
+// Data layout. The vertex list (GR_TriVertexList) holds x, y and ring links per vertex in one
+// vector of 32-byte records, the sweep links beside it, and the sweep order with its points as
+// arrays; indices are stable, so triangles are index triples into it. Pieces
 // keep their boundary as a contiguous double-ended run of vertex indices and are pooled:
 // after the first fills the triangulator allocates only when a fill is larger than any before.
 //

@@ -131,8 +131,8 @@ void GR_KwyTriangulation::RemoveCrossings() {
             // the run of vertices at this point, which the run's first vertex retires.
             if (!Vx(v).coincident) {
                 RetireSegmentsEndingAt(v);
-            } else if (Vx(v).sweepPrev == -1 || Pt(Vx(v).sweepPrev) != at) {
-                for (std::int32_t u = v; u != -1 && Pt(u) == at; u = Vx(u).sweepNext)
+            } else if (m_vertices.SweepPrev(v) == -1 || Pt(m_vertices.SweepPrev(v)) != at) {
+                for (std::int32_t u = v; u != -1 && Pt(u) == at; u = m_vertices.SweepNext(u))
                     RetireSegmentsEndingAt(u);
             }
             const std::int32_t prev = Vx(v).ringPrev;

@@ -327,7 +327,7 @@ GR_TriRegion* GR_KwyTriangulation::FindRegionByEnd(std::int32_t v, bool front) c
     const GR_Point2d p = Pt(v);
     GR_TriRegion* found = nullptr;
     for (std::int32_t u = Canonical(v); u != -1 && Pt(u) == p;
-         u = m_vertices.m_vertices[static_cast<std::size_t>(u)].sweepNext) {
+         u = m_vertices.SweepNext(u)) {
         if (u == v)
             continue;
         GR_TriRegion* r = SoleRegionByEnd(u, front, sure);
@@ -686,7 +686,7 @@ std::int32_t GR_KwyTriangulation::HandleCluster(std::int32_t v) {
     run.clear();
     while (next != -1 && Pt(next) == at) {
         run.push_back(next);
-        next = Vx(next).sweepNext;
+        next = m_vertices.SweepNext(next);
     }
     const FoundRegion containing = FindContainingRegion(v);
     std::int32_t t = containing.region ? containing.region->winding : 0;

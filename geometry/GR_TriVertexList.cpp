@@ -44,6 +44,7 @@ void CountsToStarts(std::array<std::uint32_t, 256>& counts) noexcept {
 
 void GR_TriVertexList::Clear() noexcept {
     m_vertices.clear();
+    m_sweepLinks.clear();
     m_place.clear();
     m_lastAdded = -1;
     m_tail = -1;
@@ -53,6 +54,7 @@ void GR_TriVertexList::Clear() noexcept {
     m_linked = 0;
     m_linkedHead = -1;
     m_order.clear();
+    m_orderPoints.clear();
     m_canonical.clear();
     m_bounds = {};
 }
@@ -196,12 +198,42 @@ void GR_TriVertexList::SortKeys() const {
     }
 }
 
-void GR_TriVertexList::SortWords(int skipBytes) const {
-    // A stable radix sort a byte at a time from the lowest, over the bytes above the skipped
-    // ones that differ between words only.
+void GR_TriVertexList::SortWords(int skipBits) const {
     std::uint64_t differ = 0;
     for (const std::uint64_t word : m_words)
         differ |= word ^ m_words.front();
+    if (m_words.size() >= kWideDigitWords) {
+        // Digits of kWideDigitBits from the lowest bit not skipped up to the highest that
+        // differs: fewer passes over words that no longer fit the nearer caches.
+        const int top = std::bit_width(differ);
+        if (top <= skipBits)
+            return;
+        const int digitCount = (top - skipBits + kWideDigitBits - 1) / kWideDigitBits;
+        constexpr std::size_t kBuckets = std::size_t{1} << kWideDigitBits;
+        constexpr std::uint64_t kMask = kBuckets - 1;
+        m_wideHistogram.assign(static_cast<std::size_t>(digitCount) * kBuckets, 0);
+        for (const std::uint64_t word : m_words)
+            for (int d = 0; d < digitCount; ++d)
+                ++m_wideHistogram[static_cast<std::size_t>(d) * kBuckets + ((word >> (skipBits + d * kWideDigitBits)) & kMask)];
+        m_wordBuffer.resize(m_words.size());
+        for (int d = 0; d < digitCount; ++d) {
+            std::uint32_t* slots = m_wideHistogram.data() + static_cast<std::size_t>(d) * kBuckets;
+            std::uint32_t offset = 0;
+            for (std::size_t b = 0; b < kBuckets; ++b) {
+                const std::uint32_t n = slots[b];
+                slots[b] = offset;
+                offset += n;
+            }
+            const int shift = skipBits + d * kWideDigitBits;
+            for (const std::uint64_t word : m_words)
+                m_wordBuffer[slots[(word >> shift) & kMask]++] = word;
+            m_words.swap(m_wordBuffer);
+        }
+        return;
+    }
+    // A stable radix sort a byte at a time from the lowest, over the bytes above the skipped
+    // ones that differ between words only.
+    const int skipBytes = skipBits / 8;
     std::array<int, 8> shifts{};
     std::size_t digitCount = 0;
     for (int b = skipBytes; b < 8; ++b)
@@ -293,8 +325,9 @@ bool GR_TriVertexList::SortPackedWords() const {
         const std::uint64_t key = packing.Key(m_vertices[static_cast<std::size_t>(v)]);
         m_words.push_back(indexBits == 0 ? key : (key << indexBits) | static_cast<std::uint64_t>(v - m_linked));
     }
-    SortWords(indexBits / 8);
+    SortWords(indexBits);
     m_wordIndexBits = indexBits;
+    m_wordPacking = packing;
     return true;
 }
 
@@ -303,6 +336,7 @@ void GR_TriVertexList::LinkSweepOrder() const {
     if (m_linked >= count)
         return;
     m_canonical.resize(static_cast<std::size_t>(count));
+    m_sweepLinks.resize(static_cast<std::size_t>(count));
     m_keys.clear();
     // Packing pays only where the radix sort runs, or with the vertex in the word too.
     const auto adding = static_cast<std::size_t>(count - m_linked);
@@ -318,27 +352,33 @@ void GR_TriVertexList::LinkSweepOrder() const {
     }
 
     std::vector<GR_TriVertex>& vx = m_vertices;
+    std::vector<SweepLinks>& links = m_sweepLinks;
     std::int32_t head = m_linkedHead;
     // Links v before `before` (-1: after `after`, the list's last vertex so far).
     const auto linkBefore = [&](std::int32_t v, std::int32_t before, std::int32_t after) {
-        GR_TriVertex& at = vx[static_cast<std::size_t>(v)];
-        const std::int32_t prev = before != -1 ? vx[static_cast<std::size_t>(before)].sweepPrev : after;
-        at.sweepPrev = prev;
-        at.sweepNext = before;
+        SweepLinks& at = links[static_cast<std::size_t>(v)];
+        const std::int32_t prev = before != -1 ? links[static_cast<std::size_t>(before)].prev : after;
+        at.prev = prev;
+        at.next = before;
         if (prev != -1)
-            vx[static_cast<std::size_t>(prev)].sweepNext = v;
+            links[static_cast<std::size_t>(prev)].next = v;
         else
             head = v;
         if (before != -1)
-            vx[static_cast<std::size_t>(before)].sweepPrev = v;
+            links[static_cast<std::size_t>(before)].prev = v;
     };
 
     // One pass down the old list beside the sorted new vertices, a run of equal points at a
-    // time. The old list is read from its order array; the new order is written beside it.
+    // time. The old list is read from its order and point arrays; the new ones are written
+    // beside them.
     const std::vector<std::int32_t>& old = m_order;
+    const std::vector<GR_Point2d>& oldPoints = m_orderPoints;
     std::vector<std::int32_t>& order = m_orderBuffer;
+    std::vector<GR_Point2d>& points = m_orderPointsBuffer;
     order.clear();
     order.reserve(static_cast<std::size_t>(count));
+    points.clear();
+    points.reserve(static_cast<std::size_t>(count));
     std::size_t oldAt = 0;
     const auto oldVertex = [&] { return oldAt < old.size() ? old[oldAt] : -1; };
     std::int32_t cursor = oldVertex();
@@ -356,35 +396,43 @@ void GR_TriVertexList::LinkSweepOrder() const {
         return packedWords ? (m_words[a] >> indexBits) == (m_words[b] >> indexBits)
                            : m_keys[a].high == m_keys[b].high && m_keys[a].low == m_keys[b].low;
     };
-    // Both the old list and the new vertices are read in sweep order, which is no order in
-    // memory: their vertices are asked for ahead.
-    const auto prefetchOld = [&] {
-        if (oldAt + kPrefetchAhead < old.size())
-            __builtin_prefetch(&vx[static_cast<std::size_t>(old[oldAt + kPrefetchAhead])]);
+    // A packed word holds its point, which the records need not be read for.
+    const auto pointAt = [&](std::size_t k) -> GR_Point2d {
+        if (packedWords)
+            return m_wordPacking.Point(m_words[k] >> indexBits);
+        return vx[static_cast<std::size_t>(m_keys[k].vertex)].GetPoint();
     };
+    // The new vertices are met in sweep order, which is no order in memory: what is read or
+    // written for them is asked for ahead.
     for (std::size_t i = 0; i < keyCount;) {
-        if (i + kPrefetchAhead < keyCount)
-            __builtin_prefetch(&vx[static_cast<std::size_t>(vertexAt(i + kPrefetchAhead))]);
+        if (i + kPrefetchAhead < keyCount) {
+            const auto ahead = static_cast<std::size_t>(vertexAt(i + kPrefetchAhead));
+            if (packedWords)
+                __builtin_prefetch(&links[ahead], 1);
+            else
+                __builtin_prefetch(&vx[ahead]);
+        }
         std::size_t end = i + 1;
         while (end < keyCount && samePoint(end, i))
             ++end;
         const std::int32_t first = vertexAt(i);
-        const double x = vx[static_cast<std::size_t>(first)].x;
-        const double y = vx[static_cast<std::size_t>(first)].y;
-        while (cursor != -1 && triPrecedes(vx[static_cast<std::size_t>(cursor)].x, vx[static_cast<std::size_t>(cursor)].y, x, y)) {
+        const GR_Point2d firstPoint = pointAt(i);
+        const double x = firstPoint.x;
+        const double y = firstPoint.y;
+        while (cursor != -1 && triPrecedes(oldPoints[oldAt].x, oldPoints[oldAt].y, x, y)) {
             order.push_back(cursor);
+            points.push_back(oldPoints[oldAt]);
             last = cursor;
             ++oldAt;
-            prefetchOld();
             cursor = oldVertex();
         }
         std::int32_t runFirst = -1;
         std::int32_t runLast = -1;
         std::size_t k = i;
-        if (cursor != -1 && vx[static_cast<std::size_t>(cursor)].x == x && vx[static_cast<std::size_t>(cursor)].y == y) {
+        if (cursor != -1 && oldPoints[oldAt].x == x && oldPoints[oldAt].y == y) {
             runFirst = runLast = cursor;
             for (++oldAt; oldAt < old.size(); ++oldAt) {
-                const GR_TriVertex& n = vx[static_cast<std::size_t>(old[oldAt])];
+                const GR_Point2d n = oldPoints[oldAt];
                 if (n.x != x || n.y != y)
                     break;
                 runLast = old[oldAt];
@@ -402,8 +450,9 @@ void GR_TriVertexList::LinkSweepOrder() const {
             if (before == runFirst)
                 runFirst = v;
         }
-        for (std::int32_t n = runFirst;; n = vx[static_cast<std::size_t>(n)].sweepNext) {
+        for (std::int32_t n = runFirst;; n = links[static_cast<std::size_t>(n)].next) {
             order.push_back(n);
+            points.push_back({x, y});
             if (runFirst != runLast) {
                 vx[static_cast<std::size_t>(n)].coincident = true;
                 m_canonical[static_cast<std::size_t>(n)] = runFirst;
@@ -416,7 +465,9 @@ void GR_TriVertexList::LinkSweepOrder() const {
         i = end;
     }
     order.insert(order.end(), old.begin() + static_cast<std::ptrdiff_t>(oldAt), old.end());
+    points.insert(points.end(), oldPoints.begin() + static_cast<std::ptrdiff_t>(oldAt), oldPoints.end());
     m_order.swap(order);
+    m_orderPoints.swap(points);
     m_linkedHead = head;
     m_linked = count;
     UT_ASSERT(head == m_head);
@@ -429,6 +480,20 @@ void GR_TriVertexList::EndContour() noexcept {
         m_vertices[count - 1].ringNext = m_contourStart;
         m_vertices[m_contourStart].ringPrev = count - 1;
     }
+}
+
+int GR_TriVertexList::GetSweepPrev(int index) const {
+    if (!UT_ASSERT(index >= 0 && index < GetCount()))
+        return -1;
+    LinkSweepOrder();
+    return SweepPrev(index);
+}
+
+int GR_TriVertexList::GetSweepNext(int index) const {
+    if (!UT_ASSERT(index >= 0 && index < GetCount()))
+        return -1;
+    LinkSweepOrder();
+    return SweepNext(index);
 }
 
 const GR_TriVertex& GR_TriVertexList::GetVertex(int index) const {

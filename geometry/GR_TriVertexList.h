@@ -5,22 +5,22 @@
 #include <vector>
 
 // One vertex of the triangulator: a point on the 1/1024 grid, its neighbours in its contour
-// ring and in the sweep-ordered list (-1 where unset), and whether another vertex of the list
-// has exactly the same point. endingEdge belongs to the triangulator's crossing search (the
-// first edge on the sweep line that ends here); it fills what would be padding, so that the
-// search reads it with the vertex rather than from a table of its own.
-struct GR_TriVertex {
+// ring (-1 where unset), and whether another vertex of the list has exactly the same point.
+// endingEdge belongs to the triangulator's crossing search (the first edge on the sweep line
+// that ends here); it fills what would be padding, so that the search reads it with the vertex
+// rather than from a table of its own. The sweeps read the records in sweep order, which is no
+// order in memory: 32 bytes keep each record within one cache line.
+struct alignas(32) GR_TriVertex {
     double x = 0.0;
     double y = 0.0;
     std::int32_t ringPrev = -1;
     std::int32_t ringNext = -1;
-    std::int32_t sweepPrev = -1;
-    std::int32_t sweepNext = -1;
     std::int32_t endingEdge = -1;
     bool coincident = false;
 
     [[nodiscard]] GR_Point2d GetPoint() const noexcept { return {x, y}; }
 };
+static_assert(sizeof(GR_TriVertex) == 32, "two vertex records to a cache line");
 
 // The triangulator's input: closed contour rings of grid-snapped vertices, linked at the same
 // time in a doubly linked list in sweep order (y descending, then x ascending; vertices with
@@ -72,6 +72,10 @@ public:
     // First and last vertex in sweep order; -1 when the list is empty.
     [[nodiscard]] int GetHead() const noexcept { return m_head; }
     [[nodiscard]] int GetTail() const noexcept { return m_tail; }
+    // The vertex before and after the one at index in sweep order, -1 at the ends; callers
+    // pass only indices below GetCount().
+    [[nodiscard]] int GetSweepPrev(int index) const;
+    [[nodiscard]] int GetSweepNext(int index) const;
 
 private:
     friend class GR_KwyTriangulation;
@@ -91,6 +95,19 @@ private:
     // The sweep links are put in place at the first read after adds; AddVertex keeps only
     // the head, the tail and each vertex's place in its run up to date.
     mutable std::vector<GR_TriVertex> m_vertices;
+    // Per vertex, its neighbours in sweep order (-1 where none). Apart from the records: only
+    // the merge of new vertices and the walks over runs of equal points follow them.
+    struct SweepLinks {
+        std::int32_t prev = -1;
+        std::int32_t next = -1;
+    };
+    mutable std::vector<SweepLinks> m_sweepLinks;
+    [[nodiscard]] std::int32_t SweepPrev(std::int32_t v) const noexcept {
+        return m_sweepLinks[static_cast<std::size_t>(v)].prev;
+    }
+    [[nodiscard]] std::int32_t SweepNext(std::int32_t v) const noexcept {
+        return m_sweepLinks[static_cast<std::size_t>(v)].next;
+    }
     std::vector<std::int32_t> m_place;
     std::int32_t m_lastAdded = -1;
     std::int32_t m_tail = -1;
@@ -107,19 +124,22 @@ private:
     // waiting for the current one to arrive from memory.
     mutable std::vector<std::int32_t> m_order;
     mutable std::vector<std::int32_t> m_orderBuffer;
+    // The points of m_order's vertices, in the same order: the merge of later adds compares
+    // with them rather than with the vertices, which sweep order scatters over memory.
+    mutable std::vector<GR_Point2d> m_orderPoints;
+    mutable std::vector<GR_Point2d> m_orderPointsBuffer;
     // Per linked vertex flagged coincident, the first vertex in sweep order at its point (the
     // triangulator's canonical vertex); not set for the others. Written as the runs of equal
     // points are linked, which visits them anyway.
     mutable std::vector<std::int32_t> m_canonical;
     // How far ahead in sweep order the walks ask for vertices, and the asking: the vertex and
-    // the entries either side of it, usually its ring neighbours, whole (records do not keep
-    // to cache lines: the last bytes of the entry after are asked for too).
+    // the entries either side of it, usually its ring neighbours (three records: at most three
+    // cache lines).
     static constexpr std::size_t kPrefetchAhead = 16;
     void PrefetchAround(std::int32_t v) const noexcept {
         const auto at = reinterpret_cast<std::uintptr_t>(m_vertices.data() + v);
         __builtin_prefetch(reinterpret_cast<const void*>(at - sizeof(GR_TriVertex)));
         __builtin_prefetch(reinterpret_cast<const void*>(at));
-        __builtin_prefetch(reinterpret_cast<const void*>(at + sizeof(GR_TriVertex)));
         __builtin_prefetch(reinterpret_cast<const void*>(at + 2 * sizeof(GR_TriVertex) - 1));
     }
     // Sort keys of the vertices being linked, kept from fill to fill.
@@ -148,6 +168,14 @@ private:
             const auto y = static_cast<std::uint64_t>(y1 - static_cast<std::int64_t>(at.y * kPackSteps));
             return (y << xBits) | x;
         }
+        // The point of a key, the same doubles as the vertex's: whole numbers of steps below
+        // 2^53 divide by the power of two exactly.
+        [[nodiscard]] GR_Point2d Point(std::uint64_t key) const noexcept {
+            const std::uint64_t xMask = (std::uint64_t{1} << xBits) - 1;
+            const auto x = x0 + static_cast<std::int64_t>(key & xMask);
+            const auto y = y1 - static_cast<std::int64_t>(key >> xBits);
+            return {static_cast<double>(x) / kPackSteps, static_cast<double>(y) / kPackSteps};
+        }
     };
     // The packing of the vertices being linked; false when their points do not fit one word.
     bool FindPacking(Packing& packing) const;
@@ -159,9 +187,16 @@ private:
     // (words untouched) when not.
     bool SortPackedWords() const;
     mutable int m_wordIndexBits = 0;
-    // Sorts m_words by their bytes above the lowest skipBytes, keeping the order of words
-    // equal there.
-    void SortWords(int skipBytes) const;
+    mutable Packing m_wordPacking;
+    // Sorts m_words by their bits above the lowest skipBits (a byte at a time from the byte
+    // holding the lowest of them, or in wide digits for many words), keeping the order of
+    // words equal there.
+    void SortWords(int skipBits) const;
+    // From this many words a pass sorts by 11 bits: a large fill's 40-odd bits of point in
+    // four passes rather than six, with the counts of a digit (8 KB) still in the first cache.
+    static constexpr std::size_t kWideDigitWords = 16384;
+    static constexpr int kWideDigitBits = 11;
+    mutable std::vector<std::uint32_t> m_wideHistogram;
     mutable std::vector<std::uint64_t> m_words;
     mutable std::vector<std::uint64_t> m_wordBuffer;
     // Sorts m_keys by point, then by vertex index.

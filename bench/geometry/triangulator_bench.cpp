@@ -15,7 +15,9 @@
 // against one small set repeated, large/varied_small against different small sets. The same
 // ratios by the thread's processor time (the _cpu counters) leave out the time the thread
 // waits for a processor, which on a machine running more threads than it has cores falls
-// unevenly on the long large run.
+// unevenly on the long large run. The sets do not give the same work per input vertex: the
+// _cuts counters (vertices crossing removal adds) and the _triangles counters, per input
+// vertex of each side, tell how much of a ratio is more work rather than slower work.
 
 #include "geometry/GR_KwyTriangulation.h"
 
@@ -33,6 +35,7 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -247,6 +250,25 @@ void BM_PerVertexGrowth(benchmark::State& state) {
     const double largeCpuPerVertex = seconds(largeCpu) / static_cast<double>(VertexCount(large));
     state.counters["large/small_cpu"] = largeCpuPerVertex / std::max(1e-15, smallCpuPerVertex);
     state.counters["large/varied_small_cpu"] = largeCpuPerVertex / std::max(1e-15, variantCpuPerVertex);
+
+    // The work of each side, from runs outside the timing.
+    const auto work = [&tri](const Rings& rings, double& cuts, double& triangles) {
+        triangles += static_cast<double>(RunOurs(tri, rings));
+        cuts += tri.GetAddedVertexCount();
+    };
+    double cuts[3] = {};
+    double triangles[3] = {};
+    work(small, cuts[0], triangles[0]);
+    for (const Rings& rings : variants)
+        work(rings, cuts[1], triangles[1]);
+    work(large, cuts[2], triangles[2]);
+    const double vertices[3] = {static_cast<double>(VertexCount(small)), static_cast<double>(variantVertices),
+                                static_cast<double>(VertexCount(large))};
+    const char* const sides[3] = {"small", "varied_small", "large"};
+    for (int side = 0; side < 3; ++side) {
+        state.counters[std::string(sides[side]) + "_cuts"] = cuts[side] / vertices[side];
+        state.counters[std::string(sides[side]) + "_triangles"] = triangles[side] / vertices[side];
+    }
 }
 BENCHMARK(BM_PerVertexGrowth)->ArgName("family")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -13,7 +13,7 @@ namespace {
 std::vector<int> SweepOrder(const GR_TriVertexList& list) {
     std::vector<int> order;
     for (int v = list.GetHead(); v != -1 && static_cast<int>(order.size()) <= list.GetCount();
-         v = list.GetVertex(v).sweepNext)
+         v = list.GetSweepNext(v))
         order.push_back(v);
     return order;
 }
@@ -92,7 +92,7 @@ TEST(GR_TriVertexList, KeepsTheSweepListOrderedWithEqualPointsAdjacent) {
         const GR_TriVertex& a = list.GetVertex(order[i - 1]);
         const GR_TriVertex& b = list.GetVertex(order[i]);
         EXPECT_TRUE(a.y > b.y || (a.y == b.y && a.x <= b.x)) << i;
-        EXPECT_EQ(b.sweepPrev, order[i - 1]);
+        EXPECT_EQ(list.GetSweepPrev(order[i]), order[i - 1]);
     }
     EXPECT_EQ(list.GetTail(), order.back());
     // Every vertex shares its point with another exactly when it is flagged coincident.
@@ -243,12 +243,16 @@ TEST(GR_TriVertexList, LongInsertionsGiveTheSameOrderAsAWalkOneLinkAtATime) {
 TEST(GR_TriVertexList, ReadingTheOrderBetweenAddsLeavesTheSameOrder) {
     // The order is read after every few contours (as the triangulator does between crossing
     // passes). Signs and magnitudes mixed, so that every byte of the coordinates varies; and
-    // small lattice steps, so that the points added between reads pack into one word each.
+    // small lattice steps, so that the points added between reads pack into one word each,
+    // also far from the origin, where a packed point is a large base plus a small offset.
     struct Case {
         double scales[4];
         int extent;
+        GR_Point2d origin;
     };
-    const Case cases[] = {{{1.0 / 1024.0, 0.5, 300.0, 1.0e7}, 20}, {{1.0 / 1024.0, 0.25, 0.5, 3.0}, 6}};
+    const Case cases[] = {{{1.0 / 1024.0, 0.5, 300.0, 1.0e7}, 20, {0, 0}},
+                          {{1.0 / 1024.0, 0.25, 0.5, 3.0}, 6, {0, 0}},
+                          {{1.0 / 1024.0, 0.5, 3.0, 40.0}, 20, {-3.0e9, 7.5e8}}};
     for (const Case& c : cases) {
         std::mt19937 rng(7);
         std::uniform_int_distribution<int> lattice(-c.extent, c.extent);
@@ -256,7 +260,8 @@ TEST(GR_TriVertexList, ReadingTheOrderBetweenAddsLeavesTheSameOrder) {
         std::vector<std::vector<GR_Point2d>> rings(40);
         for (auto& ring : rings)
             for (int i = 0; i < 60; ++i)
-                ring.push_back({lattice(rng) * c.scales[scale(rng)], lattice(rng) * c.scales[scale(rng)]});
+                ring.push_back({c.origin.x + lattice(rng) * c.scales[scale(rng)],
+                                c.origin.y + lattice(rng) * c.scales[scale(rng)]});
         GR_TriVertexList list;
         for (std::size_t r = 0; r < rings.size(); ++r) {
             list.BeginContour();
@@ -271,4 +276,29 @@ TEST(GR_TriVertexList, ReadingTheOrderBetweenAddsLeavesTheSameOrder) {
         }
         EXPECT_EQ(SweepOrder(list), PlainWalkOrder(rings)) << c.extent;
     }
+}
+
+TEST(GR_TriVertexList, AFillLargeEnoughToSortInWideDigitsGivesTheSameOrderAsTheWalk) {
+    // Overlapping rings on a quarter-unit lattice, about 19,000 vertices: shared points and
+    // points repeated within a ring, in a span that makes the packed points some 36 bits.
+    std::vector<std::vector<GR_Point2d>> rings;
+    for (int i = 0; i < 14; ++i)
+        for (int j = 0; j < 14; ++j) {
+            std::vector<GR_Point2d> ring;
+            for (int k = 0; k < 100; ++k) {
+                const double a = 2.0 * 3.141592653589793 * k / 100.0;
+                ring.push_back({std::round((i * 10.0 + 7.0 * std::cos(a)) * 4.0) / 4.0,
+                                std::round((j * 10.0 + 7.0 * std::sin(a)) * 4.0) / 4.0});
+            }
+            rings.push_back(ring);
+        }
+    GR_TriVertexList list;
+    for (const auto& ring : rings) {
+        list.BeginContour();
+        for (GR_Point2d p : ring)
+            list.AddVertex(p);
+        list.EndContour();
+    }
+    ASSERT_GT(list.GetCount(), 16384);
+    EXPECT_EQ(SweepOrder(list), PlainWalkOrder(rings));
 }
