@@ -18,6 +18,16 @@ std::vector<int> SweepOrder(const GR_TriVertexList& list) {
     return order;
 }
 
+// Each ring as a contour of the list.
+void AddRings(GR_TriVertexList& list, const std::vector<std::vector<GR_Point2d>>& rings) {
+    for (const auto& ring : rings) {
+        list.BeginContour();
+        for (GR_Point2d p : ring)
+            list.AddVertex(p);
+        list.EndContour();
+    }
+}
+
 }  // namespace
 
 TEST(GR_TriVertexList, DropsARepeatOfThePreviousPointButKeepsTheFirstPointRepeatedAsSecond) {
@@ -80,12 +90,7 @@ TEST(GR_TriVertexList, KeepsTheSweepListOrderedWithEqualPointsAdjacent) {
         {{3, 3}, {2, 3}, {9, 9}},
     };
     GR_TriVertexList list;
-    for (const auto& ring : rings) {
-        list.BeginContour();
-        for (GR_Point2d p : ring)
-            list.AddVertex(p);
-        list.EndContour();
-    }
+    AddRings(list, rings);
     const std::vector<int> order = SweepOrder(list);
     ASSERT_EQ(static_cast<int>(order.size()), list.GetCount());
     for (std::size_t i = 1; i < order.size(); ++i) {
@@ -230,12 +235,7 @@ TEST(GR_TriVertexList, LongInsertionsGiveTheSameOrderAsAWalkOneLinkAtATime) {
             for (int i = 0; i < 100; ++i)
                 ring.push_back({lattice(rng) * 0.5, lattice(rng) * 0.25 + 0.0001 * (i % 3)});
         GR_TriVertexList list;
-        for (const auto& ring : rings) {
-            list.BeginContour();
-            for (GR_Point2d p : ring)
-                list.AddVertex(p);
-            list.EndContour();
-        }
+        AddRings(list, rings);
         EXPECT_EQ(SweepOrder(list), PlainWalkOrder(rings)) << seed;
     }
 }
@@ -293,12 +293,7 @@ TEST(GR_TriVertexList, AFillLargeEnoughToSortInWideDigitsGivesTheSameOrderAsTheW
             rings.push_back(ring);
         }
     GR_TriVertexList list;
-    for (const auto& ring : rings) {
-        list.BeginContour();
-        for (GR_Point2d p : ring)
-            list.AddVertex(p);
-        list.EndContour();
-    }
+    AddRings(list, rings);
     ASSERT_GT(list.GetCount(), 16384);
     EXPECT_EQ(SweepOrder(list), PlainWalkOrder(rings));
 }
