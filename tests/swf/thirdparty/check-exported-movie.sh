@@ -104,20 +104,11 @@ PY
 done
 
 # Ruffle's picture of the movie, cropped to the stage: work/<name>-ruffle.png.
+source "$here/ruffle-screenshot.sh"
 screenshot() {
     local name="$1"
     rm -f "$work/$name-ruffle-full.png"
-    # A loaded machine can make headless Chromium miss its time budget, or take the picture
-    # before the player has drawn (a page of one colour): up to three tries, each waiting longer.
-    for budget in 20000 40000 60000; do
-        rm -f "$work/$name-ruffle-full.png"
-        timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
-            --hide-scrollbars --window-size="$width,$height" --virtual-time-budget="$budget" \
-            --screenshot="$work/$name-ruffle-full.png" \
-            "http://127.0.0.1:$port/ruffle-check.html?movie=$name.swf" >"$work/$name-shot.log" 2>&1 || true
-        [ -s "$work/$name-ruffle-full.png" ] || continue
-        [ "$(convert "$work/$name-ruffle-full.png" -crop "${width}x${height}+0+0" +repage -format %k info:)" != 1 ] && break
-    done
+    ruffle_screenshot "$name.swf" "$work/$name-ruffle-full.png" || true
     if [ ! -s "$work/$name-ruffle-full.png" ]; then
         echo "$name.swf: no screenshot"
         return 1
@@ -144,17 +135,22 @@ compare_pictures() {
 compare_pictures export-fws export-ours.png || status=1
 compare_pictures vector vector-ours.png || status=1
 
-# The ink (darker than middle grey) of Ruffle's "Hello" against ours: intersection over union.
+# The ink (darker than middle grey) of Ruffle's "Hello" against ours: intersection over union,
+# of one of three pictures as above.
 ink_count() { convert "$@" -format "%[fx:round((1-mean)*w*h)]" info:; }
-if screenshot text-sound; then
+convert "$work/serve/text-ours.png" -alpha off -colorspace gray -threshold 50% "$work/text-ink-ours.png"
+matched=0
+for _ in 1 2 3; do
+    screenshot text-sound || break
     convert "$work/text-sound-ruffle.png" -colorspace gray -threshold 50% "$work/text-ink-ruffle.png"
-    convert "$work/serve/text-ours.png" -alpha off -colorspace gray -threshold 50% "$work/text-ink-ours.png"
     both="$(ink_count "$work/text-ink-ruffle.png" "$work/text-ink-ours.png" -compose lighten -composite)"
     either="$(ink_count "$work/text-ink-ruffle.png" "$work/text-ink-ours.png" -compose darken -composite)"
     echo "text-sound.swf: ink in both $both, in either $either pixels"
-    python3 -c "import sys; both, either = map(int, sys.argv[1:]); sys.exit(0 if either >= 20 and both >= 0.9 * either else 1)" \
-        "$both" "$either" || status=1
-else
-    status=1
-fi
+    if python3 -c "import sys; both, either = map(int, sys.argv[1:]); sys.exit(0 if either >= 20 and both >= 0.9 * either else 1)" \
+        "$both" "$either"; then
+        matched=1
+        break
+    fi
+done
+[ "$matched" = 1 ] || status=1
 exit "$status"

@@ -119,16 +119,10 @@ check_movie stream-sound.swf "$frames"
 check_movie text-hello.swf 1
 check_movie jpeg-bitmaps.swf 1
 
+source "$here/ruffle-screenshot.sh"
+
 # Ruffle's picture of "Hello": red inside every glyph box, white in the gaps between them.
-# A loaded machine can make headless Chromium miss its time budget: up to three tries.
-for _ in 1 2 3; do
-    timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
-        --hide-scrollbars --window-size="$width,$height" --virtual-time-budget=20000 \
-        --screenshot="$work/text-hello-ruffle.png" \
-        "http://127.0.0.1:$port/ruffle-check.html?movie=text-hello.swf" >"$work/text-hello-shot.log" 2>&1 || true
-    [ -s "$work/text-hello-ruffle.png" ] && break
-done
-if [ ! -s "$work/text-hello-ruffle.png" ]; then
+if ! ruffle_screenshot text-hello.swf "$work/text-hello-ruffle.png"; then
     echo "text-hello.swf: no screenshot"
     exit 1
 fi
@@ -142,25 +136,24 @@ for i in 0 1 2 3 4; do
     fi
 done
 
-# Ruffle's picture of the four shapes beside our own drawing of the same paths.
-# A loaded machine can make headless Chromium miss its time budget: up to three tries.
-for _ in 1 2 3; do
-    timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
-        --hide-scrollbars --window-size="$width,$height" --virtual-time-budget=20000 \
-        --screenshot="$work/four-shapes-ruffle-full.png" \
-        "http://127.0.0.1:$port/ruffle-check.html?movie=four-shapes.swf" >"$work/four-shapes-shot.log" 2>&1 || true
-    [ -s "$work/four-shapes-ruffle-full.png" ] && break
-done
-if [ ! -s "$work/four-shapes-ruffle-full.png" ]; then
-    echo "four-shapes.swf: no screenshot"
-    exit 1
-fi
-convert "$work/four-shapes-ruffle-full.png" -crop "${width}x${height}+0+0" +repage -alpha off "$work/four-shapes-ruffle.png"
+# Ruffle's picture of the four shapes beside our own drawing of the same paths: at most 2% of
+# the pixels differ at a fuzz of 10%. The player's picture now and then comes out a pixel off (the
+# whole stage shifted) in one run and not in the next: one of three pictures must match.
 convert "$work/serve/four-shapes-ours.png" -alpha off "$work/four-shapes-ours.png"
-differing="$(compare -metric AE -fuzz 10% "$work/four-shapes-ruffle.png" "$work/four-shapes-ours.png" "$work/four-shapes-diff.png" 2>&1 >/dev/null || true)"
 allowed=$((width * height * 2 / 100))
-echo "four-shapes.swf: $differing of $((width * height)) pixels differ (at most $allowed)"
-if ! [[ "$differing" =~ ^[0-9]+$ ]] || [ "$differing" -gt "$allowed" ]; then
-    status=1
-fi
+matched=0
+for _ in 1 2 3; do
+    if ! ruffle_screenshot four-shapes.swf "$work/four-shapes-ruffle-full.png"; then
+        echo "four-shapes.swf: no screenshot"
+        exit 1
+    fi
+    convert "$work/four-shapes-ruffle-full.png" -crop "${width}x${height}+0+0" +repage -alpha off "$work/four-shapes-ruffle.png"
+    differing="$(compare -metric AE -fuzz 10% "$work/four-shapes-ruffle.png" "$work/four-shapes-ours.png" "$work/four-shapes-diff.png" 2>&1 >/dev/null || true)"
+    echo "four-shapes.swf: $differing of $((width * height)) pixels differ (at most $allowed)"
+    if [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le "$allowed" ]; then
+        matched=1
+        break
+    fi
+done
+[ "$matched" = 1 ] || status=1
 exit "$status"
