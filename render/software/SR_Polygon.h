@@ -105,10 +105,13 @@ private:
     std::int32_t m_activeFirst = 0;
     std::int32_t m_activeLast = -1;
     std::int32_t m_activePixelsWidth = -1;
+    std::uint32_t m_nextEdge = 0;
+    // the row m_row holds, when m_rowBuilt
+    std::int32_t m_builtRow = 0;
     bool m_activeValid = false;
     bool m_prepared = false;
+    bool m_rowBuilt = false;
     bool m_edgeSpans = false;
-    std::size_t m_nextEdge = 0;
     std::int32_t m_firstRow = 0;
     float m_width = 0.0f;
     // By first row; Prepare reserves one record per contour point in m_edges (an edge adds at
@@ -122,9 +125,8 @@ private:
     // reads them all), and the x any of them reaches in any row.
     std::vector<EdgeRows> m_active;
     RowExtent m_activeReach{0.0f, -1.0f};
-    SR_ScanlineRow m_row;
-    std::int32_t m_builtRow = 0;
-    bool m_rowBuilt = false;
+    // two whole cache lines, which a row pass writes
+    alignas(64) SR_ScanlineRow m_row;
     RowExtent m_rowReach{0.0f, -1.0f};
     mutable std::optional<SR_ScanlineTable> m_table;
     std::vector<std::vector<Point>> m_contours;
