@@ -8,11 +8,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 
 namespace {
 
-// A radix pass's counts per byte value turned into the first slot of each value.
-void CountsToStarts(std::array<std::uint32_t, 256>& counts) noexcept {
+// A radix pass's counts per digit value turned into the first slot of each value.
+void CountsToStarts(std::span<std::uint32_t> counts) noexcept {
     std::uint32_t offset = 0;
     for (std::uint32_t& c : counts) {
         const std::uint32_t n = c;
@@ -218,12 +219,7 @@ void GR_TriVertexList::SortWords(int skipBits) const {
         m_wordBuffer.resize(m_words.size());
         for (int d = 0; d < digitCount; ++d) {
             std::uint32_t* slots = m_wideHistogram.data() + static_cast<std::size_t>(d) * kBuckets;
-            std::uint32_t offset = 0;
-            for (std::size_t b = 0; b < kBuckets; ++b) {
-                const std::uint32_t n = slots[b];
-                slots[b] = offset;
-                offset += n;
-            }
+            CountsToStarts({slots, kBuckets});
             const int shift = skipBits + d * kWideDigitBits;
             for (const std::uint64_t word : m_words)
                 m_wordBuffer[slots[(word >> shift) & kMask]++] = word;

@@ -36,6 +36,14 @@ thread_local std::size_t t_lastWrittenCount = 0;
 // The tables that write indexes into objects now.
 constinit std::atomic<std::int64_t> s_stampingTables{0};
 
+// Room for one more in a full vector: at least twice its room, towards the size the thread's
+// last such vector reached.
+template <class T>
+void GrowTowards(std::vector<T>& v, std::size_t last) {
+    const std::size_t capacity = std::max<std::size_t>(v.capacity(), 1);
+    v.reserve(std::max(capacity * 2, std::min(last, capacity * kMaxGrowth)));
+}
+
 }  // namespace
 
 DB_ObjectTable::DB_ObjectTable() {
@@ -53,9 +61,7 @@ void DB_ObjectTable::NoteCounts() const noexcept {
 }
 
 std::int32_t DB_ObjectTable::AppendReadGrowing(CPersistentObjBase* object) {
-    const std::size_t capacity = std::max<std::size_t>(m_read.capacity(), 1);
-    const std::size_t towardsLast = std::min(t_lastReadCount, capacity * kMaxGrowth);
-    m_read.reserve(std::max(capacity * 2, towardsLast));
+    GrowTowards(m_read, t_lastReadCount);
     m_read.push_back(object);
     return static_cast<std::int32_t>(m_read.size() - 1);
 }
@@ -86,10 +92,7 @@ bool DB_ObjectTable::TryFindObjectSlow(const CPersistentObjBase& object, std::in
 std::int32_t DB_ObjectTable::AddObjectSlow(const CPersistentObjBase& object) {
     if (m_stamping == Stamping::kNone) StartStamping();
     const auto index = static_cast<std::uint32_t>(m_keys.size());
-    if (m_keys.size() == m_keys.capacity()) {
-        const std::size_t capacity = std::max<std::size_t>(m_keys.capacity(), 1);
-        m_keys.reserve(std::max(capacity * 2, std::min(t_lastWrittenCount, capacity * kMaxGrowth)));
-    }
+    if (m_keys.size() == m_keys.capacity()) GrowTowards(m_keys, t_lastWrittenCount);
     m_keys.push_back(&object);
     if (m_stamping == Stamping::kShared) (void)m_written.insert(&object, static_cast<std::int32_t>(index));
     object.m_tableIndex.store(index, std::memory_order_release);

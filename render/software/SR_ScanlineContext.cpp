@@ -198,7 +198,7 @@ void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const S
         full |= bits;
         m_touchedBits[static_cast<std::size_t>(w)] |= bits;
         // without a branch: whether the run fills a word whole depends on where it lies
-        m_fullWords[static_cast<std::size_t>(w) >> 6] |= static_cast<std::uint64_t>(full == ~std::uint64_t{0}) << (w & 63);
+        srDetail::setBitIf(m_fullWords.data(), w, full == ~std::uint64_t{0});
     }
     m_dirtyLow = std::min(m_dirtyLow, lo);
     m_dirtyHigh = std::max(m_dirtyHigh, hi);

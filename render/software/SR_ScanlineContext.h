@@ -198,8 +198,7 @@ private:
         std::uint64_t& word = m_fullBits[static_cast<std::size_t>(i) >> 6];
         word |= std::uint64_t{1} << (i & 63);
         // without a branch: the word's last open pixel comes at no predictable place
-        const std::int32_t w = i >> 6;
-        m_fullWords[static_cast<std::size_t>(w) >> 6] |= static_cast<std::uint64_t>(word == ~std::uint64_t{0}) << (w & 63);
+        srDetail::setBitIf(m_fullWords.data(), i >> 6, word == ~std::uint64_t{0});
     }
     static bool TestBit(const std::vector<std::uint64_t>& bits, std::int32_t i) noexcept {
         return (bits[static_cast<std::size_t>(i) >> 6] >> (i & 63)) & 1u;

@@ -21,6 +21,11 @@ inline bool testBit(const std::uint64_t* words, std::int32_t i) noexcept { retur
 
 inline void setBit(std::uint64_t* words, std::int32_t i) noexcept { words[i >> 6] |= 1ull << (i & 63); }
 
+// Sets bit i where on holds, without a branch (for conditions as likely as not).
+inline void setBitIf(std::uint64_t* words, std::int32_t i, bool on) noexcept {
+    words[i >> 6] |= static_cast<std::uint64_t>(on) << (i & 63);
+}
+
 template <bool kSet>
 void writeRange(std::uint64_t* words, std::int32_t lo, std::int32_t hi) noexcept {
     if (lo > hi) return;

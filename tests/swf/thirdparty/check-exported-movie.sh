@@ -107,30 +107,18 @@ done
 source "$here/ruffle-screenshot.sh"
 screenshot() {
     local name="$1"
-    rm -f "$work/$name-ruffle-full.png"
-    ruffle_screenshot "$name.swf" "$work/$name-ruffle-full.png" || true
-    if [ ! -s "$work/$name-ruffle-full.png" ]; then
+    if ! ruffle_screenshot "$name.swf" "$work/$name-ruffle-full.png"; then
         echo "$name.swf: no screenshot"
         return 1
     fi
     convert "$work/$name-ruffle-full.png" -crop "${width}x${height}+0+0" +repage -alpha off "$work/$name-ruffle.png"
 }
 
-# Ruffle's picture beside our own rendering of the scene's first frame: at most 2% of the
-# pixels differ at a fuzz of 10%. The player's picture of the same movie now and then comes out
-# a pixel off (the whole stage shifted) in one run and not in the next: one of three pictures
-# must match.
+# Ruffle's picture beside our own rendering of the scene's first frame (ruffle_matches).
 compare_pictures() {
     local name="$1" ours="$2"
     convert "$work/serve/$ours" -alpha off "$work/$ours"
-    local allowed=$((width * height * 2 / 100)) differing
-    for _ in 1 2 3; do
-        screenshot "$name" || return 1
-        differing="$(compare -metric AE -fuzz 10% "$work/$name-ruffle.png" "$work/$ours" "$work/$name-diff.png" 2>&1 >/dev/null || true)"
-        echo "$name.swf: $differing of $((width * height)) pixels differ (at most $allowed)"
-        [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le "$allowed" ] && return 0
-    done
-    return 1
+    ruffle_matches "$name.swf" "$work/$ours" "$name"
 }
 compare_pictures export-fws export-ours.png || status=1
 compare_pictures vector vector-ours.png || status=1

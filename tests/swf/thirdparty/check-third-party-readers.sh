@@ -136,24 +136,7 @@ for i in 0 1 2 3 4; do
     fi
 done
 
-# Ruffle's picture of the four shapes beside our own drawing of the same paths: at most 2% of
-# the pixels differ at a fuzz of 10%. The player's picture now and then comes out a pixel off (the
-# whole stage shifted) in one run and not in the next: one of three pictures must match.
+# Ruffle's picture of the four shapes beside our own drawing of the same paths (ruffle_matches).
 convert "$work/serve/four-shapes-ours.png" -alpha off "$work/four-shapes-ours.png"
-allowed=$((width * height * 2 / 100))
-matched=0
-for _ in 1 2 3; do
-    if ! ruffle_screenshot four-shapes.swf "$work/four-shapes-ruffle-full.png"; then
-        echo "four-shapes.swf: no screenshot"
-        exit 1
-    fi
-    convert "$work/four-shapes-ruffle-full.png" -crop "${width}x${height}+0+0" +repage -alpha off "$work/four-shapes-ruffle.png"
-    differing="$(compare -metric AE -fuzz 10% "$work/four-shapes-ruffle.png" "$work/four-shapes-ours.png" "$work/four-shapes-diff.png" 2>&1 >/dev/null || true)"
-    echo "four-shapes.swf: $differing of $((width * height)) pixels differ (at most $allowed)"
-    if [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le "$allowed" ]; then
-        matched=1
-        break
-    fi
-done
-[ "$matched" = 1 ] || status=1
+ruffle_matches four-shapes.swf "$work/four-shapes-ours.png" four-shapes || status=1
 exit "$status"

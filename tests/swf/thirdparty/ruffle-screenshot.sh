@@ -15,3 +15,23 @@ ruffle_screenshot() {
     done
     [ -s "$picture" ]
 }
+
+# ruffle_matches <movie> <our picture> <name>: whether one of three of Ruffle's pictures of the
+# movie, cropped to the stage, differs from ours in at most 2% of the pixels at a fuzz of 10%.
+# The player's picture now and then comes out a pixel off (the whole stage shifted) in one run
+# and not in the next. It goes to $work/<name>-ruffle.png, the last difference to
+# $work/<name>-diff.png.
+ruffle_matches() {
+    local movie="$1" ours="$2" name="$3" differing allowed=$((width * height * 2 / 100))
+    for _ in 1 2 3; do
+        if ! ruffle_screenshot "$movie" "$work/$name-ruffle-full.png"; then
+            echo "$movie: no screenshot"
+            return 1
+        fi
+        convert "$work/$name-ruffle-full.png" -crop "${width}x${height}+0+0" +repage -alpha off "$work/$name-ruffle.png"
+        differing="$(compare -metric AE -fuzz 10% "$work/$name-ruffle.png" "$ours" "$work/$name-diff.png" 2>&1 >/dev/null || true)"
+        echo "$movie: $differing of $((width * height)) pixels differ (at most $allowed)"
+        [[ "$differing" =~ ^[0-9]+$ ]] && [ "$differing" -le "$allowed" ] && return 0
+    done
+    return 1
+}
