@@ -80,91 +80,121 @@ inline std::uint32_t DepthColumns(const std::uint8_t* depth) {
 }
 #endif
 
+// An edge span clipped to the row: sub-columns from g * 16 up to e * 16, pixels lo .. hi.
+struct ClippedSpan {
+    float g = 0.0f;
+    float e = 0.0f;
+    std::int32_t lo = 0;
+    std::int32_t hi = -1;
+};
+
+// False for a span that passes no pixel of the row.
+[[gnu::always_inline]] inline bool ClipSpan(const SR_EdgeSpan& span, std::int32_t width, ClippedSpan& out) {
+    const float w = static_cast<float>(width);
+    const float e = std::min(w, span.x1);
+    const float g = std::max(span.x0, 0.0f);
+    if (!(w > g && e >= 0.0f)) return false;
+    std::int32_t lo = static_cast<std::int32_t>(g);
+    std::int32_t hi = static_cast<std::int32_t>(e);
+    if (hi >= width) {
+        hi = width - 1;
+        if (hi < lo) lo = hi;
+    }
+    out = {g, e, lo, hi};
+    return true;
+}
+
+// Walks a clipped span's sub-columns a pixel at a time: visit(pixel, columns, depth) gets every
+// pixel the walk reaches that is not full, in order, with the sub-columns the edge passes there
+// and their depths (zero elsewhere; no columns for a pixel the edge passes above the row).
+template <class Visit>
+[[gnu::always_inline]] inline void WalkSpan(const SR_EdgeSpan& span, const ClippedSpan& clip, std::int32_t r,
+                                            const SR_ScanlineContext& context, Visit&& visit) {
+    const SR_EdgeRecord& edge = *span.edge;
+    const float g = clip.g;
+    const float e = clip.e;
+    const std::int32_t hi = clip.hi;
+    const auto tEnd = static_cast<std::int32_t>(e * 16.0f);
+    const float slope = edge.slope;
+    float v = (slope * g + edge.intercept - static_cast<float>(r)) * 16.0f;
+    // a pixel at a time: its sub-columns' depths gathered, then passed on at once
+    for (auto t = static_cast<std::int32_t>(g * 16.0f); t < tEnd;) {
+        const std::int32_t pixel = t >> 4;
+        const std::int32_t pixelEnd = std::min(tEnd, (pixel + 1) * 16);
+        if (context.IsPixelFull(pixel)) {
+            // nothing shows there; when nothing further along does either, the walk ends
+            const std::int32_t open = context.FindOpenPixel(pixel, hi);
+            if (open < 0) break;
+            // else only the walk's height goes on up to that pixel, clamped as below
+            const std::int32_t skipEnd = std::min(tEnd, open * 16);
+            for (; t < skipEnd; ++t, v += slope) {
+                if (!(16.0f - v <= -1.0f) && v >= 16.0f) v = 15.0f;
+            }
+            continue;
+        }
+        const std::int32_t pixelStart = pixel * 16;
+#if defined(__SSE2__)
+        alignas(16) std::uint8_t depth[16];
+        // the walk keeps each sub-column's edge height; the depths come from all sixteen at
+        // once (a sub-column the span does not reach keeps 16, the height of no depth).
+        // An edge at or just above y = r + 1 (rounding) counts in the top sub-row: from 16 up
+        // to 17 (where 16 - v, exact there, reaches -1) the height becomes 15.
+        alignas(16) float heights[16];
+        if (t == pixelStart && pixelEnd == pixelStart + 16) {
+            // the whole pixel, the common case: unrolled
+#pragma GCC unroll 16
+            for (int i = 0; i < 16; ++i) {
+                if (v >= 16.0f && v < 17.0f) [[unlikely]] v = 15.0f;
+                heights[i] = v;
+                v += slope;
+            }
+        } else {
+            const __m128 none = _mm_set1_ps(16.0f);
+            _mm_store_ps(heights, none);
+            _mm_store_ps(heights + 4, none);
+            _mm_store_ps(heights + 8, none);
+            _mm_store_ps(heights + 12, none);
+            float* const end = heights + (pixelEnd - pixelStart);
+            for (float* b = heights + (t - pixelStart); b < end; ++b, v += slope) {
+                if (v >= 16.0f && v < 17.0f) [[unlikely]] v = 15.0f;
+                *b = v;
+            }
+        }
+        t = pixelEnd;
+        const std::uint32_t columns = SubColumnDepths(heights, depth);
+#else
+        alignas(16) std::uint8_t depth[16] = {};
+        for (; t < pixelEnd; ++t, v += slope) {
+            float below = 16.0f - v;
+            // an edge at or just above y = r + 1 (rounding) counts in the top sub-row
+            if (v >= 16.0f && !(below <= -1.0f)) [[unlikely]] {
+                v = 15.0f;
+                below = 16.0f - v;
+            }
+            // depths 1 .. 16 count; an edge above the row (below <= -1) or under it counts nothing
+            const int n = TruncatedDepth(below);
+            depth[t - pixelStart] = static_cast<std::uint8_t>(static_cast<unsigned>(n - 1) < 16u ? n : 0);
+        }
+        const std::uint32_t columns = DepthColumns(depth);
+#endif
+        visit(pixel, columns, static_cast<const std::uint8_t*>(depth));
+    }
+}
+
 // Records every span's sub-columns in the winding buffer and the pixel ranges they reach.
 void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& context, std::vector<Stretch>& ranges) {
     const std::int32_t width = context.GetWidth();
-    const float w = static_cast<float>(width);
     SR_WindingBuffer& winding = context.GetWindingBuffer();
     winding.Reset(r);
     for (const SR_EdgeSpan& span : row.spans) {
-        const float e = std::min(w, span.x1);
-        const float g = std::max(span.x0, 0.0f);
-        if (!(w > g && e >= 0.0f)) continue;
-        std::int32_t lo = static_cast<std::int32_t>(g);
-        std::int32_t hi = static_cast<std::int32_t>(e);
-        if (hi >= width) {
-            hi = width - 1;
-            if (hi < lo) lo = hi;
-        }
-        if (context.IsSpanFull(lo, hi)) continue;  // nothing there can change
-        ranges.emplace_back(lo, hi);
-        const SR_EdgeRecord& edge = *span.edge;
-        const int step = edge.direction > 0.0f ? 1 : -1;
-        const auto tEnd = static_cast<std::int32_t>(e * 16.0f);
-        const float slope = edge.slope;
-        float v = (slope * g + edge.intercept - static_cast<float>(r)) * 16.0f;
-        // a pixel at a time: its sub-columns' depths gathered, then passed to the buffer at once
-        for (auto t = static_cast<std::int32_t>(g * 16.0f); t < tEnd;) {
-            const std::int32_t pixel = t >> 4;
-            const std::int32_t pixelEnd = std::min(tEnd, (pixel + 1) * 16);
-            if (context.IsPixelFull(pixel)) {
-                // nothing shows there; when nothing further along does either, the walk ends
-                const std::int32_t open = context.FindOpenPixel(pixel, hi);
-                if (open < 0) break;
-                // else only the walk's height goes on up to that pixel, clamped as below
-                const std::int32_t skipEnd = std::min(tEnd, open * 16);
-                for (; t < skipEnd; ++t, v += slope) {
-                    if (!(16.0f - v <= -1.0f) && v >= 16.0f) v = 15.0f;
-                }
-                continue;
-            }
-            const std::int32_t pixelStart = pixel * 16;
-#if defined(__SSE2__)
-            alignas(16) std::uint8_t depth[16];
-            // the walk keeps each sub-column's edge height; the depths come from all sixteen at
-            // once (a sub-column the span does not reach keeps 16, the height of no depth).
-            // An edge at or just above y = r + 1 (rounding) counts in the top sub-row: from 16 up
-            // to 17 (where 16 - v, exact there, reaches -1) the height becomes 15.
-            alignas(16) float heights[16];
-            if (t == pixelStart && pixelEnd == pixelStart + 16) {
-                // the whole pixel, the common case: unrolled
-#pragma GCC unroll 16
-                for (int i = 0; i < 16; ++i) {
-                    if (v >= 16.0f && v < 17.0f) [[unlikely]] v = 15.0f;
-                    heights[i] = v;
-                    v += slope;
-                }
-            } else {
-                const __m128 none = _mm_set1_ps(16.0f);
-                _mm_store_ps(heights, none);
-                _mm_store_ps(heights + 4, none);
-                _mm_store_ps(heights + 8, none);
-                _mm_store_ps(heights + 12, none);
-                float* const end = heights + (pixelEnd - pixelStart);
-                for (float* b = heights + (t - pixelStart); b < end; ++b, v += slope) {
-                    if (v >= 16.0f && v < 17.0f) [[unlikely]] v = 15.0f;
-                    *b = v;
-                }
-            }
-            t = pixelEnd;
-            const std::uint32_t columns = SubColumnDepths(heights, depth);
-#else
-            alignas(16) std::uint8_t depth[16] = {};
-            for (; t < pixelEnd; ++t, v += slope) {
-                float below = 16.0f - v;
-                // an edge at or just above y = r + 1 (rounding) counts in the top sub-row
-                if (v >= 16.0f && !(below <= -1.0f)) [[unlikely]] {
-                    v = 15.0f;
-                    below = 16.0f - v;
-                }
-                // depths 1 .. 16 count; an edge above the row (below <= -1) or under it counts nothing
-                const int n = TruncatedDepth(below);
-                depth[t - pixelStart] = static_cast<std::uint8_t>(static_cast<unsigned>(n - 1) < 16u ? n : 0);
-            }
-            const std::uint32_t columns = DepthColumns(depth);
-#endif
+        ClippedSpan clip;
+        if (!ClipSpan(span, width, clip)) continue;
+        if (context.IsSpanFull(clip.lo, clip.hi)) continue;  // nothing there can change
+        ranges.emplace_back(clip.lo, clip.hi);
+        const int step = span.edge->direction > 0.0f ? 1 : -1;
+        WalkSpan(span, clip, r, context, [&](std::int32_t pixel, std::uint32_t columns, const std::uint8_t* depth) {
             if (columns != 0) winding.AddPixel(pixel, static_cast<std::uint16_t>(columns), depth, step);
-        }
+        });
     }
 }
 
@@ -246,11 +276,23 @@ private:
 template <class Out>
 class RowWriter {
 public:
-    RowWriter(const std::vector<Stretch>& intervals, Out& out) : m_intervals(intervals), m_out(out) {}
+    RowWriter(const std::vector<Stretch>& intervals, Out& out) : m_intervals(intervals), m_out(out) {
+        if (intervals.size() == 1) {
+            m_one = true;
+            m_oneFrom = intervals.front().first;
+            m_oneTo = intervals.front().second;
+        }
+    }
 
     // Sub-columns of pixel p inside the intervals.
     std::uint32_t BaseBits(std::int32_t p) {
         const std::int32_t s0 = p * 16;
+        if (m_one) {
+            // most rows have one interval: its bits without a search
+            const std::int32_t lo = std::clamp(m_oneFrom - s0, 0, 16);
+            const std::int32_t hi = std::clamp(m_oneTo - s0, 0, 16);
+            return ((1u << hi) - 1u) & ~((1u << lo) - 1u);
+        }
         while (m_bits < m_intervals.size() && m_intervals[m_bits].second <= s0) ++m_bits;
         std::uint32_t bits = 0;
         for (std::size_t k = m_bits; k < m_intervals.size() && m_intervals[k].first < s0 + 16; ++k) {
@@ -266,21 +308,15 @@ public:
         if (x0 > x1) return;
         const std::int32_t s0 = x0 * 16;
         const std::int32_t s1 = (x1 + 1) * 16;
+        if (m_one) {
+            const std::int32_t a = std::max(m_oneFrom, s0);
+            const std::int32_t b = std::min(m_oneTo, s1);
+            if (a < b) InsideStretch(a, b);
+            return;
+        }
         while (m_runs < m_intervals.size() && m_intervals[m_runs].second <= s0) ++m_runs;
         for (std::size_t k = m_runs; k < m_intervals.size() && m_intervals[k].first < s1; ++k) {
-            const std::int32_t a = std::max(m_intervals[k].first, s0);
-            const std::int32_t b = std::min(m_intervals[k].second, s1);
-            const std::int32_t first = a >> 4;
-            const std::int32_t last = (b - 1) >> 4;
-            std::int32_t fullLo = first;
-            std::int32_t fullHi = last;
-            if ((a & 15) != 0) {
-                fullLo = first + 1;
-                CutEnd(first);
-            }
-            if ((b & 15) != 0) fullHi = last - 1;
-            if (fullLo <= fullHi) m_out.AddRun(fullLo, fullHi);
-            if ((b & 15) != 0 && last >= fullLo) CutEnd(last);
+            InsideStretch(std::max(m_intervals[k].first, s0), std::min(m_intervals[k].second, s1));
         }
     }
 
@@ -289,42 +325,95 @@ public:
     void Passed(std::int32_t lo, std::int32_t hi, const SR_ScanlineContext& context) {
         const SR_WindingBuffer& winding = context.GetWindingBuffer();
         for (std::int32_t p = lo; p <= hi; ++p) {
-            if (context.IsPixelFull(p)) {
-                m_out.AddRun(p, p);
-                continue;
-            }
-            SR_CoverageCell* const target = m_out.FoldTarget(p);
-            const std::uint32_t bits = BaseBits(p);
-            if (target) {
-                // kept short: the samples are worked out only if something needs them
-                const int count = winding.FoldShort(p, bits, *target);
-                if (count >= 0) {
-                    if (count == SR_CoverageCell::kSamples) {
-                        target->SetEmpty();
-                        m_out.AddRun(p, p);
-                    } else if (count > 0) {
-                        m_out.PaintShort(p, count);
-                    } else {
-                        target->SetEmpty();
-                    }
-                    continue;
-                }
-            }
-            SR_CoverageCell local;
-            SR_CoverageCell& cell = target ? *target : local;
-            winding.FoldRows(p, bits, cell);
-            if (cell.state == SR_CoverageCell::kFull) {
-                if (target) target->SetEmpty();  // a full pixel joins the runs
-                m_out.AddRun(p, p);
-            } else if (cell.state != SR_CoverageCell::kEmpty) {
-                if (target) m_out.PaintFolded(p);
-                else m_out.AddCell(p, cell);
-            }
+            FoldPixel(
+                p, context, [&](std::uint32_t bits, SR_CoverageCell& target) { return winding.FoldShort(p, bits, target); },
+                [&](std::uint32_t bits, SR_CoverageCell& cell) { winding.FoldRows(p, bits, cell); });
         }
         m_lastCell = hi;
     }
 
+#if defined(__SSE2__)
+    // The same for the pixels of a clipped span that no other span passes: each is folded as the
+    // walk reaches it, with the walk's depths, and no winding buffer in between.
+    void PassedBy(const SR_EdgeSpan& span, const ClippedSpan& clip, std::int32_t r, const SR_ScanlineContext& context) {
+        const std::uint32_t raised = span.edge->direction > 0.0f ? 0xFFFFu : 0u;
+        alignas(16) static constexpr std::uint8_t kNoPass[16] = {};
+        std::int32_t next = clip.lo;
+        const auto fold = [&](std::int32_t p, std::uint32_t columns, const std::uint8_t* depth) {
+            FoldPixel(
+                p, context,
+                [&](std::uint32_t bits, SR_CoverageCell& target) {
+                    return columns != 0 ? SR_WindingBuffer::FoldShortPasses(bits, raised & columns, depth, target) : -1;
+                },
+                [&](std::uint32_t bits, SR_CoverageCell& cell) {
+                    if (columns != 0) SR_WindingBuffer::FoldRowsPasses(bits, raised & columns, depth, cell);
+                    else SR_WindingBuffer::FoldLine(bits, cell);
+                });
+        };
+        WalkSpan(span, clip, r, context, [&](std::int32_t pixel, std::uint32_t columns, const std::uint8_t* depth) {
+            // the pixels the walk skipped are full
+            for (; next < pixel; ++next) fold(next, 0, kNoPass);
+            fold(pixel, columns, depth);
+            next = pixel + 1;
+        });
+        for (; next <= clip.hi; ++next) fold(next, 0, kNoPass);
+        m_lastCell = clip.hi;
+    }
+#endif
+
 private:
+    // One pixel of Passed: foldShort(bits, target) folds it short into an untouched accumulator
+    // (its sample count, or -1 where it cannot), foldRows(bits, cell) folds its samples.
+    template <class FoldShort, class FoldRows>
+    [[gnu::always_inline]] void FoldPixel(std::int32_t p, const SR_ScanlineContext& context, FoldShort&& foldShort, FoldRows&& foldRows) {
+        if (context.IsPixelFull(p)) {
+            m_out.AddRun(p, p);
+            return;
+        }
+        SR_CoverageCell* const target = m_out.FoldTarget(p);
+        const std::uint32_t bits = BaseBits(p);
+        if (target) {
+            // kept short: the samples are worked out only if something needs them
+            const int count = foldShort(bits, *target);
+            if (count >= 0) {
+                if (count == SR_CoverageCell::kSamples) {
+                    target->SetEmpty();
+                    m_out.AddRun(p, p);
+                } else if (count > 0) {
+                    m_out.PaintShort(p, count);
+                } else {
+                    target->SetEmpty();
+                }
+                return;
+            }
+        }
+        SR_CoverageCell local;
+        SR_CoverageCell& cell = target ? *target : local;
+        foldRows(bits, cell);
+        if (cell.state == SR_CoverageCell::kFull) {
+            if (target) target->SetEmpty();  // a full pixel joins the runs
+            m_out.AddRun(p, p);
+        } else if (cell.state != SR_CoverageCell::kEmpty) {
+            if (target) m_out.PaintFolded(p);
+            else m_out.AddCell(p, cell);
+        }
+    }
+
+    // Sub-columns a .. b - 1 of one interval, a < b: runs with a cell at each cut end.
+    void InsideStretch(std::int32_t a, std::int32_t b) {
+        const std::int32_t first = a >> 4;
+        const std::int32_t last = (b - 1) >> 4;
+        std::int32_t fullLo = first;
+        std::int32_t fullHi = last;
+        if ((a & 15) != 0) {
+            fullLo = first + 1;
+            CutEnd(first);
+        }
+        if ((b & 15) != 0) fullHi = last - 1;
+        if (fullLo <= fullHi) m_out.AddRun(fullLo, fullHi);
+        if ((b & 15) != 0 && last >= fullLo) CutEnd(last);
+    }
+
     static void SetRows(SR_CoverageCell& cell, std::uint32_t bits) {
         if (bits == kRowBits) {
             cell.SetFull();
@@ -359,7 +448,53 @@ private:
     std::size_t m_bits = 0;
     std::size_t m_runs = 0;
     std::int32_t m_lastCell = -1;
+    bool m_one = false;  // a single interval, m_oneFrom .. m_oneTo
+    std::int32_t m_oneFrom = 0;
+    std::int32_t m_oneTo = 0;
 };
+
+#if defined(__SSE2__)
+// WriteCoverageRow for a row whose spans (a few) each pass pixels of their own, as the spans of
+// a simple shape's row mostly do: every span's pixels are folded as its walk reaches them, in
+// the order WriteCoverageRow paints them. False, with nothing written, for any other row.
+template <class Out>
+bool WriteOwnPixelsRow(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& context, SR_CoverageSpans& scratch, Out& out) {
+    constexpr std::size_t kMostSpans = 4;
+    const std::size_t count = row.spans.size();
+    if (count == 0 || count > kMostSpans) return false;
+    const std::int32_t width = context.GetWidth();
+    ClippedSpan clips[kMostSpans];
+    const SR_EdgeSpan* spans[kMostSpans];
+    std::size_t kept = 0;
+    for (const SR_EdgeSpan& span : row.spans) {
+        ClippedSpan clip;
+        if (!ClipSpan(span, width, clip) || context.IsSpanFull(clip.lo, clip.hi)) continue;
+        // by pixel range, as MergeRanges sorts them
+        std::size_t k = kept;
+        for (; k > 0 && std::pair(clip.lo, clip.hi) < std::pair(clips[k - 1].lo, clips[k - 1].hi); --k) {
+            clips[k] = clips[k - 1];
+            spans[k] = spans[k - 1];
+        }
+        clips[k] = clip;
+        spans[k] = &span;
+        ++kept;
+    }
+    for (std::size_t k = 1; k < kept; ++k) {
+        if (clips[k].lo <= clips[k - 1].hi) return false;  // a pixel two spans pass
+    }
+    CollectIntervals(row, width, scratch.intervals);
+    RowWriter<Out> writer(scratch.intervals, out);
+    std::int32_t next = 0;
+    for (std::size_t k = 0; k < kept; ++k) {
+        writer.Inside(next, clips[k].lo - 1);
+        writer.PassedBy(*spans[k], clips[k], r, context);
+        next = clips[k].hi + 1;
+    }
+    writer.Inside(next, width - 1);
+    out.Finish();
+    return true;
+}
+#endif
 
 // The row's pieces left to right into out: the stretches between edge pixels from the intervals,
 // the edge pixels folded.
@@ -393,6 +528,9 @@ void SR_PolygonCoverage::PaintOpaque(const SR_ScanlineRow& row, std::int32_t r, 
     SR_CoverageSpans& scratch = context.GetCoverageSpans();
     scratch.Clear();
     OpaquePaint paint(context, color);
+#if defined(__SSE2__)
+    if (WriteOwnPixelsRow(row, r, context, scratch, paint)) return;
+#endif
     WriteCoverageRow(row, r, context, scratch, paint);
 }
 

@@ -147,13 +147,18 @@ void SR_WindingBuffer::ExpandShort(SR_CoverageCell& cell) noexcept {
 #endif
 }
 
+#if defined(__SSE2__)
+void SR_WindingBuffer::FoldRowsPasses(std::uint32_t bits, std::uint32_t raised, const std::uint8_t* depth, SR_CoverageCell& cell) noexcept {
+    const __m128i line = SpreadColumns(bits);
+    BuildSubRows(line, _mm_xor_si128(line, SpreadColumns(raised)), _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth)), cell);
+}
+#endif
+
 void SR_WindingBuffer::FoldRows(std::int32_t pixel, std::uint32_t bits, SR_CoverageCell& cell) const noexcept {
 #if defined(__SSE2__)
     const Pixel& passes = m_pixels[static_cast<std::size_t>(pixel)];
     if (passes.touched != 0 && !passes.counted) {
-        const __m128i line = SpreadColumns(bits);
-        const __m128i flip = _mm_xor_si128(line, SpreadColumns(static_cast<std::uint32_t>(passes.touched & ~passes.lowered)));
-        BuildSubRows(line, flip, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_depth[static_cast<std::size_t>(pixel) * 16])), cell);
+        FoldRowsPasses(bits, static_cast<std::uint32_t>(passes.touched & ~passes.lowered), &m_depth[static_cast<std::size_t>(pixel) * 16], cell);
         return;
     }
 #endif
@@ -161,14 +166,7 @@ void SR_WindingBuffer::FoldRows(std::int32_t pixel, std::uint32_t bits, SR_Cover
     std::uint32_t set[8] = {};
     std::uint32_t clear[8] = {};
     if (!GatherPasses(pixel, set, clear)) {
-        if (bits == 0xFFFFu) {
-            cell.state = SR_CoverageCell::kFull;
-        } else if (bits == 0) {
-            cell.state = SR_CoverageCell::kEmpty;
-        } else {
-            for (auto& word : cell.words) word = base;
-            cell.state = SR_CoverageCell::kPartial;
-        }
+        FoldLine(bits, cell);
         return;
     }
     std::uint32_t all = ~0u;

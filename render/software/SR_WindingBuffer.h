@@ -83,28 +83,51 @@ public:
 #if defined(__SSE2__)
         const Pixel& passes = m_pixels[static_cast<std::size_t>(pixel)];
         if (passes.touched == 0 || passes.counted) return -1;
-        // sub-column i holds 16 samples on the line's side, less the depth of a pass that flips it
-        const std::uint32_t flipBits = (bits ^ static_cast<std::uint32_t>(passes.touched & ~passes.lowered)) & 0xFFFFu;
-        const __m128i line = SpreadColumns(bits);
-        const __m128i flip = SpreadColumns(flipBits);
-        const __m128i depth = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&m_depth[static_cast<std::size_t>(pixel) * 16]));
-        const __m128i flipped = _mm_and_si128(depth, flip);
-        const __m128i gained = _mm_add_epi8(_mm_and_si128(line, _mm_set1_epi8(16)), _mm_andnot_si128(line, flipped));
-        const __m128i lost = _mm_and_si128(line, flipped);
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i sums = _mm_sub_epi64(_mm_sad_epu8(gained, zero), _mm_sad_epu8(lost, zero));
-        const int count = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(cell.words), depth);
-        cell.words[4] = (bits & 0xFFFFu) | (flipBits << 16);
-        cell.words[5] = static_cast<std::uint32_t>(count);
-        cell.state = count == SR_CoverageCell::kSamples ? SR_CoverageCell::kFull : count == 0 ? SR_CoverageCell::kEmpty : SR_CoverageCell::kPartial;
-        return count;
+        return FoldShortPasses(bits, static_cast<std::uint32_t>(passes.touched & ~passes.lowered),
+                               &m_depth[static_cast<std::size_t>(pixel) * 16], cell);
 #else
         (void)pixel;
         (void)bits;
         (void)cell;
         return -1;
 #endif
+    }
+#if defined(__SSE2__)
+    // What FoldShort and FoldRows give for single passes that were never added to a buffer:
+    // `depth` holds each sub-column's pass depth (0 where none passes) and `raised` the
+    // sub-columns whose pass raises. For an edge walk that folds the pixels only it passes
+    // as it goes.
+    [[nodiscard]] static int FoldShortPasses(std::uint32_t bits, std::uint32_t raised, const std::uint8_t* depth,
+                                             SR_CoverageCell& cell) noexcept {
+        // sub-column i holds 16 samples on the line's side, less the depth of a pass that flips it
+        const std::uint32_t flipBits = (bits ^ raised) & 0xFFFFu;
+        const __m128i line = SpreadColumns(bits);
+        const __m128i flip = SpreadColumns(flipBits);
+        const __m128i depths = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth));
+        const __m128i flipped = _mm_and_si128(depths, flip);
+        const __m128i gained = _mm_add_epi8(_mm_and_si128(line, _mm_set1_epi8(16)), _mm_andnot_si128(line, flipped));
+        const __m128i lost = _mm_and_si128(line, flipped);
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i sums = _mm_sub_epi64(_mm_sad_epu8(gained, zero), _mm_sad_epu8(lost, zero));
+        const int count = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(cell.words), depths);
+        cell.words[4] = (bits & 0xFFFFu) | (flipBits << 16);
+        cell.words[5] = static_cast<std::uint32_t>(count);
+        cell.state = count == SR_CoverageCell::kSamples ? SR_CoverageCell::kFull : count == 0 ? SR_CoverageCell::kEmpty : SR_CoverageCell::kPartial;
+        return count;
+    }
+    static void FoldRowsPasses(std::uint32_t bits, std::uint32_t raised, const std::uint8_t* depth, SR_CoverageCell& cell) noexcept;
+#endif
+    // FoldRows for a pixel no pass reaches: every sub-row holds `bits`.
+    static void FoldLine(std::uint32_t bits, SR_CoverageCell& cell) noexcept {
+        if (bits == 0xFFFFu) {
+            cell.state = SR_CoverageCell::kFull;
+        } else if (bits == 0) {
+            cell.state = SR_CoverageCell::kEmpty;
+        } else {
+            for (auto& word : cell.words) word = bits | (bits << 16);
+            cell.state = SR_CoverageCell::kPartial;
+        }
     }
     static void ExpandShort(SR_CoverageCell& cell) noexcept;
     // The sample count FoldShort gave a short cell.
