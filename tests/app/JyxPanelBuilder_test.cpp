@@ -27,6 +27,7 @@
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QPalette>
@@ -62,11 +63,14 @@ TEST_F(ProjectLevels, ThePanelsGoIntoTheirPlacesOfTheLayout) {
     application->BuildExposureSheet();
     EXPECT_EQ(application->GetExposureSheet(), grid);
     EXPECT_EQ(grid->parentWidget(), place);
-    // Without its frame the timeline is made anew, follows the project and is not shown.
+    // Without its frame the timeline is made anew, follows the project and is not shown. The
+    // old one's window is gone (the new timeline may well sit at the old one's address).
+    const QPointer<QWidget> oldDock(dock);
     central->findChild<QFrame*>(QStringLiteral("timelineview"))->setObjectName(QStringLiteral("elsewhere"));
     application->BuildTimeline();
     ASSERT_NE(application->GetTimeline(), nullptr);
-    EXPECT_NE(application->GetTimeline(), timeline);
+    EXPECT_TRUE(oldDock.isNull());
+    ASSERT_NE(application->GetTimelineDockWidget(), nullptr);
     EXPECT_FALSE(application->GetTimelineDockWidget()->isVisible());
     EXPECT_EQ(application->GetTimeline()->GetProject(), application->GetDocument()->GetAnimationSet());
 

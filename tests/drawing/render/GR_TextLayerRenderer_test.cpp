@@ -64,11 +64,11 @@ TEST_F(TextLayerRendererTest, OneDisplayObjectPerLevelOfDetailUntilTheTextChange
     ASSERT_EQ(text.GetDisplayCache().size(), 2u);
     EXPECT_EQ(text.GetDisplayCache().at(GR_LayerRenderer::LodKey(ops)).Get(), first);
 
-    const GR_VectorDrawingObj* drawing = text.GetDrawing();
+    // the drawing is built again with the new glyph (its address may well be the old one's)
+    const auto strokesBefore = text.GetDrawing()->GetLayerAt(0)->GetStrokeCount();
     ASSERT_TRUE(text.InsertChar(u'x'));
     EXPECT_TRUE(text.GetDisplayCache().empty());
-    EXPECT_NE(text.GetDrawing(), drawing);
-    EXPECT_GT(text.GetDrawing()->GetLayerAt(0)->GetStrokeCount(), 0);
+    EXPECT_GT(text.GetDrawing()->GetLayerAt(0)->GetStrokeCount(), strokesBefore);
 }
 
 TEST_F(TextLayerRendererTest, AnEmptyTextDrawsNothing) {

@@ -174,8 +174,15 @@ TEST_F(RectToolTest, AnyModifierPressedOrReleasedDuringADragRebuildsTheShapeAtOn
     m.SetCanvasView(&listView);
     ASSERT_TRUE(Press({0, 0}));
     ASSERT_TRUE(DragThrough({{30, -10}}));
-    const auto corner = [&] { return Shape().GetShapePath()->GetPoint(2); };  // the second corner
-    EXPECT_EQ(corner(), Model({0, -10}));
+    // the second corner, where the mapping of the pointer puts it (to within its rounding, which
+    // the compiler's choices can move by a unit in the last place of a float)
+    const auto expectCorner = [&](UT_Point at) {
+        const GR_Point2d corner = Shape().GetShapePath()->GetPoint(2);
+        const GR_Point2d expected = Model(at);
+        EXPECT_NEAR(corner.x, expected.x, 1e-5);
+        EXPECT_NEAR(corner.y, expected.y, 1e-5);
+    };
+    expectCorner({0, -10});
     struct Step {
         Qt::Key key;
         bool down;
@@ -190,7 +197,7 @@ TEST_F(RectToolTest, AnyModifierPressedOrReleasedDuringADragRebuildsTheShapeAtOn
         listView.canvas.Clear();
         m.keys = s.keys;
         EXPECT_TRUE(s.down ? KeyDown(s.key) : KeyUp(s.key));
-        EXPECT_EQ(corner(), Model(s.second));
+        expectCorner(s.second);
         EXPECT_GT(listView.canvas.Count("EndFrame"), 0U);
     }
     EXPECT_FALSE(KeyDown(Qt::Key_A));
