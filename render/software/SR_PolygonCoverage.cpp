@@ -339,7 +339,8 @@ public:
         const std::uint32_t raised = span.edge->direction > 0.0f ? 0xFFFFu : 0u;
         alignas(16) static constexpr std::uint8_t kNoPass[16] = {};
         std::int32_t next = clip.lo;
-        const auto fold = [&](std::int32_t p, std::uint32_t columns, const std::uint8_t* depth) {
+        // inline: a call per pixel costs more than the fold of most pixels
+        const auto fold = [&](std::int32_t p, std::uint32_t columns, const std::uint8_t* depth) __attribute__((always_inline)) {
             FoldPixel(
                 p, context,
                 [&](std::uint32_t bits, SR_CoverageCell& target) {

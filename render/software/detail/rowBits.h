@@ -13,8 +13,7 @@ inline std::size_t rowBitWords(std::int32_t width) { return (static_cast<std::si
 
 // Bits lo .. hi of the word holding both (lo and hi counted within the row).
 inline std::uint64_t bitRange(std::int32_t lo, std::int32_t hi) noexcept {
-    const std::uint64_t upTo = (hi & 63) == 63 ? ~0ull : (2ull << (hi & 63)) - 1;
-    return upTo & (~0ull << (lo & 63));
+    return (~0ull >> (63 - (hi & 63))) & (~0ull << (lo & 63));
 }
 
 inline bool testBit(const std::uint64_t* words, std::int32_t i) noexcept { return (words[i >> 6] >> (i & 63)) & 1u; }
