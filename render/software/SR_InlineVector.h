@@ -61,6 +61,10 @@ public:
     [[nodiscard]] const T& operator[](std::size_t i) const noexcept { return data()[i]; }
     [[nodiscard]] T& back() noexcept { return data()[m_size - 1]; }
     void clear() noexcept { m_size = 0; }
+    void reserve(std::size_t count) { Reserve(count); }
+    // For a writer that filled data() up to count (at most the capacity) itself: those become
+    // the elements.
+    void set_size_within_capacity(std::size_t count) noexcept { m_size = count; }
 
     void push_back(const T& value) {
         const T copy = value;  // value may live in this vector

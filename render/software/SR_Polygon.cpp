@@ -46,13 +46,11 @@ bool ConstantColor(SR_Shader& shader, SR_Color& color) {
     return true;
 }
 
-// Rows mostly hold two crossings, arriving in any order: appended, then moved down past the
-// larger ones (equal crossings keep their order of arrival, as an insertion at the lower bound does).
-template <class Crossings>
-inline void InsertCrossing(Crossings& crossings, float x) {
-    crossings.push_back(x);
-    float* const d = crossings.data();
-    std::size_t k = crossings.size() - 1;
+// Rows mostly hold two crossings, arriving in any order: appended to the n in d, then moved down
+// past the larger ones (equal crossings keep their order of arrival, as an insertion at the
+// lower bound does).
+inline void InsertCrossing(float* d, std::size_t& n, float x) {
+    std::size_t k = n++;
     for (; k > 0 && d[k - 1] >= x; --k) d[k] = d[k - 1];
     d[k] = x;
 }
@@ -218,8 +216,15 @@ void SR_Polygon::AddEdge(Point s, Point e, std::int32_t first, std::int32_t last
 
 void SR_Polygon::BuildRow(std::int32_t row, const EdgeRows* edges, std::size_t count, SR_ScanlineRow& out,
                           RowExtent& reach) const {
+    // each edge adds at most one crossing and one span: written in place, the sizes set at the end
     out.crossings.clear();
     out.spans.clear();
+    out.crossings.reserve(count);
+    out.spans.reserve(count);
+    float* const crossings = out.crossings.data();
+    SR_EdgeSpan* const spans = out.spans.data();
+    std::size_t crossingCount = 0;
+    std::size_t spanCount = 0;
     float lo = std::numeric_limits<float>::max();
     float hi = std::numeric_limits<float>::lowest();
     const auto y = static_cast<float>(row);
@@ -229,7 +234,7 @@ void SR_Polygon::BuildRow(std::int32_t row, const EdgeRows* edges, std::size_t c
         if (edge.kind == EdgeRows::kSloped) {
             const float xi = (y - edge.intercept) / edge.slope;
             if (edge.yLo < y) {
-                InsertCrossing(out.crossings, xi);
+                InsertCrossing(crossings, crossingCount, xi);
                 lo = std::min(lo, xi);
                 hi = std::max(hi, xi);
             }
@@ -241,22 +246,24 @@ void SR_Polygon::BuildRow(std::int32_t row, const EdgeRows* edges, std::size_t c
             const float x0 = std::max(a, edge.xMin);
             const float x1 = std::min(b, edge.xMax);
             if (x1 - x0 > kMinSpanExtent) {
-                out.spans.push_back({x0, x1, edge.record});
+                spans[spanCount++] = {x0, x1, edge.record};
                 lo = std::min(lo, x0);
                 hi = std::max(hi, x1);
             }
         } else if (edge.kind == EdgeRows::kVertical) {
             if (edge.yLo < y) {
-                InsertCrossing(out.crossings, edge.xMin);
+                InsertCrossing(crossings, crossingCount, edge.xMin);
                 lo = std::min(lo, edge.xMin);
                 hi = std::max(hi, edge.xMin);
             }
         } else {
-            out.spans.push_back({edge.xMin, edge.xMax, edge.record});
+            spans[spanCount++] = {edge.xMin, edge.xMax, edge.record};
             lo = std::min(lo, edge.xMin);
             hi = std::max(hi, edge.xMax);
         }
     }
+    out.crossings.set_size_within_capacity(crossingCount);
+    out.spans.set_size_within_capacity(spanCount);
     reach = {lo, hi};
 }
 
