@@ -95,16 +95,19 @@ TEST_F(DropShadowInTheCameraView, TheAxisHandleDragStretchesTheShadowAndThePanel
     QApplication::processEvents();
     KeepWidgetPicture(window, QStringLiteral("drop-shadow-1-before.png"), 100);
 
-    // The x-axis handle, at (500, 250) of the shadow's plane, dragged 80 pixels to the right.
+    // The x-axis handle, at (500, 250) of the shadow's plane, dragged 60 pixels to the right. The
+    // drag stays on the canvas: leaving it lets the toolkit send a move of its own at the real
+    // pointer, which these synthetic events leave behind at the press.
     const QPoint handle = OnCanvas(*context, shadow->GetShadowMatrix().TransformPoint(VS_Vec3{500.0f, 250.0f, 0.0f}));
     ASSERT_TRUE(canvas->rect().contains(handle)) << handle.x() << ", " << handle.y();
+    ASSERT_TRUE(canvas->rect().contains(handle + QPoint(60, 0))) << handle.x() << ", " << canvas->width();
     const std::size_t steps = history->GetUndoCount();
     canvas->setFocus();
     QTest::mouseMove(canvas, handle);
     QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, handle);
-    for (int step = 1; step <= 4; ++step) QTest::mouseMove(canvas, handle + QPoint(20 * step, 0));
+    for (int step = 1; step <= 3; ++step) QTest::mouseMove(canvas, handle + QPoint(20 * step, 0));
     KeepWidgetPicture(window, QStringLiteral("drop-shadow-2-dragging.png"), 100);
-    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, handle + QPoint(80, 0));
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, handle + QPoint(60, 0));
     QApplication::processEvents();
     EXPECT_EQ(history->GetUndoCount(), steps + 1);
     EXPECT_GT(shadow->GetXAxis().x, 1.05);
