@@ -28,6 +28,9 @@ using Stretch = std::pair<std::int32_t, std::int32_t>;
 constexpr std::uint32_t kRowBits = 0xFFFFu;
 constexpr std::size_t kFewRanges = 16;
 
+// Sub-columns lo .. hi - 1 of a pixel (0 <= lo, hi <= 16; none when hi <= lo).
+constexpr std::uint32_t SubColumnBits(std::int32_t lo, std::int32_t hi) { return ((1u << hi) - 1u) & ~((1u << lo) - 1u); }
+
 // Inline, as MergeRanges: once per polygon row.
 [[gnu::always_inline]] inline void CollectIntervals(const SR_ScanlineRow& row, std::int32_t width, std::vector<Stretch>& out) {
     out.clear();
@@ -291,14 +294,14 @@ public:
             // most rows have one interval: its bits without a search
             const std::int32_t lo = std::clamp(m_oneFrom - s0, 0, 16);
             const std::int32_t hi = std::clamp(m_oneTo - s0, 0, 16);
-            return ((1u << hi) - 1u) & ~((1u << lo) - 1u);
+            return SubColumnBits(lo, hi);
         }
         while (m_bits < m_intervals.size() && m_intervals[m_bits].second <= s0) ++m_bits;
         std::uint32_t bits = 0;
         for (std::size_t k = m_bits; k < m_intervals.size() && m_intervals[k].first < s0 + 16; ++k) {
             const std::int32_t lo = std::max(m_intervals[k].first, s0) - s0;
             const std::int32_t hi = std::min(m_intervals[k].second, s0 + 16) - s0;
-            bits |= ((1u << hi) - 1u) & ~((1u << lo) - 1u);
+            bits |= SubColumnBits(lo, hi);
         }
         return bits;
     }
@@ -415,17 +418,6 @@ private:
         if ((b & 15) != 0 && last >= fullLo) CutEnd(last);
     }
 
-    static void SetRows(SR_CoverageCell& cell, std::uint32_t bits) {
-        if (bits == kRowBits) {
-            cell.SetFull();
-        } else if (bits == 0) {
-            cell.SetEmpty();
-        } else {
-            for (auto& word : cell.words) word = bits | (bits << 16);
-            cell.state = SR_CoverageCell::kPartial;
-        }
-    }
-
     void CutEnd(std::int32_t p) {
         if (p <= m_lastCell) return;
         m_lastCell = p;
@@ -434,12 +426,12 @@ private:
             m_out.AddRun(p, p);
         } else if (bits != 0) {
             if (SR_CoverageCell* const target = m_out.FoldTarget(p)) {
-                SetRows(*target, bits);
+                SR_WindingBuffer::FoldLine(bits, *target);
                 m_out.PaintFolded(p);
                 return;
             }
             SR_CoverageCell cell;
-            SetRows(cell, bits);
+            SR_WindingBuffer::FoldLine(bits, cell);
             m_out.AddCell(p, cell);
         }
     }
