@@ -9,7 +9,7 @@
 
 SR_WindingBuffer::SR_WindingBuffer(std::int32_t pixelCount, std::int32_t row)
     : m_row(row), m_pixelCount(std::max<std::int32_t>(pixelCount, 0)), m_pixels(static_cast<std::size_t>(m_pixelCount)),
-      m_depth(static_cast<std::size_t>(m_pixelCount) * 16, 0), m_counters(new std::int8_t[static_cast<std::size_t>(m_pixelCount) * 256]) {}
+      m_depth(static_cast<std::size_t>(m_pixelCount) * 16, 0), m_depthAgain(static_cast<std::size_t>(m_pixelCount) * 16, 0), m_counters(new std::int8_t[static_cast<std::size_t>(m_pixelCount) * 256]) {}
 
 void SR_WindingBuffer::Reset(std::int32_t row) noexcept {
     m_row = row;
@@ -17,8 +17,11 @@ void SR_WindingBuffer::Reset(std::int32_t row) noexcept {
         Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
 #if defined(__SSE2__)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(&m_depth[static_cast<std::size_t>(pixel) * 16]), _mm_setzero_si128());
+        if (p.touchedAgain != 0)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&m_depthAgain[static_cast<std::size_t>(pixel) * 16]), _mm_setzero_si128());
 #else
         std::memset(&m_depth[static_cast<std::size_t>(pixel) * 16], 0, 16);
+        if (p.touchedAgain != 0) std::memset(&m_depthAgain[static_cast<std::size_t>(pixel) * 16], 0, 16);
 #endif
         p = Pixel{};
     }
@@ -49,7 +52,7 @@ std::int8_t* SR_WindingBuffer::Counters(std::int32_t pixel) noexcept {
     Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
     std::int8_t* block = &m_counters[static_cast<std::size_t>(pixel) * 256];
     if (!p.counted) {
-        // the single passes so far become counters
+        // the passes so far, first and second, become counters
         p.counted = true;
         std::memset(block, 0, 256);
         const std::uint8_t* depth = &m_depth[static_cast<std::size_t>(pixel) * 16];
@@ -64,6 +67,14 @@ std::int8_t* SR_WindingBuffer::Counters(std::int32_t pixel) noexcept {
             for (int k = 0; k < depth[i]; ++k) block[i * 16 + k] = raise;
 #endif
         }
+        const std::uint8_t* again = &m_depthAgain[static_cast<std::size_t>(pixel) * 16];
+        for (int i = 0; i < 16; ++i) {
+            if (((p.touchedAgain >> i) & 1u) == 0) continue;
+            const auto raise = static_cast<std::int8_t>(((p.loweredAgain >> i) & 1u) != 0 ? -1 : 1);
+            for (int k = 0; k < again[i]; ++k) block[i * 16 + k] = static_cast<std::int8_t>(block[i * 16 + k] + raise);
+        }
+        // the counters are read for the sub-columns passed at all
+        p.touched = static_cast<std::uint16_t>(p.touched | p.touchedAgain);
     }
     return block;
 }
@@ -157,7 +168,7 @@ void SR_WindingBuffer::FoldRowsPasses(std::uint32_t bits, std::uint32_t raised, 
 void SR_WindingBuffer::FoldRows(std::int32_t pixel, std::uint32_t bits, SR_CoverageCell& cell) const noexcept {
 #if defined(__SSE2__)
     const Pixel& passes = m_pixels[static_cast<std::size_t>(pixel)];
-    if (passes.touched != 0 && !passes.counted) {
+    if (passes.touched != 0 && !passes.counted && passes.touchedAgain == 0) {
         FoldRowsPasses(bits, static_cast<std::uint32_t>(passes.touched & ~passes.lowered), &m_depth[static_cast<std::size_t>(pixel) * 16], cell);
         return;
     }
@@ -178,6 +189,29 @@ void SR_WindingBuffer::FoldRows(std::int32_t pixel, std::uint32_t bits, SR_Cover
         any |= word;
     }
     cell.state = all == ~0u ? SR_CoverageCell::kFull : any == 0 ? SR_CoverageCell::kEmpty : SR_CoverageCell::kPartial;
+}
+
+void SR_WindingBuffer::GatherLayer(const std::uint8_t* depth, std::uint16_t touched, std::uint16_t lowered, std::uint32_t* set,
+                                   std::uint32_t* clear) noexcept {
+    // bits of sub-rows 2j and 2j + 1 in word j, as the cell keeps them
+    const std::uint32_t raisedBits = static_cast<std::uint32_t>(touched & ~lowered) * 0x10001u;
+    const std::uint32_t loweredBits = static_cast<std::uint32_t>(lowered) * 0x10001u;
+#if defined(__SSE2__)
+    const __m128i depths = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth));
+    for (int j = 0; j < 8; ++j) {
+        const auto even = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(depths, _mm_set1_epi8(static_cast<char>(2 * j)))));
+        const auto odd = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(depths, _mm_set1_epi8(static_cast<char>(2 * j + 1)))));
+        const std::uint32_t deeper = even | (odd << 16);
+        set[j] = deeper & raisedBits;
+        clear[j] = deeper & loweredBits;
+    }
+#else
+    for (int i = 0; i < 16; ++i) {
+        if (((touched >> i) & 1u) == 0) continue;
+        std::uint32_t* side = ((raisedBits >> i) & 1u) != 0 ? set : clear;
+        for (int k = 0; k < depth[i]; ++k) side[k >> 1] |= 1u << (i + (k & 1) * 16);
+    }
+#endif
 }
 
 bool SR_WindingBuffer::GatherPasses(std::int32_t pixel, std::uint32_t* set, std::uint32_t* clear) const noexcept {
@@ -221,25 +255,20 @@ bool SR_WindingBuffer::GatherPasses(std::int32_t pixel, std::uint32_t* set, std:
         }
 #endif
     } else {
-        // sub-row k lies on the far side of every pass deeper than k
-        const std::uint8_t* depth = &m_depth[static_cast<std::size_t>(pixel) * 16];
-        const std::uint32_t raised = static_cast<std::uint32_t>(p.touched & ~p.lowered) * 0x10001u;
-        const std::uint32_t lowered = static_cast<std::uint32_t>(p.lowered) * 0x10001u;
-#if defined(__SSE2__)
-        const __m128i depths = _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth));
-        for (int j = 0; j < 8; ++j) {
-            const auto even = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(depths, _mm_set1_epi8(static_cast<char>(2 * j)))));
-            const auto odd = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpgt_epi8(depths, _mm_set1_epi8(static_cast<char>(2 * j + 1)))));
-            const std::uint32_t deeper = even | (odd << 16);
-            set[j] = deeper & raised;
-            clear[j] = deeper & lowered;
+        // sub-row k lies on the far side of every pass deeper than k: a sample two passes
+        // reach, one raising and one lowering, keeps the sample line's side
+        GatherLayer(&m_depth[static_cast<std::size_t>(pixel) * 16], p.touched, p.lowered, set, clear);
+        if (p.touchedAgain != 0) {
+            std::uint32_t setAgain[8] = {};
+            std::uint32_t clearAgain[8] = {};
+            GatherLayer(&m_depthAgain[static_cast<std::size_t>(pixel) * 16], p.touchedAgain, p.loweredAgain, setAgain, clearAgain);
+            for (int j = 0; j < 8; ++j) {
+                const std::uint32_t raised = set[j] | setAgain[j];
+                const std::uint32_t lowered = clear[j] | clearAgain[j];
+                set[j] = raised & ~lowered;
+                clear[j] = lowered & ~raised;
+            }
         }
-#else
-        for (int i = 0; i < 16; ++i) {
-            std::uint32_t* side = ((raised >> i) & 1u) != 0 ? set : clear;
-            for (int k = 0; k < depth[i]; ++k) side[k >> 1] |= 1u << (i + (k & 1) * 16);
-        }
-#endif
     }
     return true;
 }

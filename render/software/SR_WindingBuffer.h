@@ -23,8 +23,10 @@ inline constexpr SR_WindingColumnBytes kWindingColumnBytes = [] {
 
 // Where edges pass through the pixels of one row, per sub-column: an edge that passes sub-column
 // t separates sub-rows 0 .. n - 1 from the row's sample line, and raises (+1) or lowers (-1) their
-// counters. A sub-column that one edge passes keeps just that pass; a pixel where a second pass
-// meets a sub-column gets 256 signed counters (sub-column i, sub-row k at byte i * 16 + k).
+// counters. A sub-column that one edge passes keeps just that pass, and a second pass through it
+// (the other side of a sliver, the other edge at a vertex) is kept beside the first; a pixel
+// where a third pass meets a sub-column gets 256 signed counters (sub-column i, sub-row k at
+// byte i * 16 + k).
 // Resetting costs only the pixels passed since the last reset.
 class SR_WindingBuffer {
 public:
@@ -37,13 +39,16 @@ public:
         const auto bit = static_cast<std::uint16_t>(1u << (t & 15));
         Pixel& p = m_pixels[pixel];
         if (p.touched == 0) m_passed.push_back(static_cast<std::int32_t>(pixel));
-        if ((p.touched & bit) != 0 || p.counted) {
+        if (p.counted || (p.touched & p.touchedAgain & bit) != 0) {
             AddCounted(t, n, step);
             return;
         }
-        p.touched = static_cast<std::uint16_t>(p.touched | bit);
-        if (step < 0) p.lowered = static_cast<std::uint16_t>(p.lowered | bit);
-        m_depth[static_cast<std::size_t>(t)] = static_cast<std::uint8_t>(n);
+        const bool again = (p.touched & bit) != 0;
+        std::uint16_t& touched = again ? p.touchedAgain : p.touched;
+        std::uint16_t& lowered = again ? p.loweredAgain : p.lowered;
+        touched = static_cast<std::uint16_t>(touched | bit);
+        if (step < 0) lowered = static_cast<std::uint16_t>(lowered | bit);
+        (again ? m_depthAgain : m_depth)[static_cast<std::size_t>(t)] = static_cast<std::uint8_t>(n);
     }
     // The passes of one edge through pixel `pixel`: sub-column i (a bit of `columns`) over
     // sub-rows 0 .. depth[i] - 1; depth is zero outside `columns`. The same as Add per sub-column.
@@ -51,11 +56,15 @@ public:
     void AddPixel(std::int32_t pixel, std::uint16_t columns, const std::uint8_t* depth, int step) noexcept {
         Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
         if (p.touched == 0) m_passed.push_back(pixel);
-        if ((p.touched & columns) == 0 && !p.counted) {
-            // each sub-column's first pass: the depths join those of the other sub-columns
-            p.touched = static_cast<std::uint16_t>(p.touched | columns);
-            if (step < 0) p.lowered = static_cast<std::uint16_t>(p.lowered | columns);
-            std::uint8_t* own = &m_depth[static_cast<std::size_t>(pixel) * 16];
+        if (!p.counted && ((p.touched & columns) == 0 || (p.touchedAgain & columns) == 0)) {
+            // each sub-column's first pass, or else its second: the depths join those of the
+            // other sub-columns in that layer
+            const bool again = (p.touched & columns) != 0;
+            std::uint16_t& touched = again ? p.touchedAgain : p.touched;
+            std::uint16_t& lowered = again ? p.loweredAgain : p.lowered;
+            touched = static_cast<std::uint16_t>(touched | columns);
+            if (step < 0) lowered = static_cast<std::uint16_t>(lowered | columns);
+            std::uint8_t* own = &(again ? m_depthAgain : m_depth)[static_cast<std::size_t>(pixel) * 16];
 #if defined(__SSE2__)
             const __m128i joined = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(own)),
                                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(depth)));
@@ -82,7 +91,7 @@ public:
     [[nodiscard]] int FoldShort(std::int32_t pixel, std::uint32_t bits, SR_CoverageCell& cell) const noexcept {
 #if defined(__SSE2__)
         const Pixel& passes = m_pixels[static_cast<std::size_t>(pixel)];
-        if (passes.touched == 0 || passes.counted) return -1;
+        if (passes.touched == 0 || passes.counted || passes.touchedAgain != 0) return -1;
         return FoldShortPasses(bits, static_cast<std::uint32_t>(passes.touched & ~passes.lowered),
                                &m_depth[static_cast<std::size_t>(pixel) * 16], cell);
 #else
@@ -151,9 +160,11 @@ private:
 #endif
 
     struct Pixel {
-        std::uint16_t touched = 0;  // sub-columns passed
-        std::uint16_t lowered = 0;  // of those, the ones whose single pass lowers
-        bool counted = false;       // the pixel keeps counters
+        std::uint16_t touched = 0;       // sub-columns passed
+        std::uint16_t lowered = 0;       // of those, the ones whose single pass lowers
+        std::uint16_t touchedAgain = 0;  // sub-columns with a second pass (in m_depthAgain)
+        std::uint16_t loweredAgain = 0;  // of those, the ones whose second pass lowers
+        bool counted = false;            // the pixel keeps counters
     };
 
     void AddCounted(std::int32_t t, int n, int step) noexcept;
@@ -161,13 +172,17 @@ private:
     void AddPixelCounted(std::int32_t pixel, std::uint16_t columns, const std::uint8_t* depth, int step) noexcept;
     // The pixel's counters; the single passes so far become counters when it has none yet.
     std::int8_t* Counters(std::int32_t pixel) noexcept;
+    // The samples one layer of single passes sets and clears, as cell words.
+    static void GatherLayer(const std::uint8_t* depth, std::uint16_t touched, std::uint16_t lowered, std::uint32_t* set,
+                            std::uint32_t* clear) noexcept;
     // The samples the passes through the pixel set and clear, as cell words; false when none pass.
     bool GatherPasses(std::int32_t pixel, std::uint32_t* set, std::uint32_t* clear) const noexcept;
 
     std::int32_t m_row = 0;
     std::int32_t m_pixelCount = 0;
     std::vector<Pixel> m_pixels;
-    std::vector<std::uint8_t> m_depth;  // per sub-column: n of its single pass
+    std::vector<std::uint8_t> m_depth;       // per sub-column: n of its single pass
+    std::vector<std::uint8_t> m_depthAgain;  // per sub-column: n of its second pass
     // Left as allocated: a pixel's block is cleared when it first gets counters, so the pages of
     // pixels that never do are not even touched.
     std::unique_ptr<std::int8_t[]> m_counters;

@@ -171,8 +171,6 @@ TEST(SR_PolygonCoverage, PassesThroughOneSubColumnAreCounted) {
         const std::uint16_t expected = k < 4 ? 0x000F : (k < 12 ? 0x00FF : 0x0000);
         EXPECT_EQ(cell.GetSubRow(k), expected) << k;
     }
-    EXPECT_EQ(context.GetWindingBuffer().Block(1)[5 * 16 + 2], 0);
-    EXPECT_EQ(context.GetWindingBuffer().Block(1)[5 * 16 + 6], 1);
 }
 
 // Many passes through the sub-columns of one pixel, up and down, one sub-column or a whole
