@@ -53,27 +53,34 @@ SR_ScanlineContext::SR_ScanlineContext(std::int32_t width, std::int32_t row, boo
       m_winding(m_width, row), m_pool(m_fragmentsEnabled ? pool : nullptr),
       m_fullBits(srDetail::rowBitWords(m_width), 0),
       m_fullWords(srDetail::rowBitWords(static_cast<std::int32_t>(srDetail::rowBitWords(m_width))), 0), m_touchedBits(srDetail::rowBitWords(m_width), 0),
+      m_writtenBits(srDetail::rowBitWords(m_width), 0),
       m_shortBits(srDetail::rowBitWords(m_width), 0),
-      m_flattenMasks(static_cast<std::size_t>(m_width)) {}
+      m_flattenMasks(static_cast<std::size_t>(m_width)), m_spanStarts(srDetail::rowBitWords(m_width), 0),
+      m_spanEnds(srDetail::rowBitWords(m_width), 0), m_spanColors(static_cast<std::size_t>(m_width)) {
+    // no span list ever needs more room than one span per pixel
+    m_opaqueSpans.reserve(static_cast<std::size_t>(m_width));
+}
 
 void SR_ScanlineContext::ResetRow(std::int32_t row) {
-    // only state and colour: the sample bits count only in partial cells; the opaque spans'
-    // accumulators were never written
-    SR_PixelAccumulator* const accumulators = m_accumulators.data();
-    std::int32_t i = m_dirtyLow;
-    auto clearTo = [&](std::int32_t end) {
-        for (; i <= end; ++i) {
-            accumulators[i].cell.state = SR_CoverageCell::kEmpty;
-            accumulators[i].color = SR_Color{};
-        }
-    };
-    for (const OpaqueSpan& span : m_opaqueSpans) {
-        clearTo(span.lo - 1);
-        i = std::max(i, span.hi + 1);
-    }
-    clearTo(m_dirtyHigh);
-    m_opaqueSpans.clear();
+    // only the accumulators written, and only their state and colour: the sample bits count
+    // only in partial cells
     if (m_dirtyLow <= m_dirtyHigh) {
+        SR_PixelAccumulator* const accumulators = m_accumulators.data();
+        for (std::int32_t w = m_dirtyLow >> 6; w <= m_dirtyHigh >> 6; ++w) {
+            std::uint64_t& written = m_writtenBits[static_cast<std::size_t>(w)];
+            for (std::uint64_t left = written; left != 0; left &= left - 1) {
+                SR_PixelAccumulator& a = accumulators[(w << 6) + std::countr_zero(left)];
+                a.cell.state = SR_CoverageCell::kEmpty;
+                a.color = SR_Color{};
+            }
+            written = 0;
+        }
+    }
+    m_opaqueSpans.clear();
+    m_spansListed = true;
+    if (m_dirtyLow <= m_dirtyHigh) {
+        srDetail::clearRange(m_spanStarts.data(), m_dirtyLow, m_dirtyHigh);
+        srDetail::clearRange(m_spanEnds.data(), m_dirtyLow, m_dirtyHigh);
         srDetail::clearRange(m_fullBits.data(), m_dirtyLow, m_dirtyHigh);
         srDetail::clearRange(m_fullWords.data(), m_dirtyLow >> 6, m_dirtyHigh >> 6);
         srDetail::clearRange(m_touchedBits.data(), m_dirtyLow, m_dirtyHigh);
@@ -169,25 +176,16 @@ void SR_ScanlineContext::Touch(std::int32_t lo, std::int32_t hi) noexcept {
     m_dirtyLow = std::min(m_dirtyLow, lo);
     m_dirtyHigh = std::max(m_dirtyHigh, hi);
     srDetail::setRange(m_touchedBits.data(), lo, hi);
+    srDetail::setRange(m_writtenBits.data(), lo, hi);
 }
 
 void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color) {
     // an untouched pixel is empty and has no fragments: the stretch becomes an opaque span and
     // the accumulators stay as they are
-    // a row's runs come mostly left to right: one past the last span needs no search
-    auto at = m_opaqueSpans.empty() || m_opaqueSpans.back().lo <= lo ? m_opaqueSpans.end()
-                                                                     : m_opaqueSpans.begin() + SpansUpTo(m_opaqueSpans, lo);
-    if (at != m_opaqueSpans.begin() && std::prev(at)->hi + 1 == lo && std::prev(at)->color == color) {
-        std::prev(at)->hi = hi;
-        if (at != m_opaqueSpans.end() && at->lo == hi + 1 && at->color == color) {
-            std::prev(at)->hi = at->hi;
-            m_opaqueSpans.erase(at);
-        }
-    } else if (at != m_opaqueSpans.end() && at->lo == hi + 1 && at->color == color) {
-        at->lo = lo;
-    } else {
-        m_opaqueSpans.insert(at, {lo, hi, color});
-    }
+    srDetail::setBit(m_spanStarts.data(), lo);
+    srDetail::setBit(m_spanEnds.data(), hi);
+    m_spanColors[static_cast<std::size_t>(lo)] = color;
+    m_spansListed = false;
     // full and touched in one pass over the words
     const std::int32_t first = lo >> 6;
     const std::int32_t last = hi >> 6;
@@ -385,10 +383,36 @@ void SR_ScanlineContext::SetFlattenMode(bool on) noexcept {
     }
 }
 
-SR_PixelAccumulator SR_ScanlineContext::SpanAccumulator(std::int32_t i) const noexcept {
+void SR_ScanlineContext::ListSpans() const {
+    m_opaqueSpans.clear();
+    m_spansListed = true;
+    if (m_dirtyLow > m_dirtyHigh) return;
+    // spans are disjoint, so the k-th start and the k-th end from the left are one span's: the
+    // two sets of bits are read side by side
+    const std::int32_t last = m_dirtyHigh >> 6;
+    std::int32_t endWord = m_dirtyLow >> 6;
+    std::uint64_t ends = m_spanEnds[static_cast<std::size_t>(endWord)];
+    for (std::int32_t w = m_dirtyLow >> 6; w <= last; ++w) {
+        for (std::uint64_t starts = m_spanStarts[static_cast<std::size_t>(w)]; starts != 0; starts &= starts - 1) {
+            const std::int32_t lo = (w << 6) + std::countr_zero(starts);
+            while (ends == 0) ends = m_spanEnds[static_cast<std::size_t>(++endWord)];
+            const std::int32_t hi = (endWord << 6) + std::countr_zero(ends);
+            ends &= ends - 1;
+            const SR_Color& color = m_spanColors[static_cast<std::size_t>(lo)];
+            if (!m_opaqueSpans.empty() && m_opaqueSpans.back().hi + 1 == lo && m_opaqueSpans.back().color == color) {
+                m_opaqueSpans.back().hi = hi;
+            } else {
+                m_opaqueSpans.push_back({lo, hi, color});
+            }
+        }
+    }
+}
+
+SR_PixelAccumulator SR_ScanlineContext::SpanAccumulator(std::int32_t i) const {
     SR_PixelAccumulator a = m_accumulators[static_cast<std::size_t>(i)];
-    auto at = m_opaqueSpans.begin() + SpansUpTo(m_opaqueSpans, i);
-    if (at != m_opaqueSpans.begin() && std::prev(at)->hi >= i) {
+    const std::vector<OpaqueSpan>& spans = GetOpaqueSpans();
+    auto at = spans.begin() + SpansUpTo(spans, i);
+    if (at != spans.begin() && std::prev(at)->hi >= i) {
         a.color = std::prev(at)->color;
         a.cell.SetFull();
     }

@@ -152,9 +152,13 @@ public:
     [[nodiscard]] const std::uint64_t* GetFullBits() const noexcept { return m_fullBits.data(); }
     // The same for the pixels written since the reset: a pixel without its bit is empty.
     [[nodiscard]] const std::uint64_t* GetTouchedBits() const noexcept { return m_touchedBits.data(); }
-    // The row's opaque spans, left to right and disjoint. Their pixels have no fragments and
-    // their accumulators read empty: row writers store each span whole.
-    [[nodiscard]] const std::vector<OpaqueSpan>& GetOpaqueSpans() const noexcept { return m_opaqueSpans; }
+    // The row's opaque spans, left to right and disjoint, neighbours of one colour joined. Their
+    // pixels have no fragments and their accumulators read empty: row writers store each span
+    // whole. Listed when first asked for after the spans changed.
+    [[nodiscard]] const std::vector<OpaqueSpan>& GetOpaqueSpans() const {
+        if (!m_spansListed) ListSpans();
+        return m_opaqueSpans;
+    }
     // Nullptr when the pixel has no fragments (always so unless chains are allocated).
     [[nodiscard]] const SR_Fragment* GetFragments(std::int32_t i) const noexcept {
         if (!m_chainsAllocated || i < 0 || i >= m_width) return nullptr;
@@ -177,13 +181,16 @@ private:
         m_dirtyLow = std::min(m_dirtyLow, i);
         m_dirtyHigh = std::max(m_dirtyHigh, i);
         SetBit(m_touchedBits, i);
+        SetBit(m_writtenBits, i);
     }
     void Touch(std::int32_t lo, std::int32_t hi) noexcept;
     // Paints lo..hi, none of them touched since the reset, wholly with an opaque colour.
     void FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color);
     // Paints pixel i, touched but not full, without fragments, wholly with an opaque colour.
     void FillPartial(std::int32_t i, const SR_Color& color);
-    [[nodiscard]] SR_PixelAccumulator SpanAccumulator(std::int32_t i) const noexcept;
+    [[nodiscard]] SR_PixelAccumulator SpanAccumulator(std::int32_t i) const;
+    // Lists the spans from their start and end bits.
+    void ListSpans() const;
     [[nodiscard]] SR_PixelAccumulator ExpandedAccumulator(std::int32_t i) const noexcept;
     // Gives a short accumulator cell its samples.
     void ExpandShortCell(std::int32_t i) noexcept {
@@ -227,11 +234,20 @@ private:
     std::vector<std::uint64_t> m_fullWords;  // set where a word of m_fullBits is wholly set
     // set where a pixel was written since the reset; clear promises an empty accumulator without fragments
     std::vector<std::uint64_t> m_touchedBits;
+    // set where an accumulator was written since the reset (an opaque span's pixels are touched
+    // but not written): the reset clears those accumulators
+    std::vector<std::uint64_t> m_writtenBits;
     // set where a touched pixel's accumulator cell is kept short (see SR_WindingBuffer::FoldShort)
     std::vector<std::uint64_t> m_shortBits;
     bool m_rowFull = false;
     bool m_rowUntouched = true;
     bool m_flattenMode = false;
     std::vector<SR_CoverageCell> m_flattenMasks;
-    std::vector<OpaqueSpan> m_opaqueSpans;  // sorted by lo
+    // An opaque span lo .. hi sets bit lo of the starts and bit hi of the ends, and keeps its
+    // colour at lo: painting a span costs the same wherever it lies in the row.
+    std::vector<std::uint64_t> m_spanStarts;
+    std::vector<std::uint64_t> m_spanEnds;
+    std::vector<SR_Color> m_spanColors;
+    mutable std::vector<OpaqueSpan> m_opaqueSpans;  // sorted by lo, when m_spansListed
+    mutable bool m_spansListed = true;
 };

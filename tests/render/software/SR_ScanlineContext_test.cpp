@@ -252,6 +252,12 @@ TEST(SR_ScanlineContext, OpaqueRunsOverFreshPixelsBecomeSortedSpans) {
     context.CompositeOpaqueRun(121, 129, kScanBlue);
     EXPECT_TRUE(context.IsRowFull());
     EXPECT_EQ(context.FindOpenPixel(0, 299), -1);
+    // spans painted after the list was read join it: the blue run meets the blue span after it
+    const auto& joined = context.GetOpaqueSpans();
+    ASSERT_EQ(joined.size(), 4U);
+    EXPECT_EQ(joined[2].lo, 121);
+    EXPECT_EQ(joined[2].hi, 149);
+    ExpectColor(context.GetPixelColor(125), kScanBlue);
     // a new row forgets the spans and finds every pixel empty
     context.ResetRow(1);
     EXPECT_TRUE(context.GetOpaqueSpans().empty());
