@@ -101,6 +101,11 @@ private:
     void ReturnAllRegions();
     void InsertRegion(GR_TriRegion* r, std::int32_t pos);
     void RemoveRegion(GR_TriRegion* r);
+    // Where an active piece stands in m_activeRegions.
+    [[nodiscard]] std::size_t ActiveIndexOf(const GR_TriRegion* r) const;
+    // The ordering key of a piece: kept in m_activePositions while it is active, and the key it
+    // had when it left the list otherwise.
+    [[nodiscard]] std::int32_t PositionOf(const GR_TriRegion* r) const;
     void InitRegion(GR_TriRegion* r, std::int32_t left, std::int32_t v, std::int32_t right);
     void PushFront(GR_TriRegion* r, std::int32_t u);
     void PushBack(GR_TriRegion* r, std::int32_t u);
@@ -169,6 +174,9 @@ private:
     // Sweep: active pieces left to right, pieces waiting at a merge vertex (sorted by vertex),
     // and free pieces. m_regionStore owns every piece ever made.
     std::vector<GR_TriRegion*> m_activeRegions;
+    // The active pieces' ordering keys, entry for entry, side by side: making room for a new
+    // piece adds 1 to the keys past it without visiting the pieces themselves.
+    std::vector<std::int32_t> m_activePositions;
     // The active pieces' positions increase along the list (see InsertRegion).
     bool m_activeInOrder = true;
     std::vector<std::pair<std::int32_t, GR_TriRegion*>> m_parkedRegions;

@@ -73,7 +73,10 @@ void GR_KwyTriangulation::ReturnAllRegions() {
     // and a sweep takes pieces from its end only, so the part below the lowest point the sweep
     // took it to is still in order and untouched: only the pieces above are reset and listed
     // again, so a small fill after a large one does not pay for every piece the large one made.
+    for (std::size_t i = 0; i < m_activeRegions.size(); ++i)
+        m_activeRegions[i]->position = m_activePositions[i];
     m_activeRegions.clear();
+    m_activePositions.clear();
     m_activeInOrder = true;
     m_parkedRegions.clear();
     m_regionPool.resize(m_poolLowWater);
@@ -87,31 +90,34 @@ void GR_KwyTriangulation::ReturnAllRegions() {
 }
 
 void GR_KwyTriangulation::InsertRegion(GR_TriRegion* r, std::int32_t pos) {
-    r->position = pos + 1;
+    std::vector<std::int32_t>& keys = m_activePositions;
     if (!r->active && m_activeInOrder) {
-        // The list is in increasing order of position: the pieces past pos make room for r.
-        const auto at = std::upper_bound(m_activeRegions.begin(), m_activeRegions.end(), pos,
-                                         [](std::int32_t p, const GR_TriRegion* other) { return p < other->position; });
-        for (auto it = at; it != m_activeRegions.end(); ++it)
-            ++(*it)->position;
-        m_activeRegions.insert(at, r);
+        // The keys increase along the list: the pieces past pos make room for r.
+        const auto at = std::upper_bound(keys.begin(), keys.end(), pos);
+        const std::ptrdiff_t index = at - keys.begin();
+        for (auto it = at; it != keys.end(); ++it)
+            ++*it;
+        keys.insert(at, pos + 1);
+        m_activeRegions.insert(m_activeRegions.begin() + index, r);
         r->active = true;
         return;
     }
     // A piece already listed moves its own position too, which can leave the list out of
     // order: from then on every insertion walks the whole list.
-    if (r->active)
+    if (r->active) {
         m_activeInOrder = false;
-    std::size_t at = m_activeRegions.size();
-    for (std::size_t i = 0; i < m_activeRegions.size(); ++i) {
-        GR_TriRegion* other = m_activeRegions[i];
-        if (other->position > pos) {
-            if (at == m_activeRegions.size())
+        keys[ActiveIndexOf(r)] = pos + 1;
+    }
+    std::size_t at = keys.size();
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] > pos) {
+            if (at == keys.size())
                 at = i;
-            ++other->position;
+            ++keys[i];
         }
     }
     if (!r->active) {
+        keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), pos + 1);
         m_activeRegions.insert(m_activeRegions.begin() + static_cast<std::ptrdiff_t>(at), r);
         r->active = true;
     }
@@ -120,8 +126,20 @@ void GR_KwyTriangulation::InsertRegion(GR_TriRegion* r, std::int32_t pos) {
 void GR_KwyTriangulation::RemoveRegion(GR_TriRegion* r) {
     if (!r->active)
         return;
-    m_activeRegions.erase(std::find(m_activeRegions.begin(), m_activeRegions.end(), r));
+    const std::size_t at = ActiveIndexOf(r);
+    r->position = m_activePositions[at];
+    m_activePositions.erase(m_activePositions.begin() + static_cast<std::ptrdiff_t>(at));
+    m_activeRegions.erase(m_activeRegions.begin() + static_cast<std::ptrdiff_t>(at));
     r->active = false;
+}
+
+std::size_t GR_KwyTriangulation::ActiveIndexOf(const GR_TriRegion* r) const {
+    return static_cast<std::size_t>(std::find(m_activeRegions.begin(), m_activeRegions.end(), r) -
+                                    m_activeRegions.begin());
+}
+
+std::int32_t GR_KwyTriangulation::PositionOf(const GR_TriRegion* r) const {
+    return r->active ? m_activePositions[ActiveIndexOf(r)] : r->position;
 }
 
 GR_TriRegion* GR_KwyTriangulation::ParkedAt(std::int32_t key) const {
@@ -218,7 +236,7 @@ GR_KwyTriangulation::FoundRegion GR_KwyTriangulation::FindContainingRegion(std::
     }
     if (run == 0)
         return found;
-    found.position = m_activeRegions[run - 1]->position;
+    found.position = m_activePositions[run - 1];
     for (std::size_t i = run; i-- > 0;) {
         GR_TriRegion* r = m_activeRegions[i];
         const GR_Segment2d* right = &r->rightEdge;
@@ -296,10 +314,10 @@ GR_TriRegion* GR_KwyTriangulation::FirstListedByEnd(std::int32_t u, bool front, 
     // The scans meet the active pieces left to right, where positions increase, and then the
     // parked ones in order of their keys.
     const GR_TriSweepVertex& ends = m_sweepVertices[at];
-    const auto before = [](const GR_TriRegion* a, const GR_TriRegion* b) {
+    const auto before = [this](const GR_TriRegion* a, const GR_TriRegion* b) {
         if (a->active != b->active)
             return a->active;
-        return a->active ? a->position < b->position : a->parkedKey < b->parkedKey;
+        return a->active ? PositionOf(a) < PositionOf(b) : a->parkedKey < b->parkedKey;
     };
     GR_TriRegion* best = nullptr;
     for (std::int32_t i = 0; i < ends.endCount[side]; ++i) {
@@ -611,7 +629,7 @@ GR_TriRegion* GR_KwyTriangulation::ResumeParkedPartner(GR_TriRegion* r, std::int
     GR_TriRegion* s = ParkedAt(r->anchor);
     if (!r->merge || !s)
         return nullptr;
-    const std::int32_t pos = r->position;
+    const std::int32_t pos = PositionOf(r);
     CloseRegion(r);
     Unpark(s);
     PushFront(s, v);
@@ -787,7 +805,7 @@ std::int32_t GR_KwyTriangulation::OpenSectorBelow(std::int32_t v, const GR_TriCl
             r->winding = t;
             std::int32_t pos = -1;
             if (const GR_TriRegion* leftOf = FindRegionByEdge(closedEdge(at, Pt(cur.far)), false, cur.far))
-                pos = leftOf->position;
+                pos = PositionOf(leftOf);
             else
                 pos = FindContainingRegion(v).position;
             InsertRegion(r, pos);

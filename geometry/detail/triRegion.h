@@ -7,7 +7,9 @@
 // winding number of its interior. Its boundary read from front to back climbs the left chain
 // to the top and descends the right chain. Owned by GR_KwyTriangulation, which pools them.
 struct GR_TriRegion {
-    // Ordering key in the active list, increasing left to right (gaps allowed).
+    // Ordering key in the active list, increasing left to right (gaps allowed). While the
+    // piece is active its key is kept beside the list (GR_KwyTriangulation::PositionOf); this
+    // is the key it had when it last left the list.
     std::int32_t position = -1;
     triDeque boundary;
     // The last vertex processed for this piece; a later split vertex, or the vertex after a
