@@ -99,6 +99,7 @@ void GR_KwyTriangulation::InsertRegion(GR_TriRegion* r, std::int32_t pos) {
             ++*it;
         keys.insert(at, pos + 1);
         m_activeRegions.insert(m_activeRegions.begin() + index, r);
+        r->activeSeen = static_cast<std::int32_t>(index);
         r->active = true;
         return;
     }
@@ -119,6 +120,7 @@ void GR_KwyTriangulation::InsertRegion(GR_TriRegion* r, std::int32_t pos) {
     if (!r->active) {
         keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(at), pos + 1);
         m_activeRegions.insert(m_activeRegions.begin() + static_cast<std::ptrdiff_t>(at), r);
+        r->activeSeen = static_cast<std::int32_t>(at);
         r->active = true;
     }
 }
@@ -134,8 +136,19 @@ void GR_KwyTriangulation::RemoveRegion(GR_TriRegion* r) {
 }
 
 std::size_t GR_KwyTriangulation::ActiveIndexOf(const GR_TriRegion* r) const {
-    return static_cast<std::size_t>(std::find(m_activeRegions.begin(), m_activeRegions.end(), r) -
-                                    m_activeRegions.begin());
+    // Pieces inserted or removed left of r since it was last seen move it from there by as
+    // many places: the search widens from there both ways.
+    const auto count = static_cast<std::ptrdiff_t>(m_activeRegions.size());
+    const std::ptrdiff_t seen = std::min<std::ptrdiff_t>(r->activeSeen, count - 1);
+    for (std::ptrdiff_t d = 0; seen - d >= 0 || seen + d < count; ++d) {
+        for (const std::ptrdiff_t at : {seen + d, seen - d}) {
+            if (at >= 0 && at < count && m_activeRegions[static_cast<std::size_t>(at)] == r) {
+                r->activeSeen = static_cast<std::int32_t>(at);
+                return static_cast<std::size_t>(at);
+            }
+        }
+    }
+    return m_activeRegions.size();
 }
 
 std::int32_t GR_KwyTriangulation::PositionOf(const GR_TriRegion* r) const {

@@ -25,6 +25,8 @@ struct GR_TriRegion {
     // Where the piece is: in the active list, parked under a vertex (-1 when not), or neither.
     bool active = false;
     std::int32_t parkedKey = -1;
+    // Where the piece stood in the active list when last inserted or looked up there.
+    mutable std::int32_t activeSeen = 0;
     // The piece's index in the triangulator's store of pieces, which names it in the sweep
     // records.
     std::int32_t storeIndex = -1;
