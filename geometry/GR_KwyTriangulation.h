@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+struct GR_TriChainEdge;
 struct GR_TriClusterEdge;
 struct GR_TriRegion;
 struct GR_TriSweepVertex;
@@ -129,7 +130,7 @@ private:
     void RelistEnd(GR_TriRegion* r, int side, std::int32_t from, std::int32_t to);
     // The listed piece whose lowest left (right) chain edge is `edge`; `lower` is a vertex at
     // the edge's lower point.
-    [[nodiscard]] GR_TriRegion* FindRegionByEdge(const GR_Segment2d& edge, bool left, std::int32_t lower) const;
+    [[nodiscard]] GR_TriRegion* FindRegionByEdge(const GR_TriChainEdge& edge, bool left, std::int32_t lower) const;
     // The listed piece whose boundary closes at the point of vertex v.
     [[nodiscard]] GR_TriRegion* FindRegionClosingAt(std::int32_t v) const;
     GR_TriRegion* SplitRegion(GR_TriRegion* p, std::int32_t v);
@@ -172,7 +173,8 @@ private:
     std::vector<GR_TriSegment> m_smallActive;
     bool m_smallCrossingPass = false;
     // Sweep: active pieces left to right, pieces waiting at a merge vertex (sorted by vertex),
-    // and free pieces. m_regionStore owns every piece ever made.
+    // and free pieces. m_regionBlocks own every piece ever made, which m_regionStore lists in
+    // the order they were made.
     std::vector<GR_TriRegion*> m_activeRegions;
     // The active pieces' ordering keys, entry for entry, side by side: making room for a new
     // piece adds 1 to the keys past it without visiting the pieces themselves.
@@ -181,7 +183,8 @@ private:
     bool m_activeInOrder = true;
     std::vector<std::pair<std::int32_t, GR_TriRegion*>> m_parkedRegions;
     std::vector<GR_TriRegion*> m_regionPool;
-    std::vector<std::unique_ptr<GR_TriRegion>> m_regionStore;
+    std::vector<std::unique_ptr<GR_TriRegion[]>> m_regionBlocks;
+    std::vector<GR_TriRegion*> m_regionStore;
     // The fewest pieces the pool held during the current sweep.
     std::size_t m_poolLowWater = 0;
     GR_TriVertexList m_vertices;

@@ -18,17 +18,21 @@ namespace {
 
 // Value of P against the edge from s to e: above 0 when P lies strictly right of it (the
 // edges run downwards).
-[[nodiscard]] double sideOf(const GR_Segment2d& edge, GR_Point2d p) noexcept {
+[[nodiscard]] double sideOf(const GR_TriChainEdge& edge, GR_Point2d p) noexcept {
     const GR_Point2d s = edge.p0;
     const GR_Point2d e = edge.p1;
     return (p.y - s.y) * (e.x - s.x) - (p.x - s.x) * (e.y - s.y);
 }
 
+// Pieces are made this many at a time, side by side, so that the few a sweep keeps active
+// lie close together in memory.
+constexpr std::size_t kRegionBlock = 64;
+
 // Up to this many active pieces the containing piece is found by a plain scan.
 constexpr std::size_t kLinearScanPieces = 8;
 
-[[nodiscard]] GR_Segment2d closedEdge(GR_Point2d upper, GR_Point2d lower) noexcept {
-    return {upper, 1, lower, 1};
+[[nodiscard]] GR_TriChainEdge closedEdge(GR_Point2d upper, GR_Point2d lower) noexcept {
+    return {upper, lower};
 }
 
 }  // namespace
@@ -48,8 +52,11 @@ GR_TriRegion* GR_KwyTriangulation::AllocateRegion() {
         m_poolLowWater = std::min(m_poolLowWater, m_regionPool.size());
     } else {
         m_poolLowWater = 0;
-        m_regionStore.push_back(std::make_unique<GR_TriRegion>());
-        r = m_regionStore.back().get();
+        const std::size_t made = m_regionStore.size();
+        if (made % kRegionBlock == 0)
+            m_regionBlocks.push_back(std::make_unique<GR_TriRegion[]>(kRegionBlock));
+        r = &m_regionBlocks.back()[made % kRegionBlock];
+        m_regionStore.push_back(r);
         r->storeIndex = static_cast<std::int32_t>(m_regionStore.size() - 1);
         r->leftEdge = closedEdge({}, {});
         r->rightEdge = closedEdge({}, {});
@@ -81,7 +88,7 @@ void GR_KwyTriangulation::ReturnAllRegions() {
     m_parkedRegions.clear();
     m_regionPool.resize(m_poolLowWater);
     for (std::size_t i = m_poolLowWater; i < m_regionStore.size(); ++i) {
-        GR_TriRegion* r = m_regionStore[i].get();
+        GR_TriRegion* r = m_regionStore[i];
         r->boundary.clear();
         r->active = false;
         r->parkedKey = -1;
@@ -252,7 +259,7 @@ GR_KwyTriangulation::FoundRegion GR_KwyTriangulation::FindContainingRegion(std::
     found.position = m_activePositions[run - 1];
     for (std::size_t i = run; i-- > 0;) {
         GR_TriRegion* r = m_activeRegions[i];
-        const GR_Segment2d* right = &r->rightEdge;
+        const GR_TriChainEdge* right = &r->rightEdge;
         if (r->merge) {
             const GR_TriRegion* partner = ParkedAt(r->anchor);
             right = partner ? &partner->rightEdge : nullptr;
@@ -311,7 +318,7 @@ GR_TriRegion* GR_KwyTriangulation::SoleRegionByEnd(std::int32_t u, bool front, b
         sure = false;
         return nullptr;
     }
-    GR_TriRegion* r = m_regionStore[static_cast<std::size_t>(piece)].get();
+    GR_TriRegion* r = m_regionStore[static_cast<std::size_t>(piece)];
     const bool listed = r->active || r->parkedKey >= 0;
     sure = listed && !r->boundary.empty() && (front ? r->boundary.front() : r->boundary.back()) == u;
     return sure ? r : nullptr;
@@ -334,7 +341,7 @@ GR_TriRegion* GR_KwyTriangulation::FirstListedByEnd(std::int32_t u, bool front, 
     };
     GR_TriRegion* best = nullptr;
     for (std::int32_t i = 0; i < ends.endCount[side]; ++i) {
-        GR_TriRegion* r = m_regionStore[static_cast<std::size_t>(ends.endPiece[side][i])].get();
+        GR_TriRegion* r = m_regionStore[static_cast<std::size_t>(ends.endPiece[side][i])];
         if (!(r->active || r->parkedKey >= 0) || !matches(r))
             continue;
         if (!best || before(r, best))
@@ -403,7 +410,7 @@ GR_TriRegion* GR_KwyTriangulation::ScanRegionsByEnd(std::int32_t v, bool front) 
     return nullptr;
 }
 
-GR_TriRegion* GR_KwyTriangulation::FindRegionByEdge(const GR_Segment2d& edge, bool left, std::int32_t lower) const {
+GR_TriRegion* GR_KwyTriangulation::FindRegionByEdge(const GR_TriChainEdge& edge, bool left, std::int32_t lower) const {
     // A chain's lowest edge ends at the chain's end of the boundary, so only pieces with that
     // end can match: when the counts show at most one, it alone is tried.
     bool sure = false;
@@ -794,7 +801,7 @@ void GR_KwyTriangulation::AddClusterEdge(std::int32_t v, std::int32_t w, std::in
     }
     const GR_Point2d d = far - at;
     if (!triPointsBelow(d)) {
-        const GR_Segment2d edge = closedEdge(far, at);
+        const GR_TriChainEdge edge = closedEdge(far, at);
         if (!FindRegionByEdge(edge, false, v) && !FindRegionByEdge(edge, true, v))
             return;
     }

@@ -1,36 +1,47 @@
 #pragma once
-#include "geometry/GR_Segment2d.h"
+#include "geometry/GR_Point2d.h"
 #include "geometry/detail/triDeque.h"
 #include <cstdint>
+
+// The lowest edge of a piece's chain, from its upper to its lower point, both ends included.
+struct GR_TriChainEdge {
+    GR_Point2d p0;
+    GR_Point2d p1;
+
+    bool operator==(const GR_TriChainEdge&) const = default;
+};
 
 // A y-monotone piece of the triangulator's sweep: the area between two active edges, with the
 // winding number of its interior. Its boundary read from front to back climbs the left chain
 // to the top and descends the right chain. Owned by GR_KwyTriangulation, which pools them.
-struct GR_TriRegion {
-    // Ordering key in the active list, increasing left to right (gaps allowed). While the
-    // piece is active its key is kept beside the list (GR_KwyTriangulation::PositionOf); this
-    // is the key it had when it last left the list.
-    std::int32_t position = -1;
-    triDeque boundary;
+// Two cache lines: the first holds what a scan of the active list reads for each piece it
+// passes (the right edge, the merge state, where the piece is), the second the left edge
+// that the search for a point's piece halves on and the boundary.
+struct alignas(64) GR_TriRegion {
+    GR_TriChainEdge rightEdge;
     // The last vertex processed for this piece; a later split vertex, or the vertex after a
     // merge vertex, connects to it by a diagonal.
     std::int32_t anchor = -1;
     // anchor is a merge vertex and the piece to its right is parked under it.
     bool merge = false;
-    // Lowest edge of each chain, from its upper to its lower point, both ends closed.
-    GR_Segment2d leftEdge;
-    GR_Segment2d rightEdge;
-    std::int32_t winding = 0;
-
     // Where the piece is: in the active list, parked under a vertex (-1 when not), or neither.
     bool active = false;
     std::int32_t parkedKey = -1;
-    // Where the piece stood in the active list when last inserted or looked up there.
-    mutable std::int32_t activeSeen = 0;
+    // Ordering key in the active list, increasing left to right (gaps allowed). While the
+    // piece is active its key is kept beside the list (GR_KwyTriangulation::PositionOf); this
+    // is the key it had when it last left the list.
+    std::int32_t position = -1;
+    std::int32_t winding = 0;
     // The piece's index in the triangulator's store of pieces, which names it in the sweep
     // records.
     std::int32_t storeIndex = -1;
+    // Where the piece stood in the active list when last inserted or looked up there.
+    mutable std::int32_t activeSeen = 0;
+
+    GR_TriChainEdge leftEdge;
+    triDeque boundary;
 };
+static_assert(sizeof(GR_TriRegion) == 128, "a piece in two cache lines");
 
 // An edge leaving a cluster of coincident vertices: its direction, the cluster vertex and the
 // far vertex, and the winding change met crossing it clockwise around the point.
