@@ -85,6 +85,8 @@ private:
     struct FoundRegion {
         GR_TriRegion* region = nullptr;
         std::int32_t position = -1;
+        // Where a piece inserted after `position` goes in the active list.
+        std::size_t next = 0;
     };
 
     // Crossing removal (GR_KwyTriangulation_Crossings.cpp).
@@ -100,7 +102,9 @@ private:
     GR_TriRegion* AllocateRegion();
     void ReleaseRegion(GR_TriRegion* r);
     void ReturnAllRegions();
-    void InsertRegion(GR_TriRegion* r, std::int32_t pos);
+    // Lists r after the pieces whose keys are at most pos; `near` is where that is expected to
+    // be in the list (checked, so any guess gives the same list).
+    void InsertRegion(GR_TriRegion* r, std::int32_t pos, std::size_t near);
     void RemoveRegion(GR_TriRegion* r);
     // Where an active piece stands in m_activeRegions.
     [[nodiscard]] std::size_t ActiveIndexOf(const GR_TriRegion* r) const;

@@ -96,11 +96,14 @@ void GR_KwyTriangulation::ReturnAllRegions() {
     }
 }
 
-void GR_KwyTriangulation::InsertRegion(GR_TriRegion* r, std::int32_t pos) {
+void GR_KwyTriangulation::InsertRegion(GR_TriRegion* r, std::int32_t pos, std::size_t near) {
     std::vector<std::int32_t>& keys = m_activePositions;
     if (!r->active && m_activeInOrder) {
-        // The keys increase along the list: the pieces past pos make room for r.
-        const auto at = std::upper_bound(keys.begin(), keys.end(), pos);
+        // The keys increase along the list: the pieces past pos make room for r. The place is
+        // the one given when the keys either side of it hold pos between them.
+        const std::size_t count = keys.size();
+        const bool placed = near <= count && (near == 0 || keys[near - 1] <= pos) && (near == count || pos < keys[near]);
+        const auto at = placed ? keys.begin() + static_cast<std::ptrdiff_t>(near) : std::upper_bound(keys.begin(), keys.end(), pos);
         const std::ptrdiff_t index = at - keys.begin();
         for (auto it = at; it != keys.end(); ++it)
             ++*it;
@@ -257,6 +260,7 @@ GR_KwyTriangulation::FoundRegion GR_KwyTriangulation::FindContainingRegion(std::
     if (run == 0)
         return found;
     found.position = m_activePositions[run - 1];
+    found.next = run;
     for (std::size_t i = run; i-- > 0;) {
         GR_TriRegion* r = m_activeRegions[i];
         const GR_TriChainEdge* right = &r->rightEdge;
@@ -582,7 +586,7 @@ void GR_KwyTriangulation::HandleStartVertex(std::int32_t v, std::int32_t left, s
             p->merge = q->merge = false;
             PushBack(p, left);
             PushFront(q, right);
-            InsertRegion(q, found.position);
+            InsertRegion(q, found.position, found.next);
         }
         c = p->winding;
     }
@@ -591,7 +595,7 @@ void GR_KwyTriangulation::HandleStartVertex(std::int32_t v, std::int32_t left, s
     GR_TriRegion* r = AllocateRegion();
     r->winding = c + delta;
     InitRegion(r, left, v, right);
-    InsertRegion(r, found.position);
+    InsertRegion(r, found.position, found.next);
 }
 
 void GR_KwyTriangulation::CloseMergedLeftPiece(GR_TriRegion* c, std::int32_t v) {
@@ -649,13 +653,15 @@ GR_TriRegion* GR_KwyTriangulation::ResumeParkedPartner(GR_TriRegion* r, std::int
     GR_TriRegion* s = ParkedAt(r->anchor);
     if (!r->merge || !s)
         return nullptr;
+    // Once r is closed, the pieces past it move into its place.
+    const std::size_t at = r->active ? ActiveIndexOf(r) : m_activeRegions.size();
     const std::int32_t pos = PositionOf(r);
     CloseRegion(r);
     Unpark(s);
     PushFront(s, v);
     s->anchor = v;
     s->merge = false;
-    InsertRegion(s, pos);
+    InsertRegion(s, pos, at);
     return s;
 }
 
@@ -824,11 +830,16 @@ std::int32_t GR_KwyTriangulation::OpenSectorBelow(std::int32_t v, const GR_TriCl
             InitRegion(r, cur.far, v, prev.far);
             r->winding = t;
             std::int32_t pos = -1;
-            if (const GR_TriRegion* leftOf = FindRegionByEdge(closedEdge(at, Pt(cur.far)), false, cur.far))
+            std::size_t next = 0;
+            if (const GR_TriRegion* leftOf = FindRegionByEdge(closedEdge(at, Pt(cur.far)), false, cur.far)) {
                 pos = PositionOf(leftOf);
-            else
-                pos = FindContainingRegion(v).position;
-            InsertRegion(r, pos);
+                next = leftOf->active ? ActiveIndexOf(leftOf) + 1 : m_activeRegions.size();
+            } else {
+                const FoundRegion found = FindContainingRegion(v);
+                pos = found.position;
+                next = found.next;
+            }
+            InsertRegion(r, pos, next);
         }
         return t;
     }
@@ -842,7 +853,7 @@ std::int32_t GR_KwyTriangulation::OpenSectorBelow(std::int32_t v, const GR_TriCl
         p->merge = q->merge = false;
         PushBack(p, prev.far);
         PushFront(q, cur.far);
-        InsertRegion(q, found.position);
+        InsertRegion(q, found.position, found.next);
     }
     return p->winding;
 }
