@@ -9,8 +9,11 @@
 // the x range of the fill is cut into columns, and each edge is listed in every column its
 // x range touches. A query visits each live edge listed in the columns of its own x range
 // whose x range meets its own, once. Edges that leave the sweep line are marked dead and
-// dropped from the column lists as queries meet them. Storage is kept from pass to pass and
-// from fill to fill. The first live edge ending at each vertex is kept in the vertex record
+// dropped from the column lists as queries meet them. A column lists its first few edges in
+// a record of its own, 32 bytes, and the rest in a vector beside it: a large fill's hundreds
+// of columns, met in no order as the sweep runs across the fill, then take one cache line
+// each, and all of them little more than the first cache. Storage is kept from pass to pass
+// and from fill to fill. The first live edge ending at each vertex is kept in the vertex record
 // (GR_TriVertex::endingEdge), which the caller reads anyway; the rest chain from it.
 class triActiveEdges {
 public:
@@ -23,9 +26,10 @@ public:
             m_stamps.resize(static_cast<std::size_t>(vertexCount), kDead);
         }
         m_count = 0;
-        for (std::vector<std::int32_t>& column : m_columns)
-            column.clear();
-        m_columns.resize(static_cast<std::size_t>(columnCount));
+        m_columns.assign(static_cast<std::size_t>(columnCount), Column{});
+        for (std::vector<std::int32_t>& more : m_overflow)
+            more.clear();
+        m_overflow.resize(static_cast<std::size_t>(columnCount));
         m_minX = minX;
         const double width = maxX - minX;
         m_scale = width > 0.0 ? columnCount / width : 0.0;
@@ -43,27 +47,44 @@ public:
         ++m_query;
         const int first = column(x0);
         const int last = column(x1);
-        for (int c = first; c <= last; ++c) {
-            std::vector<std::int32_t>& list = m_columns[static_cast<std::size_t>(c)];
-            for (std::size_t i = 0; i < list.size();) {
-                const auto at = static_cast<std::size_t>(list[i]);
-                std::int32_t& stamp = m_stamps[at];
-                if (stamp == kDead) {
-                    list[i] = list.back();
-                    list.pop_back();
-                    continue;
-                }
-                ++i;
-                if (stamp == m_query)
-                    continue;
-                stamp = m_query;
-                const Edge& edge = m_edges[at];
-                if ((edge.p0.x < x0 && edge.p1.x < x0) || (edge.p0.x > x1 && edge.p1.x > x1))
-                    continue;
+        // Meets the edge listed as `entry` unless met already in this query; true when the
+        // edge is dead, for the caller to drop the entry.
+        const auto meet = [&](std::int32_t entry) {
+            const auto at = static_cast<std::size_t>(entry);
+            std::int32_t& stamp = m_stamps[at];
+            if (stamp == kDead)
+                return true;
+            if (stamp == m_query)
+                return false;
+            stamp = m_query;
+            const Edge& edge = m_edges[at];
+            if (!((edge.p0.x < x0 && edge.p1.x < x0) || (edge.p0.x > x1 && edge.p1.x > x1)))
                 visit(edge);
+            return false;
+        };
+        for (int c = first; c <= last; ++c) {
+            Column& list = m_columns[static_cast<std::size_t>(c)];
+            std::vector<std::int32_t>& more = m_overflow[static_cast<std::size_t>(c)];
+            if (list.count <= Column::kSlots) [[likely]] {
+                for (std::int32_t i = 0; i < list.count;) {
+                    if (meet(list.ids[i]))
+                        list.ids[i] = list.ids[--list.count];
+                    else
+                        ++i;
+                }
+            } else {
+                for (std::int32_t i = 0; i < list.count;) {
+                    std::int32_t& entry = list.At(i, more);
+                    if (meet(entry)) {
+                        entry = list.At(list.count - 1, more);
+                        list.PopBack(more);
+                    } else {
+                        ++i;
+                    }
+                }
             }
             // Listed after the column's scan: a query never meets its own edge.
-            list.push_back(id);
+            list.PushBack(id, more);
         }
         m_edges[static_cast<std::size_t>(id)] = {s.p0, s.p1, s.first, s.second, ending};
         m_stamps[static_cast<std::size_t>(id)] = m_query;
@@ -99,6 +120,32 @@ private:
         m_stamps.resize(m_edges.size(), kDead);
     }
 
+    // The edges listed in one column: the first kSlots here, the rest in the column's vector
+    // of m_overflow.
+    struct Column {
+        static constexpr std::int32_t kSlots = 7;
+
+        std::int32_t count = 0;
+        std::int32_t ids[kSlots] = {};
+
+        void PushBack(std::int32_t id, std::vector<std::int32_t>& more) {
+            if (count < kSlots)
+                ids[count] = id;
+            else
+                more.push_back(id);
+            ++count;
+        }
+        [[nodiscard]] std::int32_t& At(std::int32_t i, std::vector<std::int32_t>& more) noexcept {
+            return i < kSlots ? ids[i] : more[static_cast<std::size_t>(i - kSlots)];
+        }
+        // Takes the last entry off; count must be above 0.
+        void PopBack(std::vector<std::int32_t>& more) noexcept {
+            if (--count >= kSlots)
+                more.pop_back();
+        }
+    };
+    static_assert(sizeof(Column) == 32, "a column within one cache line");
+
     [[nodiscard]] int column(double x) const noexcept {
         const double c = (x - m_minX) * m_scale;
         const int last = static_cast<int>(m_columns.size()) - 1;
@@ -113,7 +160,8 @@ private:
     // reads this dense array rather than each edge's record.
     std::vector<std::int32_t> m_stamps;
     std::int32_t m_count = 0;
-    std::vector<std::vector<std::int32_t>> m_columns;
+    std::vector<Column> m_columns;
+    std::vector<std::vector<std::int32_t>> m_overflow;
     double m_minX = 0.0;
     double m_scale = 0.0;
     std::int32_t m_query = 0;

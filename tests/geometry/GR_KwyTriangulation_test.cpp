@@ -139,6 +139,24 @@ TEST(GR_KwyTriangulation, ACrossingSnappedOntoAnEdgeEndCutsOnlyTheOtherEdge) {
     EXPECT_EQ(tri.GetCrossingPassCount(), 2);
 }
 
+TEST(GR_KwyTriangulation, EveryEdgeOfACrowdedColumnOfTheCrossingSearchIsMet) {
+    // A wide square far to the left makes the columns of the crossing search wide: the forty
+    // edges of twenty thin upright strips all fall in one of them, with a bar across the
+    // strips. Each of the bar's two edges crosses each upright edge once.
+    constexpr int kStrips = 20;
+    Rings rings = {SquareRing(0, 0, 900)};
+    for (int i = 0; i < kStrips; ++i) {
+        const double x = 1000.0 + 0.5 * i;
+        rings.push_back({{x, 0}, {x + 0.25, 0}, {x + 0.25, 10}, {x, 10}});
+    }
+    rings.push_back({{999, 4}, {1011, 4}, {1011, 5}, {999, 5}});
+    GR_KwyTriangulation tri;
+    Fill(tri, rings);
+    EXPECT_EQ(tri.GetAddedVertexCount(), 2 * 2 * 2 * kStrips);
+    EXPECT_EQ(tri.GetCrossingPassCount(), 2);
+    EXPECT_NEAR(CoveredArea(tri), 900.0 * 900.0 + kStrips * 0.25 * 10 + 12.0 - kStrips * 0.25, 1e-6);
+}
+
 TEST(GR_KwyTriangulation, StopsAfterTwentyOnePassesWithTheWarningWhenCrossingsDoNotSettle) {
     // Nearly parallel long edges crossing at tiny angles: moving a crossing onto the grid
     // slides the next crossing along the edges, so every pass makes new ones.
