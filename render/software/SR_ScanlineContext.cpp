@@ -171,14 +171,6 @@ void SR_ScanlineContext::CompositeFoldedUntouched(std::int32_t i, const SR_Color
     }
 }
 
-void SR_ScanlineContext::Touch(std::int32_t lo, std::int32_t hi) noexcept {
-    if (lo > hi) return;
-    m_dirtyLow = std::min(m_dirtyLow, lo);
-    m_dirtyHigh = std::max(m_dirtyHigh, hi);
-    srDetail::setRange(m_touchedBits.data(), lo, hi);
-    srDetail::setRange(m_writtenBits.data(), lo, hi);
-}
-
 void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color) {
     // an untouched pixel is empty and has no fragments: the stretch becomes an opaque span and
     // the accumulators stay as they are

@@ -176,14 +176,13 @@ private:
     [[nodiscard]] bool PrepareCell(std::int32_t i, SR_CoverageCell& cell);
     void FinishCell(std::int32_t i, const SR_CoverageCell& cell);
     static void Accumulate(SR_PixelAccumulator& a, SR_CoverageCell& cell, const SR_Color& color) noexcept;
-    // Marks the pixels written: their accumulators may be other than empty, or have fragments.
+    // Marks pixel i written: its accumulator may be other than empty, or have fragments.
     void Touch(std::int32_t i) noexcept {
         m_dirtyLow = std::min(m_dirtyLow, i);
         m_dirtyHigh = std::max(m_dirtyHigh, i);
         SetBit(m_touchedBits, i);
         SetBit(m_writtenBits, i);
     }
-    void Touch(std::int32_t lo, std::int32_t hi) noexcept;
     // Paints lo..hi, none of them touched since the reset, wholly with an opaque colour.
     void FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color);
     // Paints pixel i, touched but not full, without fragments, wholly with an opaque colour.

@@ -48,6 +48,21 @@ inline __m128i WindingPrefix(int n) noexcept {
 }  // namespace
 #endif
 
+namespace {
+
+// One pass through a sub-column: its counters for sub-rows 0 .. n - 1 go up or down by step.
+inline void AddPass(std::int8_t* column, int n, int step) noexcept {
+#if defined(__SSE2__)
+    auto* lanes = reinterpret_cast<__m128i*>(column);
+    const __m128i add = _mm_and_si128(_mm_set1_epi8(static_cast<char>(step)), WindingPrefix(n));
+    _mm_storeu_si128(lanes, _mm_add_epi8(_mm_loadu_si128(lanes), add));
+#else
+    for (int k = 0; k < n; ++k) column[k] = static_cast<std::int8_t>(column[k] + step);
+#endif
+}
+
+}  // namespace
+
 std::int8_t* SR_WindingBuffer::Counters(std::int32_t pixel) noexcept {
     Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
     std::int8_t* block = &m_counters[static_cast<std::size_t>(pixel) * 256];
@@ -55,24 +70,14 @@ std::int8_t* SR_WindingBuffer::Counters(std::int32_t pixel) noexcept {
         // the passes so far, first and second, become counters
         p.counted = true;
         std::memset(block, 0, 256);
-        const std::uint8_t* depth = &m_depth[static_cast<std::size_t>(pixel) * 16];
-        for (int i = 0; i < 16; ++i) {
-            if (((p.touched >> i) & 1u) == 0) continue;
-            const auto raise = static_cast<std::int8_t>(((p.lowered >> i) & 1u) != 0 ? -1 : 1);
-#if defined(__SSE2__)
-            // the block was just cleared: the pass's depth becomes raise, the rest stays 0
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(block + i * 16),
-                             _mm_and_si128(_mm_set1_epi8(raise), WindingPrefix(depth[i])));
-#else
-            for (int k = 0; k < depth[i]; ++k) block[i * 16 + k] = raise;
-#endif
-        }
-        const std::uint8_t* again = &m_depthAgain[static_cast<std::size_t>(pixel) * 16];
-        for (int i = 0; i < 16; ++i) {
-            if (((p.touchedAgain >> i) & 1u) == 0) continue;
-            const auto raise = static_cast<std::int8_t>(((p.loweredAgain >> i) & 1u) != 0 ? -1 : 1);
-            for (int k = 0; k < again[i]; ++k) block[i * 16 + k] = static_cast<std::int8_t>(block[i * 16 + k] + raise);
-        }
+        const auto addLayer = [block](const std::uint8_t* depth, std::uint32_t touched, std::uint32_t lowered) {
+            for (std::uint32_t left = touched; left != 0; left &= left - 1) {
+                const int i = __builtin_ctz(left);
+                AddPass(block + i * 16, depth[i], ((lowered >> i) & 1u) != 0 ? -1 : 1);
+            }
+        };
+        addLayer(&m_depth[static_cast<std::size_t>(pixel) * 16], p.touched, p.lowered);
+        addLayer(&m_depthAgain[static_cast<std::size_t>(pixel) * 16], p.touchedAgain, p.loweredAgain);
         // the counters are read for the sub-columns passed at all
         p.touched = static_cast<std::uint16_t>(p.touched | p.touchedAgain);
     }
@@ -84,14 +89,7 @@ void SR_WindingBuffer::AddCounted(std::int32_t t, int n, int step) noexcept {
     Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
     std::int8_t* const block = Counters(pixel);
     p.touched = static_cast<std::uint16_t>(p.touched | (1u << (t & 15)));
-    std::int8_t* column = block + (t & 15) * 16;
-#if defined(__SSE2__)
-    auto* lanes = reinterpret_cast<__m128i*>(column);
-    const __m128i add = _mm_and_si128(_mm_set1_epi8(static_cast<char>(step)), WindingPrefix(n));
-    _mm_storeu_si128(lanes, _mm_add_epi8(_mm_loadu_si128(lanes), add));
-#else
-    for (int k = 0; k < n; ++k) column[k] = static_cast<std::int8_t>(column[k] + step);
-#endif
+    AddPass(block + (t & 15) * 16, n, step);
 }
 
 void SR_WindingBuffer::AddPixelCounted(std::int32_t pixel, std::uint16_t columns, const std::uint8_t* depth, int step) noexcept {
@@ -99,18 +97,9 @@ void SR_WindingBuffer::AddPixelCounted(std::int32_t pixel, std::uint16_t columns
     Pixel& p = m_pixels[static_cast<std::size_t>(pixel)];
     std::int8_t* const block = Counters(pixel);
     p.touched = static_cast<std::uint16_t>(p.touched | columns);
-#if defined(__SSE2__)
-    const __m128i raise = _mm_set1_epi8(static_cast<char>(step));
-#endif
     for (std::uint32_t left = columns; left != 0; left &= left - 1) {
         const int i = __builtin_ctz(left);
-        std::int8_t* column = block + i * 16;
-#if defined(__SSE2__)
-        auto* lanes = reinterpret_cast<__m128i*>(column);
-        _mm_storeu_si128(lanes, _mm_add_epi8(_mm_loadu_si128(lanes), _mm_and_si128(raise, WindingPrefix(depth[i]))));
-#else
-        for (int k = 0; k < depth[i]; ++k) column[k] = static_cast<std::int8_t>(column[k] + step);
-#endif
+        AddPass(block + i * 16, depth[i], step);
     }
 }
 
