@@ -58,20 +58,36 @@ inline int TruncatedDepth(float below) {
 }
 
 #if defined(__SSE2__)
-// The depths of sixteen sub-columns from the edge's heights v above them, 16 - v truncated as
-// TruncatedDepth does: 1 .. 16 count, anything else (out of range or not a number) is 0.
-// Returns the sub-columns with a depth.
-// The walk keeps the edge's heights v: the heights below it, 16 - v, are taken here four at a time.
-inline std::uint32_t SubColumnDepths(const float* heights, std::uint8_t* depth) {
-    const __m128 top = _mm_set1_ps(16.0f);
-    const __m128i n0 = _mm_cvttps_epi32(_mm_sub_ps(top, _mm_load_ps(heights)));
-    const __m128i n1 = _mm_cvttps_epi32(_mm_sub_ps(top, _mm_load_ps(heights + 4)));
-    const __m128i n2 = _mm_cvttps_epi32(_mm_sub_ps(top, _mm_load_ps(heights + 8)));
-    const __m128i n3 = _mm_cvttps_epi32(_mm_sub_ps(top, _mm_load_ps(heights + 12)));
+// The depths of the sixteen sub-columns of pixel `pixelStart / 16` from the heights below the
+// edge there, w = below0 - k * slope for the sub-column k places after the walk's first one: w
+// truncated towards zero counts where it is 1 .. 16. An edge at or just above y = r + 1
+// (rounding: -1 < w <= 0) counts in the top sub-row, depth 1. Anything else (out of range or
+// not a number) and the sub-columns outside reachedFrom .. reachedTo - 1 get 0. Returns the
+// sub-columns with a depth.
+inline std::uint32_t SubColumnDepths(float below0, float slope, std::int32_t k0, std::int32_t reachedFrom,
+                                     std::int32_t reachedTo, std::uint8_t* depth) {
+    const __m128 start = _mm_set1_ps(below0);
+    const __m128 step = _mm_set1_ps(slope);
+    const __m128 zero = _mm_setzero_ps();
+    // the sub-columns' places after the first, exact as floats
+    const __m128 k = _mm_add_ps(_mm_set1_ps(static_cast<float>(k0)), _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f));
+    __m128i n[4];
+    __m128i top[4];
+    for (int q = 0; q < 4; ++q) {
+        const __m128 w = _mm_sub_ps(start, _mm_mul_ps(_mm_add_ps(k, _mm_set1_ps(4.0f * static_cast<float>(q))), step));
+        n[q] = _mm_cvttps_epi32(w);
+        top[q] = _mm_castps_si128(_mm_cmple_ps(w, zero));
+    }
     // saturating packs keep 1 .. 16 and keep everything else outside it
-    const __m128i n = _mm_packs_epi16(_mm_packs_epi32(n0, n1), _mm_packs_epi32(n2, n3));
-    const __m128i counted = _mm_and_si128(_mm_cmpgt_epi8(n, _mm_setzero_si128()), _mm_cmplt_epi8(n, _mm_set1_epi8(17)));
-    _mm_store_si128(reinterpret_cast<__m128i*>(depth), _mm_and_si128(n, counted));
+    const __m128i counts = _mm_packs_epi16(_mm_packs_epi32(n[0], n[1]), _mm_packs_epi32(n[2], n[3]));
+    const __m128i atTop = _mm_and_si128(_mm_packs_epi16(_mm_packs_epi32(top[0], top[1]), _mm_packs_epi32(top[2], top[3])),
+                                        _mm_cmpeq_epi8(counts, _mm_setzero_si128()));
+    const __m128i d = _mm_sub_epi8(counts, atTop);  // the mask is -1 where it holds
+    const __m128i lanes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i reached = _mm_and_si128(_mm_cmpgt_epi8(lanes, _mm_set1_epi8(static_cast<char>(reachedFrom - 1))),
+                                          _mm_cmplt_epi8(lanes, _mm_set1_epi8(static_cast<char>(reachedTo))));
+    const __m128i counted = _mm_and_si128(_mm_and_si128(_mm_cmpgt_epi8(d, _mm_setzero_si128()), _mm_cmplt_epi8(d, _mm_set1_epi8(17))), reached);
+    _mm_store_si128(reinterpret_cast<__m128i*>(depth), _mm_and_si128(d, counted));
     return static_cast<std::uint32_t>(_mm_movemask_epi8(counted));
 }
 #else
@@ -119,63 +135,36 @@ template <class Visit>
     const std::int32_t hi = clip.hi;
     const auto tEnd = static_cast<std::int32_t>(e * 16.0f);
     const float slope = edge.slope;
-    float v = (slope * g + edge.intercept - static_cast<float>(r)) * 16.0f;
+    // the height below the edge at g, in sixteenths: sub-column tFirst + k has below0 - k * slope,
+    // each worked out on its own, so that the walk is no chain of additions and skips at no cost
+    const float below0 = 16.0f - (slope * g + edge.intercept - static_cast<float>(r)) * 16.0f;
+    const auto tFirst = static_cast<std::int32_t>(g * 16.0f);
     // a pixel at a time: its sub-columns' depths gathered, then passed on at once
-    for (auto t = static_cast<std::int32_t>(g * 16.0f); t < tEnd;) {
+    for (std::int32_t t = tFirst; t < tEnd;) {
         const std::int32_t pixel = t >> 4;
         const std::int32_t pixelEnd = std::min(tEnd, (pixel + 1) * 16);
         if (context.IsPixelFull(pixel)) {
-            // nothing shows there; when nothing further along does either, the walk ends
+            // nothing shows there; when nothing further along does either, the walk ends, else it
+            // goes on at the next pixel that can show
             const std::int32_t open = context.FindOpenPixel(pixel, hi);
             if (open < 0) break;
-            // else only the walk's height goes on up to that pixel, clamped as below
-            const std::int32_t skipEnd = std::min(tEnd, open * 16);
-            for (; t < skipEnd; ++t, v += slope) {
-                if (!(16.0f - v <= -1.0f) && v >= 16.0f) v = 15.0f;
-            }
+            t = std::min(tEnd, open * 16);
             continue;
         }
         const std::int32_t pixelStart = pixel * 16;
-#if defined(__SSE2__)
         alignas(16) std::uint8_t depth[16];
-        // the walk keeps each sub-column's edge height; the depths come from all sixteen at
-        // once (a sub-column the span does not reach keeps 16, the height of no depth).
-        // An edge at or just above y = r + 1 (rounding) counts in the top sub-row: from 16 up
-        // to 17 (where 16 - v, exact there, reaches -1) the height becomes 15.
-        alignas(16) float heights[16];
-        if (t == pixelStart && pixelEnd == pixelStart + 16) {
-            // the whole pixel, the common case: unrolled
-#pragma GCC unroll 16
-            for (int i = 0; i < 16; ++i) {
-                if (v >= 16.0f && v < 17.0f) [[unlikely]] v = 15.0f;
-                heights[i] = v;
-                v += slope;
-            }
-        } else {
-            const __m128 none = _mm_set1_ps(16.0f);
-            _mm_store_ps(heights, none);
-            _mm_store_ps(heights + 4, none);
-            _mm_store_ps(heights + 8, none);
-            _mm_store_ps(heights + 12, none);
-            float* const end = heights + (pixelEnd - pixelStart);
-            for (float* b = heights + (t - pixelStart); b < end; ++b, v += slope) {
-                if (v >= 16.0f && v < 17.0f) [[unlikely]] v = 15.0f;
-                *b = v;
-            }
-        }
+#if defined(__SSE2__)
+        const std::uint32_t columns =
+            SubColumnDepths(below0, slope, pixelStart - tFirst, t - pixelStart, pixelEnd - pixelStart, depth);
         t = pixelEnd;
-        const std::uint32_t columns = SubColumnDepths(heights, depth);
 #else
-        alignas(16) std::uint8_t depth[16] = {};
-        for (; t < pixelEnd; ++t, v += slope) {
-            float below = 16.0f - v;
+        std::fill(depth, depth + 16, std::uint8_t{0});
+        for (; t < pixelEnd; ++t) {
+            const float w = below0 - static_cast<float>(t - tFirst) * slope;
+            int n = TruncatedDepth(w);
             // an edge at or just above y = r + 1 (rounding) counts in the top sub-row
-            if (v >= 16.0f && !(below <= -1.0f)) [[unlikely]] {
-                v = 15.0f;
-                below = 16.0f - v;
-            }
-            // depths 1 .. 16 count; an edge above the row (below <= -1) or under it counts nothing
-            const int n = TruncatedDepth(below);
+            if (n == 0 && w <= 0.0f) n = 1;
+            // depths 1 .. 16 count; an edge above the row or under it counts nothing
             depth[t - pixelStart] = static_cast<std::uint8_t>(static_cast<unsigned>(n - 1) < 16u ? n : 0);
         }
         const std::uint32_t columns = DepthColumns(depth);

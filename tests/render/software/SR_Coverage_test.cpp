@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <tuple>
@@ -150,6 +151,59 @@ TEST(SR_PolygonCoverage, HorizontalEdgeRaisesTheSubRowsAboveIt) {
     }
     EXPECT_TRUE(context.GetWindingBuffer().IsPassed(1));
     EXPECT_FALSE(context.GetWindingBuffer().IsPassed(3));
+}
+
+// A span's sub-columns take their depths from the edge's own height at each of them, the first
+// sub-column at the span's start: the samples between the edge and the band's top are raised.
+// An edge at the band's top or just above it (a span start rounded left) counts in the top
+// sub-row there and nowhere else; the heights further along stay the edge's. The terms are
+// dyadic, so every height is exact and so is each sub-column's depth.
+TEST(SR_PolygonCoverage, SpanDepthsFollowTheEdgeFromTheSpanStart) {
+    constexpr int kWidth = 6;
+    constexpr int kRow = 2;
+    struct Case {
+        const char* name;
+        float slope;
+        float intercept;
+        float x0;
+        float x1;
+    };
+    const Case cases[] = {
+        {"falling from the top", -0.5f, 1.5f + kRow, 1.0f, 3.0f},
+        {"falling from just above the top", -0.5f, 1.5f + kRow, 0.9375f, 3.0f},
+        {"falling from the top mid-pixel", -0.25f, 1.125f + kRow, 0.5f, 4.5f},
+        {"rising to the top", 0.25f, -0.125f + kRow, 0.5f, 4.5f},
+    };
+    for (const Case& c : cases) {
+        SR_ScanlineContext context(kWidth, kRow, false, true, nullptr);
+        SR_RowMask& mask = context.GetResetObjectMask();
+        const SR_EdgeRecord edge{1.0f, c.slope, c.intercept};
+        SR_ScanlineRow row;
+        row.spans.push_back({c.x0, c.x1, &edge});
+        SR_PolygonCoverage::Cover(row, context.GetRow(), context, context.GetCoverageSpans());
+        SR_PolygonCoverage::WriteMask(context.GetCoverageSpans(), mask, context);
+        const int tFirst = static_cast<int>(c.x0 * 16.0);
+        const int tEnd = static_cast<int>(c.x1 * 16.0);
+        for (int p = 0; p < kWidth; ++p) {
+            const SR_CoverageCell& cell = mask.Cell(p);
+            for (int k = 0; k < 16; ++k) {
+                std::uint16_t expected = 0;
+                for (int column = 0; column < 16; ++column) {
+                    const int t = p * 16 + column;
+                    if (t < tFirst || t >= tEnd) continue;
+                    const double x = c.x0 + (t - tFirst) / 16.0;
+                    const double below = 16.0 - (c.slope * x + c.intercept - kRow) * 16.0;
+                    int depth = below >= 1.0 ? static_cast<int>(below) : 0;
+                    if (below > -1.0 && below <= 0.0) depth = 1;
+                    if (k < std::min(depth, 16)) expected = static_cast<std::uint16_t>(expected | (1u << column));
+                }
+                const std::uint16_t actual = mask.Contains(p) && cell.state != SR_CoverageCell::kEmpty
+                                                 ? (cell.state == SR_CoverageCell::kFull ? 0xFFFF : cell.GetSubRow(k))
+                                                 : 0;
+                EXPECT_EQ(actual, expected) << c.name << ", pixel " << p << ", sub-row " << k;
+            }
+        }
+    }
 }
 
 // Passes of opposite edges through the same sub-columns count: what one raises and the other
