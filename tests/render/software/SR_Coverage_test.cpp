@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <tuple>
@@ -193,9 +192,10 @@ TEST(SR_PolygonCoverage, SpanDepthsFollowTheEdgeFromTheSpanStart) {
                     if (t < tFirst || t >= tEnd) continue;
                     const double x = c.x0 + (t - tFirst) / 16.0;
                     const double below = 16.0 - (c.slope * x + c.intercept - kRow) * 16.0;
-                    int depth = below >= 1.0 ? static_cast<int>(below) : 0;
+                    // 1 .. 16 samples; an edge under the row counts none
+                    int depth = below >= 1.0 && below < 17.0 ? static_cast<int>(below) : 0;
                     if (below > -1.0 && below <= 0.0) depth = 1;
-                    if (k < std::min(depth, 16)) expected = static_cast<std::uint16_t>(expected | (1u << column));
+                    if (k < depth) expected = static_cast<std::uint16_t>(expected | (1u << column));
                 }
                 const std::uint16_t actual = mask.Contains(p) && cell.state != SR_CoverageCell::kEmpty
                                                  ? (cell.state == SR_CoverageCell::kFull ? 0xFFFF : cell.GetSubRow(k))
