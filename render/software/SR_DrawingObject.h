@@ -1,6 +1,8 @@
 #pragma once
 #include "render/software/SR_RenderOptions.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -27,6 +29,12 @@ protected:
     void WidenRows(std::int32_t row) noexcept {
         if (row < m_minRow) m_minRow = row;
         if (row > m_maxRow) m_maxRow = row;
+    }
+    // Widens to the row holding y. A y beyond the int range widens to the range's end: the shape
+    // still covers the rows it reaches, where the conversion alone would be undefined.
+    void WidenRowsAt(float y) noexcept {
+        constexpr float kEnd = 2147483520.0f;  // the largest float below 2^31
+        WidenRows(static_cast<std::int32_t>(std::floor(std::clamp(y, -kEnd, kEnd))));
     }
 
     std::int32_t m_minRow = std::numeric_limits<std::int32_t>::max();

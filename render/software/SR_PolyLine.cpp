@@ -60,8 +60,8 @@ SR_PolyLine::SR_PolyLine(float halfWidth, std::unique_ptr<SR_Shader> shader)
     : SR_ShadedObject(std::move(shader)), m_halfWidth(halfWidth) {}
 
 void SR_PolyLine::AddPoint(Point point) {
-    WidenRows(static_cast<std::int32_t>(std::floor(point.y - m_halfWidth)));
-    WidenRows(static_cast<std::int32_t>(std::floor(point.y + m_halfWidth)));
+    WidenRowsAt(point.y - m_halfWidth);
+    WidenRowsAt(point.y + m_halfWidth);
     m_points.push_back(point);
 }
 

@@ -63,7 +63,7 @@ void SR_Polygon::BeginContour() { m_contours.emplace_back().reserve(kPolygonCont
 
 void SR_Polygon::AddPoint(float x, float y) {
     if (m_contours.empty()) m_contours.emplace_back();
-    WidenRows(static_cast<std::int32_t>(std::floor(y)));
+    WidenRowsAt(y);
     m_contours.back().push_back({x, y});
 }
 
@@ -164,7 +164,8 @@ void SR_Polygon::AddEdge(Point s, Point e, std::int32_t first, std::int32_t last
     const std::int32_t rowCount = last - first + 1;
     if (yLo >= static_cast<float>(first + rowCount) || yHi < 0.0f) return;
     const std::int32_t iStart = std::max(yLo < 0.0f ? 0 : static_cast<std::int32_t>(yLo), first);
-    const std::int32_t iEnd = std::min(static_cast<std::int32_t>(yHi), last);
+    // yHi may lie beyond the int range, where only the last row matters
+    const std::int32_t iEnd = yHi >= static_cast<float>(last) ? last : static_cast<std::int32_t>(yHi);
     const float direction = e.x > s.x ? 1.0f : -1.0f;
     EdgeRows rows;
     rows.yLo = yLo;

@@ -219,3 +219,31 @@ TEST(SR_FragmentPool, HandsOutBlockByBlockAndTakesBackPerRow) {
     EXPECT_EQ(pool.Alloc(), a);
     EXPECT_EQ(pool.GetBlockCount(), 2u);
 }
+
+// Shapes far larger than the target, slivers and edges a hair from horizontal or vertical: every
+// pixel's coverage stays a fraction from 0 to 1, and what lies wholly inside is covered whole.
+TEST(SR_Polygon, ExtremeShapesGiveCoverageWithinRange) {
+    constexpr int kSide = 16;
+    struct Case {
+        const char* name;
+        sr_test::RandomShape shape;
+        int insideX;  // a pixel wholly inside, or -1
+        int insideY;
+    };
+    const Case cases[] = {
+        {"a triangle of 1e30 across", {{{-1e30f, -1e30f}, {1e30f, -1e30f}, {1e30f, 1e30f}}}, 15, 0},
+        {"a band of 1e30 long", {{{-1e30f, 4.0f}, {1e30f, 4.0f}, {1e30f, 9.0f}, {-1e30f, 9.0f}}}, 3, 6},
+        {"a sliver", {{{0.0f, 0.0f}, {16.0f, 8.0f}, {16.0f, 8.00001f}}}, -1, -1},
+        {"an edge a hair from horizontal", {{{0.5f, 3.0f}, {15.5f, 3.0000001f}, {15.5f, 9.0f}, {0.5f, 9.0f}}}, 7, 5},
+        {"a shallow edge of 6e9 long", {{{-3e9f, 2.0f}, {3e9f, 2.0001f}, {3e9f, 12.0f}, {-3e9f, 12.0f}}}, 8, 7},
+        {"a spike a hair wide", {{{2.0f, 1.0f}, {2.00001f, 14.0f}, {2.00002f, 1.0f}}}, -1, -1},
+    };
+    for (const Case& c : cases) {
+        auto polygon = MakePolygon(c.shape);
+        const std::vector<float> coverage = sr_test::Rasterise(*polygon, kSide, kSide);
+        for (std::size_t p = 0; p < coverage.size(); ++p) {
+            ASSERT_TRUE(coverage[p] >= 0.0f && coverage[p] <= 1.0f) << c.name << ", pixel " << p << ": " << coverage[p];
+        }
+        if (c.insideX >= 0) EXPECT_EQ(coverage[static_cast<std::size_t>(c.insideY * kSide + c.insideX)], 1.0f) << c.name;
+    }
+}
