@@ -123,8 +123,10 @@ void GR_KwyTriangulation::RemoveCrossings() {
 
         const std::vector<std::int32_t>& order = m_vertices.m_order;
         for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i + 2 * GR_TriVertexList::kPrefetchAhead < order.size())
+                m_vertices.PrefetchVertex(order[i + 2 * GR_TriVertexList::kPrefetchAhead]);
             if (i + GR_TriVertexList::kPrefetchAhead < order.size())
-                m_vertices.PrefetchAround(order[i + GR_TriVertexList::kPrefetchAhead]);
+                m_vertices.PrefetchRing(order[i + GR_TriVertexList::kPrefetchAhead]);
             const std::int32_t v = order[i];
             const GR_Point2d at = Pt(v);
             // Edges ending at this point leave the sweep line. They all end at vertices of
@@ -155,7 +157,16 @@ void GR_KwyTriangulation::RemoveCrossings() {
             std::int32_t lastFirst = -1;
             std::int32_t lastSecond = -1;
             std::int32_t lastResult = -1;
-            for (const GR_TriCrossing& crossing : m_crossings) {
+            // The cuts are sorted by the edge's upper vertex, rising through memory but too
+            // sparsely in a large fill for the processor to follow: the records of the edges
+            // ahead are asked for.
+            for (std::size_t k = 0; k < m_crossings.size(); ++k) {
+                if (k + GR_TriVertexList::kPrefetchAhead < m_crossings.size()) {
+                    const GR_TriCrossing& ahead = m_crossings[k + GR_TriVertexList::kPrefetchAhead];
+                    m_vertices.PrefetchVertex(ahead.first);
+                    m_vertices.PrefetchVertex(ahead.second);
+                }
+                const GR_TriCrossing& crossing = m_crossings[k];
                 std::int32_t start = lastResult;
                 if (crossing.first != lastFirst || crossing.second != lastSecond || lastResult == -1) {
                     start = crossing.first;

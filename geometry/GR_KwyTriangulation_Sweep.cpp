@@ -524,15 +524,18 @@ void GR_KwyTriangulation::Sweep() {
     m_poolLowWater = m_regionPool.size();
     const std::vector<std::int32_t>& order = m_vertices.m_order;
     for (std::size_t i = 0; i < order.size();) {
+        // The vertex ahead, its ring neighbours and their sweep records, which the pieces'
+        // boundary ends are counted in.
+        if (i + 2 * GR_TriVertexList::kPrefetchAhead < order.size())
+            m_vertices.PrefetchVertex(order[i + 2 * GR_TriVertexList::kPrefetchAhead]);
         if (i + GR_TriVertexList::kPrefetchAhead < order.size()) {
-            // The vertex ahead, its ring neighbours (usually the entries either side) and
-            // their sweep records, which the pieces' boundary ends are counted in.
             const std::int32_t ahead = order[i + GR_TriVertexList::kPrefetchAhead];
-            m_vertices.PrefetchAround(ahead);
-            const auto at = reinterpret_cast<std::uintptr_t>(m_sweepVertices.data() + ahead);
-            __builtin_prefetch(reinterpret_cast<const void*>(at - sizeof(GR_TriSweepVertex)), 1);
-            __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
-            __builtin_prefetch(reinterpret_cast<const void*>(at + 2 * sizeof(GR_TriSweepVertex) - 1), 1);
+            const GR_TriVertex& record = m_vertices.PrefetchRing(ahead);
+            const auto records = reinterpret_cast<std::uintptr_t>(m_sweepVertices.data());
+            for (const std::int32_t u : {ahead, record.ringPrev, record.ringNext}) {
+                const auto at = static_cast<std::uintptr_t>(static_cast<std::intptr_t>(u) * static_cast<std::intptr_t>(sizeof(GR_TriSweepVertex)));
+                __builtin_prefetch(reinterpret_cast<const void*>(records + at), 1);
+            }
         }
         const std::int32_t v = order[i];
         if (Vx(v).coincident) {

@@ -132,15 +132,25 @@ private:
     // triangulator's canonical vertex); not set for the others. Written as the runs of equal
     // points are linked, which visits them anyway.
     mutable std::vector<std::int32_t> m_canonical;
-    // How far ahead in sweep order the walks ask for vertices, and the asking: the vertex and
-    // the entries either side of it, usually its ring neighbours (three records: at most three
-    // cache lines).
+    // How far ahead in sweep order the walks ask for vertices. They ask in two steps: for the
+    // record of the vertex 2 * kPrefetchAhead ahead, and kPrefetchAhead ahead, with that record
+    // arrived, for the records of its ring neighbours. Before crossings are cut those are
+    // usually the records either side of it; a cut vertex is appended to the list, far from
+    // both of its neighbours, and in a large fill with many cuts so are half the neighbours.
     static constexpr std::size_t kPrefetchAhead = 16;
-    void PrefetchAround(std::int32_t v) const noexcept {
-        const auto at = reinterpret_cast<std::uintptr_t>(m_vertices.data() + v);
-        __builtin_prefetch(reinterpret_cast<const void*>(at - sizeof(GR_TriVertex)));
+    // The asking goes through integer addresses: an unset link (-1) asks for the line before
+    // the records, which is harmless, and spares the walks a test per link.
+    void PrefetchVertex(std::int32_t v) const noexcept {
+        const auto at = reinterpret_cast<std::uintptr_t>(m_vertices.data()) +
+                        static_cast<std::uintptr_t>(static_cast<std::intptr_t>(v) * static_cast<std::intptr_t>(sizeof(GR_TriVertex)));
         __builtin_prefetch(reinterpret_cast<const void*>(at));
-        __builtin_prefetch(reinterpret_cast<const void*>(at + 2 * sizeof(GR_TriVertex) - 1));
+    }
+    // Asks for the records of v's ring neighbours; gives v's record.
+    const GR_TriVertex& PrefetchRing(std::int32_t v) const noexcept {
+        const GR_TriVertex& at = m_vertices[static_cast<std::size_t>(v)];
+        PrefetchVertex(at.ringPrev);
+        PrefetchVertex(at.ringNext);
+        return at;
     }
     // Sort keys of the vertices being linked, kept from fill to fill.
     struct SortKey {
