@@ -350,18 +350,17 @@ void GR_TriVertexList::LinkSweepOrder() const {
     std::vector<GR_TriVertex>& vx = m_vertices;
     std::vector<SweepLinks>& links = m_sweepLinks;
     std::int32_t head = m_linkedHead;
-    // Links v before `before` (-1: after `after`, the list's last vertex so far).
-    const auto linkBefore = [&](std::int32_t v, std::int32_t before, std::int32_t after) {
+    // Links v between prev and next (-1 for none).
+    const auto linkBetween = [&](std::int32_t v, std::int32_t prev, std::int32_t next) {
         SweepLinks& at = links[static_cast<std::size_t>(v)];
-        const std::int32_t prev = before != -1 ? links[static_cast<std::size_t>(before)].prev : after;
         at.prev = prev;
-        at.next = before;
+        at.next = next;
         if (prev != -1)
             links[static_cast<std::size_t>(prev)].next = v;
         else
             head = v;
-        if (before != -1)
-            links[static_cast<std::size_t>(before)].prev = v;
+        if (next != -1)
+            links[static_cast<std::size_t>(next)].prev = v;
     };
 
     // One pass down the old list beside the sorted new vertices, a run of equal points at a
@@ -434,7 +433,9 @@ void GR_TriVertexList::LinkSweepOrder() const {
                 runLast = old[oldAt];
             }
         } else {
-            linkBefore(first, cursor, last);
+            // Every vertex before the cursor is in the new order already, the last of them
+            // just before it.
+            linkBetween(first, last, cursor);
             runFirst = runLast = first;
             ++k;
         }
@@ -442,7 +443,7 @@ void GR_TriVertexList::LinkSweepOrder() const {
             const std::int32_t v = vertexAt(k);
             const std::int32_t place = m_place[static_cast<std::size_t>(v)];
             const std::int32_t before = place == kBeforeFirst ? runFirst : (place == kBeforeLast ? runLast : place);
-            linkBefore(v, before, -1);
+            linkBetween(v, links[static_cast<std::size_t>(before)].prev, before);
             if (before == runFirst)
                 runFirst = v;
         }
