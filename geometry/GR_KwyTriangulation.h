@@ -200,7 +200,7 @@ private:
     std::vector<std::int32_t> m_mergedOrder;
     std::vector<std::int32_t> m_stack;
     // Per vertex: the counts of pieces' boundary ends there, so that end lookups need not scan
-    // every piece.
+    // every piece. Empty between sweeps, and at least as long as the vertex list.
     std::vector<GR_TriSweepVertex> m_sweepVertices;
     // Cluster work vectors: the vertices at the point and the edges leaving it.
     std::vector<std::int32_t> m_clusterRun;

@@ -89,6 +89,9 @@ void GR_KwyTriangulation::ReturnAllRegions() {
     m_regionPool.resize(m_poolLowWater);
     for (std::size_t i = m_poolLowWater; i < m_regionStore.size(); ++i) {
         GR_TriRegion* r = m_regionStore[i];
+        // A piece's ends are counted while its boundary is not empty: unlisting the pieces
+        // still open leaves every sweep record empty for the next sweep.
+        UnlistEnds(r);
         r->boundary.clear();
         r->active = false;
         r->parkedKey = -1;
@@ -513,10 +516,12 @@ GR_TriRegion* GR_KwyTriangulation::SplitRegion(GR_TriRegion* p, std::int32_t v) 
 // ---- The sweep ----------------------------------------------------------------------------------
 
 void GR_KwyTriangulation::ResetSweepVertices() {
-    // The vertex list names the canonical vertices as it links the sweep order, so the records
-    // start empty: written in memory order, not in sweep order.
+    // The vertex list names the canonical vertices as it links the sweep order. The records
+    // are empty between sweeps (see ReturnAllRegions), so only a longer list than any before
+    // adds records; a large fill does not rewrite megabytes of them.
     m_vertices.LinkSweepOrder();
-    m_sweepVertices.assign(m_vertices.m_vertices.size(), GR_TriSweepVertex{});
+    if (m_sweepVertices.size() < m_vertices.m_vertices.size())
+        m_sweepVertices.resize(m_vertices.m_vertices.size());
 }
 
 void GR_KwyTriangulation::Sweep() {
