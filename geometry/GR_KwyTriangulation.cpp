@@ -44,12 +44,14 @@
 // order so far; the same merge names each coincident vertex's canonical vertex.
 // Per pass, each new edge is tested only against the active edges listed in the same x
 // columns (detail/triActiveEdges.h) whose x range meets its own; a small fill keeps its few
-// active edges in one list. Piece lookups by boundary end (and by chain edge, or closing point,
-// which only pieces with that end can match) answer from the pieces kept per vertex when no
-// more than two end there, as at a crossing; the piece containing a vertex is found by halving
-// the active list once crossings are settled and the list is long; other lookups scan the
-// active pieces, whose number is that of the edges crossing the sweep line: it grows as the
-// square root of the vertex count for a fill spread evenly over the plane.
+// active edges in one list. A pass's cuts are sorted by comparison, or, when there are many
+// for the vertices, counted into place by upper vertex first. Piece lookups by boundary end
+// (and by chain edge, or closing point, which only pieces with that end can match) answer
+// from the pieces kept per vertex when no more than two end there, as at a crossing; the
+// piece containing a vertex is found by halving the active list once crossings are settled
+// and the list is long; other lookups scan the active pieces, whose number is that of the
+// edges crossing the sweep line: it grows as the square root of the vertex count for a fill
+// spread evenly over the plane.
 
 #include "geometry/GR_KwyTriangulation.h"
 

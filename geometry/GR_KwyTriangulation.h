@@ -91,6 +91,8 @@ private:
 
     // Crossing removal (GR_KwyTriangulation_Crossings.cpp).
     void RemoveCrossings();
+    // Sorts m_crossings by operator<; vertexCount bounds every cut's first vertex.
+    void SortCrossings(std::size_t vertexCount);
     void InsertSegment(std::int32_t upper, std::int32_t lower);
     void RetireSegmentsEndingAt(std::int32_t vertex);
     void AddCrossing(std::int32_t first, std::int32_t second, double t, GR_Point2d point);
@@ -173,6 +175,9 @@ private:
     // Crossing removal: the edges crossing the sweep line and the cuts found in a pass.
     std::unique_ptr<triActiveEdges> m_activeSegments;
     std::vector<GR_TriCrossing> m_crossings;
+    // The counting sort of the cuts: where each upper vertex's cuts go, and the sorted cuts.
+    std::vector<std::uint32_t> m_crossingStarts;
+    std::vector<GR_TriCrossing> m_crossingBuffer;
     // A pass over a small fill keeps its active edges in this list instead.
     std::vector<GR_TriSegment> m_smallActive;
     bool m_smallCrossingPass = false;

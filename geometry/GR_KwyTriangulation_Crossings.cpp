@@ -22,6 +22,13 @@ constexpr double kColumnsPerRootVertex = 2.0;
 constexpr int kMaxColumns = 4096;
 // Up to this many vertices a pass keeps its few active edges in one plain list.
 constexpr int kSmallPassVertices = 64;
+// From this many cuts, and no more than kVerticesPerCountedCut vertices per cut, the cuts are
+// sorted by counting (see SortCrossings): below, or for a few cuts in a large fill, a
+// comparison sort costs less than a count per vertex.
+constexpr std::size_t kCountingSortCrossings = 1024;
+constexpr std::size_t kVerticesPerCountedCut = 16;
+// Runs of cuts with one upper vertex up to this long are ordered by insertion.
+constexpr std::size_t kInsertionSortCrossings = 16;
 
 // One meeting of active edge A with new edge B: the parameter and point on each side.
 struct SegmentMeeting {
@@ -152,7 +159,7 @@ void GR_KwyTriangulation::RemoveCrossings() {
 
         const bool found = !m_crossings.empty();
         if (found) {
-            std::sort(m_crossings.begin(), m_crossings.end());
+            SortCrossings(static_cast<std::size_t>(count));
             m_crossings.erase(std::unique(m_crossings.begin(), m_crossings.end()), m_crossings.end());
             std::int32_t lastFirst = -1;
             std::int32_t lastSecond = -1;
@@ -188,6 +195,46 @@ void GR_KwyTriangulation::RemoveCrossings() {
     m_crossingPassCount = pass;
     m_crossingsSettled = m_crossings.empty();
     m_crossings.clear();
+}
+
+void GR_KwyTriangulation::SortCrossings(std::size_t vertexCount) {
+    // Cuts that neither precedes are equal in every field (t and the snapped point are never
+    // a signed zero or not a number), so any sort gives the same list. A large fill's cuts
+    // are spread over its vertices: counted by upper vertex into place, each run of one upper
+    // vertex (the cuts of its at most two edges, a few) is then ordered by comparison.
+    std::vector<GR_TriCrossing>& cuts = m_crossings;
+    const std::size_t count = cuts.size();
+    if (count < kCountingSortCrossings || vertexCount > kVerticesPerCountedCut * count) {
+        std::sort(cuts.begin(), cuts.end());
+        return;
+    }
+    std::vector<std::uint32_t>& starts = m_crossingStarts;
+    starts.assign(vertexCount + 1, 0);
+    for (const GR_TriCrossing& cut : cuts)
+        ++starts[static_cast<std::size_t>(cut.first) + 1];
+    for (std::size_t v = 1; v <= vertexCount; ++v)
+        starts[v] += starts[v - 1];
+    m_crossingBuffer.resize(count);
+    for (const GR_TriCrossing& cut : cuts)
+        m_crossingBuffer[starts[static_cast<std::size_t>(cut.first)]++] = cut;
+    cuts.swap(m_crossingBuffer);
+    for (std::size_t begin = 0; begin < count;) {
+        std::size_t end = begin + 1;
+        while (end < count && cuts[end].first == cuts[begin].first)
+            ++end;
+        if (end - begin > kInsertionSortCrossings) {
+            std::sort(cuts.begin() + static_cast<std::ptrdiff_t>(begin), cuts.begin() + static_cast<std::ptrdiff_t>(end));
+        } else {
+            for (std::size_t i = begin + 1; i < end; ++i) {
+                const GR_TriCrossing cut = cuts[i];
+                std::size_t j = i;
+                for (; j > begin && cut < cuts[j - 1]; --j)
+                    cuts[j] = cuts[j - 1];
+                cuts[j] = cut;
+            }
+        }
+        begin = end;
+    }
 }
 
 void GR_KwyTriangulation::InsertSegment(std::int32_t upper, std::int32_t lower) {

@@ -157,6 +157,30 @@ TEST(GR_KwyTriangulation, EveryEdgeOfACrowdedColumnOfTheCrossingSearchIsMet) {
     EXPECT_NEAR(CoveredArea(tri), 900.0 * 900.0 + kStrips * 0.25 * 10 + 12.0 - kStrips * 0.25, 1e-6);
 }
 
+TEST(GR_KwyTriangulation, AWeaveOfBarsCutThousandsOfTimesCoversTheirUnionOnce) {
+    // Thirty bars across and thirty up, on grid coordinates: every edge of a bar crosses two
+    // edges of each bar the other way, which cuts both. Thousands of cuts on a few hundred
+    // vertices are sorted by counting, each long edge's sixty by comparison. The bars up are
+    // taller to the right, so the sweep meets them right to left: the cuts of an edge across
+    // are found in the reverse of their order along it.
+    constexpr int kBars = 30;
+    Rings rings;
+    double upArea = 0.0;
+    for (int i = 0; i < kBars; ++i) {
+        const double y = 1.0 + 1.5 * i;
+        rings.push_back({{0, y}, {100, y}, {100, y + 0.5}, {0, y + 0.5}});
+        const double x = 10.0 + 3.0 * i;
+        const double top = 50.0 + i;
+        rings.push_back({{x, 0}, {x + 1, 0}, {x + 1, top}, {x, top}});
+        upArea += top;
+    }
+    GR_KwyTriangulation tri;
+    Fill(tri, rings);
+    EXPECT_EQ(tri.GetAddedVertexCount(), 2 * 4 * kBars * kBars);
+    EXPECT_EQ(tri.GetCrossingPassCount(), 2);
+    EXPECT_NEAR(CoveredArea(tri), kBars * 100.0 * 0.5 + upArea - kBars * kBars * 0.5, 1e-6);
+}
+
 TEST(GR_KwyTriangulation, StopsAfterTwentyOnePassesWithTheWarningWhenCrossingsDoNotSettle) {
     // Nearly parallel long edges crossing at tiny angles: moving a crossing onto the grid
     // slides the next crossing along the edges, so every pass makes new ones.
