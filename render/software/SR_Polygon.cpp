@@ -317,7 +317,9 @@ bool SR_Polygon::MoveActiveEdges(std::int32_t row) {
 
 const SR_ScanlineRow* SR_Polygon::CurrentRow(std::int32_t row) {
     if (m_rowBuilt && row == m_builtRow && m_prepared) return &m_row;
-    if (!AdvanceTo(row)) return nullptr;
+    // a row pass has brought the active edges to the row already
+    const bool advanced = m_activeValid && row == m_activeRow;
+    if (!advanced && !AdvanceTo(row)) return nullptr;
     BuildRow(row, m_active.data(), m_active.size(), m_row, m_rowReach);
     m_builtRow = row;
     m_rowBuilt = true;
