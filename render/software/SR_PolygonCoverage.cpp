@@ -48,15 +48,6 @@ constexpr std::uint32_t SubColumnBits(std::int32_t lo, std::int32_t hi) { return
     }
 }
 
-// below truncated towards zero; out of the int range (or not a number) it comes out negative.
-inline int TruncatedDepth(float below) {
-#if defined(__SSE2__)
-    return _mm_cvttss_si32(_mm_set_ss(below));
-#else
-    return below > -2.0f && below < 32.0f ? static_cast<int>(below) : -1;
-#endif
-}
-
 #if defined(__SSE2__)
 // The depths of the sixteen sub-columns of pixel `pixelStart / 16` from the heights below the
 // edge there, w = below0 - k * slope for the sub-column k places after the walk's first one: w
@@ -91,6 +82,9 @@ inline std::uint32_t SubColumnDepths(float below0, float slope, std::int32_t k0,
     return static_cast<std::uint32_t>(_mm_movemask_epi8(counted));
 }
 #else
+// below truncated towards zero; out of the int range (or not a number) it comes out negative.
+inline int TruncatedDepth(float below) { return below > -2.0f && below < 32.0f ? static_cast<int>(below) : -1; }
+
 // The sub-columns with a depth.
 inline std::uint32_t DepthColumns(const std::uint8_t* depth) {
     std::uint32_t columns = 0;
