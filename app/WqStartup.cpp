@@ -1,5 +1,6 @@
 #include "app/WqStartup.h"
 
+#include "bitmap/BM_CacheableBitmapBuffer.h"
 #include "bitmap/BM_RegisterBitmapTypes.h"
 #include "color/CM_RegisterColorTypes.h"
 #include "commands/DC_FileImporter.h"
@@ -45,6 +46,7 @@
 
 #include "platform/PL_Mutex.h"
 #include "platform/PL_Timer.h"
+#include "platform/UT_CacheablePtr.h"
 #include "platform/UT_SimpleCacheMgr.h"
 #include "platform/UT_SkinManager.h"
 
@@ -136,12 +138,16 @@ void WqStartup() {
     step(
         "memory budget",
         [] {
+            // Bitmap buffers and shader data count against their own budgets; without a
+            // category a buffer whose last pin goes is written out and freed at once.
+            UT_CacheablePtr<BM_CacheableBitmapBuffer>::SetTypeCategory(UT_SimpleCacheMgr::kBitmapCategory);
             VS_ShaderPtr::SetTypeCategory(UT_SimpleCacheMgr::kShaderCategory);
             (void)UT_SimpleCacheMgr::Instance();
         },
         [] {
             UT_SimpleCacheMgr::InstallInstance(nullptr);
             VS_ShaderPtr::SetTypeCategory(0);
+            UT_CacheablePtr<BM_CacheableBitmapBuffer>::SetTypeCategory(0);
         });
     step("skins", [] { (void)UT_SkinManager::Instance(); }, [] { UT_SkinManager::ResetInstance(); });
     step("file importer", [] { DC_InstallFileImporter(&IM_GeneralFileImporter::Instance()); },

@@ -1,6 +1,8 @@
 #include "app/WqGlobals.h"
 #include "app/WqStartup.h"
 
+#include "bitmap/BM_CacheableBitmapBuffer.h"
+#include "bitmap/BM_PixelMap.h"
 #include "commands/DC_FileImporter.h"
 #include "import/IM_BmpVectorizeService.h"
 #include "import/IM_GeneralFileImporter.h"
@@ -17,6 +19,8 @@
 #include "platform/PL_Mutex.h"
 #include "platform/PL_Timer.h"
 #include "platform/QT_Initialize.h"
+#include "platform/UT_CacheablePtr.h"
+#include "platform/UT_CacheablePtrRef.h"
 #include "platform/UT_SimpleCacheMgr.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +196,21 @@ TEST(WqStartup, TheSingletonsExistWithTheirFirstState) {
     mutex.Unlock();
     ASSERT_NE(UT_SimpleCacheMgr::FindInstance(), nullptr);
     EXPECT_EQ(VS_ShaderPtr::GetTypeCategory(), UT_SimpleCacheMgr::kShaderCategory);
+    EXPECT_EQ(UT_CacheablePtr<BM_CacheableBitmapBuffer>::GetTypeCategory(), UT_SimpleCacheMgr::kBitmapCategory);
+    {
+        // A bitmap whose last pin goes stays in memory under the budget rather than
+        // being written out and freed at once.
+        BM_PixelMap<BM_PixelRgba32> map(64, 64);
+        {
+            UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+            ASSERT_TRUE(map.LockPixels(pin));
+            map.GetPixelAddress(0, 0)[0] = 7;
+        }
+        EXPECT_TRUE(UT_SimpleCacheMgr::Instance()->Contains(UT_SimpleCacheMgr::kBitmapCategory,
+                                                             map.GetBuffer().GetId()));
+        EXPECT_TRUE(map.HasPixelsInMemory());
+        EXPECT_FALSE(map.GetBuffer().IsOnDisk());
+    }
     // The insert-file and import commands find the general importer.
     EXPECT_EQ(DC_GetFileImporter(), &IM_GeneralFileImporter::Instance());
     // The vectorising imports find the image vectoriser.
@@ -217,6 +236,7 @@ TEST(WqStartup, ShutdownReleasesInTheReverseOrderOfConstruction) {
     EXPECT_EQ(released, std::vector<std::string>(built.rbegin(), built.rend()));
     EXPECT_EQ(UT_SimpleCacheMgr::FindInstance(), nullptr);
     EXPECT_EQ(VS_ShaderPtr::GetTypeCategory(), 0);
+    EXPECT_EQ(UT_CacheablePtr<BM_CacheableBitmapBuffer>::GetTypeCategory(), 0);
     EXPECT_EQ(DC_GetFileImporter(), nullptr);
     EXPECT_EQ(DS_GetImageVectorizer(), nullptr);
     EXPECT_FALSE(MMX_GetSoundFormatReader());
