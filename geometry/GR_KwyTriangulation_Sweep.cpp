@@ -106,12 +106,14 @@ void GR_KwyTriangulation::InsertRegion(GR_TriRegion* r, std::int32_t pos, std::s
         // the one given when the keys either side of it hold pos between them.
         const std::size_t count = keys.size();
         const bool placed = near <= count && (near == 0 || keys[near - 1] <= pos) && (near == count || pos < keys[near]);
-        const auto at = placed ? keys.begin() + static_cast<std::ptrdiff_t>(near) : std::upper_bound(keys.begin(), keys.end(), pos);
-        const std::ptrdiff_t index = at - keys.begin();
-        for (auto it = at; it != keys.end(); ++it)
-            ++*it;
-        keys.insert(at, pos + 1);
-        m_activeRegions.insert(m_activeRegions.begin() + index, r);
+        const std::size_t index = placed ? near : static_cast<std::size_t>(std::upper_bound(keys.begin(), keys.end(), pos) - keys.begin());
+        // One pass moves the keys past the place up by one entry and adds 1 to them.
+        keys.push_back(0);
+        std::int32_t* const key = keys.data();
+        for (std::size_t i = count; i > index; --i)
+            key[i] = key[i - 1] + 1;
+        key[index] = pos + 1;
+        m_activeRegions.insert(m_activeRegions.begin() + static_cast<std::ptrdiff_t>(index), r);
         r->activeSeen = static_cast<std::int32_t>(index);
         r->active = true;
         return;
@@ -152,14 +154,19 @@ std::size_t GR_KwyTriangulation::ActiveIndexOf(const GR_TriRegion* r) const {
     // Pieces inserted or removed left of r since it was last seen move it from there by as
     // many places: the search widens from there both ways.
     const auto count = static_cast<std::ptrdiff_t>(m_activeRegions.size());
+    GR_TriRegion* const* const list = m_activeRegions.data();
     const std::ptrdiff_t seen = std::min<std::ptrdiff_t>(r->activeSeen, count - 1);
-    for (std::ptrdiff_t d = 0; seen - d >= 0 || seen + d < count; ++d) {
-        for (const std::ptrdiff_t at : {seen + d, seen - d}) {
-            if (at >= 0 && at < count && m_activeRegions[static_cast<std::size_t>(at)] == r) {
-                r->activeSeen = static_cast<std::int32_t>(at);
-                return static_cast<std::size_t>(at);
-            }
-        }
+    const auto found = [r](std::ptrdiff_t at) {
+        r->activeSeen = static_cast<std::int32_t>(at);
+        return static_cast<std::size_t>(at);
+    };
+    if (seen >= 0 && list[seen] == r)
+        return found(seen);
+    for (std::ptrdiff_t d = 1; seen - d >= 0 || seen + d < count; ++d) {
+        if (seen + d < count && list[seen + d] == r)
+            return found(seen + d);
+        if (seen - d >= 0 && list[seen - d] == r)
+            return found(seen - d);
     }
     return m_activeRegions.size();
 }

@@ -281,6 +281,56 @@ TEST(GR_KwyTriangulation, AnInnerRingOfOppositeTurnCutsAHoleAndOfTheSameTurnIsCo
     }
 }
 
+TEST(GR_KwyTriangulation, PiecesOpeningAndClosingAmongManyActiveOnesCoverEachRingOnce) {
+    // Tall framed columns keep dozens of pieces active across the whole sweep, and small
+    // squares between them open and close at staggered heights: pieces are listed and dropped
+    // in the middle of a long active list, left of pieces looked up again much later. Each
+    // case turns the frames or the squares the other way, or lists the rings in reverse.
+    constexpr int kColumns = 24;
+    constexpr int kRows = 12;
+    struct Case {
+        const char* name;
+        bool framesClockwise;
+        bool squaresClockwise;
+        bool reverseRings;
+    };
+    const Case cases[] = {
+        {"as drawn", false, false, false},
+        {"frames clockwise", true, false, false},
+        {"squares clockwise", false, true, false},
+        {"rings in reverse", false, false, true},
+    };
+    for (const Case& c : cases) {
+        Rings rings;
+        double area = 0.0;
+        for (int i = 0; i < kColumns; ++i) {
+            const double x = 10.0 * i;
+            const double top = 200.0 + 3.0 * (i % 5);
+            // A column of width 4 with a hole of width 2 all along it: two pieces either side.
+            rings.push_back({{x, 0}, {x + 4, 0}, {x + 4, top}, {x, top}});
+            rings.push_back(Reversed({{x + 1, 1}, {x + 3, 1}, {x + 3, top - 1}, {x + 1, top - 1}}));
+            if (c.framesClockwise) {
+                rings[rings.size() - 2] = Reversed(rings[rings.size() - 2]);
+                rings.back() = Reversed(rings.back());
+            }
+            area += 4.0 * top - 2.0 * (top - 2.0);
+            for (int j = 0; j < kRows; ++j) {
+                const double y = 5.0 + 15.0 * j + 2.0 * (i % 3);
+                rings.push_back(SquareRing(x + 5, y, 4, !c.squaresClockwise));
+                area += 16.0;
+            }
+        }
+        if (c.reverseRings)
+            std::reverse(rings.begin(), rings.end());
+        GR_KwyTriangulation tri;
+        Fill(tri, rings);
+        EXPECT_EQ(tri.GetAddedVertexCount(), 0) << c.name;
+        EXPECT_NEAR(CoveredArea(tri), area, 1e-6) << c.name;
+        for (const GR_TriTriangle& t : tri.GetTriangles())
+            EXPECT_GT(std::fabs(SignedArea(tri, t)), 0.0) << c.name;
+    }
+}
+
 TEST(GR_KwyTriangulation, AreaOfWindingZeroReachesNeitherTheCallbackNorTheTriangles) {
     PieceRecorder recorder;
     GR_KwyTriangulation tri(&recorder);
