@@ -259,6 +259,11 @@ void GR_BezierPath2d::PushPoint(GR_Point2d p) { m_points.push_back({static_cast<
 
 void GR_BezierPath2d::PushAnchor(std::size_t pointIndex) { m_anchors.push_back(static_cast<std::uint16_t>(pointIndex)); }
 
+void GR_BezierPath2d::Reserve(std::size_t points, std::size_t anchors) {
+    m_points.reserve(points);
+    m_anchors.reserve(anchors);
+}
+
 bool GR_BezierPath2d::AddPoint(GR_Point2d p, bool isAnchor) {
     if (m_points.size() >= static_cast<std::size_t>(kMaxPointCount)) return false;
     ExpandAnchorIndices();

@@ -129,6 +129,8 @@ public:
     // Appends a point, its index to the list when it is an anchor. Refused (false, nothing
     // changed) when the path already holds kMaxPointCount points.
     bool AddPoint(GR_Point2d p, bool isAnchor);
+    // Room for that many points and listed anchors, so that adding them allocates nothing.
+    void Reserve(std::size_t points, std::size_t anchors);
     // Adds delta (16-bit wrap) to every list entry from list position p on.
     void ShiftAnchorIndices(int listPosition, int delta);
     // delta < 0 erases the -delta points just before point q; delta > 0 inserts delta points

@@ -2,7 +2,9 @@
 #include "geometry/GR_BezierPath2d.h"
 #include "geometry/GR_PathPointsRecord.h"
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // Archive bodies of GR_BezierPath2d::WritePoints / ReadPoints. Included by the libraries that
@@ -20,7 +22,17 @@ void GR_BezierPath2d::ReadPoints(Archive& ar) {
     const std::uint16_t count = ar.ReadUInt16();
     const std::size_t bodySize = GR_PathPointsRecord::GetBodySize(count);
     ar.CheckAvailable(bodySize);
-    std::vector<std::uint8_t> body(bodySize);
-    ar.ReadBytes(body.data(), body.size());
-    if (GR_PathPointsRecord::DecodeBody(count, body, *this) != GR_PathPointsRecord::Status::Ok) ar.ThrowUnexpectedData();
+    // most strokes have a few dozen points: their record is read on the stack
+    constexpr std::size_t kStackBytes = 1024;
+    std::array<std::uint8_t, kStackBytes> onStack;
+    std::vector<std::uint8_t> onHeap;
+    std::uint8_t* body = onStack.data();
+    if (bodySize > kStackBytes) {
+        onHeap.resize(bodySize);
+        body = onHeap.data();
+    }
+    ar.ReadBytes(body, bodySize);
+    if (GR_PathPointsRecord::DecodeBody(count, std::span<const std::uint8_t>(body, bodySize), *this) !=
+        GR_PathPointsRecord::Status::Ok)
+        ar.ThrowUnexpectedData();
 }

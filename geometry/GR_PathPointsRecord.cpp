@@ -1,5 +1,6 @@
 #include "geometry/GR_PathPointsRecord.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -101,7 +102,14 @@ GR_PathPointsRecord::Status GR_PathPointsRecord::DecodeBody(std::uint16_t count,
     const std::size_t flagBytes = (static_cast<std::size_t>(count) + 7) / 8;
     const auto isAnchor = [&body](std::size_t i) { return ((body[i / 8] >> (i % 8)) & 1U) != 0; };
     if (!anchorsAreStorable(count, isAnchor)) return Status::Damaged;
+    // room for every point and anchor at once: a path read grows no vector
+    std::size_t anchors = 0;
+    for (std::size_t b = 0; b < flagBytes; ++b) {
+        const std::size_t inByte = std::min<std::size_t>(8, count - 8 * b);
+        anchors += static_cast<std::size_t>(std::popcount(static_cast<unsigned>(body[b] & ((1U << inByte) - 1U))));
+    }
     GR_BezierPath2d result;
+    result.Reserve(count, anchors);
     const std::uint8_t* floats = body.data() + flagBytes;
     for (std::size_t i = 0; i < count; ++i) {
         const float x = std::bit_cast<float>(getUInt32(floats + i * kPointSize));
