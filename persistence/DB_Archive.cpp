@@ -84,9 +84,11 @@ void DB_Archive::BindStream(DB_Stream* stream) {
     // The memory streams' Read and Write are final, so their inline forms are exactly what
     // the virtual calls would do.
     m_memFile = dynamic_cast<DB_MemFile*>(stream);
-    if (m_memFile == nullptr) m_memFile = &s_noMemFile;
+    m_onMemFile = m_memFile != nullptr;
     m_bufferFile = dynamic_cast<DB_BufferFile*>(stream);
     m_file = dynamic_cast<DB_File*>(stream);
+    // A disk file's read-ahead is read through the same inline path as a memory file.
+    if (m_memFile == nullptr) m_memFile = m_file != nullptr ? &m_file->GetReadWindow() : &s_noMemFile;
 }
 
 CM_PaletteList* DB_Archive::SetContext(CM_PaletteList* paletteList, std::int32_t contextValue) noexcept {

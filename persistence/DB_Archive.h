@@ -406,7 +406,7 @@ private:
     DB_Archive& ReadStringSlow(UT_String& text);
     // text.resize(count), or an empty text and the exception when that throws.
     [[gnu::noinline]] static void ResizeText(UT_String& text, std::size_t count);
-    [[nodiscard]] bool HasMemFile() const noexcept { return m_memFile != &s_noMemFile; }
+    [[nodiscard]] bool HasMemFile() const noexcept { return m_onMemFile; }
     void BindStream(DB_Stream* stream);
     // The type id registered for the object's exact class; false when there is none. Objects
     // written in a row are mostly of one class: its type_info is compared by address here and
@@ -447,7 +447,10 @@ private:
     static DB_MemFile s_noMemFile;
 
     DB_Stream* m_stream = nullptr;
-    DB_MemFile* m_memFile = &s_noMemFile;   // m_stream when it is a memory file, never null
+    // The inline path's bytes, never null: m_stream when it is a memory file, a disk file's
+    // read-ahead, or s_noMemFile.
+    DB_MemFile* m_memFile = &s_noMemFile;
+    bool m_onMemFile = false;               // m_stream is the memory file m_memFile
     DB_BufferFile* m_bufferFile = nullptr;  // m_stream when it is a buffer file
     DB_File* m_file = nullptr;              // m_stream when it is a disk file
 

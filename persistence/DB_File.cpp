@@ -40,8 +40,7 @@ void DB_File::Close() {
     if (m_file != nullptr) std::fclose(m_file);
     m_file = nullptr;
     m_readAhead = false;
-    m_readPosition = 0;
-    m_readEnd = 0;
+    SetReadAhead(0, 0);
 }
 
 void DB_File::ReadPastBuffer(void* destination, std::size_t count) {
@@ -49,12 +48,11 @@ void DB_File::ReadPastBuffer(void* destination, std::size_t count) {
     auto* target = static_cast<char*>(destination);
     // What the read-ahead still holds first, then the rest from the file; a short read
     // consumes what there was, as the C library's does.
-    const auto held = static_cast<std::size_t>(ReadAheadBytes());
-    if (held != 0) std::memcpy(target, m_buffer.data() + m_readPosition, held);
+    const std::size_t held = m_readWindow.GetRemaining();
+    m_readWindow.Consume(target, held);
     target += held;
     count -= held;
-    m_readPosition = 0;
-    m_readEnd = 0;
+    SetReadAhead(0, 0);
     std::size_t read = 0;
     if (!m_readAhead || count >= kBufferBytes) {
         read = std::fread(target, 1, count, m_file);
@@ -62,8 +60,7 @@ void DB_File::ReadPastBuffer(void* destination, std::size_t count) {
         const std::size_t filled = std::fread(m_buffer.data(), 1, m_buffer.size(), m_file);
         read = std::min(filled, count);
         std::memcpy(target, m_buffer.data(), read);
-        m_readPosition = static_cast<std::int32_t>(read);
-        m_readEnd = static_cast<std::int32_t>(filled);
+        SetReadAhead(read, filled);
     }
     if (read == count) return;
     if (std::feof(m_file)) ThrowEndOfFile();
@@ -72,8 +69,7 @@ void DB_File::ReadPastBuffer(void* destination, std::size_t count) {
 
 void DB_File::DropReadAhead() const {
     if (m_file != nullptr && ReadAheadBytes() != 0) std::fseek(m_file, -static_cast<long>(ReadAheadBytes()), SEEK_CUR);
-    m_readPosition = 0;
-    m_readEnd = 0;
+    SetReadAhead(0, 0);
 }
 
 void DB_File::Write(const void* source, std::size_t count) {
@@ -87,8 +83,7 @@ UT_String DB_File::GetName() const {
 }
 
 void DB_File::Rewind() {
-    m_readPosition = 0;
-    m_readEnd = 0;
+    SetReadAhead(0, 0);
     if (m_file != nullptr) std::rewind(m_file);
 }
 
@@ -99,8 +94,9 @@ std::int32_t DB_File::Tell() const {
 void DB_File::Seek(std::int32_t offset) {
     if (m_file == nullptr) return;
     // Within the read-ahead's bytes (those already read included) the file stays where it is.
-    if (offset >= -m_readPosition && offset <= ReadAheadBytes()) {
-        m_readPosition += offset;
+    const std::int32_t read = m_readWindow.GetReadPosition();
+    if (offset >= -read && offset <= ReadAheadBytes()) {
+        SetReadAhead(static_cast<std::size_t>(read + offset), static_cast<std::size_t>(m_readWindow.GetSize()));
         return;
     }
     DropReadAhead();

@@ -1,4 +1,5 @@
 #pragma once
+#include "persistence/DB_MemFile.h"
 #include "persistence/DB_Stream.h"
 
 #include "platform/PL_FileSpec.h"
@@ -31,13 +32,15 @@ public:
     void Read(void* destination, std::size_t count) override { Consume(destination, count); }
     // Read without the virtual call; the archive's path for disk files.
     void Consume(void* destination, std::size_t count) {
-        if (count <= static_cast<std::size_t>(m_readEnd - m_readPosition)) {
-            if (count != 0) std::memcpy(destination, m_buffer.data() + m_readPosition, count);
-            m_readPosition += static_cast<std::int32_t>(count);
+        if (count <= m_readWindow.GetRemaining()) {
+            m_readWindow.Consume(destination, count);
             return;
         }
         ReadPastBuffer(destination, count);
     }
+    // The read-ahead's bytes as a memory stream, through which the archive reads them without
+    // a call; its read position is the file's.
+    [[nodiscard]] DB_MemFile& GetReadWindow() noexcept { return m_readWindow; }
     // A short write throws "Unable to write to file".
     void Write(const void* source, std::size_t count) override;
     [[nodiscard]] UT_String GetName() const override;
@@ -57,7 +60,11 @@ private:
     void ReadPastBuffer(void* destination, std::size_t count);
     // Puts the file's position back where the reader is and empties the read-ahead buffer.
     void DropReadAhead() const;
-    [[nodiscard]] std::int32_t ReadAheadBytes() const noexcept { return m_readEnd - m_readPosition; }
+    [[nodiscard]] std::int32_t ReadAheadBytes() const noexcept { return static_cast<std::int32_t>(m_readWindow.GetRemaining()); }
+    // The read-ahead holds m_buffer[0, end), of which those before position are read.
+    void SetReadAhead(std::size_t position, std::size_t end) const noexcept {
+        m_readWindow.ViewForReading(reinterpret_cast<const std::uint8_t*>(m_buffer.data()), end, position);
+    }
 
     // The buffer of the open file, held here so that opening a file costs no allocation (a
     // project open reads thousands of small files): the C library's for files opened for
@@ -67,8 +74,7 @@ private:
     PL_FileSpec m_path;
     std::FILE* m_file = nullptr;
     bool m_readAhead = false;
-    // The read-ahead's unread bytes: m_buffer[m_readPosition, m_readEnd).
-    mutable std::int32_t m_readPosition = 0;
-    mutable std::int32_t m_readEnd = 0;
     std::array<char, kBufferBytes> m_buffer{};
+    // The read-ahead's bytes (see SetReadAhead); empty when nothing is read ahead.
+    mutable DB_MemFile m_readWindow;
 };

@@ -20,7 +20,7 @@ struct FreeDeleter {
 }  // namespace
 
 DB_MemFile::~DB_MemFile() {
-    std::free(m_buffer);
+    if (!m_viewing) std::free(m_buffer);
 }
 
 UT_String DB_MemFile::GetName() const {
@@ -32,6 +32,7 @@ void DB_MemFile::ThrowEndOfFile() {
 }
 
 void DB_MemFile::GrowAndAppend(const void* source, std::size_t count) {
+    if (m_viewing) throw DB_Exception("Unable to write to mem file");
     const std::int64_t size = GetSize();
     const std::int64_t capacity = GetCapacity();
     if (static_cast<std::uint64_t>(count) > static_cast<std::uint64_t>(kMaxSize - size))

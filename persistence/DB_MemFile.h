@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
@@ -42,6 +43,20 @@ public:
     void Clear() noexcept {
         m_writeEnd = m_buffer;
         m_readCursor = m_buffer;
+        if (m_viewing) m_capacityEnd = m_buffer;  // a window has no room of its own
+    }
+
+    // Makes the stream a window for reading bytes it does not own (a disk file's read-ahead):
+    // the archive's fast path then reads them, from `position` on, as it reads its own. The
+    // bytes are never written or freed through the window; a write that needs room throws
+    // "Unable to write to mem file". A buffer the stream owned is freed first.
+    void ViewForReading(const std::uint8_t* bytes, std::size_t size, std::size_t position) noexcept {
+        if (!m_viewing) std::free(m_buffer);
+        m_viewing = true;
+        m_buffer = const_cast<std::uint8_t*>(bytes);  // never written through: the window is full
+        m_writeEnd = m_buffer + size;
+        m_capacityEnd = m_writeEnd;
+        m_readCursor = m_buffer + position;
     }
 
     [[nodiscard]] std::int32_t GetSize() const noexcept { return static_cast<std::int32_t>(m_writeEnd - m_buffer); }
@@ -256,4 +271,5 @@ private:
     std::uint8_t* m_writeEnd = nullptr;
     std::uint8_t* m_capacityEnd = nullptr;
     std::uint8_t* m_readCursor = nullptr;
+    bool m_viewing = false;  // see ViewForReading
 };

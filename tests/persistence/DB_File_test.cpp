@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <tuple>
 
 TEST(DB_File, WithoutAnOpenFileTellAndSeekDoNothing) {
     DB_File file;
@@ -131,4 +133,55 @@ TEST(DB_File, ReadsAheadAcrossBufferEdgesAndMovesAndCountsAsTheFileSays) {
     EXPECT_THROW(file.Read(tail, 8), DB_Exception);
     EXPECT_EQ(std::string(tail, 4), content.substr(content.size() - 4));
     EXPECT_EQ(file.GetRemaining(), 0);
+}
+
+// An archive reads a disk file's read-ahead in place: values of every width that straddle the
+// buffer's edges, texts, moves of the file between reads, and the file's own end-of-file error.
+TEST(DB_File, AnArchiveReadsValuesAcrossTheReadAheadAndStopsAtTheFilesEnd) {
+    TestFolder folder;
+    const auto path = folder.Path() / "values.bin";
+    {
+        DB_File out;
+        ASSERT_TRUE(out.OpenForWriting(SpecOf(path)));
+        DB_Archive archive(&out, false);
+        archive.WriteChar(static_cast<unsigned char>(7));  // every later value is then off its natural alignment
+        for (std::int32_t i = 0; i < 3000; ++i) {
+            archive.WriteInt32(i * 131).WriteUInt16(static_cast<std::uint16_t>(i)).WriteDouble(i * 0.5);
+            if (i % 500 == 0) archive.WriteString(u"step " + UT_WStringFromCString(std::to_string(i)));
+        }
+        archive.WriteValues(std::int32_t{-1}, std::uint16_t{2}, std::uint8_t{3});
+    }
+    DB_File file;
+    ASSERT_TRUE(file.OpenForReading(SpecOf(path)));
+    DB_Archive archive(&file, false);
+    ASSERT_EQ(archive.ReadUChar(), 7);
+    for (std::int32_t i = 0; i < 3000; ++i) {
+        ASSERT_EQ(archive.ReadInt32(), i * 131) << i;
+        ASSERT_EQ(archive.ReadUInt16(), static_cast<std::uint16_t>(i)) << i;
+        ASSERT_EQ(archive.ReadDouble(), i * 0.5) << i;
+        if (i % 500 == 0) ASSERT_EQ(archive.ReadString(), u"step " + UT_WStringFromCString(std::to_string(i)));
+        if (i == 1200) {
+            // the file moved back and forth under the archive: it reads on where the file stands
+            const std::int32_t at = file.Tell();
+            file.Seek(-14);
+            ASSERT_EQ(archive.ReadInt32(), i * 131);
+            file.Seek(10);
+            ASSERT_EQ(file.Tell(), at);
+        }
+    }
+    std::int32_t a = 0;
+    std::uint16_t b = 0;
+    std::uint8_t c = 0;
+    archive.ReadValues(a, b, c);
+    EXPECT_EQ(std::tuple(a, b, c), std::tuple(-1, 2, 3));
+    try {
+        (void)archive.ReadInt32();
+        FAIL() << "no exception";
+    } catch (const DB_Exception& e) {
+        EXPECT_EQ(e.GetKey(), "IDS_DB_READING_PAST_EOF");
+    }
+    // writing to a file opened for reading fails and leaves what it reads alone
+    file.Rewind();
+    EXPECT_THROW(archive.WriteInt32(5), DB_Exception);
+    EXPECT_EQ(archive.ReadUChar(), 7);
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -206,4 +207,24 @@ TEST(DB_MemFile, LongRunsOfSmallValuesKeepTheirBytesAcrossGrowthClearAndLoad) {
     std::vector<std::uint8_t> twice = expected;
     twice.insert(twice.end(), expected.begin(), expected.end());
     EXPECT_EQ(BytesOf(loaded), twice);
+}
+
+// A window onto bytes it does not own reads them from the given position, never writes into
+// them (a write throws, a cleared window takes nothing) and never frees them.
+TEST(DB_MemFile, AReadingWindowReadsItsBytesAndRefusesWrites) {
+    const std::vector<std::uint8_t> bytes{1, 2, 3, 4, 5, 6};
+    auto window = std::make_unique<DB_MemFile>();
+    window->Write(Filled(10).data(), 10);  // a buffer of its own first, freed for the window
+    window->ViewForReading(bytes.data(), bytes.size(), 2);
+    EXPECT_EQ(window->GetRemaining(), 4u);
+    std::uint8_t out[3] = {};
+    window->Read(out, 3);
+    EXPECT_EQ(std::vector<std::uint8_t>(out, out + 3), (std::vector<std::uint8_t>{3, 4, 5}));
+    EXPECT_THROW(window->Write(out, 1), DB_Exception);
+    window->Clear();
+    EXPECT_THROW(window->Write(out, 1), DB_Exception);
+    DB_Archive archive(window.get(), false);
+    EXPECT_THROW(archive.WriteInt32(9), DB_Exception);
+    window.reset();  // the bytes stay the owner's
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
 }
