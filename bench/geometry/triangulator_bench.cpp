@@ -17,7 +17,8 @@
 // waits for a processor, which on a machine running more threads than it has cores falls
 // unevenly on the long large run. The sets do not give the same work per input vertex: the
 // _cuts counters (vertices crossing removal adds) and the _triangles counters, per input
-// vertex of each side, tell how much of a ratio is more work rather than slower work.
+// vertex of each side, tell how much of a ratio is more work rather than slower work, and the
+// _per_triangle ratios take that work out.
 
 #include "geometry/GR_KwyTriangulation.h"
 
@@ -269,6 +270,14 @@ void BM_PerVertexGrowth(benchmark::State& state) {
         state.counters[std::string(sides[side]) + "_cuts"] = cuts[side] / vertices[side];
         state.counters[std::string(sides[side]) + "_triangles"] = triangles[side] / vertices[side];
     }
+    // The same ratios per triangle made rather than per input vertex: where the large set's
+    // vertices each make more triangles (its shapes overlap more neighbours), this is the
+    // growth of the cost of the same work.
+    const auto perTriangle = [&](int side) { return triangles[side] / vertices[side]; };
+    state.counters["large/small_per_triangle"] =
+        largePerVertex / std::max(1e-15, smallPerVertex) * perTriangle(0) / std::max(1e-15, perTriangle(2));
+    state.counters["large/varied_small_per_triangle"] =
+        largePerVertex / std::max(1e-15, variantPerVertex) * perTriangle(1) / std::max(1e-15, perTriangle(2));
 }
 BENCHMARK(BM_PerVertexGrowth)->ArgName("family")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

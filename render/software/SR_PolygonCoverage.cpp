@@ -290,7 +290,7 @@ public:
     }
 
     // Pixels x0 .. x1, which no span passes.
-    void Inside(std::int32_t x0, std::int32_t x1) {
+    [[gnu::always_inline]] void Inside(std::int32_t x0, std::int32_t x1) {
         if (x0 > x1) return;
         const std::int32_t s0 = x0 * 16;
         const std::int32_t s1 = (x1 + 1) * 16;

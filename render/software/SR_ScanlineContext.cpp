@@ -171,7 +171,7 @@ void SR_ScanlineContext::CompositeFoldedUntouched(std::int32_t i, const SR_Color
     }
 }
 
-void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color) {
+[[gnu::always_inline]] inline void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color) {
     // an untouched pixel is empty and has no fragments: the stretch becomes an opaque span and
     // the accumulators stay as they are
     srDetail::setBit(m_spanStarts.data(), lo);

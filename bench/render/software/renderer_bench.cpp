@@ -32,6 +32,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -243,6 +244,50 @@ void TimeCairo(benchmark::State& state) {
     cairo_surface_destroy(surface);
 }
 
+// Both renders in every iteration, in turn (see the fill's): the counter ours/cairo is the ratio
+// of their total times, the iteration time ours.
+void TimeBothInTurn(benchmark::State& state) {
+    const auto strokes = MakeStrokes();
+    OurScene scene(strokes);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{};
+    Clock::duration theirs{};
+    bool oursFirst = true;
+    for (auto _ : state) {
+        // which side goes first changes every iteration: neither always meets the caches and
+        // the processor's clock as the other left them
+        const auto runOurs = [&] {
+            const auto t0 = Clock::now();
+            benchmark::DoNotOptimize(scene.Render().constBits());
+            const auto t1 = Clock::now();
+            ours += t1 - t0;
+            return t1 - t0;
+        };
+        const auto runTheirs = [&] {
+            const auto t0 = Clock::now();
+            CairoRender(cr, strokes);
+            benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
+            theirs += Clock::now() - t0;
+        };
+        Clock::duration time{};
+        if (oursFirst) {
+            time = runOurs();
+            runTheirs();
+        } else {
+            runTheirs();
+            time = runOurs();
+        }
+        oursFirst = !oursFirst;
+        state.SetIterationTime(std::chrono::duration<double>(time).count());
+    }
+    state.counters["ours/cairo"] = std::chrono::duration<double>(ours).count() /
+                                   std::max(1e-12, std::chrono::duration<double>(theirs).count());
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
 }  // namespace
 
 bool CompareRendererWithCairo() {
@@ -303,4 +348,5 @@ bool CompareRendererWithCairo() {
 void RegisterRendererBenchmarks() {
     benchmark::RegisterBenchmark("ours/strokes", TimeOurs)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("cairo/strokes", TimeCairo)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("in_turn/strokes", TimeBothInTurn)->UseManualTime()->Unit(benchmark::kMillisecond);
 }

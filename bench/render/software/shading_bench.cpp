@@ -271,9 +271,13 @@ public:
                 continue;
             }
             times[name] = run.GetAdjustedRealTime();
+            const auto ratio = run.counters.find("ours/cairo");
+            if (ratio != run.counters.end()) inTurn[run.run_name.function_name] = ratio->second.value;
         }
     }
     std::map<std::string, double> times;
+    // the ours/cairo counters of the benchmarks that run both sides in turn
+    std::map<std::string, double> inTurn;
 
 private:
     std::set<std::string> medians;
@@ -321,5 +325,10 @@ int main(int argc, char** argv) {
     if (oursStrokes != reporter.times.end() && cairoStrokes != reporter.times.end() && cairoStrokes->second > 0.0)
         std::printf("  %-16s %.2f (ours %.1f ms, Cairo %.1f ms)\n", "brush strokes", oursStrokes->second / cairoStrokes->second,
                     oursStrokes->second, cairoStrokes->second);
+    // the same two run in turn, iteration by iteration: the figure to go by on a busy machine
+    for (const auto& [name, label] : {std::pair{"in_turn/fill", "polygon fill"}, std::pair{"in_turn/strokes", "brush strokes"}}) {
+        const auto ratio = reporter.inTurn.find(name);
+        if (ratio != reporter.inTurn.end()) std::printf("  %-16s %.2f (run in turn)\n", label, ratio->second);
+    }
     return failed ? 1 : 0;
 }
