@@ -8,6 +8,7 @@
 // are filled into one 1920 x 1080 mask by each: ours composites them front to back row by row
 // with an opaque colour, Cairo fills them one after the other.
 #include "bench/render/software/raster_bench.h"
+#include "bench/render/software/inTurn.h"
 
 #include "tests/render/software/SR_RandomPolygons.h"
 #include "tests/render/software/SR_RasterTestHelpers.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -167,9 +167,7 @@ void TimeCairo(benchmark::State& state) {
     cairo_surface_destroy(surface);
 }
 
-// Both fills in every iteration, in turn, so that both see the same state of the machine
-// (another process, the processor's clock); the counter ours/cairo is the ratio of their
-// total times and the iteration time is ours.
+// Both fills in every iteration, in turn (ours/cairo: the ratio of their total times).
 void TimeBothInTurn(benchmark::State& state) {
     const auto shapes = sr_test::MakeRandomShapes(kShapeCount, kFillWidth, kFillHeight, kSeed);
     auto polygons = MakePolygons(shapes);
@@ -177,41 +175,17 @@ void TimeBothInTurn(benchmark::State& state) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, kFillWidth, kFillHeight);
     cairo_t* cr = cairo_create(surface);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration ours{};
-    Clock::duration theirs{};
-    bool oursFirst = true;
-    for (auto _ : state) {
-        // which side goes first changes every iteration: neither always meets the caches and
-        // the processor's clock as the other left them
-        const auto runOurs = [&] {
-            const auto t0 = Clock::now();
+    TimeInTurn(
+        state,
+        [&] {
             OurFill(polygons, mask);
             benchmark::DoNotOptimize(mask.data());
-            const auto t1 = Clock::now();
-            ours += t1 - t0;
-            return t1 - t0;
-        };
-        const auto runTheirs = [&] {
-            const auto t0 = Clock::now();
+        },
+        [&] {
             for (const auto& shape : shapes) CairoFill(cr, shape);
             cairo_surface_flush(surface);
             benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
-            theirs += Clock::now() - t0;
-        };
-        Clock::duration time{};
-        if (oursFirst) {
-            time = runOurs();
-            runTheirs();
-        } else {
-            runTheirs();
-            time = runOurs();
-        }
-        oursFirst = !oursFirst;
-        state.SetIterationTime(std::chrono::duration<double>(time).count());
-    }
-    state.counters["ours/cairo"] = std::chrono::duration<double>(ours).count() /
-                                   std::max(1e-12, std::chrono::duration<double>(theirs).count());
+        });
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }

@@ -8,6 +8,7 @@
 // front with the default tolerance and antialiasing and the OVER operator into an ARGB32
 // surface. Each side flattens its own curves.
 #include "bench/render/software/renderer_bench.h"
+#include "bench/render/software/inTurn.h"
 
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"
@@ -32,7 +33,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -244,46 +244,21 @@ void TimeCairo(benchmark::State& state) {
     cairo_surface_destroy(surface);
 }
 
-// Both renders in every iteration, in turn (see the fill's): the counter ours/cairo is the ratio
-// of their total times, the iteration time ours.
+// Both renders in every iteration, in turn (ours/cairo: the ratio of their total times).
 void TimeBothInTurn(benchmark::State& state) {
     const auto strokes = MakeStrokes();
     OurScene scene(strokes);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     cairo_t* cr = cairo_create(surface);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration ours{};
-    Clock::duration theirs{};
-    bool oursFirst = true;
-    for (auto _ : state) {
-        // which side goes first changes every iteration: neither always meets the caches and
-        // the processor's clock as the other left them
-        const auto runOurs = [&] {
-            const auto t0 = Clock::now();
+    TimeInTurn(
+        state,
+        [&] {
             benchmark::DoNotOptimize(scene.Render().constBits());
-            const auto t1 = Clock::now();
-            ours += t1 - t0;
-            return t1 - t0;
-        };
-        const auto runTheirs = [&] {
-            const auto t0 = Clock::now();
+        },
+        [&] {
             CairoRender(cr, strokes);
             benchmark::DoNotOptimize(cairo_image_surface_get_data(surface));
-            theirs += Clock::now() - t0;
-        };
-        Clock::duration time{};
-        if (oursFirst) {
-            time = runOurs();
-            runTheirs();
-        } else {
-            runTheirs();
-            time = runOurs();
-        }
-        oursFirst = !oursFirst;
-        state.SetIterationTime(std::chrono::duration<double>(time).count());
-    }
-    state.counters["ours/cairo"] = std::chrono::duration<double>(ours).count() /
-                                   std::max(1e-12, std::chrono::duration<double>(theirs).count());
+        });
     cairo_destroy(cr);
     cairo_surface_destroy(surface);
 }

@@ -1,0 +1,43 @@
+#pragma once
+// Times ours and a peer in every iteration, in turn, so that both see the same state of the
+// machine (another process, the processor's clock): the counter ours/cairo is the ratio of
+// their total times, the iteration time is ours. Which side goes first changes every
+// iteration, so that neither always meets the caches as the other left them.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+
+template <class Ours, class Theirs>
+void TimeInTurn(benchmark::State& state, Ours&& runOurs, Theirs&& runTheirs) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{};
+    Clock::duration theirs{};
+    bool oursFirst = true;
+    const auto timeOurs = [&] {
+        const auto t0 = Clock::now();
+        runOurs();
+        const auto time = Clock::now() - t0;
+        ours += time;
+        return time;
+    };
+    const auto timeTheirs = [&] {
+        const auto t0 = Clock::now();
+        runTheirs();
+        theirs += Clock::now() - t0;
+    };
+    for (auto _ : state) {
+        Clock::duration time{};
+        if (oursFirst) {
+            time = timeOurs();
+            timeTheirs();
+        } else {
+            timeTheirs();
+            time = timeOurs();
+        }
+        oursFirst = !oursFirst;
+        state.SetIterationTime(std::chrono::duration<double>(time).count());
+    }
+    state.counters["ours/cairo"] = std::chrono::duration<double>(ours).count() /
+                                   std::max(1e-12, std::chrono::duration<double>(theirs).count());
+}
