@@ -2,7 +2,8 @@
 // 10 vector levels, each drawing exposed for 10 frames), against writing and reading the same
 // files' bytes with the C library. Both sides write every file and flush it to disk (the
 // save's transaction flushes its new files before it puts them in place); opening reads the
-// scene file and every drawing file.
+// scene file and every drawing file. BM_OpenAndReadRawInTurn runs the open and the raw read
+// in every iteration and reports their ratio, open/raw.
 #include "scene/AS_CommonDrawingLevel.h"
 #include "scene/AS_DrawingLevelObj.h"
 #include "scene/AS_RegisterSceneTypes.h"
@@ -20,6 +21,8 @@
 #include "platform/UT_StringUtils.h"
 
 #include "tests/support/TestConfig.h"
+
+#include "bench/support/TimeInTurn.h"
 
 #include <benchmark/benchmark.h>
 
@@ -146,6 +149,18 @@ void BM_WriteSameBytesRaw(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteSameBytesRaw)->ArgName("drawings")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// Opens the project and loads every drawing of it, as the timed part of an open.
+void OpenAndLoad(const PL_FileSpec& file, const fs::path& folder, benchmark::State& state) {
+    CAnimationSetObj project;
+    if (!DB_OpenProject(file, project)) state.SkipWithError("open failed");
+    project.SetPath(SpecOf(folder));
+    for (CDopeSheetObj* scene : project.GetSceneOrder())
+        for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i)
+            if (auto* level = dynamic_cast<AS_DrawingLevelObj*>(scene->GetEntry(i).level.get()))
+                level->GetBank()->LoadAllDrawings();
+    benchmark::DoNotOptimize(project.GetSceneOrder().data());
+}
+
 void BM_OpenProject(benchmark::State& state) {
     SetUpOnce();
     BenchFolder folder;
@@ -154,16 +169,7 @@ void BM_OpenProject(benchmark::State& state) {
         if (!DB_SaveProject(SpecOf(folder.path), *project)) state.SkipWithError("save failed");
     }
     const PL_FileSpec file = SpecOf(folder.path / "project.kxp");
-    for (auto _ : state) {
-        CAnimationSetObj project;
-        if (!DB_OpenProject(file, project)) state.SkipWithError("open failed");
-        project.SetPath(SpecOf(folder.path));
-        for (CDopeSheetObj* scene : project.GetSceneOrder())
-            for (std::int32_t i = 0; i < scene->GetLevelCount(); ++i)
-                if (auto* level = dynamic_cast<AS_DrawingLevelObj*>(scene->GetEntry(i).level.get()))
-                    level->GetBank()->LoadAllDrawings();
-        benchmark::DoNotOptimize(project.GetSceneOrder().data());
-    }
+    for (auto _ : state) OpenAndLoad(file, folder.path, state);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_OpenProject)->ArgName("drawings")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -182,5 +188,25 @@ void BM_ReadSameBytesRaw(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ReadSameBytesRaw)->ArgName("drawings")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Opening and the raw read of the same files in every iteration, in turn: the counter open/raw
+// is the ratio of their total times, the figure to go by on a busy machine.
+void BM_OpenAndReadRawInTurn(benchmark::State& state) {
+    SetUpOnce();
+    BenchFolder folder;
+    {
+        const std::unique_ptr<CAnimationSetObj> project = MakeProject(static_cast<int>(state.range(0)));
+        if (!DB_SaveProject(SpecOf(folder.path), *project)) state.SkipWithError("save failed");
+    }
+    const PL_FileSpec file = SpecOf(folder.path / "project.kxp");
+    TimeInTurn(
+        state, "open/raw",
+        [&] { OpenAndLoad(file, folder.path, state); },
+        [&] {
+            const auto files = ReadTree(folder.path);
+            benchmark::DoNotOptimize(files.data());
+        });
+}
+BENCHMARK(BM_OpenAndReadRawInTurn)->ArgName("drawings")->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

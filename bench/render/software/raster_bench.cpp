@@ -8,10 +8,11 @@
 // are filled into one 1920 x 1080 mask by each: ours composites them front to back row by row
 // with an opaque colour, Cairo fills them one after the other.
 #include "bench/render/software/raster_bench.h"
-#include "bench/render/software/inTurn.h"
 
 #include "tests/render/software/SR_RandomPolygons.h"
 #include "tests/render/software/SR_RasterTestHelpers.h"
+
+#include "bench/support/TimeInTurn.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -176,7 +177,7 @@ void TimeBothInTurn(benchmark::State& state) {
     cairo_t* cr = cairo_create(surface);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     TimeInTurn(
-        state,
+        state, "ours/cairo",
         [&] {
             OurFill(polygons, mask);
             benchmark::DoNotOptimize(mask.data());

@@ -8,7 +8,6 @@
 // front with the default tolerance and antialiasing and the OVER operator into an ARGB32
 // surface. Each side flattens its own curves.
 #include "bench/render/software/renderer_bench.h"
-#include "bench/render/software/inTurn.h"
 
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"
@@ -28,6 +27,8 @@
 #include "color/CM_PaletteList.h"
 #include "geometry/GR_Bezier2d.h"
 #include "render/canvas/VL_View.h"
+
+#include "bench/support/TimeInTurn.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -251,7 +252,7 @@ void TimeBothInTurn(benchmark::State& state) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     cairo_t* cr = cairo_create(surface);
     TimeInTurn(
-        state,
+        state, "ours/cairo",
         [&] {
             benchmark::DoNotOptimize(scene.Render().constBits());
         },

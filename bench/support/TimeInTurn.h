@@ -1,7 +1,7 @@
 #pragma once
 // Times ours and a peer in every iteration, in turn, so that both see the same state of the
-// machine (another process, the processor's clock): the counter ours/cairo is the ratio of
-// their total times, the iteration time is ours. Which side goes first changes every
+// machine (another process, the processor's clock): the counter `ratioName` is the ratio of
+// their total times (ours / theirs), the iteration time is ours. Which side goes first changes every
 // iteration, so that neither always meets the caches as the other left them.
 #include <benchmark/benchmark.h>
 
@@ -9,7 +9,7 @@
 #include <chrono>
 
 template <class Ours, class Theirs>
-void TimeInTurn(benchmark::State& state, Ours&& runOurs, Theirs&& runTheirs) {
+void TimeInTurn(benchmark::State& state, const char* ratioName, Ours&& runOurs, Theirs&& runTheirs) {
     using Clock = std::chrono::steady_clock;
     Clock::duration ours{};
     Clock::duration theirs{};
@@ -38,6 +38,6 @@ void TimeInTurn(benchmark::State& state, Ours&& runOurs, Theirs&& runTheirs) {
         oursFirst = !oursFirst;
         state.SetIterationTime(std::chrono::duration<double>(time).count());
     }
-    state.counters["ours/cairo"] = std::chrono::duration<double>(ours).count() /
+    state.counters[ratioName] = std::chrono::duration<double>(ours).count() /
                                    std::max(1e-12, std::chrono::duration<double>(theirs).count());
 }
