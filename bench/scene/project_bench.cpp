@@ -102,6 +102,12 @@ std::vector<std::pair<fs::path, std::vector<char>>> ReadTree(const fs::path& roo
     return files;
 }
 
+// Saves a project of state.range(0) drawings into `folder`, outside the timing.
+void SaveProjectInto(const fs::path& folder, benchmark::State& state) {
+    const std::unique_ptr<CAnimationSetObj> project = MakeProject(static_cast<int>(state.range(0)));
+    if (!DB_SaveProject(SpecOf(folder), *project)) state.SkipWithError("save failed");
+}
+
 void BM_SaveProject(benchmark::State& state) {
     SetUpOnce();
     BenchFolder folder;
@@ -124,10 +130,7 @@ BENCHMARK(BM_SaveProject)->ArgName("drawings")->Arg(1000)->Arg(10000)->Unit(benc
 void BM_WriteSameBytesRaw(benchmark::State& state) {
     SetUpOnce();
     BenchFolder folder;
-    {
-        const std::unique_ptr<CAnimationSetObj> project = MakeProject(static_cast<int>(state.range(0)));
-        if (!DB_SaveProject(SpecOf(folder.path / "model"), *project)) state.SkipWithError("save failed");
-    }
+    SaveProjectInto(folder.path / "model", state);
     const auto files = ReadTree(folder.path / "model");
     int round = 0;
     for (auto _ : state) {
@@ -164,10 +167,7 @@ void OpenAndLoad(const PL_FileSpec& file, const fs::path& folder, benchmark::Sta
 void BM_OpenProject(benchmark::State& state) {
     SetUpOnce();
     BenchFolder folder;
-    {
-        const std::unique_ptr<CAnimationSetObj> project = MakeProject(static_cast<int>(state.range(0)));
-        if (!DB_SaveProject(SpecOf(folder.path), *project)) state.SkipWithError("save failed");
-    }
+    SaveProjectInto(folder.path, state);
     const PL_FileSpec file = SpecOf(folder.path / "project.kxp");
     for (auto _ : state) OpenAndLoad(file, folder.path, state);
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -177,10 +177,7 @@ BENCHMARK(BM_OpenProject)->ArgName("drawings")->Arg(1000)->Arg(10000)->Unit(benc
 void BM_ReadSameBytesRaw(benchmark::State& state) {
     SetUpOnce();
     BenchFolder folder;
-    {
-        const std::unique_ptr<CAnimationSetObj> project = MakeProject(static_cast<int>(state.range(0)));
-        if (!DB_SaveProject(SpecOf(folder.path), *project)) state.SkipWithError("save failed");
-    }
+    SaveProjectInto(folder.path, state);
     for (auto _ : state) {
         const auto files = ReadTree(folder.path);
         benchmark::DoNotOptimize(files.data());
@@ -194,10 +191,7 @@ BENCHMARK(BM_ReadSameBytesRaw)->ArgName("drawings")->Arg(1000)->Arg(10000)->Unit
 void BM_OpenAndReadRawInTurn(benchmark::State& state) {
     SetUpOnce();
     BenchFolder folder;
-    {
-        const std::unique_ptr<CAnimationSetObj> project = MakeProject(static_cast<int>(state.range(0)));
-        if (!DB_SaveProject(SpecOf(folder.path), *project)) state.SkipWithError("save failed");
-    }
+    SaveProjectInto(folder.path, state);
     const PL_FileSpec file = SpecOf(folder.path / "project.kxp");
     TimeInTurn(
         state, "open/raw",
