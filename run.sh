@@ -7,7 +7,4 @@ source "$root/scripts/build-env.sh"
 build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPV_BUILD_TESTS=OFF -DPV_BUILD_BENCH=OFF
 cmake --build "$build" --target plumvale-animation
-# Malloc asks for transparent huge pages (fewer page faults building large drawings); set here
-# so that the program need not start itself again to take it.
-export GLIBC_TUNABLES="${GLIBC_TUNABLES-glibc.malloc.hugetlb=1}"
-exec "$build/bin/plumvale-animation" "$@"
+exec "$root/scripts/start-program.sh" "$build/bin/plumvale-animation" "$@"

@@ -11,6 +11,7 @@
 #include "platform/UT_QtString.h"
 #include "platform/UT_StringUtils.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
@@ -36,6 +37,18 @@ bool HoldsItem(const QWidget* container, int id) {
         if (UI_MenuEntryId(container, menu) == id || HoldsItem(menu, id)) return true;
     }
     return false;
+}
+
+// Drops what the accessibility layer knows of the items of the bar's menus, at any depth. The
+// layer keeps one description per action, made for the first menu that showed it; the actions
+// outlive a rebuild of the bar, so without this a screen reader would look for them in the menus
+// of the last build, which are gone, and find the new menus without them.
+void ForgetAccessibleItems(const QWidget* container) {
+    for (QAction* entry : container->actions()) {
+        if (QAccessibleInterface* item = QAccessible::queryAccessibleInterface(entry))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
+        if (const QMenu* menu = entry->menu()) ForgetAccessibleItems(menu);
+    }
 }
 
 }  // namespace
@@ -72,6 +85,7 @@ void JyxMenuBar::BuildMenuBar() {
     m_application.GetRecentFileList()->SetMenu(
         HoldsItem(bar, kRecentFilesItemId) ? GUT_FindSubMenu(bar, Localized(u"Recent Files").toUtf8()) : nullptr);
     AttachInstalledMenus();
+    ForgetAccessibleItems(bar);
 }
 
 const char16_t* JyxMenuBar::MenuBarFile(bool projectOpen, int userLevel) {

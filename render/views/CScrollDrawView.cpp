@@ -126,6 +126,8 @@ void CScrollDrawView::SetView(CViewRecord* record) {
     GetCanvasWidget()->setFocus();
     m_backEnd->Update();
     setWindowTitle(record->title);
+    // Screen readers (and the walks that read the screen as they do) name the canvas as its pane is titled.
+    GetCanvasWidget()->setAccessibleName(record->title);
     if (ViewAttachedHook()) ViewAttachedHook()();
 }
 

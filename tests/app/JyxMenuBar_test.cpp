@@ -32,6 +32,7 @@
 #include "platform/UT_ResourceFolders.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QAccessible>
 #include <QtGui/QAction>
 #include <QtGui/QPalette>
 #include <QtGui/QPixmap>
@@ -110,6 +111,34 @@ TEST_F(ProjectLevels, TheBarShowsTheStandardMenusOfItsFileInTheirFixedOrder) {
     EXPECT_EQ(application->findChildren<GUT_SkinMenuHandler*>().size(), 1);
     ASSERT_NE(application->GetRecentFileList()->GetMenu(), nullptr);
     application->SetUserLevel(2);
+}
+
+// A screen reader reads each item of a menu as a child of that menu. The actions outlive a
+// rebuild of the bar, and what the accessibility layer knows of one was made for the menu that
+// showed it first: after the rebuild its items must still be the new menu's children.
+TEST_F(ProjectLevels, AScreenReaderFindsEveryItemOfTheMenusBuiltAgain) {
+    const auto fileMenu = [&] { return GUT_FindSubMenu(application->GetMainWindow()->menuBar(), "File"); };
+    const auto describe = [](QMenu* menu) {
+        QStringList items;
+        QAccessibleInterface* described = QAccessible::queryAccessibleInterface(menu);
+        for (int i = 0; described != nullptr && i < described->childCount(); ++i) {
+            QAccessibleInterface* item = described->child(i);
+            if (item == nullptr) continue;
+            QAccessibleInterface* parent = item->parent();
+            if (parent != nullptr && parent->object() == menu && item->role() != QAccessible::Separator)
+                items << item->text(QAccessible::Name);
+        }
+        return items;
+    };
+    QMenu* first = fileMenu();
+    ASSERT_NE(first, nullptr);
+    const QStringList before = describe(first);
+    EXPECT_TRUE(before.contains(QStringLiteral("Save As..."))) << before.join(QLatin1Char('|')).toStdString();
+    application->BuildMenuBar();
+    QMenu* rebuilt = fileMenu();
+    ASSERT_NE(rebuilt, nullptr);
+    ASSERT_NE(rebuilt, first);
+    EXPECT_EQ(describe(rebuilt).join(QLatin1Char('|')).toStdString(), before.join(QLatin1Char('|')).toStdString());
 }
 
 TEST_F(ReloadAndMenus, OfTwoMenusLocalisedAsGoodiesTheOneWhoseKeySortsFirstGetsTheTutorials) {

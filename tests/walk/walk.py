@@ -1,0 +1,704 @@
+"""A user's walk through the program: the program as a process of its own, on a virtual display
+of its own under a window manager, driven only through the X server's test extension, and read
+through the desktop's accessibility tree and screenshots.
+
+A walk is a list of steps. A step makes a gesture (a click, a drag in small steps, keys), waits
+for the condition it expects (never for a fixed time), keeps a screenshot of the root window
+named after the step, and checks what the user would see: widget states, a view's pixels
+against an off-screen render, files written. The first step whose check fails ends the walk,
+naming the step and keeping its screenshot; so does a crash or a non-zero exit of the program,
+with its stderr.
+
+Everything the program finds of its user is private to the walk: HOME, the XDG folders, the
+documents folder, the session bus with its accessibility bus, the display. The walk asks the
+accessibility bus to be on, as a desktop does for a user with a screen reader.
+
+Exit codes of a walk script: 0 passed, 1 failed, 77 skipped (no test extension, no window
+manager, no accessibility), which CTest reads as a skip.
+"""
+import contextlib
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+SKIPPED = 77
+SCREEN = (1920, 1080)
+# A condition is polled this often while waited for; it bounds how late a met condition is
+# seen, not how long anything waits.
+POLL = 0.05
+# How long a condition may take before the step fails: long enough for a sanitizer build on a
+# loaded two-core machine, and still an end to a walk that would otherwise hang.
+PATIENCE = 120.0
+# The time between two reports of a moving mouse (the pace of a drag's moves, not a wait).
+HAND_MOVE_INTERVAL = 0.008
+
+
+class WalkSkipped(Exception):
+    """The walk cannot run here: the reason says what is missing."""
+
+
+class WalkFailed(Exception):
+    """A step's check failed; the message names the step and what was seen."""
+
+
+def _log(text):
+    print(text, flush=True)
+
+
+class Rect:
+    def __init__(self, x, y, w, h):
+        self.x, self.y, self.w, self.h = int(x), int(y), int(w), int(h)
+
+    @property
+    def centre(self):
+        return (self.x + self.w // 2, self.y + self.h // 2)
+
+    def inset(self, d):
+        return Rect(self.x + d, self.y + d, self.w - 2 * d, self.h - 2 * d)
+
+    def box(self):
+        return (self.x, self.y, self.x + self.w, self.y + self.h)
+
+    def at(self, fx, fy):
+        """The point at fractions of the width and height."""
+        return (self.x + int(self.w * fx), self.y + int(self.h * fy))
+
+    def __repr__(self):
+        return f"{self.w}x{self.h}+{self.x}+{self.y}"
+
+
+class Program:
+    """One run of the program under test, as its own process."""
+
+    def __init__(self, walk, name, args):
+        self.walk = walk
+        self.name = name
+        self.stdout_path = os.path.join(walk.artifacts, f"{name}.stdout.txt")
+        self.stderr_path = os.path.join(walk.artifacts, f"{name}.stderr.txt")
+        command = [walk.start_script, walk.binary] + list(args)
+        self.started = time.monotonic()
+        self.process = subprocess.Popen(command, env=walk.user_environment(), cwd=walk.home,
+                                        stdin=subprocess.DEVNULL, stdout=open(self.stdout_path, "wb"),
+                                        stderr=open(self.stderr_path, "wb"), start_new_session=True)
+
+    def stderr(self):
+        with open(self.stderr_path, "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def check_alive(self):
+        code = self.process.poll()
+        if code is not None:
+            raise WalkFailed(f"the program ({self.name}) ended with exit code {code}:\n{self.stderr()[-6000:]}")
+
+    def wait_exit(self, what):
+        """Waits for the program to end by itself; fails on a non-zero exit."""
+        self.walk.wait_until(lambda: self.process.poll() is not None, what, program_may_end=True)
+        code = self.process.returncode
+        if code != 0:
+            raise WalkFailed(f"the program ({self.name}) ended with exit code {code}:\n{self.stderr()[-6000:]}")
+
+    def kill(self):
+        if self.process.poll() is None:
+            with contextlib.suppress(ProcessLookupError):
+                os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+
+
+class Widget:
+    """An object of the accessibility tree, with what a user sees of it."""
+
+    def __init__(self, accessible):
+        self.a = accessible
+
+    @property
+    def role(self):
+        return self.a.getRoleName()
+
+    @property
+    def name(self):
+        return self.a.name or ""
+
+    def states(self):
+        return self.a.getState()
+
+    def has(self, state):
+        return self.a.getState().contains(state)
+
+    @property
+    def enabled(self):
+        import pyatspi
+        return self.has(pyatspi.STATE_ENABLED)
+
+    @property
+    def checked(self):
+        import pyatspi
+        return self.has(pyatspi.STATE_CHECKED)
+
+    @property
+    def showing(self):
+        import pyatspi
+        return self.has(pyatspi.STATE_SHOWING)
+
+    @property
+    def rect(self):
+        import pyatspi
+        e = self.a.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return Rect(e.x, e.y, e.width, e.height)
+
+    def text(self):
+        try:
+            t = self.a.queryText()
+            return t.getText(0, t.characterCount)
+        except NotImplementedError:
+            return ""
+
+    def children(self):
+        out = []
+        for i in range(self.a.childCount):
+            c = self.a.getChildAtIndex(i)
+            if c is not None:
+                out.append(Widget(c))
+        return out
+
+    def __repr__(self):
+        return f"{self.role} '{self.name}'"
+
+
+class Walk:
+    """The world of one walk: display, window manager, buses, the private home, the program."""
+
+    def __init__(self, name):
+        self.name = name
+        self.binary = os.path.abspath(os.environ["PV_WALK_PROGRAM"])
+        self.start_script = os.path.abspath(os.environ["PV_WALK_START"])
+        self.render_helper = os.environ.get("PV_WALK_RENDER", "")
+        self.artifacts = os.path.abspath(os.path.join(os.environ.get("PV_WALK_ARTIFACTS", "walk-artifacts"), name))
+        shutil.rmtree(self.artifacts, ignore_errors=True)
+        os.makedirs(self.artifacts)
+        self.root = os.path.join(self.artifacts, "world")
+        self.home = os.path.join(self.root, "home")
+        self.documents = os.path.join(self.home, "Documents")
+        for sub in ("Documents", ".config", ".cache", ".local/share", "run"):
+            os.makedirs(os.path.join(self.home, sub))
+        os.chmod(os.path.join(self.home, "run"), 0o700)
+        self._children = []
+        self.step_number = 0
+        self.timings = []
+        self.program = None
+        self.display_name = None
+        self.bus_address = None
+        self._x = None
+        self._xtest = None
+        self._pyatspi = None
+        self._atspi = None
+        self._keymap = {}
+
+    # ---- The world.
+
+    def environment(self):
+        """What every process of the walk sees: the machine's environment with the private
+        user's folders and the walk's display and session bus; nothing of a test runner's Qt."""
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("QT_", "PV_WALK", "DBUS_", "XDG_", "AT_SPI", "WAYLAND", "GTK_", "SESSION_MANAGER"))}
+        env.update(HOME=self.home, XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                   XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
+                   XDG_DATA_HOME=os.path.join(self.home, ".local/share"),
+                   XDG_RUNTIME_DIR=os.path.join(self.home, "run"), LANG=os.environ.get("LANG", "C.UTF-8"))
+        env.pop("DISPLAY", None)
+        if self.display_name:
+            env["DISPLAY"] = self.display_name
+        if self.bus_address:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+        return env
+
+    def user_environment(self):
+        return self.environment()
+
+    def _spawn(self, name, command, **kwargs):
+        log = open(os.path.join(self.artifacts, f"{name}.log"), "wb")
+        p = subprocess.Popen(command, env=self.environment(), stdin=subprocess.DEVNULL, stdout=kwargs.pop("stdout", log),
+                             stderr=log, start_new_session=True, **kwargs)
+        self._children.append(p)
+        return p
+
+    def _read_line_from(self, fd, what):
+        data = b""
+        deadline = time.monotonic() + 30
+        os.set_blocking(fd, False)
+        while b"\n" not in data:
+            if time.monotonic() > deadline:
+                raise WalkSkipped(f"{what} did not start")
+            try:
+                chunk = os.read(fd, 4096)
+            except BlockingIOError:
+                time.sleep(POLL)
+                continue
+            if not chunk:
+                raise WalkSkipped(f"{what} did not start")
+            data += chunk
+        os.close(fd)
+        return data.decode().strip()
+
+    def start_world(self):
+        for tool in ("Xvfb", "openbox", "dbus-daemon", "dbus-send"):
+            if shutil.which(tool) is None:
+                raise WalkSkipped(f"{tool} is not installed (scripts/packages.txt lists it)")
+        # The display: "-displayfd" writes the number of a free display once it takes clients.
+        read, write = os.pipe()
+        self._spawn("xvfb", ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24",
+                             "-nolisten", "tcp", "-noreset"], pass_fds=(write,))
+        os.close(write)
+        self.display_name = ":" + self._read_line_from(read, "the virtual display")
+        os.environ["DISPLAY"] = self.display_name
+        from Xlib import display as xdisplay
+        self._x = xdisplay.Display(self.display_name)
+        if not self._x.has_extension("XTEST"):
+            raise WalkSkipped("the X server has no test extension (XTEST)")
+        from Xlib.ext import xtest
+        self._xtest = xtest
+        # The session bus, which starts the accessibility bus when asked for it.
+        read, write = os.pipe()
+        self._spawn("dbus", ["dbus-daemon", "--session", "--nofork", f"--print-address={write}"], pass_fds=(write,))
+        os.close(write)
+        self.bus_address = self._read_line_from(read, "the session bus")
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+        for key in ("HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"):
+            os.environ[key] = self.environment()[key]
+        enable = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                                 "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                                 "string:IsEnabled", "variant:boolean:true"], env=self.environment(),
+                                capture_output=True, timeout=60)
+        if enable.returncode != 0:
+            raise WalkSkipped("the accessibility bus cannot start: " + enable.stderr.decode(errors="replace"))
+        # The window manager: ready once it names itself on the root window.
+        wm = self._spawn("openbox", ["openbox", "--sm-disable"])
+        check = self._x.intern_atom("_NET_SUPPORTING_WM_CHECK")
+        deadline = time.monotonic() + 60
+        while self._x.screen().root.get_full_property(check, 0) is None:
+            if wm.poll() is not None or time.monotonic() > deadline:
+                raise WalkSkipped("the window manager (openbox) cannot start")
+            time.sleep(POLL)
+        try:
+            import pyatspi
+        except ImportError:
+            raise WalkSkipped("python3-pyatspi is not installed (scripts/packages.txt lists it)")
+        self._pyatspi = pyatspi
+        from gi.repository import Atspi
+        self._atspi = Atspi
+        _log(f"walk {self.name}: display {self.display_name}, artifacts in {self.artifacts}")
+
+    def close(self):
+        if self.program is not None:
+            self.program.kill()
+        for p in reversed(self._children):
+            if p.poll() is None:
+                with contextlib.suppress(ProcessLookupError):
+                    os.killpg(p.pid, signal.SIGTERM)
+                try:
+                    p.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    os.killpg(p.pid, signal.SIGKILL)
+                    p.wait()
+
+    def start_program(self, name, *args):
+        self.program = Program(self, name, args)
+        return self.program
+
+    # ---- Waiting.
+
+    def wait_until(self, condition, what, patience=PATIENCE, program_may_end=False):
+        """Polls the condition until it gives a true value, which is returned. Fails after the
+        patience, naming what was waited for, and at once when the program ends unless it may."""
+        deadline = time.monotonic() + patience
+        last_error = None
+        while True:
+            if self.program is not None and not program_may_end:
+                self.program.check_alive()
+            try:
+                value = condition()
+                if value:
+                    return value
+            except WalkFailed:
+                raise
+            except Exception as error:  # the tree changes under a query: ask again
+                last_error = error
+            if time.monotonic() > deadline:
+                detail = f" (last error: {last_error})" if last_error else ""
+                raise WalkFailed(f"waited {patience:.0f} s for {what}{detail}")
+            time.sleep(POLL)
+
+    def wait_screen_still(self, region=None, what="the screen to stop changing", quiet=0.3):
+        """Waits until the region (the whole screen without one) shows the same pixels for
+        the quiet time: the program has drawn what the last gesture asked for."""
+        state = {"image": None, "since": None}
+
+        def still():
+            image = self.grab(region)
+            now = time.monotonic()
+            if state["image"] is None or image.tobytes() != state["image"].tobytes():
+                state["image"], state["since"] = image, now
+                return None
+            return image if now - state["since"] >= quiet else None
+
+        return self.wait_until(still, what)
+
+    # ---- Steps.
+
+    @contextlib.contextmanager
+    def step(self, title):
+        """One step: what runs inside is the gesture, its wait and its checks. The screenshot
+        is kept under the step's number and title, whether it passed or failed."""
+        self.step_number += 1
+        slug = re.sub(r"[^a-z0-9]+", "-", title.lower()).strip("-")
+        started = time.monotonic()
+        try:
+            yield
+            if self.program is not None and self.program.process.poll() is None:
+                self.program.check_alive()
+        except BaseException as error:
+            with contextlib.suppress(Exception):
+                self.screenshot(f"{self.step_number:02d}-{slug}-FAILED")
+            raise WalkFailed(f"step {self.step_number} \"{title}\" failed: {error}") from error
+        took = time.monotonic() - started
+        with contextlib.suppress(Exception):
+            self.screenshot(f"{self.step_number:02d}-{slug}")
+        self.timings.append((self.step_number, title, took))
+        _log(f"step {self.step_number:2d} {took:7.2f} s  {title}")
+
+    # ---- Screen.
+
+    def grab(self, region=None):
+        from PIL import Image
+        from Xlib import X
+        root = self._x.screen().root
+        r = region or Rect(0, 0, *SCREEN)
+        raw = root.get_image(r.x, r.y, r.w, r.h, X.ZPixmap, 0xFFFFFFFF)
+        return Image.frombytes("RGB", (r.w, r.h), raw.data, "raw", "BGRX")
+
+    def screenshot(self, name):
+        path = os.path.join(self.artifacts, f"{name}.png")
+        self.grab().save(path)
+        return path
+
+    # ---- The accessibility tree.
+
+    def state(self, name):
+        """An accessibility state by its name: "active", "focused", "checked"..."""
+        return getattr(self._pyatspi, "STATE_" + name.upper())
+
+    def app(self):
+        """The program's application object in the tree (of the running process)."""
+        pid = self.program.process.pid
+        desktop = self._pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            a = desktop.getChildAtIndex(i)
+            if a is None:
+                continue
+            try:
+                if a.get_process_id() == pid or (a.description or "") == self.binary:
+                    # Read every state, name and child afresh: the client's cache follows only
+                    # the events it has listened to, and a walk listens to none.
+                    a.set_cache_mask(self._atspi.Cache.NONE)
+                    a.clear_cache()
+                    return Widget(a)
+            except Exception:
+                continue
+        return None
+
+    def find_all(self, role=None, name=None, root=None, showing=True, limit=None, depth=40):
+        """The widgets below root (the program without one) of the role and name; name may be
+        a compiled pattern. With showing, only what is on the screen (and what is inside it)."""
+        found = []
+        start = root or self.app()
+        if start is None:
+            return found
+        roles = {role} if isinstance(role, str) else set(role or ())
+        stack = [(start.a, 0)]
+        while stack:
+            a, d = stack.pop()
+            try:
+                role_name = a.getRoleName()
+                a_name = a.name or ""
+                state = a.getState()
+                count = a.childCount
+            except Exception:
+                continue
+            if showing and d > 0 and not state.contains(self._pyatspi.STATE_SHOWING):
+                continue
+            if (not roles or role_name in roles) and (
+                    name is None or (a_name == name if isinstance(name, str) else name.search(a_name))):
+                found.append(Widget(a))
+                if limit and len(found) >= limit:
+                    return found
+            if d < depth:
+                for i in range(count - 1, -1, -1):
+                    with contextlib.suppress(Exception):
+                        c = a.getChildAtIndex(i)
+                        if c is not None:
+                            stack.append((c, d + 1))
+        return found
+
+    def find(self, role=None, name=None, root=None, what=None, **kwargs):
+        """Waits for one widget of the role and name to show; returns the first found."""
+        label = what or f"{role or 'a widget'} '{name}'"
+        return self.wait_until(lambda: (self.find_all(role, name, root, limit=1, **kwargs) or [None])[0],
+                               f"{label} to show")
+
+    def window(self, title):
+        """The program's top-level window or dialog whose title matches (a pattern or text)."""
+        pattern = title if hasattr(title, "search") else re.compile(re.escape(title))
+
+        def top():
+            app = self.app()
+            if app is None:
+                return None
+            for w in app.children():
+                if w.role in ("frame", "dialog", "window", "alert", "file chooser") and pattern.search(w.name) and w.showing:
+                    return w
+            return None
+
+        return self.wait_until(top, f"the window '{title if isinstance(title, str) else title.pattern}'")
+
+    def main_window(self):
+        return self.window(re.compile(r" - "))
+
+    def maximise(self, window):
+        """Maximises a window as a user does: a double-click on its title bar, which the window
+        manager draws above the window's own area. Waits until the window fills the screen's
+        width."""
+        r = window.rect
+        self.click((r.x + r.w // 2, r.y - 8))
+        self.click((r.x + r.w // 2, r.y - 8))
+        return self.wait_until(lambda: window.rect.w >= SCREEN[0] - 4 and window.rect or None,
+                               f"the window '{window.name}' to be maximised")
+
+    # ---- Input through the X server's test extension.
+
+    def _fake(self, kind, detail=0, x=0, y=0):
+        from Xlib import X
+        if kind == X.MotionNotify:
+            self._xtest.fake_input(self._x, kind, x=x, y=y)
+        else:
+            self._xtest.fake_input(self._x, kind, detail)
+        self._x.sync()
+
+    def move(self, point):
+        from Xlib import X
+        self._fake(X.MotionNotify, x=point[0], y=point[1])
+
+    def press(self, button=1):
+        from Xlib import X
+        self._fake(X.ButtonPress, button)
+
+    def release(self, button=1):
+        from Xlib import X
+        self._fake(X.ButtonRelease, button)
+
+    def click(self, target, button=1):
+        """A click at a point or at the centre of a widget."""
+        point = target.rect.centre if isinstance(target, Widget) else target
+        self.move(point)
+        self.press(button)
+        self.release(button)
+
+    def drag(self, points, button=1, steps_per_segment=12, modifiers=()):
+        """Presses at the first point, moves through the others in small steps with the button
+        held, as a hand does, and releases at the last."""
+        held = [self._keycode(m)[0] for m in modifiers]
+        from Xlib import X
+        for code in held:
+            self._fake(X.KeyPress, code)
+        self.move(points[0])
+        self.press(button)
+        for (x0, y0), (x1, y1) in zip(points, points[1:]):
+            for i in range(1, steps_per_segment + 1):
+                self.move((round(x0 + (x1 - x0) * i / steps_per_segment), round(y0 + (y1 - y0) * i / steps_per_segment)))
+                # A hand's mouse reports at about 125 Hz: moves sent faster than that reach the
+                # program as one (the toolkit merges queued moves), which no hand can do.
+                time.sleep(HAND_MOVE_INTERVAL)
+        self.release(button)
+        for code in reversed(held):
+            self._fake(X.KeyRelease, code)
+
+    _NAMES = {"ctrl": "Control_L", "control": "Control_L", "shift": "Shift_L", "alt": "Alt_L", "enter": "Return",
+              "return": "Return", "esc": "Escape", "escape": "Escape", "tab": "Tab", "space": "space",
+              "backspace": "BackSpace", "delete": "Delete", "del": "Delete", "up": "Up", "down": "Down",
+              "left": "Left", "right": "Right", "home": "Home", "end": "End", "super": "Super_L"}
+
+    def _keycode(self, key):
+        """(keycode, needs shift) of a key name or a character."""
+        from Xlib import XK
+        if key in self._keymap:
+            return self._keymap[key]
+        name = self._NAMES.get(key.lower(), key) if len(key) > 1 else key
+        keysym = XK.string_to_keysym(name)
+        if keysym == 0 and len(key) == 1:
+            keysym = XK.string_to_keysym({"/": "slash", ".": "period", "-": "minus", "_": "underscore", " ": "space",
+                                          ":": "colon", "~": "asciitilde"}.get(key, key))
+        if keysym == 0:
+            raise WalkFailed(f"no key named '{key}'")
+        code = self._x.keysym_to_keycode(keysym)
+        if code == 0:
+            raise WalkFailed(f"the keyboard has no key for '{key}'")
+        shift = self._x.keycode_to_keysym(code, 0) != keysym and self._x.keycode_to_keysym(code, 1) == keysym
+        self._keymap[key] = (code, shift)
+        return self._keymap[key]
+
+    def key(self, combo):
+        """Presses and releases a key with its modifiers: "ctrl+s", "Return", "shift+Tab"."""
+        from Xlib import X
+        parts = combo.split("+") if combo != "+" else ["+"]
+        *mods, last = parts
+        codes = [self._keycode(m)[0] for m in mods]
+        code, shift = self._keycode(last)
+        if shift:
+            codes.append(self._keycode("shift")[0])
+        for c in codes:
+            self._fake(X.KeyPress, c)
+        self._fake(X.KeyPress, code)
+        self._fake(X.KeyRelease, code)
+        for c in reversed(codes):
+            self._fake(X.KeyRelease, c)
+
+    def type(self, text):
+        for ch in text:
+            self.key(ch)
+
+    # ---- Menus, read by their text.
+
+    def menu(self, *path, window=None):
+        """Clicks through the menu bar by the items' texts: menu("File", "Save As...").
+        Fails when an item is missing or greyed."""
+        top = window or self.main_window()
+        bar = self.find("menu bar", root=top, what="the menu bar")
+        item = self.find("menu item", path[0], root=bar, what=f"the menu '{path[0]}'")
+        if not item.enabled:
+            raise WalkFailed(f"the menu '{path[0]}' is greyed")
+        self.click(item)
+        for depth, text in enumerate(path[1:], start=1):
+            entry = self._open_menu_item(text, " › ".join(path[:depth + 1]))
+            if not entry.enabled:
+                raise WalkFailed(f"the menu item '{' › '.join(path[:depth + 1])}' is greyed")
+            if depth < len(path) - 1:
+                # A submenu opens as the pointer rests on its item; a click opens it too.
+                self.click(entry)
+            else:
+                self.click(entry)
+
+    def _open_menu_item(self, text, label):
+        """The item of an open (showing, placed on the screen) popup menu with this text."""
+        def shown():
+            for popup in self.find_all("popup menu"):
+                r = popup.rect
+                if r.w <= 0 or r.h <= 0:
+                    continue
+                for child in popup.children():
+                    if child.role in ("menu item", "check menu item", "radio menu item", "menu") and \
+                            self.menu_text(child.name) == text and child.rect.w > 0:
+                        return child
+            return None
+
+        return self.wait_until(shown, f"the menu item '{label}'")
+
+    @staticmethod
+    def menu_text(name):
+        """A menu item's text as read, without its shortcut (which some toolkits put after a tab)."""
+        return name.split("\t")[0].replace("&", "")
+
+    def menu_items(self, *path):
+        """The texts and enabled states of an open popup's items (for checks of a whole menu)."""
+        out = []
+        for popup in self.find_all("popup menu"):
+            if popup.rect.w > 0:
+                out += [(self.menu_text(c.name), c.enabled) for c in popup.children() if c.role != "separator"]
+        return out
+
+    # ---- Pictures.
+
+    def render_frame(self, project, frame, size, name):
+        """The off-screen render of the project's frame (from 1) as the Camera view shows it in
+        a canvas of the size, written as an artifact."""
+        if not self.render_helper:
+            raise WalkFailed("no off-screen renderer was given to the walk")
+        out = os.path.join(self.artifacts, f"{name}.png")
+        done = subprocess.run([self.render_helper, project, str(frame), str(size[0]), str(size[1]), out],
+                              env=self.environment(), capture_output=True, timeout=PATIENCE)
+        if done.returncode != 0:
+            raise WalkFailed(f"the off-screen render of {project} failed: {done.stderr.decode(errors='replace')}")
+        from PIL import Image
+        return Image.open(out).convert("RGB")
+
+    def compare(self, seen, expected, name, level, most_pixels, most_of_content=None, reach=1):
+        """Compares the view seen with the render expected and answers the share of the view's
+        pixels that differ: by more than level in a channel from every pixel of the render
+        within reach pixels (so that an edge drawn a pixel aside, as two renderers round it,
+        does not count). Fails when that share is over most_pixels (None: never), or when of the
+        render's content (its pixels apart from its background colour) more than
+        most_of_content differ: a thin stroke missing from the view is a small share of the
+        view but most of the content. Keeps the picture seen and a map of the differing pixels."""
+        from PIL import ImageChops
+        if seen.size != expected.size:
+            raise WalkFailed(f"{name}: the view is {seen.size}, the render {expected.size}")
+        seen.save(os.path.join(self.artifacts, f"{name}-seen.png"))
+
+        def channel_max(a, b):
+            channels = ImageChops.difference(a, b).split()
+            return ImageChops.lighter(ImageChops.lighter(channels[0], channels[1]), channels[2])
+
+        nearest = None
+        for dy in range(-reach, reach + 1):
+            for dx in range(-reach, reach + 1):
+                worst = channel_max(seen, ImageChops.offset(expected, dx, dy))
+                nearest = worst if nearest is None else ImageChops.darker(nearest, worst)
+        over = nearest.point(lambda v: 255 if v > level else 0)
+        over.save(os.path.join(self.artifacts, f"{name}-diff.png"))
+        total = seen.size[0] * seen.size[1]
+        share = over.histogram()[255] / total
+        background = max(expected.getcolors(total), key=lambda c: c[0])[1]
+        content = channel_max(expected, _flat(expected.size, background)).point(lambda v: 255 if v > level else 0)
+        content_pixels = content.histogram()[255]
+        content_over = ImageChops.multiply(content, over).histogram()[255]
+        content_share = content_over / content_pixels if content_pixels else 0.0
+        _log(f"    {name}: {share:.2%} of {total} pixels differ by more than {level} levels"
+             + (f" (allowed {most_pixels:.2%})" if most_pixels is not None else "")
+             + f"; of the render's {content_pixels} content pixels {content_share:.2%}"
+             + (f" (allowed {most_of_content:.2%})" if most_of_content is not None else ""))
+        if most_pixels is not None and share > most_pixels:
+            raise WalkFailed(f"{name}: {share:.2%} of the pixels differ by more than {level} levels "
+                             f"(allowed {most_pixels:.2%}); see {name}-seen.png and {name}-diff.png")
+        if most_of_content is not None and content_share > most_of_content:
+            raise WalkFailed(f"{name}: {content_share:.2%} of what the render draws differs in the view "
+                             f"(allowed {most_of_content:.2%}); see {name}-seen.png and {name}-diff.png")
+        return share
+
+    def report(self):
+        total = sum(t for _, _, t in self.timings)
+        _log(f"walk {self.name}: {len(self.timings)} steps in {total:.1f} s")
+
+
+def _flat(size, colour):
+    from PIL import Image
+    return Image.new("RGB", size, colour)
+
+
+def run(name, body):
+    """Runs a walk script's body(walk) and exits with the walk's code."""
+    walk = Walk(name)
+    code = 0
+    try:
+        walk.start_world()
+        body(walk)
+        walk.report()
+    except WalkSkipped as why:
+        _log(f"SKIPPED: {why}")
+        code = SKIPPED
+    except WalkFailed as why:
+        _log(f"FAILED: {why}")
+        code = 1
+    finally:
+        walk.close()
+    sys.exit(code)

@@ -1,0 +1,162 @@
+// Renders one frame of a saved project off-screen, as the Camera view shows it at its first
+// zoom: the camera at zoom step 0 without pan or rotation, fitted into a canvas of the view's
+// size. The walks compare a view's pixels on the screen with this picture.
+//
+//   walk_render_frame PROJECT FRAME WIDTH HEIGHT OUT.png
+//
+// FRAME counts from 1, as the program shows frames. Exits 0 with the picture written, 2 on a
+// wrong command line, 1 when the project cannot be opened or rendered (the reason on stderr).
+#include "app/WqConfig.h"
+#include "app/WqStartup.h"
+
+#include "scene/AS_CameraLevelObj.h"
+#include "scene/AS_ComposedFrame.h"
+#include "scene/AS_DopeSheetCompositor.h"
+#include "scene/AS_DopeSheetRenderer.h"
+#include "scene/AS_SPCompositionOrder.h"
+#include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
+#include "scene/document/JyxDocument.h"
+
+#include "drawing/render/GR_CanvasBinding.h"
+#include "drawing/render/GR_GraphicOps.h"
+
+#include "render/software/SR_BitMapCanvasQImage.h"
+#include "render/software/SR_BitMapRenderer.h"
+#include "render/views/VL_Views.h"
+
+#include "platform/UT_Config.h"
+#include "platform/UT_MessageHandler.h"
+#include "platform/UT_MessageHandlerScope.h"
+#include "platform/UT_Registry.h"
+#include "platform/UT_StringUtils.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+namespace {
+
+constexpr int kUsage = 2;
+constexpr int kFailed = 1;
+constexpr int kLargestSide = 16384;  // far beyond any screen; keeps a typo from asking for gigabytes
+
+// What the reader tells the user goes to stderr, so that a refused project says why.
+class StderrMessages : public UT_MessageHandler {
+public:
+    int ShowMessage(UT_MessageKind /*kind*/, const UT_String& /*title*/, const UT_String& text,
+                    const UT_String& /*firstButton*/, const UT_String& /*secondButton*/,
+                    const UT_String& /*thirdButton*/) override {
+        std::fprintf(stderr, "walk_render_frame: %s\n", UT_CStringFromWString(text).c_str());
+        return 0;
+    }
+};
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "walk_render_frame: %s\n", why.c_str());
+    return kFailed;
+}
+
+bool ReadNumber(const char* text, int lowest, int highest, int& out) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < lowest || value > highest) return false;
+    out = static_cast<int>(value);
+    return true;
+}
+
+// The frame (from 0) through the scene's current camera into the canvas, with the camera view
+// set up as the program's Camera view sets it up for a canvas of that size.
+void RenderThroughCameraView(CDopeSheetObj& scene, std::int32_t frame, int width, int height,
+                             SR_BitMapCanvasQImage& canvas) {
+    AS_SPCompositionOrder order;
+    static_cast<AS_CompositionOrder&>(order) = *scene.GetCompositionOrder();
+    for (std::int32_t i = 0; i < order.GetCount(); ++i) order.SetRenderedAt(i, true);
+    AS_CameraLevelObj* camera = scene.GetCurrentCamera() != nullptr ? scene.GetCurrentCamera() : scene.GetDefaultCamera();
+
+    SR_BitMapRenderer renderer(true, true, true, true, true, true, false);
+    GR_GraphicOps context(&renderer);
+    const std::uint32_t background = scene.GetBackgroundColor();
+    canvas.SetBackgroundColor(CM_ColorRGBA(static_cast<std::uint8_t>(background),
+                                           static_cast<std::uint8_t>(background >> 8),
+                                           static_cast<std::uint8_t>(background >> 16), 0));
+    context.SetViewport(0, 0, width, height);
+
+    AS_DopeSheetCompositor compositor;
+    AS_ComposedFrame composed;
+    compositor.ComposeFrame(composed, &order, frame, nullptr, camera, false, false, false, 1);
+
+    VL_CameraView view;
+    view.SetCameraElement(camera);
+    view.SetCompositionOrder(&order);
+    view.SetSceneBounds(composed.GetBounds());
+    view.SetAspectRatio(static_cast<double>(width) / height);
+    view.SetReferenceAspect(camera != nullptr && camera->GetHeight() > 0.0 ? camera->GetWidth() / camera->GetHeight()
+                                                                            : 1.0);
+    view.SetupRenderContext(context, frame);
+
+    context.SetPaletteList(scene.GetPaletteList(), scene.GetNumber());
+    GR_CanvasBinding binding(context, &canvas);
+    if (!canvas.BeginFrame(true, true, false)) return;
+    renderer.BeginRender();
+    AS_DopeSheetRenderer sceneRenderer;
+    sceneRenderer.RenderFrame(context, composed, nullptr);
+    renderer.EndRender();
+    canvas.EndFrame(true);
+}
+
+int Run(int argc, char** argv) {
+    int frame = 0;
+    int width = 0;
+    int height = 0;
+    if (argc != 6 || !ReadNumber(argv[2], 1, 1000000, frame) || !ReadNumber(argv[3], 1, kLargestSide, width) ||
+        !ReadNumber(argv[4], 1, kLargestSide, height)) {
+        std::fprintf(stderr, "usage: walk_render_frame PROJECT FRAME WIDTH HEIGHT OUT.png\n");
+        return kUsage;
+    }
+    // The project unpacks into a working folder below the settings' home: keep both private.
+    QTemporaryDir home;
+    if (!home.isValid()) return Fail("no temporary folder");
+    UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, home.path().toStdString() + "/settings");
+    UT_Config::SetInstance(new WqConfig());
+    WqStartup();
+
+    StderrMessages messages;
+    const UT_MessageHandlerScope scope(&messages);
+    JyxDocument document(nullptr);
+    try {
+        document.OpenProject(QString::fromLocal8Bit(argv[1]).toStdU16String());
+    } catch (const std::exception& error) {
+        return Fail(std::string("cannot open ") + argv[1] + ": " + error.what());
+    }
+    CAnimationSetObj* project = document.GetAnimationSet();
+    CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
+    if (scene == nullptr || scene->GetCompositionOrder() == nullptr) return Fail("the project has no scene");
+
+    SR_BitMapCanvasQImage canvas;
+    if (!canvas.SetSize(width, height, 32)) return Fail("no canvas of that size");
+    canvas.SetViewport(0, 0, width, height);
+    RenderThroughCameraView(*scene, frame - 1, width, height, canvas);
+    if (!canvas.GetImage().convertToFormat(QImage::Format_RGB32).save(QString::fromLocal8Bit(argv[5]), "PNG"))
+        return Fail(std::string("cannot write ") + argv[5]);
+    UT_Config::SetInstance(nullptr);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Rendering needs fonts and images but no screen.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        return Fail(error.what());
+    }
+}
