@@ -41,11 +41,11 @@ def canvas(w, title):
 
 
 def view_matches_render(w, title, project, frame, name):
-    view = canvas(w, title)
-    area = view.rect
-    seen = w.wait_screen_still(area, f"the {title} to finish drawing")
+    """Waits until the view shows the project's frame as its off-screen render does."""
+    area = canvas(w, title).rect
     expected = w.render_frame(project, frame, (area.w, area.h), f"{name}-render")
-    return w.compare(seen, expected, name, VIEW_LEVEL, VIEW_SHARE, CONTENT_SHARE), seen, area
+    seen = w.wait_view_matches(area, expected, name, VIEW_LEVEL, VIEW_SHARE, CONTENT_SHARE)
+    return seen, area
 
 
 def body(w):
@@ -67,7 +67,7 @@ def body(w):
         w.maximise(w.main_window())
 
     with w.step("the sample's first frame in the Camera view"):
-        _, seen, area = view_matches_render(w, "Camera View", sample, 1, "sample-frame-1")
+        seen, area = view_matches_render(w, "Camera View", sample, 1, "sample-frame-1")
         other = w.render_frame(sample, 12, (area.w, area.h), "sample-frame-12-render")
         share = w.compare(seen, other, "sample-frame-1-against-12", VIEW_LEVEL, None)
         if share <= VIEW_SHARE:
@@ -137,8 +137,7 @@ def body(w):
     with w.step("the stroke is there after the reopen"):
         view_matches_render(w, "Camera View", saved, 1, "reopened-frame-1")
         drawing = canvas(w, "Drawing View").rect
-        if ink_pixels(w.wait_screen_still(drawing.inset(4), "the Drawing view to finish drawing")) < 100:
-            raise WalkFailed("the Drawing view shows no stroke after the reopen")
+        w.wait_until(lambda: ink_pixels(w.grab(drawing.inset(4))) > 100, "the stroke to show in the Drawing view")
 
     with w.step("File › Quit the second run"):
         w.menu("File", "Quit")

@@ -632,7 +632,32 @@ class Walk:
         from PIL import Image
         return Image.open(out).convert("RGB")
 
-    def compare(self, seen, expected, name, level, most_pixels, most_of_content=None, reach=1):
+    def wait_view_matches(self, region, expected, name, level, most_pixels, most_of_content=None):
+        """Waits until the region of the screen matches the render as compare judges it (a
+        view may still be drawing when asked); fails with the last comparison's reason. Answers
+        the picture seen."""
+        last = {"why": None, "seen": None}
+
+        def matches():
+            seen = self.grab(region)
+            last["seen"] = seen
+            try:
+                self.compare(seen, expected, name, level, most_pixels, most_of_content, keep=False)
+            except WalkFailed as why:
+                last["why"] = why
+                return None
+            return seen
+
+        try:
+            seen = self.wait_until(matches, f"{name}: the view to match its render")
+        except WalkFailed:
+            if last["seen"] is not None:
+                self.compare(last["seen"], expected, name, level, most_pixels, most_of_content)
+            raise
+        self.compare(seen, expected, name, level, most_pixels, most_of_content)
+        return seen
+
+    def compare(self, seen, expected, name, level, most_pixels, most_of_content=None, reach=1, keep=True):
         """Compares the view seen with the render expected and answers the share of the view's
         pixels that differ: by more than level in a channel from every pixel of the render
         within reach pixels (so that an edge drawn a pixel aside, as two renderers round it,
@@ -643,7 +668,8 @@ class Walk:
         from PIL import ImageChops
         if seen.size != expected.size:
             raise WalkFailed(f"{name}: the view is {seen.size}, the render {expected.size}")
-        seen.save(os.path.join(self.artifacts, f"{name}-seen.png"))
+        if keep:
+            seen.save(os.path.join(self.artifacts, f"{name}-seen.png"))
 
         def channel_max(a, b):
             channels = ImageChops.difference(a, b).split()
@@ -655,7 +681,8 @@ class Walk:
                 worst = channel_max(seen, ImageChops.offset(expected, dx, dy))
                 nearest = worst if nearest is None else ImageChops.darker(nearest, worst)
         over = nearest.point(lambda v: 255 if v > level else 0)
-        over.save(os.path.join(self.artifacts, f"{name}-diff.png"))
+        if keep:
+            over.save(os.path.join(self.artifacts, f"{name}-diff.png"))
         total = seen.size[0] * seen.size[1]
         share = over.histogram()[255] / total
         background = max(expected.getcolors(total), key=lambda c: c[0])[1]
@@ -663,7 +690,8 @@ class Walk:
         content_pixels = content.histogram()[255]
         content_over = ImageChops.multiply(content, over).histogram()[255]
         content_share = content_over / content_pixels if content_pixels else 0.0
-        _log(f"    {name}: {share:.2%} of {total} pixels differ by more than {level} levels"
+        say = _log if keep else (lambda text: None)
+        say(f"    {name}: {share:.2%} of {total} pixels differ by more than {level} levels"
              + (f" (allowed {most_pixels:.2%})" if most_pixels is not None else "")
              + f"; of the render's {content_pixels} content pixels {content_share:.2%}"
              + (f" (allowed {most_of_content:.2%})" if most_of_content is not None else ""))
