@@ -152,6 +152,10 @@ void ZUL_WidgetBuilder::ApplyCommonAttributes(QWidget* widget, const QDomElement
     if (const int v = ZUL_IntAttribute(element, "fixedheight", 0); v > 0) widget->setFixedHeight(v);
     const QString tip = ZUL_Localizer::Instance()->LocalizeToolTip(ZUL_Attribute(element, "tooltip"));
     if (!tip.isNull()) widget->setToolTip(tip);
+    // What a screen reader says of a widget that shows no text of its own (a slider beside its
+    // caption, a canvas).
+    const QString spoken = ZUL_Localizer::Instance()->LocalizeText(ZUL_Attribute(element, "accessiblename"));
+    if (!spoken.isNull()) widget->setAccessibleName(spoken);
 }
 
 void ZUL_WidgetBuilder::ApplyStyle(QWidget* widget, ZUL_Style* style) {

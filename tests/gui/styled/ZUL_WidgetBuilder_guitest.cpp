@@ -249,6 +249,11 @@ TEST_F(Builders, CommonAttributesBackgroundSizesAndTooltip) {
     EXPECT_EQ(inherited->palette().color(QPalette::Window), QColor(1, 2, 3));
     EXPECT_EQ(inherited->toolTip(), QStringLiteral("tip"));
     EXPECT_EQ(inherited->objectName(), QStringLiteral("c"));
+    EXPECT_TRUE(inherited->accessibleName().isEmpty());
+    // A slider shows no text: the name a screen reader says comes from the layout.
+    const auto* spoken = BuildAs<QSlider>(R"(<slider name="s" accessiblename="Brush Size"/>)");
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->accessibleName(), QStringLiteral("Brush Size"));
 
     const QWidget defaults;
     const auto* zero = BuildAs<ZUL_ComboBox>(R"(<combobox minwidth="0" maxwidth="-3" minheight="x"/>)");
