@@ -138,6 +138,10 @@ def body(w):
         view_matches_render(w, "Camera View", saved, 1, "reopened-frame-1")
         drawing = canvas(w, "Drawing View").rect
         w.wait_until(lambda: ink_pixels(w.grab(drawing.inset(4))) > 100, "the stroke to show in the Drawing view")
+        facts = w.describe_project(saved)
+        exposed = [f for f in facts if f[0] == "exposure" and f[2] == "1"]
+        if not exposed:
+            raise WalkFailed(f"the saved project exposes no drawing at frame 1: {facts}")
 
     with w.step("File › Quit the second run"):
         w.menu("File", "Quit")

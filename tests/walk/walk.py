@@ -657,6 +657,17 @@ class Walk:
         self.compare(seen, expected, name, level, most_pixels, most_of_content)
         return seen
 
+    def describe_project(self, project):
+        """What the saved project holds (the off-screen tool's description): a list of
+        tab-separated facts, e.g. ("element", "Ball", "drawing", "Bounce")."""
+        if not self.render_helper:
+            raise WalkFailed("no project tool was given to the walk")
+        done = subprocess.run([self.render_helper, project, "--describe"], env=self.environment(),
+                              capture_output=True, timeout=PATIENCE)
+        if done.returncode != 0:
+            raise WalkFailed(f"{project} cannot be read back: {done.stderr.decode(errors='replace')}")
+        return [tuple(line.split("\t")) for line in done.stdout.decode().splitlines() if line]
+
     def compare(self, seen, expected, name, level, most_pixels, most_of_content=None, reach=1, keep=True):
         """Compares the view seen with the render expected and answers the share of the view's
         pixels that differ: by more than level in a channel from every pixel of the render

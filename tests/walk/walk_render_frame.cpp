@@ -1,15 +1,28 @@
-// Renders one frame of a saved project off-screen, as the Camera view shows it at its first
-// zoom: the camera at zoom step 0 without pan or rotation, fitted into a canvas of the view's
-// size. The walks compare a view's pixels on the screen with this picture.
+// What a saved project holds, for the walks to check against what the user did and saw.
 //
 //   walk_render_frame PROJECT FRAME WIDTH HEIGHT OUT.png
+// renders one frame off-screen as the Camera view shows it at its first zoom: the camera at
+// zoom step 0 without pan or rotation, fitted into a canvas of the view's size. The walks
+// compare a view's pixels on the screen with this picture.
 //
-// FRAME counts from 1, as the program shows frames. Exits 0 with the picture written, 2 on a
-// wrong command line, 1 when the project cannot be opened or rendered (the reason on stderr).
+//   walk_render_frame PROJECT --describe
+// prints the current scene's elements, one line a fact, fields separated by tabs:
+//   element NAME KIND PARENT            in composition order; KIND drawing, image, sound, peg,
+//                                       camera, media, effect or group; PARENT "-" at the top
+//   exposure NAME FRAME DRAWING         a drawing element's drawing at each exposed frame
+//   position NAME FRAME X Y Z           a peg's motion path at each frame of the scene
+//
+// Frames count from 1, as the program shows them. Exits 0 with the picture written or the
+// description printed, 2 on a wrong command line, 1 when the project cannot be opened or
+// rendered (the reason on stderr).
 #include "app/WqConfig.h"
 #include "app/WqStartup.h"
 
 #include "scene/AS_CameraLevelObj.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
+#include "scene/AS_DrawingLevelObj.h"
+#include "scene/AS_PegLevelBase.h"
 #include "scene/AS_ComposedFrame.h"
 #include "scene/AS_DopeSheetCompositor.h"
 #include "scene/AS_DopeSheetRenderer.h"
@@ -20,6 +33,7 @@
 
 #include "drawing/render/GR_CanvasBinding.h"
 #include "drawing/render/GR_GraphicOps.h"
+#include "functions/C3DFunction.h"
 
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"
@@ -31,10 +45,12 @@
 #include "platform/UT_Registry.h"
 #include "platform/UT_StringUtils.h"
 
+#include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -110,13 +126,53 @@ void RenderThroughCameraView(CDopeSheetObj& scene, std::int32_t frame, int width
     canvas.EndFrame(true);
 }
 
+const char* KindName(std::int32_t kind) {
+    switch (kind) {
+        case AS_DopeSheetLevelObj::kVectorDrawing: return "drawing";
+        case AS_DopeSheetLevelObj::kBitmapDrawing: return "image";
+        case AS_DopeSheetLevelObj::kSound: return "sound";
+        case AS_DopeSheetLevelObj::kPeg: return "peg";
+        case AS_DopeSheetLevelObj::kCamera: return "camera";
+        case AS_DopeSheetLevelObj::kMediaLink: return "media";
+        case AS_DopeSheetLevelObj::kEffect: return "effect";
+        case AS_DopeSheetLevelObj::kParamGroup: return "group";
+        default: return "other";
+    }
+}
+
+void Describe(const CDopeSheetObj& scene) {
+    const AS_CompositionOrder& order = *scene.GetCompositionOrder();
+    const std::int32_t lastFrame = order.GetFrameRange().second;
+    const auto text = [](const UT_String& value) { return UT_CStringFromWString(value); };
+    for (std::int32_t i = 0; i < order.GetCount(); ++i) {
+        AS_DopeSheetLevelObj* level = order.GetLevelAt(i);
+        if (level == nullptr) continue;
+        const AS_DopeSheetLevelObj* parent = order.GetParentLevel(*level);
+        const std::string name = text(level->GetName());
+        std::printf("element\t%s\t%s\t%s\n", name.c_str(), KindName(level->GetKind()),
+                    parent != nullptr ? text(parent->GetName()).c_str() : "-");
+        if (auto* drawings = dynamic_cast<AS_DrawingLevelObj*>(level)) {
+            for (std::int32_t frame = 0; frame <= drawings->GetLastExposedFrame(); ++frame)
+                if (const AS_DopeSheetDrawingObj* shown = drawings->GetDrawingAtFrame(frame))
+                    std::printf("exposure\t%s\t%d\t%s\n", name.c_str(), frame + 1, text(shown->GetName()).c_str());
+        } else if (auto* peg = dynamic_cast<AS_PegLevelBase*>(level); peg != nullptr && peg->GetMotionPath() != nullptr) {
+            for (std::int32_t frame = 0; frame <= lastFrame; ++frame) {
+                const C3DPoint p = peg->GetMotionPath()->Evaluate(frame);
+                std::printf("position\t%s\t%d\t%.3f\t%.3f\t%.3f\n", name.c_str(), frame + 1, p.x, p.y, p.z);
+            }
+        }
+    }
+}
+
 int Run(int argc, char** argv) {
     int frame = 0;
     int width = 0;
     int height = 0;
-    if (argc != 6 || !ReadNumber(argv[2], 1, 1000000, frame) || !ReadNumber(argv[3], 1, kLargestSide, width) ||
-        !ReadNumber(argv[4], 1, kLargestSide, height)) {
-        std::fprintf(stderr, "usage: walk_render_frame PROJECT FRAME WIDTH HEIGHT OUT.png\n");
+    const bool describe = argc == 3 && std::string(argv[2]) == "--describe";
+    if (!describe && (argc != 6 || !ReadNumber(argv[2], 1, 1000000, frame) || !ReadNumber(argv[3], 1, kLargestSide, width) ||
+        !ReadNumber(argv[4], 1, kLargestSide, height))) {
+        std::fprintf(stderr, "usage: walk_render_frame PROJECT FRAME WIDTH HEIGHT OUT.png\n"
+                             "       walk_render_frame PROJECT --describe\n");
         return kUsage;
     }
     // The project unpacks into a working folder below the settings' home: keep both private.
@@ -130,7 +186,7 @@ int Run(int argc, char** argv) {
     const UT_MessageHandlerScope scope(&messages);
     JyxDocument document(nullptr);
     try {
-        document.OpenProject(QString::fromLocal8Bit(argv[1]).toStdU16String());
+        document.OpenProject(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath().toStdU16String());
     } catch (const std::exception& error) {
         return Fail(std::string("cannot open ") + argv[1] + ": " + error.what());
     }
@@ -138,6 +194,11 @@ int Run(int argc, char** argv) {
     CDopeSheetObj* scene = project != nullptr ? project->GetCurrentScene() : nullptr;
     if (scene == nullptr || scene->GetCompositionOrder() == nullptr) return Fail("the project has no scene");
 
+    if (describe) {
+        Describe(*scene);
+        UT_Config::SetInstance(nullptr);
+        return 0;
+    }
     SR_BitMapCanvasQImage canvas;
     if (!canvas.SetSize(width, height, 32)) return Fail("no canvas of that size");
     canvas.SetViewport(0, 0, width, height);
