@@ -2,10 +2,25 @@
 # Runs one test program on an X display of its own when the suite runs on a display at all:
 # test programs run side by side, and on a shared display one program's windows would take the
 # keyboard focus from another's. Without a display, or without Xvfb, the program runs as it is.
-if [ -z "${DISPLAY:-}" ] || ! command -v Xvfb >/dev/null 2>&1; then
-    exec "$@"
-fi
+# Either way the program gets a private runtime folder (as a desktop session gives one) and no
+# shader cache of Mesa's, so that neither fills the test's output with warnings.
 folder=$(mktemp -d "${TMPDIR:-/tmp}/pv-display-XXXXXX") || exec "$@"
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    mkdir -m 700 "$folder/run" && XDG_RUNTIME_DIR="$folder/run" && export XDG_RUNTIME_DIR
+fi
+MESA_SHADER_CACHE_DISABLE=true
+export MESA_SHADER_CACHE_DISABLE
+
+run_and_clean() {
+    "$@"
+    status=$?
+    rm -rf "$folder"
+    exit "$status"
+}
+
+if [ -z "${DISPLAY:-}" ] || ! command -v Xvfb >/dev/null 2>&1; then
+    run_and_clean "$@"
+fi
 # "-displayfd 1" picks a free display and writes its number once the server accepts clients;
 # "-noreset" keeps it up between the test's applications (a server resets when its last client
 # leaves, and one connecting meanwhile is refused).
@@ -21,8 +36,7 @@ if [ -z "$number" ]; then
     # No server of our own: the shared display is still better than none.
     kill "$server" 2>/dev/null
     wait "$server" 2>/dev/null
-    rm -rf "$folder"
-    exec "$@"
+    run_and_clean "$@"
 fi
 DISPLAY=":$number" "$@"
 status=$?
