@@ -26,8 +26,9 @@ public:
     static constexpr std::int32_t kSizeHorizontalCursor = 7;
     static constexpr std::int32_t kSizeRisingDiagonalCursor = 8;
     static constexpr std::int32_t kSizeVerticalCursor = 9;
-    // A nudge by an arrow key, in pixels: plain and with Shift.
-    static constexpr double kNudgePixels = 0.5;
+    // A nudge by an arrow key, in screen pixels: plain (the smallest step a user sees) and
+    // with Shift.
+    static constexpr double kNudgePixels = 1.0;
     static constexpr double kShiftNudgePixels = 5.0;
     // The configuration flag that keeps the pointer inside the view while moving.
     static constexpr std::int32_t kClampMoveFlag = 36;

@@ -134,8 +134,11 @@ void DT_SelectTool::OnPointerPress(PL_KeyModifiers modifiers, UT_Point point, fl
     if (context == nullptr || m_selection == nullptr) return;
     const bool lasso = ReadModifiers().IsAltDown() && !context->IsManagerSuspended();
     DT_SelectableObjectManipulator& manipulator = GetManipulator();
-    const bool onHandle = manipulator.PressHandle(point, GetCanvasContext(), GetSelectionBox(), ReadModifiers());
-    if (!onHandle && !PickAtPress(modifiers, point, lasso)) {
+    const bool onHandle = !GrabsSelection(modifiers, point) &&
+                          manipulator.PressHandle(point, GetCanvasContext(), GetSelectionBox(), ReadModifiers());
+    // A press on nothing inside the box drags the selection; with Shift or Alt it frames.
+    const bool inBox = !modifiers.IsShiftDown() && !lasso && InsideSelectionBox(point);
+    if (!onHandle && !PickAtPress(modifiers, point, lasso) && !inBox) {
         BeginRubberBand(point, lasso);
         return;
     }
@@ -145,6 +148,29 @@ void DT_SelectTool::OnPointerPress(PL_KeyModifiers modifiers, UT_Point point, fl
     if (list != nullptr) list->Redraw(GetCanvasContext());
     m_picker.ReleasePicking();
     if (list != nullptr) (void)list->SaveBackBuffer();
+}
+
+// The pivot mark sits at the middle of the box until it is moved, just where a hand grabs a
+// shape to drag it: there a press without Shift takes the selection, and Shift takes the mark.
+// A mark moved off the middle takes a plain press again.
+bool DT_SelectTool::GrabsSelection(PL_KeyModifiers modifiers, UT_Point point) {
+    if (IsSelectionEmpty() || modifiers.IsShiftDown()) return false;
+    const GR_Point2d offset = GetManipulator().GetPivotOffset();
+    if (offset.x != 0.0 || offset.y != 0.0) return false;
+    const GR_BoundingBox box = GetSelectionBox();
+    const GR_Point2d pivot = box.IsEmpty() ? GR_Point2d{0, 0} : box.GetCenter();
+    return DT_SelectableObjectManipulator::PickHandle(point, GetCanvasContext(), box, pivot) ==
+           DT_SelectableObjectManipulator::kPivotHandle;
+}
+
+bool DT_SelectTool::InsideSelectionBox(UT_Point point) {
+    if (IsSelectionEmpty()) return false;
+    const GR_GraphicOps& ops = GetCanvasContext();
+    const GR_BoundingBox onScreen =
+        ops.ModelBoxToScreenBox(DT_SelectableObjectManipulator::GrowBoxToMinimum(ops, GetSelectionBox()));
+    const auto x = static_cast<double>(point.x);
+    const auto y = static_cast<double>(point.y);
+    return x >= onScreen.GetXMin() && x <= onScreen.GetXMax() && y >= onScreen.GetYMin() && y <= onScreen.GetYMax();
 }
 
 bool DT_SelectTool::PickAtPress(PL_KeyModifiers modifiers, UT_Point point, bool lasso) {

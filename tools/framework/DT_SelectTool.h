@@ -75,6 +75,10 @@ private:
     void PublishTextProperties();
     // Press: a hit on a handle or an object (true) starts a drag; otherwise a rubber band.
     [[nodiscard]] bool PickAtPress(PL_KeyModifiers modifiers, UT_Point point, bool lasso);
+    // Whether a press at the screen point on the pivot mark takes the selection instead.
+    [[nodiscard]] bool GrabsSelection(PL_KeyModifiers modifiers, UT_Point point);
+    // Whether the screen point lies in the handle box of a selection.
+    [[nodiscard]] bool InsideSelectionBox(UT_Point point);
     void BeginRubberBand(UT_Point point, bool lasso);
     void FinishRubberBand(PL_KeyModifiers modifiers, UT_Point point);
     void FinishDrag(PL_KeyModifiers modifiers, UT_Point point);

@@ -189,8 +189,10 @@ GR_Point2d DT_SelectableObjectManipulator::ClampToView(const GR_GraphicOps& ops,
     const auto viewport = ops.GetViewport();
     const GR_Point2d l = ops.ScreenToModel(GR_Point2d(0, 0));
     const GR_Point2d r = ops.ScreenToModel(GR_Point2d(viewport[2] - viewport[0], viewport[3] - viewport[1]));
-    // drawing y grows upwards while screen y grows downwards
-    return {std::max(std::min(point.x, r.x), l.x), std::max(std::min(point.y, l.y), r.y)};
+    // The corners' order in drawing space depends on the view's orientation (drawing y grows
+    // upwards in a plain view; a turned or flipped view swaps them): clamp to the box they span.
+    return {std::clamp(point.x, std::min(l.x, r.x), std::max(l.x, r.x)),
+            std::clamp(point.y, std::min(l.y, r.y), std::max(l.y, r.y))};
 }
 
 GR_Matrix2d DT_SelectableObjectManipulator::ScaleMatrix(const GR_GraphicOps& ops, GR_Point2d point,

@@ -152,17 +152,17 @@ TEST_F(BaseSelectionToolTest, CursorIdsFollowTheLockTheHandlesAndTheGesture) {
     EXPECT_EQ(tool->GetCurrentCursorId(), 0);
 }
 
-TEST_F(BaseSelectionToolTest, ArrowsNudgeHalfAPixelOrFiveWithShiftOneMoveStepEach) {
+TEST_F(BaseSelectionToolTest, ArrowsNudgeOnePixelOrFiveWithShiftOneMoveStepEach) {
     const auto before = BytesOf(*DrawingAt(0));
     EXPECT_TRUE(tool->OnKeyDown(PL_KeyCode(Qt::Key_Right), false));
-    ExpectNear(Line().first, {-49.5, -25});
+    ExpectNear(Line().first, {-49, -25});
     ASSERT_EQ(History().GetUndoCount(), 1U);
     EXPECT_EQ(History().GetUndoLabel(), ToolText("IDS_DT_MOVE_OBJECT"));
     ExpectUndoAndRedoRestore(*DrawingAt(0), before, BytesOf(*DrawingAt(0)));
 
     manager->keys = PL_KeyModifiers::kShift;
     EXPECT_TRUE(tool->OnKeyDown(PL_KeyCode(Qt::Key_Up), false));
-    ExpectNear(Line().first, {-49.5, -20});
+    ExpectNear(Line().first, {-49, -20});
     EXPECT_EQ(History().GetUndoCount(), 2U);
     EXPECT_EQ(History().GetUndoLabel(), ToolText("IDS_DT_MOVE_OBJECT"));
     EXPECT_EQ(tool->GetManipulator().GetMode(), Mode::kIdle);

@@ -229,6 +229,42 @@ TEST_F(SelectToolTest, AMoveCommitsOnceControlMakesACopyAndTwoPixelsDoNothing) {
     EXPECT_EQ(transforms.calls[1].label, ToolText("IDS_DT_COPY_OBJECT"));
 }
 
+TEST_F(SelectToolTest, APressInsideTheBoxDragsTheSelectionAndShiftTakesThePivotAtTheMiddle) {
+    GR_Layer* left = Square(20, 20);
+    GR_Layer* right = Square(120, 20);
+    DragTo(5, 60, 160, 5);  // both framed: the box spans (20, 20) to (150, 50), its middle (85, 35)
+    ASSERT_TRUE(Selected(left) && Selected(right));
+    const auto moved = [&](std::size_t call) { return transforms.calls[call].matrix.TransformPoint({0, 0}); };
+
+    // on nothing between the squares, inside the box
+    DragTo(60, 30, 80, 30);
+    ASSERT_EQ(transforms.calls.size(), 1U);
+    EXPECT_EQ(transforms.calls[0].label, ToolText("IDS_DT_MOVE_OBJECT"));
+    EXPECT_NEAR(moved(0).x, 20, 1e-6);
+    EXPECT_TRUE(Selected(left) && Selected(right));
+
+    // on the pivot mark at the middle of the box
+    DragTo(85, 35, 95, 35);
+    ASSERT_EQ(transforms.calls.size(), 2U);
+    EXPECT_NEAR(moved(1).x, 10, 1e-6);
+    EXPECT_EQ(Tool().GetManipulator().GetPivotOffset(), GR_Point2d(0, 0));
+
+    // Shift takes the mark instead, and a mark off the middle takes a plain press
+    DragTo(85, 35, 95, 25, kShift);
+    EXPECT_EQ(transforms.calls.size(), 2U);
+    const GR_Point2d offset = Tool().GetManipulator().GetPivotOffset();
+    EXPECT_NEAR(offset.x, 10, 1e-6);
+    EXPECT_NEAR(offset.y, -10, 1e-6);
+    DragTo(95, 25, 100, 20);
+    EXPECT_EQ(transforms.calls.size(), 2U);
+    EXPECT_NEAR(Tool().GetManipulator().GetPivotOffset().x, 15, 1e-6);
+
+    // Shift on nothing inside the box frames as ever
+    DragTo(60, 30, 62, 45, kShift);
+    EXPECT_EQ(transforms.calls.size(), 2U);
+    EXPECT_TRUE(Selected(left) && Selected(right));
+}
+
 TEST_F(SelectToolTest, APenColourRecoloursFillsAndPencilLinesButNotBrushEdges) {
     GR_Layer* pencil = Square(20, 20);
     GR_Layer* brush = Square(120, 20, 2);
