@@ -564,6 +564,21 @@ class Walk:
         for c in reversed(codes):
             self._fake(X.KeyRelease, c)
 
+    @contextlib.contextmanager
+    def holding(self, *keys):
+        """Holds keys (modifiers) down for the gestures inside, as a hand keeps Shift down until
+        it has seen the result: a program that reads the keyboard's live state when it handles
+        an event sees them held. Wait for the result inside the block."""
+        from Xlib import X
+        codes = [self._keycode(k)[0] for k in keys]
+        for c in codes:
+            self._fake(X.KeyPress, c)
+        try:
+            yield
+        finally:
+            for c in reversed(codes):
+                self._fake(X.KeyRelease, c)
+
     def type(self, text):
         for ch in text:
             self.key(ch)
