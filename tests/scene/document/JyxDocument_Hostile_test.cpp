@@ -282,6 +282,9 @@ TEST_F(JyxDocumentHostileTest, AFullOrReadOnlyWorkingFolderIsNamedAndTheNextOpen
         ASSERT_NE(document.GetAnimationSet(), nullptr);
     }
 
+    // A later run finds the disk read-only (the running one holds its working folder's lock
+    // files open for writing, which a read-only remount refuses).
+    UT_UnzipMgr::InstallInstance(std::make_unique<UT_UnzipMgr>(temp, [] { return false; }));
     ASSERT_TRUE(disk.SetReadOnly(true));
     {
         JyxDocument document(&host);
