@@ -9,7 +9,7 @@ the walk skips."""
 import ctypes
 import ctypes.util
 import os
-import re
+import shutil
 import stat
 
 import walk as harness
@@ -56,10 +56,17 @@ def private_folder(path):
     return stat.S_ISDIR(status.st_mode) and status.st_uid == os.geteuid() and stat.S_IMODE(status.st_mode) == 0o700
 
 
-def open_sample_from_welcome_screen(w):
-    w.menu("File", "Open Welcome Screen")
-    intro = w.window("Introduction")
-    w.click(w.find("push button", "Open the Sample Project", root=intro))
+def open_through_the_file_dialog(w, path):
+    w.menu("File", "Open Project...")
+    dialog = w.wait_until(lambda: next((d for d in w.app().children()
+                                        if d.role in ("dialog", "file chooser") and d.showing), None),
+                          "the open dialog")
+    field = w.find("text", root=dialog, what="the file name field")
+    w.click(field)
+    w.key("ctrl+a")
+    w.type(path)
+    w.wait_until(lambda: field.text() == path, "the file name to be typed")
+    w.key("Return")
 
 
 def body(w):
@@ -86,9 +93,13 @@ def walk_on_small_disk(w, cache, started):
         if not private_folder(folder):
             raise WalkFailed(f"{folder} is not a folder of the user's alone: mode {oct(os.lstat(folder).st_mode)}")
 
-    with w.step("with the disk full, the welcome screen's Open the Sample Project says there is no space"):
+    # A copy of the sample: the open file's working folder is reused, a new file is unpacked.
+    copy = os.path.join(w.documents, "walk-copy.zvp")
+    shutil.copyfile(os.path.join(os.path.dirname(w.binary), "Resources", "Bouncing_ball_sample.zvp"), copy)
+
+    with w.step("with the disk full, File › Open Project... of a copy of the sample says there is no space"):
         filler = fill(cache)
-        open_sample_from_welcome_screen(w)
+        open_through_the_file_dialog(w, copy)
         text, box = w.wait_until(lambda: message_text(w), "a message box")
         harness._log(f"    the message: {text}")
         if "no space left" not in text or "damaged" in text:
@@ -96,24 +107,28 @@ def walk_on_small_disk(w, cache, started):
         w.click(w.find("push button", "OK", root=box))
         w.wait_until(lambda: message_text(w) is None, "the message box to close")
 
-    with w.step("space freed, the same run opens the sample again"):
+    with w.step("space freed, the same run opens the copy through File › Open Project..."):
         os.remove(filler)
-        # The open that failed fell back to the welcome screen or a new project.
-        intro = w.wait_until(lambda: next((c for c in w.app().children() if "Introduction" in c.name and c.showing),
-                                          None) or "none", "the program to settle")
-        if intro == "none":
-            open_sample_from_welcome_screen(w)
-        else:
-            w.click(w.find("push button", "Open the Sample Project", root=intro))
-        w.window("Bouncing_ball_sample")
+        open_through_the_file_dialog(w, copy)
+        w.window("walk-copy")
 
     with w.step("a second home started beside the first has a cache folder of its own"):
         first_markers = sorted(n for n in os.listdir(folder) if n.endswith(".ins"))
         second_home = os.path.join(w.root, "home2")
-        for sub in ("Documents", ".config", ".cache", ".local/share", "run"):
+        for sub in ("Documents", ".config", ".cache", ".local/share"):
             os.makedirs(os.path.join(second_home, sub), exist_ok=True)
-        os.chmod(os.path.join(second_home, "run"), 0o700)
-        w.home = second_home
+        first_environment = w.user_environment
+
+        def second_environment():
+            # Another home on the same desktop session: the runtime folder (the accessibility
+            # bus's) stays the session's.
+            env = first_environment()
+            env.update(HOME=second_home, XDG_CONFIG_HOME=os.path.join(second_home, ".config"),
+                       XDG_CACHE_HOME=os.path.join(second_home, ".cache"),
+                       XDG_DATA_HOME=os.path.join(second_home, ".local/share"))
+            return env
+
+        w.user_environment = second_environment
         started.append(w.start_program("second-home"))
         intro = w.window("Introduction")
         w.click(w.find("push button", "Open the Sample Project", root=intro))
