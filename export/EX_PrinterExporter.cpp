@@ -11,9 +11,9 @@
 #include "platform/QT_AtomContainer.h"
 #include "platform/QT_Exception.h"
 #include "platform/QT_MovieExport.h"
-#include "platform/UT_Config.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
+#include "platform/UT_PrivateFolder.h"
 #include "platform/UT_QtString.h"
 
 #include <QtCore/QDebug>
@@ -35,7 +35,6 @@ constexpr std::uint32_t kPrintVideoKind = MMX_FourCC("vide");
 constexpr std::uint32_t kPrintWidthAtom = MMX_FourCC("wdth");
 constexpr std::uint32_t kPrintHeightAtom = MMX_FourCC("hegt");
 constexpr int kPrintFixedShift = 16;
-constexpr std::int32_t kTempFolderString = 1;  // configuration string: the program's temporary folder
 const char* const kPrintMovieStrings = "MMX_Strings";
 constexpr char16_t kWorkFolderName[] = u"TempPrintingWorkingFolder/";
 constexpr char16_t kImageBaseName[] = u"ouput";
@@ -78,10 +77,8 @@ void EX_PrinterExporter::GetFormats(std::vector<EX_FormatInfo>& formats) const {
 }
 
 UT_String EX_PrinterExporter::GetWorkFolder() {
-    UT_String folder;
-    if (const UT_Config* config = UT_Config::Instance()) folder = config->GetString(kTempFolderString);
-    if (folder.empty()) folder = UT_WStringFromQString(QDir::tempPath());
-    if (folder.back() != u'/') folder += u'/';
+    UT_String folder = UT_GetProgramTempFolder();
+    if (folder.empty()) return {};
     return UT_WStringFromQString(QDir::cleanPath(UT_QStringFromWString(folder + kWorkFolderName))) + u"/";
 }
 
@@ -130,6 +127,7 @@ bool EX_PrinterExporter::Setup(std::int32_t formatId, const UT_String& /*outputP
 bool EX_PrinterExporter::Export(UT_Progress* progress, UT_String* /*messages*/, std::int32_t* /*flags*/) {
     if (!m_component) return false;
     const UT_String folder = GetWorkFolder();
+    if (folder.empty()) return false;
     std::error_code ignored;
     std::filesystem::create_directories(printPath(folder), ignored);
     const UT_String base = folder + kImageBaseName;

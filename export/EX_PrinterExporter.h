@@ -38,7 +38,7 @@ public:
     // such image, no printer, or the page could not be painted.
     [[nodiscard]] static bool PrintImage(const UT_String& basePath);
 
-    // The work folder, ending in a slash.
+    // The work folder in the program's temporary folder, ending in a slash; empty without one.
     [[nodiscard]] static UT_String GetWorkFolder();
     // The size of the pictures the video source renders; 0 by 0 before Setup.
     [[nodiscard]] std::int32_t GetRenderWidth() const noexcept { return m_renderWidth; }

@@ -15,6 +15,8 @@
 #include <optional>
 #include <iterator>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Stands for a character that cannot be part of a data file name.
@@ -39,6 +41,13 @@ PL_FileSpec inFolder(const PL_FileSpec& folder, const UT_String& fileName) {
     if (path.GetString() != u"/") path.Append(u"/");
     path.Append(fileName);
     return path;
+}
+
+// Whether the folder holds an entry of that name, a link of any kind included.
+bool isTakenOnDisk(const PL_FileSpec& folder, const UT_String& file) {
+    if (!folder.IsSet()) return false;
+    struct stat status {};
+    return ::lstat(inFolder(folder, file).ToNarrowString().c_str(), &status) == 0;
 }
 
 // The folder exists or could be made.
@@ -153,8 +162,9 @@ void TB_CatalogRootNode::ClearModified() {
 
 PL_FileSpec TB_CatalogRootNode::MakeUniqueFilePath(const UT_String& name) const {
     UT_String file = fileNameOf(name);
-    // The catalogue file itself is never taken for an item.
-    while (!IsFileNameFree(file) || UT_CompareNoCaseLocale(file, GetDataFileName()) == 0) {
+    // The catalogue file itself is never taken for an item, nor a name that something in the
+    // folder already has: a stray file, or a link (dangling or not) that is none of ours.
+    while (!IsFileNameFree(file) || UT_CompareNoCaseLocale(file, GetDataFileName()) == 0 || isTakenOnDisk(m_folder, file)) {
         const std::size_t dot = file.rfind(u'.');
         file.insert(dot == UT_String::npos ? file.size() : dot, u"1");
     }

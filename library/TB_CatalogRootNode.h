@@ -74,8 +74,9 @@ public:
     void AddPendingFile(const UT_String& fileName) { m_pendingFiles.insert(fileName); }
     [[nodiscard]] const std::set<UT_String>& GetPendingFiles() const noexcept { return m_pendingFiles; }
     // The folder with name as file name; while a node of the tree uses that file name (ignoring
-    // case) a "1" goes before its last "." (Oak.kwy, Oak1.kwy, Oak11.kwy). Characters that
-    // cannot stand in a file name become "_".
+    // case), or the folder holds an entry of that name (a stray file, a link), a "1" goes
+    // before its last "." (Oak.kwy, Oak1.kwy, Oak11.kwy). Characters that cannot stand in a
+    // file name become "_".
     [[nodiscard]] PL_FileSpec MakeUniqueFilePath(const UT_String& name) const;
     // The names of before and of the pending files that no node uses any more, of files
     // present in the folder, go to the save transaction for removal at commit.

@@ -1,6 +1,7 @@
 #include "platform/PL_FileSpec.h"
 
 #include "platform/PL_DirectoryIterator.h"
+#include "platform/UT_PrivateFolder.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_StringUtils.h"
 
@@ -37,9 +38,7 @@ constexpr char kTempFolderName[] = "QuarrendaleTempDir";
 constexpr char kUserLockName[] = ".lock";
 constexpr char kProcessLockName[] = "lock";
 constexpr char kFallbackTempFolder[] = "/tmp";
-constexpr mode_t kPrivateFolderMode = 0700;
 constexpr mode_t kPrivateFileMode = 0600;
-constexpr mode_t kGroupAndOtherBits = 0077;
 
 struct TemporaryFolder {
     UT_String path;            // empty until the first use in this process
@@ -76,21 +75,6 @@ int lockExclusively(int fd, bool wait) {
         result = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     return result == 0 ? 0 : errno;
-}
-
-// Makes the user's folder, or checks that the existing one is a real folder of ours that
-// nobody else can enter.
-int prepareUserFolder(const std::string& path) {
-    if (::mkdir(path.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) return errno;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return errno == ELOOP || errno == ENOTDIR ? -1 : errno;
-    struct stat status {};
-    int result = ::fstat(fd, &status) == 0 ? 0 : errno;
-    if (result == 0 && status.st_uid != ::geteuid()) result = -1;
-    if (result == 0 && (status.st_mode & kGroupAndOtherBits) != 0 && ::fchmod(fd, kPrivateFolderMode) != 0)
-        result = errno;
-    ::close(fd);
-    return result;
 }
 
 // A process folder whose lock can be taken, or that never got its lock file, is left over
@@ -135,7 +119,7 @@ int makeTemporaryFolder(TemporaryFolder& state) {
     const std::string name = std::string(kTempFolderName) + "-" + std::to_string(::geteuid());
     if (const int result = user.AppendComponent(UT_WStringFromCString(name)); result != 0) return result;
     const std::string userPath = user.ToNarrowString();
-    if (const int result = prepareUserFolder(userPath); result != 0) return result;
+    if (const int result = UT_MakePrivateFolder(userPath); result != 0) return result;
 
     const std::string userLock = userPath + "/" + kUserLockName;
     const int userLockFd = ::open(userLock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kPrivateFileMode);

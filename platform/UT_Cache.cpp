@@ -2,6 +2,7 @@
 
 #include "platform/PL_FileSpec.h"
 #include "platform/UT_MultipleInstancesUtil.h"
+#include "platform/UT_PrivateFolder.h"
 #include "platform/detail/folderLock.h"
 #include "platform/detail/moveFile.h"
 #include "platform/detail/programTempFolder.h"
@@ -46,7 +47,7 @@ UT_Cache::~UT_Cache() {
 UT_Cache* UT_Cache::Instance() {
     UT_Cache*& slot = cacheSlot();
     if (slot) return slot;
-    slot = new UT_Cache(programTempFolder(), [] {  // owned by the slot until OnAppClosing
+    slot = new UT_Cache(UT_GetProgramTempFolder(), [] {  // owned by the slot until OnAppClosing
         return UT_MultipleInstancesUtil::AskWhetherAnotherInstanceIsAlive();
     });
     static bool connected = false;

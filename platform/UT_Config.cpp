@@ -2,12 +2,16 @@
 
 #include "platform/PL_FileSpec.h"
 #include "platform/UT_LocalizedString.h"
+#include "platform/UT_PrivateFolder.h"
 #include "platform/UT_QtString.h"
+#include "platform/UT_StringUtils.h"
 
 #include <QDir>
 
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +52,15 @@ constexpr NumberEntry kDefaultNumbers[] = {
 
 const char* const kOrganisationDomain = "kestrava.com";
 
+// String 1: "<user's cache folder>/<name>/", private to the user and to the home; a user
+// without a home gets "<system temp>/<name>-<user id>/".
+UT_String defaultTempFolder(const UT_String& name) {
+    const UT_String cache = UT_GetUserCacheFolder();
+    if (!cache.empty()) return cache + u'/' + name + u'/';
+    const std::string user = "-" + std::to_string(::geteuid());
+    return UT_WStringFromQString(QDir::tempPath()) + u'/' + name + UT_WStringFromCString(user) + u'/';
+}
+
 }  // namespace
 
 UT_Config* UT_Config::Instance() noexcept { return configSlot().get(); }
@@ -77,8 +90,7 @@ void UT_Config::FillDefaults() {
     }
     for (const NumberEntry& entry : kDefaultNumbers) m_numbers[entry.id] = entry.value;
 
-    const UT_String temp = UT_WStringFromQString(QDir::tempPath());
-    m_strings[1] = temp + u'/' + GetTempFolderName() + u'/';
+    m_strings[1] = defaultTempFolder(GetTempFolderName());
     m_strings[2] = u"kxp";
     m_strings[3] = u"*.kxp";
     m_strings[4] = u"kxpd";

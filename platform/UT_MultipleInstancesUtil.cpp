@@ -2,6 +2,7 @@
 
 #include "platform/PL_DirectoryIterator.h"
 #include "platform/PL_FileSpec.h"
+#include "platform/UT_PrivateFolder.h"
 #include "platform/UT_QtString.h"
 #include "platform/detail/endsWith.h"
 #include "platform/detail/moveFile.h"
@@ -54,7 +55,7 @@ UT_MultipleInstancesUtil::~UT_MultipleInstancesUtil() {
 UT_MultipleInstancesUtil* UT_MultipleInstancesUtil::Instance() {
     UT_MultipleInstancesUtil*& slot = instancesUtilSlot();
     if (slot) return slot;
-    slot = new UT_MultipleInstancesUtil(programTempFolder());  // owned by the slot until OnAppClosing
+    slot = new UT_MultipleInstancesUtil(UT_GetProgramTempFolder());  // owned by the slot until OnAppClosing
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QObject::destroyed, slot, &UT_MultipleInstancesUtil::OnAppClosing);
     return slot;
@@ -116,7 +117,7 @@ bool UT_MultipleInstancesUtil::IsAnotherInstanceAlive() { return ScanMarkers(m_f
 
 bool UT_MultipleInstancesUtil::AskWhetherAnotherInstanceIsAlive() {
     if (UT_MultipleInstancesUtil* util = FindInstance()) return util->IsAnotherInstanceAlive();
-    if (runHasEnded()) return ScanMarkers(programTempFolder(), {}, QDateTime::currentDateTime());
+    if (runHasEnded()) return ScanMarkers(UT_GetProgramTempFolder(), {}, QDateTime::currentDateTime());
     return Instance()->IsAnotherInstanceAlive();
 }
 

@@ -5,7 +5,9 @@
 #include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MultipleInstancesUtil.h"
+#include "platform/UT_PrivateFolder.h"
 #include "platform/UT_QtString.h"
+#include "platform/UT_SystemErrorText.h"
 #include "platform/UT_ZipArchive.h"
 #include "platform/detail/folderLock.h"
 #include "platform/detail/programTempFolder.h"
@@ -47,7 +49,9 @@ UT_String failureText(const UT_ZipArchive::UnpackReport& report) {
     case Failure::NotAnArchive: key = "IDS_PRJ_UNPACK_NOT_AN_ARCHIVE"; break;
     case Failure::FolderClash: key = "IDS_PRJ_UNPACK_FOLDER_CLASH"; break;
     case Failure::TooLarge: key = "IDS_PRJ_UNPACK_TOO_LARGE"; break;
-    case Failure::CannotWrite: key = "IDS_PRJ_UNPACK_CANNOT_WRITE"; break;
+    case Failure::CannotWrite:
+        return UT_FormatWString(UT_GetLocalizedString("IDS_PRJ_UNPACK_CANNOT_WRITE"), report.entry,
+                                UT_SystemErrorText(report.systemError));
     case Failure::None:
     case Failure::DamagedEntry: break;
     }
@@ -69,7 +73,7 @@ UT_UnzipMgr::~UT_UnzipMgr() {
 UT_UnzipMgr* UT_UnzipMgr::Instance() {
     UT_UnzipMgr*& slot = unzipMgrSlot();
     if (slot) return slot;
-    slot = new UT_UnzipMgr(programTempFolder(), [] {  // owned by the slot until OnAppClosing
+    slot = new UT_UnzipMgr(UT_GetProgramTempFolder(), [] {  // owned by the slot until OnAppClosing
         return UT_MultipleInstancesUtil::AskWhetherAnotherInstanceIsAlive();
     });
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -90,19 +94,29 @@ UT_String UT_UnzipMgr::KeyOf(const UT_String& projectPath) {
     return normal.IsSet() ? normal.GetString() : projectPath;
 }
 
-UT_String UT_UnzipMgr::CreateOwnedFolder() {
+UT_String UT_UnzipMgr::CreateOwnedFolder(int& systemError) {
+    systemError = 0;
     const UT_String root = GetProjectCacheRoot();
-    if (root.empty() || PL_FileSpec(root).CreateDirectories() != 0) return {};
+    if (root.empty()) return {};
+    if (const int result = PL_FileSpec(root).CreateDirectories(); result != 0) {
+        systemError = result;
+        return {};
+    }
     for (int attempt = 0; attempt < kMaxFolderAttempts; ++attempt) {
         const UT_String folder = MakeFolderName();
         int fd = -1;
         switch (makeLockedFolder(folder, fd)) {
         case LockedFolderResult::Made: m_locks[folder] = fd; return folder;
         case LockedFolderResult::NameTaken: continue;
-        case LockedFolderResult::Failed: return {};
+        case LockedFolderResult::Failed: systemError = errno; return {};
         }
     }
     return {};
+}
+
+UT_String UT_UnzipMgr::NoFolderText(int systemError) const {
+    return UT_FormatWString(UT_GetLocalizedString("IDS_PRJ_NO_WORKING_FOLDER"), GetProjectCacheRoot(),
+                            UT_SystemErrorText(systemError));
 }
 
 void UT_UnzipMgr::RemoveOwnedFolder(const UT_String& folder) {
@@ -148,21 +162,24 @@ UT_String UT_UnzipMgr::GetWorkingFolder(const UT_String& projectPath) {
         if (it->second.fileTime >= fileTime) return it->second.folder;  // empty: refused before
         Forget(key);
     }
-    const UT_String folder = CreateOwnedFolder();
+    int systemError = 0;
+    const UT_String folder = CreateOwnedFolder(systemError);
     if (folder.empty()) {
-        qDebug().noquote() << "ERROR:`Cannot create a folder in " + qt(GetProjectCacheRoot());
+        qWarning().noquote() << "cannot create a folder in" << qt(GetProjectCacheRoot());
+        m_records[key] = Record{fileTime, UT_String(), NoFolderText(systemError), false};
         return {};
     }
     if (PL_FileSpec(key).IsFile()) {
         UT_String failure;
-        if (!Unpack(key, folder, failure)) {
-            qDebug().noquote() << "ERROR: Cannot unzip the file " + qt(key) + " to the path " + qt(folder);
+        bool lasting = true;
+        if (!Unpack(key, folder, failure, lasting)) {
+            qWarning().noquote() << "cannot unzip the file" << qt(key) << "to the path" << qt(folder);
             RemoveOwnedFolder(folder);  // nothing of a refused file stays
-            m_records[key] = Record{fileTime, UT_String(), failure};
+            m_records[key] = Record{fileTime, UT_String(), failure, lasting};
             return {};
         }
     }
-    m_records[key] = Record{GetFileTime(key), folder, UT_String()};
+    m_records[key] = Record{GetFileTime(key), folder, UT_String(), true};
     return folder;
 }
 
@@ -171,12 +188,26 @@ UT_String UT_UnzipMgr::GetFailureText(const UT_String& projectPath) const {
     return it != m_records.end() ? it->second.failure : UT_String();
 }
 
+bool UT_UnzipMgr::IsFailureLasting(const UT_String& projectPath) const {
+    const auto it = m_records.find(KeyOf(projectPath));
+    return it == m_records.end() || it->second.lasting;
+}
+
+void UT_UnzipMgr::ForgetPassingFailure(const UT_String& projectPath) {
+    const auto it = m_records.find(KeyOf(projectPath));
+    if (it != m_records.end() && it->second.folder.empty() && !it->second.lasting) m_records.erase(it);
+}
+
 UT_String UT_UnzipMgr::NewWorkingFolder(const UT_String& projectPath) {
     const UT_String key = KeyOf(projectPath);
     Forget(key);
-    const UT_String folder = CreateOwnedFolder();
-    if (folder.empty()) return {};
-    m_records[key] = Record{GetFileTime(key), folder, UT_String()};
+    int systemError = 0;
+    const UT_String folder = CreateOwnedFolder(systemError);
+    if (folder.empty()) {
+        qWarning().noquote() << "cannot create a folder in" << qt(GetProjectCacheRoot());
+        return {};
+    }
+    m_records[key] = Record{GetFileTime(key), folder, UT_String(), true};
     return folder;
 }
 
@@ -186,6 +217,11 @@ void UT_UnzipMgr::RefreshEntry(const UT_String& projectPath) {
 }
 
 bool UT_UnzipMgr::ZipFolder(const UT_String& folder, const UT_String& zipPath) {
+    UT_String failure;
+    return ZipFolder(folder, zipPath, failure);
+}
+
+bool UT_UnzipMgr::ZipFolder(const UT_String& folder, const UT_String& zipPath, UT_String& failure) {
     const PL_FileSpec target(zipPath);
     const UT_String partial = target.IsSet() ? UT_ZipArchive::MakePartialPath(target.GetString()) : UT_String();
     // The record is written before the partial archive exists and removed after it is gone;
@@ -208,21 +244,26 @@ bool UT_UnzipMgr::ZipFolder(const UT_String& folder, const UT_String& zipPath) {
         }
     }
     UT_String error;
-    const bool packed = UT_ZipArchive::PackFolder(folder, zipPath, error, partial);
+    int systemError = 0;
+    const bool packed = UT_ZipArchive::PackFolder(folder, zipPath, error, partial, &systemError);
     if (!record.isEmpty()) {
         ::unlink(QFile::encodeName(record).constData());  // removed while locked, then the lock goes
         file.close();
     }
-    if (!packed) qWarning().noquote() << "Cannot save file!" << qt(zipPath) << qt(error);
+    if (!packed) {
+        qWarning().noquote() << "Cannot save file!" << qt(zipPath) << qt(error);
+        failure = UT_SystemErrorText(systemError);
+    }
     return packed;
 }
 
 bool UT_UnzipMgr::UnzipFile(const UT_String& zipPath, const UT_String& folder) {
     UT_String failure;
-    return Unpack(zipPath, folder, failure);
+    bool lasting = true;
+    return Unpack(zipPath, folder, failure, lasting);
 }
 
-bool UT_UnzipMgr::Unpack(const UT_String& zipPath, const UT_String& folder, UT_String& failure) {
+bool UT_UnzipMgr::Unpack(const UT_String& zipPath, const UT_String& folder, UT_String& failure, bool& lasting) {
     if (folder.empty() || !PL_FileSpec(folder).IsDirectory()) return false;
     UT_String error;
     UT_ZipArchive::UnpackReport report;
@@ -233,6 +274,8 @@ bool UT_UnzipMgr::Unpack(const UT_String& zipPath, const UT_String& folder, UT_S
     if (!unpacked) {
         qWarning().noquote() << "cannot unpack file" << qt(zipPath) << qt(error);
         failure = failureText(report);
+        // The working folder's fault (no space, no permission) passes; the file's stays.
+        lasting = report.failure != UT_ZipArchive::UnpackFailure::CannotWrite;
     }
     return unpacked;
 }

@@ -47,6 +47,12 @@ public:
     // Why the project file could not be unpacked, in the user's words; empty when it was not
     // refused.
     [[nodiscard]] UT_String GetFailureText(const UT_String& projectPath) const;
+    // Drops the refusal of the path when the working folder was at fault (no space, no
+    // permission, no folder) rather than the file, so that the next try starts afresh. A file
+    // refused for its content stays refused while it is not newer.
+    void ForgetPassingFailure(const UT_String& projectPath);
+    // Whether a refusal of the path came from the file's content (true also without one).
+    [[nodiscard]] bool IsFailureLasting(const UT_String& projectPath) const;
     // A fresh, empty working folder for a project without a packed file yet; the previous
     // folder of the path is deleted. Empty on failure.
     [[nodiscard]] UT_String NewWorkingFolder(const UT_String& projectPath);
@@ -55,6 +61,8 @@ public:
     // Packs every file below folder into zipPath; the old zipPath stays whole on failure. The
     // partial archive beside zipPath is recorded until it is renamed or removed.
     [[nodiscard]] bool ZipFolder(const UT_String& folder, const UT_String& zipPath);
+    // The same; failure receives the cause of a failed pack in the user's words.
+    [[nodiscard]] bool ZipFolder(const UT_String& folder, const UT_String& zipPath, UT_String& failure);
     // Extracts zipPath into folder, which must be an existing folder; entries that would land
     // outside it are refused.
     [[nodiscard]] bool UnzipFile(const UT_String& zipPath, const UT_String& folder);
@@ -83,18 +91,23 @@ private:
         std::int64_t fileTime = 0;  // of the packed file when the folder was filled; 0 when absent
         UT_String folder;           // empty when the file could not be unpacked
         UT_String failure;          // why, in the user's words
+        bool lasting = true;        // refused for the file's content, not for the working folder
     };
 
     [[nodiscard]] static UT_String KeyOf(const UT_String& projectPath);
-    // A new, empty working folder below the root whose lock this manager holds; empty on failure.
-    [[nodiscard]] UT_String CreateOwnedFolder();
+    // A new, empty working folder below the root whose lock this manager holds; empty on
+    // failure, with the errno of the step that failed in systemError (0 when unknown).
+    [[nodiscard]] UT_String CreateOwnedFolder(int& systemError);
+    // Why no working folder could be made, in the user's words.
+    [[nodiscard]] UT_String NoFolderText(int systemError) const;
     // Deletes a folder of this manager, then its lock file, and lets the lock go.
     void RemoveOwnedFolder(const UT_String& folder);
     // Deletes the folders (and lock files) of runs that have ended; what has no lock file
     // goes only when no other instance is alive.
     void RemoveUnownedFolders();
-    // UnzipFile with the reason of a failure in the user's words.
-    [[nodiscard]] bool Unpack(const UT_String& zipPath, const UT_String& folder, UT_String& failure);
+    // UnzipFile with the reason of a failure in the user's words; lasting tells whether the
+    // file was at fault (else the working folder was).
+    [[nodiscard]] bool Unpack(const UT_String& zipPath, const UT_String& folder, UT_String& failure, bool& lasting);
 
     UT_String m_tempFolder;
     InstanceQuery m_anotherInstanceAlive;

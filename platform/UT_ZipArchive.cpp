@@ -112,22 +112,31 @@ bool listFolder(const std::filesystem::path& root, std::vector<PackEntry>& entri
     return true;
 }
 
-bool writeEmptyArchive(const std::string& path, UT_String& error) {
+bool writeEmptyArchive(const std::string& path, UT_String& error, int& systemError) {
     FdGuard fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode));
     if (fd.Get() < 0 || ::write(fd.Get(), kEmptyArchive.data(), kEmptyArchive.size()) !=
                             static_cast<ssize_t>(kEmptyArchive.size())) {
-        error = u"cannot write the archive: " + errnoText(errno);
+        systemError = errno != 0 ? errno : ENOSPC;  // a short write without errno: the disk filled up
+        error = u"cannot write the archive: " + errnoText(systemError);
         return false;
     }
     return true;
 }
 
+// The errno behind a libzip error, when the error came from the system.
+int systemErrorOf(zip_error_t* error) {
+    return error != nullptr && zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
+}
+
 // Writes the entries to a new archive at path; false (archive discarded) on any failure.
-bool writeArchive(const std::string& path, const std::vector<PackEntry>& entries, UT_String& error) {
-    if (entries.empty()) return writeEmptyArchive(path, error);
+bool writeArchive(const std::string& path, const std::vector<PackEntry>& entries, UT_String& error,
+                  int& systemError) {
+    if (entries.empty()) return writeEmptyArchive(path, error, systemError);
     int openError = 0;
+    errno = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_EXCL, &openError);
     if (!archive) {
+        systemError = errno;  // the failed open of the new file
         error = u"cannot create the archive: " + libzipError(openError);
         return false;
     }
@@ -146,6 +155,7 @@ bool writeArchive(const std::string& path, const std::vector<PackEntry>& entries
         }
     }
     if (zip_close(archive) != 0) {  // reads every file and writes the archive
+        systemError = systemErrorOf(zip_get_error(archive));
         error = u"cannot write the archive: " + utf8Text(zip_strerror(archive));
         zip_discard(archive);
         return false;
@@ -251,9 +261,11 @@ struct UnpackState {
     std::uint64_t limit = 0;
     UT_ZipArchive::UnpackReport report;
 
-    bool Fail(UT_ZipArchive::UnpackFailure failure, const char* entry, UT_String& error, UT_String text) {
+    bool Fail(UT_ZipArchive::UnpackFailure failure, const char* entry, UT_String& error, UT_String text,
+              int systemError = 0) {
         report.failure = failure;
         report.entry = entry ? utf8Text(entry) : UT_String();
+        report.systemError = failure == UT_ZipArchive::UnpackFailure::CannotWrite ? systemError : 0;
         error = std::move(text);
         return false;
     }
@@ -279,7 +291,7 @@ bool extractFile(zip_t* archive, zip_uint64_t index, int folderFd, const std::st
         const int failure = errno;
         zip_fclose(entry);
         return state.Fail(failure == ELOOP || failure == EISDIR ? Failure::FolderClash : Failure::CannotWrite,
-                          entryName, error, u"cannot create " + utf8Text(entryName) + u": " + errnoText(failure));
+                          entryName, error, u"cannot create " + utf8Text(entryName) + u": " + errnoText(failure), failure);
     }
     std::vector<char> buffer(kCopyBufferSize);
     bool ok = true;
@@ -299,8 +311,9 @@ bool extractFile(zip_t* archive, zip_uint64_t index, int folderFd, const std::st
             break;
         }
         if (!writeAll(out.Get(), buffer.data(), static_cast<std::size_t>(read))) {
+            const int failure = errno;
             ok = state.Fail(Failure::CannotWrite, entryName, error,
-                            u"cannot write " + utf8Text(entryName) + u": " + errnoText(errno));
+                            u"cannot write " + utf8Text(entryName) + u": " + errnoText(failure), failure);
             break;
         }
         state.report.bytesWritten += static_cast<std::uint64_t>(read);
@@ -373,7 +386,10 @@ bool UT_ZipArchive::RemovePartialFiles(const UT_String& partialPath) {
 }
 
 bool UT_ZipArchive::PackFolder(const UT_String& folder, const UT_String& zipPath, UT_String& error,
-                               const UT_String& partialPath) {
+                               const UT_String& partialPath, int* systemError) {
+    int ignored = 0;
+    int& failure = systemError != nullptr ? *systemError : ignored;
+    failure = 0;
     const PL_FileSpec source(folder);
     const PL_FileSpec target(zipPath);
     if (!source.IsDirectory()) {
@@ -394,13 +410,14 @@ bool UT_ZipArchive::PackFolder(const UT_String& folder, const UT_String& zipPath
         error = u"not an absolute path: " + partialName;
         return false;
     }
-    if (!writeArchive(partial, entries, error)) {
+    if (!writeArchive(partial, entries, error, failure)) {
         (void)RemovePartialFiles(partialName);
         return false;
     }
     int result = fsyncPath(partial, false);
     if (result == 0) result = moveReplacing(partial, finalPath);
     if (result != 0) {
+        failure = result;
         error = u"cannot replace " + zipPath + u": " + errnoText(result);
         (void)RemovePartialFiles(partialName);
         return false;
@@ -417,8 +434,11 @@ bool UT_ZipArchive::UnpackInto(const UT_String& zipPath, const UT_String& folder
         if (!target.IsDirectory())
             return state.Fail(UnpackFailure::CannotWrite, nullptr, error, u"not a folder: " + folder);
         FdGuard rootFd(::open(target.ToNarrowString().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (rootFd.Get() < 0)
-            return state.Fail(UnpackFailure::CannotWrite, nullptr, error, u"cannot open " + folder + u": " + errnoText(errno));
+        if (rootFd.Get() < 0) {
+            const int failure = errno;
+            return state.Fail(UnpackFailure::CannotWrite, nullptr, error, u"cannot open " + folder + u": " + errnoText(failure),
+                              failure);
+        }
         const std::string archivePath = PL_FileSpec(zipPath).ToNarrowString();
         int openError = 0;
         zip_t* archive = zip_open(archivePath.c_str(), ZIP_RDONLY, &openError);
@@ -450,7 +470,7 @@ bool UT_ZipArchive::UnpackInto(const UT_String& zipPath, const UT_String& folder
                                           ? UnpackFailure::FolderClash
                                           : UnpackFailure::CannotWrite,
                                       rawName, error,
-                                      u"cannot make the folder of " + utf8Text(rawName) + u": " + errnoText(failure));
+                                      u"cannot make the folder of " + utf8Text(rawName) + u": " + errnoText(failure), failure);
             } else if (!isFolder) {
                 unpacked = extractFile(archive, index, folderFd.Get(), components.back(), rawName, state, error);
             }

@@ -22,6 +22,7 @@ public:
         std::uint64_t bytesWritten = 0;
         UnpackFailure failure = UnpackFailure::None;
         UT_String entry;    // the entry the failure concerns, as its name stands
+        int systemError = 0;  // CannotWrite: the errno the folder answered (ENOSPC, EACCES...); 0 when unknown
     };
 
     // An archive is unpacked to at most this many bytes in all: twice what a long film's
@@ -49,8 +50,10 @@ public:
     // zipPath, and replaces zipPath with it only once the archive is complete and on disk.
     // On failure zipPath is untouched, the partial archive is removed and error says why.
     // partialPath: where the new archive is written (MakePartialPath); empty picks a new one.
+    // systemError (may be null) receives the errno of a failed write, open or rename (ENOSPC,
+    // EACCES, EROFS...), 0 when the failure had no such cause.
     [[nodiscard]] static bool PackFolder(const UT_String& folder, const UT_String& zipPath, UT_String& error,
-                                         const UT_String& partialPath = UT_String());
+                                         const UT_String& partialPath = UT_String(), int* systemError = nullptr);
     // Extracts the archive into folder, which must exist, replacing files of the same names
     // and restoring their modification times. Entries that would land outside folder or
     // are not plain files or folders are refused, never written. Bytes are counted as they

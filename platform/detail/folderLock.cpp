@@ -53,9 +53,10 @@ LockedFolderResult makeLockedFolder(const UT_String& folder, int& fd) {
         ::close(opened);
         return LockedFolderResult::NameTaken;
     }
-    if (PL_FileSpec(folder).CreateDirectories() != 0) {
+    if (const int result = PL_FileSpec(folder).CreateDirectories(); result != 0) {
         ::unlink(lock.c_str());
         ::close(opened);
+        errno = result;
         return LockedFolderResult::Failed;
     }
     fd = opened;

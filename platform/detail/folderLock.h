@@ -20,7 +20,8 @@ bool pathNamesFile(const std::string& path, int fd);
 enum class LockedFolderResult { Made, NameTaken, Failed };
 // Makes folder (ending in "/") with its lock file, locked by the returned descriptor fd.
 // NameTaken: the name is in use, or another run's clean-up took the lone lock file away
-// before it was locked; the caller tries a new name. Nothing is left behind unless Made.
+// before it was locked; the caller tries a new name. Nothing is left behind unless Made; after
+// Failed, errno tells why.
 LockedFolderResult makeLockedFolder(const UT_String& folder, int& fd);
 // Deletes the folder; once it is gone its lock file too (else the file stays, free, for a
 // later clean-up). Then lets the lock go by closing fd.

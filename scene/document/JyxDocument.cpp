@@ -158,9 +158,16 @@ void JyxDocument::OpenProject(const UT_String& path) {
         // The file was unpacked (or refused, its folder removed) once, by the project file.
         const UT_String working = m_projectFile.GetWorkingFolder();
         if (working.empty()) {
-            UT_String reason = UT_UnzipMgr::Instance()->GetFailureText(path);
-            if (reason.empty()) reason = UT_GetLocalizedString("IDS_PRJ_NO_WORKING_FOLDER");
-            reportDamaged(path, reason);
+            UT_UnzipMgr* unzip = UT_UnzipMgr::Instance();
+            UT_String reason = unzip->GetFailureText(path);
+            if (reason.empty()) reason = UT_GetLocalizedString("IDS_FILE_ERROR_UNKNOWN");
+            if (unzip->IsFailureLasting(path)) {
+                reportDamaged(path, reason);
+            } else {
+                // The working folder was at fault, not the file: the next try starts afresh.
+                UT_ShowError(UT_FormatWString(UT_GetLocalizedString("IDS_KWY_PROJECT_CANNOT_OPEN"), path, reason));
+                unzip->ForgetPassingFailure(path);
+            }
             throw JyxOpenError(kCannotOpen, true);
         }
         unpacked = true;

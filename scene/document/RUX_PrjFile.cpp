@@ -1,6 +1,7 @@
 #include "scene/document/RUX_PrjFile.h"
 
 #include "platform/UT_Config.h"
+#include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_QtString.h"
@@ -116,11 +117,15 @@ bool RUX_PrjFile::Save() const {
     WriteAddedFilesIndex();
     const UT_String working = GetWorkingFolder();
     UT_UnzipMgr* packer = UT_UnzipMgr::Instance();
-    if (HasFilePath() && !working.empty() && packer->ZipFolder(working, GetPathSpec().GetString())) {
+    UT_String failure;
+    if (HasFilePath() && !working.empty() && packer->ZipFolder(working, GetPathSpec().GetString(), failure)) {
         packer->RefreshEntry(m_path);
         return true;
     }
-    UT_ShowMessage(UT_MessageKind::Critical, UT_GetLocalizedString("IDS_GENERAL_ERROR_WHILE_SAVING_TITLE"),
-                   UT_GetLocalizedString("IDS_GENERAL_ERROR_WHILE_SAVING_MSG"));
+    if (working.empty()) failure = packer->GetFailureText(m_path);
+    const UT_String message =
+        failure.empty() ? UT_GetLocalizedString("IDS_GENERAL_ERROR_WHILE_SAVING_MSG")
+                        : UT_FormatWString(UT_GetLocalizedString("IDS_GENERAL_ERROR_WHILE_SAVING_CAUSE"), m_path, failure);
+    UT_ShowMessage(UT_MessageKind::Critical, UT_GetLocalizedString("IDS_GENERAL_ERROR_WHILE_SAVING_TITLE"), message);
     return false;
 }

@@ -177,6 +177,31 @@ TEST_F(TB_CatalogListTest, AnUnusedDataFileGoesOnlyWhenTheSaveCommits) {
     EXPECT_FALSE(std::filesystem::exists(data));
 }
 
+TEST_F(TB_CatalogListTest, ALinkWhereTheNextItemsDataFileWouldGoIsSkippedAndLeftAlone) {
+    // Dangling, and to a file outside the folder: neither is the item's, neither may be lost
+    // or written through, and neither fails the save.
+    TB_CatalogRootNode& root = CreateIn(folder.Path() / "elsewhere", u"Props");
+    const std::filesystem::path catalogue = folder.Path() / "elsewhere/Props";
+    const std::filesystem::path outside = folder.WriteFile("outside.png", "not the library's");
+    std::filesystem::create_symlink(folder.Path() / "nowhere/Oak.png", catalogue / "Oak.png");
+    std::filesystem::create_symlink(outside, catalogue / "Elm.png");
+    TB_ImageFileNode& oak = AddItem<TB_ImageFileNode>(root, u"Oak.png", "oak");
+    TB_ImageFileNode& elm = AddItem<TB_ImageFileNode>(root, u"Elm.png", "elm");
+    ASSERT_TRUE(SaveAll());
+    EXPECT_TRUE(messages.texts.empty()) << QString::fromStdU16String(messages.texts.front()).toStdString();
+    const auto text = [](const std::filesystem::path& path) {
+        const std::vector<std::uint8_t> bytes = ReadFileBytes(path);
+        return std::string(bytes.begin(), bytes.end());
+    };
+    EXPECT_NE(oak.GetDataFileName(), u"Oak.png");
+    EXPECT_NE(elm.GetDataFileName(), u"Elm.png");
+    EXPECT_EQ(text(catalogue / std::u16string(oak.GetDataFileName())), "oak");
+    EXPECT_EQ(text(catalogue / std::u16string(elm.GetDataFileName())), "elm");
+    EXPECT_TRUE(std::filesystem::is_symlink(catalogue / "Oak.png"));
+    EXPECT_TRUE(std::filesystem::is_symlink(catalogue / "Elm.png"));
+    EXPECT_EQ(text(outside), "not the library's");
+}
+
 TEST_F(TB_CatalogListTest, TheCoverFileFollowsOnlyCommittedFileSaves) {
     TB_CatalogRootNode& root = CreateIn(folder.Path() / "elsewhere", u"Props");
     TB_ImageFileNode& oak = AddItem<TB_ImageFileNode>(root, u"Oak.png", "oak");

@@ -1,4 +1,5 @@
 #include "platform/UT_Config.h"
+#include "platform/UT_PrivateFolder.h"
 
 #include "tests/platform/ResourceTestRoot.h"
 #include "tests/platform/TestEditionConfig.h"
@@ -57,7 +58,7 @@ TEST_F(Config, DefaultsAndTheEditionsOverrides) {
     };
     for (const auto& [id, value] : strings) EXPECT_EQ(c.GetString(id), value) << "string " << id;
     const UT_String ownTemp = TestProcessTempFolderName(u"TestProductTemp");  // this test process's own
-    EXPECT_EQ(c.GetString(1), QDir::tempPath().toStdU16String() + u"/" + ownTemp + u"/");
+    EXPECT_EQ(c.GetString(1), UT_GetUserCacheFolder() + u"/" + ownTemp + u"/");
     EXPECT_FALSE(c.GetString(16).empty());
     EXPECT_EQ(c.GetProjectFileFilters(), std::vector<UT_String>{u"*.zvp"});
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/UT_PrivateFolder.h"
 #include "platform/UT_String.h"
 
 #include <QtCore/QCoreApplication>
@@ -10,8 +11,8 @@
 #include <string>
 #include <system_error>
 
-// The name of this test process's own temporary folder below the system's (the folder of
-// configuration string 1): "<base>-<process id>". Test programs running side by side, and a
+// The name of this test process's own temporary folder below the user's cache folder (the folder
+// of configuration string 1): "<base>-<process id>". Test programs running side by side, and a
 // user's running program, then never share working folders, caches or instance markers. The
 // folder is removed when the process ends.
 inline UT_String TestProcessTempFolderName(const UT_String& base) {
@@ -26,6 +27,9 @@ inline UT_String TestProcessTempFolderName(const UT_String& base) {
     static Remover remover;  // destroyed at the process's normal end
     const UT_String name = base + u'-' + QString::number(QCoreApplication::applicationPid()).toStdU16String();
     const std::lock_guard lock(remover.mutex);
-    remover.folders.insert(std::filesystem::path(QDir::tempPath().toStdU16String()) / static_cast<const std::u16string&>(name));
+    const UT_String cache = UT_GetUserCacheFolder();
+    const std::filesystem::path root = cache.empty() ? std::filesystem::path(QDir::tempPath().toStdU16String())
+                                                     : std::filesystem::path(static_cast<const std::u16string&>(cache));
+    remover.folders.insert(root / static_cast<const std::u16string&>(name));
     return name;
 }

@@ -394,20 +394,27 @@ class Walk:
         """The program's application object in the tree (of the running process)."""
         pid = self.program.process.pid
         desktop = self._pyatspi.Registry.getDesktop(0)
+        by_binary = []
         for i in range(desktop.childCount):
             a = desktop.getChildAtIndex(i)
             if a is None:
                 continue
             try:
-                if a.get_process_id() == pid or (a.description or "") == self.binary:
-                    # Read every state, name and child afresh: the client's cache follows only
-                    # the events it has listened to, and a walk listens to none.
-                    a.set_cache_mask(self._atspi.Cache.NONE)
-                    a.clear_cache()
-                    return Widget(a)
+                if a.get_process_id() == pid:
+                    return self._fresh(a)
+                if (a.description or "") == self.binary:
+                    by_binary.append(a)
             except Exception:
                 continue
-        return None
+        # Known by its binary alone only while it is the one run of the program on the desktop.
+        return self._fresh(by_binary[0]) if len(by_binary) == 1 else None
+
+    def _fresh(self, a):
+        # Read every state, name and child afresh: the client's cache follows only the events
+        # it has listened to, and a walk listens to none.
+        a.set_cache_mask(self._atspi.Cache.NONE)
+        a.clear_cache()
+        return Widget(a)
 
     def find_all(self, role=None, name=None, root=None, showing=True, limit=None, depth=40):
         """The widgets below root (the program without one) of the role and name; name may be

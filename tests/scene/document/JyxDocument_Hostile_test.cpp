@@ -6,6 +6,8 @@
 #include "scene/CDopeSheetObj.h"
 #include "scene/DB_ProjectSaveLoad.h"
 
+#include "tests/support/SmallDisk.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -242,6 +244,93 @@ TEST_F(JyxDocumentHostileTest, ADeeplyNestedIndexIsRefusedAtOnceAndTheProjectOpe
     EXPECT_TRUE(document.GetPrjFile().GetAddedFiles().empty());
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(U8(messages.texts.front()), "Damaged index in " + path.string());
+}
+
+// The strings a disk's faults are told with, short enough to compare whole.
+constexpr char kDiskFaultStrings[] =
+    "\"IDS_KWY_PROJECT_CANNOT_OPEN\" = \"Cannot open %S: %S\";\n"
+    "\"IDS_KWY_PROJECT_DAMAGED\" = \"Damaged %S: %S\";\n"
+    "\"IDS_PRJ_UNPACK_CANNOT_WRITE\" = \"cannot write %S: %S\";\n"
+    "\"IDS_PRJ_NO_WORKING_FOLDER\" = \"no folder in %S: %S\";\n"
+    "\"IDS_GENERAL_ERROR_WHILE_SAVING_CAUSE\" = \"Not saved to %S: %S\";\n"
+    "\"IDS_FILE_ERROR_NO_SPACE\" = \"no space\";\n"
+    "\"IDS_FILE_ERROR_READ_ONLY\" = \"read-only\";\n";
+
+TEST_F(JyxDocumentHostileTest, AFullOrReadOnlyWorkingFolderIsNamedAndTheNextOpenStartsAfresh) {
+    const SmallDisk disk(folder.Path() / "small", 256 * 1024);
+    if (!disk.IsMounted()) GTEST_SKIP() << disk.Reason();
+    resources.Write("English.lproj/Localizable.strings", kDiskFaultStrings);
+    const fs::path path = folder.Path() / "walk.zvp";
+    (void)SavedProject(path);
+    const UT_String temp = W(disk.Path() / "temp") + u"/";
+    UT_UnzipMgr::InstallInstance(std::make_unique<UT_UnzipMgr>(temp, [] { return false; }));
+
+    ASSERT_TRUE(disk.Fill());
+    {
+        JyxDocument document(&host);
+        messages.texts.clear();
+        EXPECT_THROW(document.OpenProject(W(path)), std::runtime_error);
+        ASSERT_EQ(messages.texts.size(), 1u);
+        const std::string text = U8(messages.texts.front());
+        EXPECT_EQ(text.rfind("Cannot open " + path.string() + ": cannot write ", 0), 0u) << text;
+        EXPECT_TRUE(text.ends_with(": no space")) << text;
+    }
+    disk.Free();  // the same run, once space is freed, opens the file
+    {
+        JyxDocument document(&host);
+        document.OpenProject(W(path));
+        ASSERT_NE(document.GetAnimationSet(), nullptr);
+    }
+
+    // A later run finds the disk read-only (the running one holds its working folder's lock
+    // files open for writing, which a read-only remount refuses).
+    UT_UnzipMgr::InstallInstance(std::make_unique<UT_UnzipMgr>(temp, [] { return false; }));
+    ASSERT_TRUE(disk.SetReadOnly(true));
+    {
+        JyxDocument document(&host);
+        messages.texts.clear();
+        EXPECT_THROW(document.OpenProject(W(path)), std::runtime_error);
+        ASSERT_EQ(messages.texts.size(), 1u);
+        EXPECT_EQ(U8(messages.texts.front()),
+                  "Cannot open " + path.string() + ": no folder in " + (disk.Path() / "temp/ProjectCache/").string() + ": read-only");
+    }
+    ASSERT_TRUE(disk.SetReadOnly(false));
+    JyxDocument document(&host);
+    document.OpenProject(W(path));
+    EXPECT_NE(document.GetAnimationSet(), nullptr);
+}
+
+TEST_F(JyxDocumentHostileTest, ASaveToAFullOrReadOnlyDiskSaysWhyAndKeepsTheOldFile) {
+    const SmallDisk disk(folder.Path() / "small", 256 * 1024);
+    if (!disk.IsMounted()) GTEST_SKIP() << disk.Reason();
+    resources.Write("English.lproj/Localizable.strings", kDiskFaultStrings);
+    const fs::path path = disk.Path() / "walk.zvp";
+    auto document = SavedProject(path);
+    std::vector<std::uint8_t> before = ReadBytes(path);
+    ASSERT_FALSE(before.empty());
+
+    struct Case {
+        const char* fault;
+        std::string cause;
+    };
+    for (const Case& c : {Case{"full", "no space"}, Case{"read-only", "read-only"}}) {
+        SCOPED_TRACE(c.fault);
+        const bool full = std::string(c.fault) == "full";
+        ASSERT_TRUE(full ? disk.Fill() : disk.SetReadOnly(true));
+        AddTestLevel(*document->GetAnimationSet()->GetCurrentScene(), UT_WStringFromCString(c.fault), 1, 2, 8);
+        document->GetAnimationSet()->SetModified(true);
+        messages.texts.clear();
+        EXPECT_FALSE(document->save());
+        ASSERT_FALSE(messages.texts.empty());
+        EXPECT_EQ(U8(messages.texts.back()), "Not saved to " + path.string() + ": " + c.cause);
+        EXPECT_TRUE(document->GetAnimationSet()->IsModified());
+        EXPECT_EQ(ReadBytes(path), before);
+        if (full) disk.Free();
+        else ASSERT_TRUE(disk.SetReadOnly(false));
+        EXPECT_TRUE(document->save());
+        EXPECT_NE(ReadBytes(path), before);
+        before = ReadBytes(path);
+    }
 }
 
 }  // namespace
