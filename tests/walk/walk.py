@@ -359,6 +359,8 @@ class Walk:
             yield
             if self.program is not None and self.program.process.poll() is None:
                 self.program.check_alive()
+        except WalkSkipped:
+            raise
         except BaseException as error:
             with contextlib.suppress(Exception):
                 self.screenshot(f"{self.step_number:02d}-{slug}-FAILED")
