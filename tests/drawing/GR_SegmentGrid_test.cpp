@@ -189,8 +189,11 @@ TEST_F(SegmentGridTest, ACurveOfHugeCoordinatesIsEnteredOnlyInTheCellsItCrosses)
         grid.AddCurveCells(entries, cubic({-far, -far}, {0, 0}, {0, 0}, {far, -far}), 0);
         EXPECT_LT(entries.size(), 64U);
     }
+    // Not finite: entered by its box, cut to the grid (the row it runs along), or not at all.
     GR_SegmentGrid::EntryVector entries;
     grid.AddCurveCells(entries, cubic({-inf, 0}, {0, 0}, {1, 1}, {inf, 0}), 0);
+    EXPECT_EQ(entries.size(), static_cast<std::size_t>(grid.GetColumns()));
+    entries.clear();
     grid.AddCurveCells(entries, cubic({std::nan(""), 0}, {0, 0}, {1, 1}, {2, 0}), 0);
     EXPECT_TRUE(entries.empty());
 }
