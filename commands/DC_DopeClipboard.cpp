@@ -9,6 +9,7 @@
 #include "scene/CDopeSheetObj.h"
 
 #include "platform/UT_CommandHistory.h"
+#include "platform/UT_ComplexCommand.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
 
@@ -63,15 +64,29 @@ bool DC_PasteCellsFromData(CAnimationSetObj* project, const AS_CellIterator& cel
     DS_PasteOptions pasteOptions = options;
     pasteOptions.selectionFlags[0] = true;
     const std::int32_t sceneNumber = cell.GetScene() != nullptr ? cell.GetScene()->GetNumber() : -1;
-    DB_Archive archive(&data, true);
-    std::unique_ptr<UT_Command> undo =
-        DD_PasteCellData(project, cell, archive, pasteOptions, true, true, sceneNumber, columns, frames);
-    if (undo == nullptr || project == nullptr || project->GetCommandHistory() == nullptr) {
+    UT_CommandHistory* history = project != nullptr ? project->GetCommandHistory() : nullptr;
+    if (history == nullptr) {
         warnNotAllowed();
         return false;
     }
-    project->GetCommandHistory()->RecordEntry(
-        UT_CommandHistory::Entry{std::shared_ptr<UT_Command>(std::move(undo)), UT_GetLocalizedString("IDS_DC_PASTE", kStringTable)});
+    // Reading the cells may record steps of its own (colours recovered into the palettes):
+    // they join the paste in one step, or are undone again when the paste is refused.
+    const bool ownGroup = !history->IsGroupOpen();
+    if (ownGroup) history->BeginGroup();
+    DB_Archive archive(&data, true);
+    std::unique_ptr<UT_Command> undo =
+        DD_PasteCellData(project, cell, archive, pasteOptions, true, true, sceneNumber, columns, frames);
+    const UT_String label = UT_GetLocalizedString("IDS_DC_PASTE", kStringTable);
+    if (undo == nullptr) {
+        if (ownGroup) {
+            std::unique_ptr<UT_ComplexCommand> partial = history->TakeGroup();
+            if (partial != nullptr && !partial->IsEmpty()) (void)partial->Execute();
+        }
+        warnNotAllowed();
+        return false;
+    }
+    history->RecordEntry(UT_CommandHistory::Entry{std::shared_ptr<UT_Command>(std::move(undo)), label});
+    if (ownGroup) history->EndGroup(label);
     return true;
 }
 

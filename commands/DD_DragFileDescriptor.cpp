@@ -79,8 +79,10 @@ std::optional<UT_String> DD_DecodeUriEntry(const UT_String& line) {
     const QUrl url = QUrl::fromEncoded(text.toUtf8(), QUrl::StrictMode);
     if (!url.isValid() || !url.isLocalFile()) return std::nullopt;
     const QString path = url.toLocalFile();
-    // An escaped NUL would cut the path short wherever it reaches the file system.
-    if (path.isEmpty() || path.contains(QChar(u'\0')) || !QDir::isAbsolutePath(path)) return std::nullopt;
+    // An escaped NUL would cut the path short wherever it reaches the file system. The path must
+    // start at the root: Qt calls a resource path (":...") absolute too.
+    if (path.isEmpty() || path.contains(QChar(u'\0')) || !path.startsWith(u'/') || !QDir::isAbsolutePath(path))
+        return std::nullopt;
     return UT_WStringFromQString(path);
 }
 

@@ -11,7 +11,9 @@
 // consecutive segments in one cell sharing one run entry. A straight segment walks the cells
 // along its line; a curve is entered by its control-point box, or, when the box's perimeter
 // reaches the large-segment threshold (4 * (2 * cell height + 2 * cell width)), split at 0.5
-// until its pieces are smaller, so a long curve does not claim every cell of its box. Each
+// until its pieces are smaller, so a long curve does not claim every cell of its box. Pieces
+// whose box lies beyond the grid are dropped, and a piece split kMaxCurveSplitDepth times is
+// entered by its box, so a curve of huge coordinates costs no more than the cells it crosses. Each
 // cell heads an intrusive doubly linked list of its entries; a stroke's entries live in its
 // own block (the only entry in place, more in one array of their number, never moved while
 // linked), so inserting or removing a stroke touches only its own entries. The strokes are
@@ -318,41 +320,43 @@ void GR_SegmentGrid::AddLineCells(EntryVector& entries, GR_Point2d p0, GR_Point2
 }
 
 void GR_SegmentGrid::AddCurveCells(EntryVector& entries, const GR_Bezier2d& curve, std::int32_t i) const {
-    if (curve.GetDegree() <= 1) {
-        AddLineCells(entries, curve.GetStartPoint(), curve.GetEndPoint(), i);
-        return;
-    }
-    const GR_BoundingBox box = curve.CopyBoundingBox();
-    if (IsLarge(box) && std::isfinite(box.GetWidth() + box.GetHeight())) {
-        GR_Bezier2d left(3, 1, 1);
-        GR_Bezier2d right(3, 1, 1);
-        curve.SplitSnapped(0.5, left, right);
-        const GR_BoundingBox leftBox = left.CopyBoundingBox();
-        if (leftBox == box) {  // no longer shrinks (coordinates beyond the grid's precision)
-            AddBoxCells(entries, box, i);
-            return;
-        }
-        AddCurveCells(entries, left, i);
-        AddCurveCells(entries, right, i);
-        return;
-    }
-    AddBoxCells(entries, box, i);
+    AddCurvePieceCells(entries, curve, std::nullopt, i, 0);
 }
 
 void GR_SegmentGrid::AddCurveCellsWithMargin(EntryVector& entries, const GR_Bezier2d& curve, double margin,
                                              std::int32_t i) const {
-    GR_BoundingBox box = curve.GetBoundingBox();
-    if (curve.GetDegree() > 1 && IsLarge(box) && std::isfinite(box.GetWidth() + box.GetHeight())) {
+    AddCurvePieceCells(entries, curve, margin, i, 0);
+}
+
+bool GR_SegmentGrid::MayReachCells(const GR_BoundingBox& box) const noexcept {
+    // A box up to one cell before the grid still reaches its first cells (AddBoxCells truncates
+    // toward zero); a piece of a curve lies in its control points' box, so a box beyond this
+    // reach has no piece in any cell.
+    return box.GetXMax() > m_box.GetXMin() - m_cellWidth && box.GetXMin() < m_box.GetXMax() + m_cellWidth &&
+           box.GetYMax() > m_box.GetYMin() - m_cellHeight && box.GetYMin() < m_box.GetYMax() + m_cellHeight;
+}
+
+void GR_SegmentGrid::AddCurvePieceCells(EntryVector& entries, const GR_Bezier2d& curve, std::optional<double> margin,
+                                        std::int32_t i, int depth) const {
+    if (curve.GetDegree() <= 1 && !margin) {
+        AddLineCells(entries, curve.GetStartPoint(), curve.GetEndPoint(), i);
+        return;
+    }
+    const GR_BoundingBox& curveBox = curve.GetBoundingBox();
+    GR_BoundingBox box = curveBox;
+    if (margin && *margin > 0.0) box.Inflate(*margin);
+    if (box.IsEmpty() || !MayReachCells(box)) return;
+    if (curve.GetDegree() > 1 && depth < kMaxCurveSplitDepth && IsLarge(curveBox) &&
+        std::isfinite(curveBox.GetWidth() + curveBox.GetHeight())) {
         GR_Bezier2d left(3, 1, 1);
         GR_Bezier2d right(3, 1, 1);
         curve.SplitSnapped(0.5, left, right);
-        if (!(left.GetBoundingBox() == box)) {
-            AddCurveCellsWithMargin(entries, left, margin, i);
-            AddCurveCellsWithMargin(entries, right, margin, i);
+        if (!(left.GetBoundingBox() == curveBox)) {  // else beyond the coordinates' precision
+            AddCurvePieceCells(entries, left, margin, i, depth + 1);
+            AddCurvePieceCells(entries, right, margin, i, depth + 1);
             return;
         }
     }
-    if (margin > 0.0) box.Inflate(margin);
     AddBoxCells(entries, box, i);
 }
 

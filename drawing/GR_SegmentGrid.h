@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <unordered_map>
@@ -58,6 +59,9 @@ public:
 
     // Line walks stop after this many cells even when they have not arrived.
     static constexpr int kMaxLineSteps = 100000;
+    // A curve is halved at most this many times: 2^40 pieces reach from the largest drawing
+    // coordinate down to far below a cell.
+    static constexpr int kMaxCurveSplitDepth = 40;
 
     // A square of cellsPerSide by cellsPerSide cells of the given size centred on the box's
     // centre, grown (with larger cells) until it holds the box.
@@ -132,6 +136,12 @@ public:
     [[nodiscard]] double GetLargeSegmentThreshold() const noexcept { return m_threshold; }
 
 private:
+    // Whether a box (of a curve piece) can reach a cell of the grid.
+    [[nodiscard]] bool MayReachCells(const GR_BoundingBox& box) const noexcept;
+    // The cells of a curve piece split depth times: by its box inflated by the margin, or,
+    // with no margin, a straight piece by the cells along its line.
+    void AddCurvePieceCells(EntryVector& entries, const GR_Bezier2d& curve, std::optional<double> margin,
+                            std::int32_t i, int depth) const;
     // A stroke's entries in one block: the only one in place (most strokes of a drawing lie
     // in one cell), more in an array of exactly their number. Never moved while linked.
     class StrokeEntries {

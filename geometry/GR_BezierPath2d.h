@@ -24,6 +24,10 @@ class GR_BezierPath2d {
 public:
     // Point indices are 16-bit.
     static constexpr int kMaxPointCount = 65536;
+    // Largest coordinate a path read from outside (a file, a paste, an import) may hold: 128
+    // times the side of the default drawing field (8192), and small enough that the indexes
+    // and rasterisers over the drawing stay within their precision.
+    static constexpr double kMaxCoordinate = 1 << 20;
 
     // One stored point: two 32-bit floats.
     struct StoredPoint {

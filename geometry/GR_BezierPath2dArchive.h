@@ -32,7 +32,8 @@ void GR_BezierPath2d::ReadPoints(Archive& ar) {
         body = onHeap.data();
     }
     ar.ReadBytes(body, bodySize);
-    if (GR_PathPointsRecord::DecodeBody(count, std::span<const std::uint8_t>(body, bodySize), *this) !=
-        GR_PathPointsRecord::Status::Ok)
-        ar.ThrowUnexpectedData();
+    const GR_PathPointsRecord::Status status =
+        GR_PathPointsRecord::DecodeBody(count, std::span<const std::uint8_t>(body, bodySize), *this);
+    if (status == GR_PathPointsRecord::Status::OutOfRange) Archive::ThrowError("IDS_DB_COORDINATE_OUT_OF_RANGE");
+    if (status != GR_PathPointsRecord::Status::Ok) ar.ThrowUnexpectedData();
 }

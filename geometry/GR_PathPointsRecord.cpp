@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -18,6 +19,9 @@ std::uint32_t getUInt32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
+
+// Not a number fails this too.
+bool isStorableCoordinate(float v) { return std::fabs(static_cast<double>(v)) <= GR_BezierPath2d::kMaxCoordinate; }
 
 // The rules a stored anchor pattern keeps, given the anchor flag of each point.
 template <typename IsAnchor>
@@ -114,6 +118,7 @@ GR_PathPointsRecord::Status GR_PathPointsRecord::DecodeBody(std::uint16_t count,
     for (std::size_t i = 0; i < count; ++i) {
         const float x = std::bit_cast<float>(getUInt32(floats + i * kPointSize));
         const float y = std::bit_cast<float>(getUInt32(floats + i * kPointSize + 4));
+        if (!isStorableCoordinate(x) || !isStorableCoordinate(y)) return Status::OutOfRange;
         if (!result.AddPoint({x, y}, isAnchor(i))) return Status::Damaged;
     }
     path = std::move(result);

@@ -11,7 +11,8 @@
 //   n pairs of 32-bit floats x, y.
 // A path is stored only when it fits and can be read back: at most kMaxPointCount points,
 // the first and the last point anchors, and gaps of 1 to 3 between neighbouring anchors.
-// Reading checks the same and refuses anything else as damaged data.
+// Reading checks the same and refuses anything else as damaged data, and a coordinate that is
+// not a number or lies beyond GR_BezierPath2d::kMaxCoordinate as out of range.
 class GR_PathPointsRecord {
 public:
     // The count is 16-bit, so a path of the full 65536 points of its index range does not fit.
@@ -19,7 +20,7 @@ public:
     static constexpr std::size_t kCountSize = 2;
     static constexpr std::size_t kPointSize = 8;
 
-    enum class Status { Ok, Truncated, Damaged };
+    enum class Status { Ok, Truncated, Damaged, OutOfRange };
 
     // Bytes that follow the count for n points: the flag bytes and the float pairs.
     [[nodiscard]] static std::size_t GetBodySize(std::uint16_t count) noexcept;
@@ -28,7 +29,8 @@ public:
     // Appends the whole record to out; false, nothing appended, when the path cannot be stored.
     [[nodiscard]] static bool Encode(const GR_BezierPath2d& path, std::vector<std::uint8_t>& out);
     // Builds the path from the flag bytes and float pairs of n points (exactly GetBodySize(n)
-    // bytes). Damaged (path unchanged) when the anchors break the rules above.
+    // bytes). Damaged (path unchanged) when the anchors break the rules above, OutOfRange when
+    // a coordinate does.
     [[nodiscard]] static Status DecodeBody(std::uint16_t count, std::span<const std::uint8_t> body, GR_BezierPath2d& path);
     // Reads a whole record from the start of the bytes; consumed tells how many it took.
     // The path is changed only on Ok.

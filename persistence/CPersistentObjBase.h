@@ -51,8 +51,10 @@ public:
     }
     // Classes aligned beyond the fundamental alignment bypass the pool.
     static void* operator new(std::size_t bytes, std::align_val_t alignment) { return ::operator new(bytes, alignment); }
+    // The unsized form: clang offers the sized global ones only with -fsized-deallocation.
     static void operator delete(void* object, std::size_t bytes, std::align_val_t alignment) noexcept {
-        ::operator delete(object, bytes, alignment);
+        (void)bytes;
+        ::operator delete(object, alignment);
     }
 
     CPersistentObjBase() = default;

@@ -269,7 +269,27 @@ int UT_CompareNoCaseLocale(const UT_String& a, const UT_String& b) {
     const auto lower = [](wint_t c) { return std::towlower(c); };
     const std::wstring x = ToWide(MapCodePoints(a, lower));
     const std::wstring y = ToWide(MapCodePoints(b, lower));
-    return Sign(std::wcscoll(x.c_str(), y.c_str()), 0);
+    // wcscoll stops at a NUL: the texts are collated piece by piece between their NULs, so
+    // that "I\0x" and "I" differ (a name read from a file may hold one).
+    std::size_t i = 0;
+    std::size_t j = 0;
+    for (;;) {
+        const int order = std::wcscoll(x.c_str() + i, y.c_str() + j);
+        if (order != 0) return Sign(order, 0);
+        i += std::wcslen(x.c_str() + i) + 1;
+        j += std::wcslen(y.c_str() + j) + 1;
+        const bool xDone = i > x.size();
+        const bool yDone = j > y.size();
+        if (xDone || yDone) return Sign(!xDone, !yDone);
+    }
+}
+
+UT_String UT_WithoutControlCharacters(const UT_String& text) {
+    UT_String out;
+    out.reserve(text.size());
+    for (const char16_t unit : text)
+        if (unit >= u' ' && unit != u'\x7F') out.push_back(unit);
+    return out;
 }
 
 UT_String UT_ToUpper(const UT_String& text) {

@@ -27,6 +27,9 @@ void UT_WideToAnsi(const UT_String& text, std::string& result);
 // locale; UT_CompareNoCaseLocale uses the collation order of the current locale.
 [[nodiscard]] int UT_CompareNoCase(const UT_String& a, const UT_String& b);
 [[nodiscard]] int UT_CompareNoCaseLocale(const UT_String& a, const UT_String& b);
+// The text without its control characters (U+0000..U+001F and U+007F): for names read from
+// a file or a drop, which a user cannot type and the views cannot show.
+[[nodiscard]] UT_String UT_WithoutControlCharacters(const UT_String& text);
 
 // Case mapping of the current locale's character type.
 [[nodiscard]] UT_String UT_ToUpper(const UT_String& text);

@@ -1,6 +1,7 @@
 #include "scene/AS_CommonLevel.h"
 
 #include "persistence/DB_Archive.h"
+#include "platform/UT_StringUtils.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ constexpr std::int32_t kContentIdVersion = 32;
 AS_CommonLevel::~AS_CommonLevel() = default;
 
 void AS_CommonLevel::Load(DB_Archive& archive) {
-    UT_String name = archive.ReadString();
+    UT_String name = UT_WithoutControlCharacters(archive.ReadString());
     const std::int32_t counter = archive.ReadInt32();
     const std::int32_t id = archive.ReadInt32();
     m_name = std::move(name);

@@ -1,11 +1,13 @@
 #include "scene/MMX_SoundBuffer.h"
 
 #include "persistence/DB_Archive.h"
+#include "persistence/DB_Exception.h"
 
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -23,6 +25,12 @@ T readAt(const std::array<std::uint8_t, kOldBlockSize>& block, std::size_t at) {
     std::memcpy(bytes.data(), block.data() + at, sizeof(T));
     if constexpr (std::endian::native == std::endian::big) std::ranges::reverse(bytes);
     return std::bit_cast<T>(bytes);
+}
+
+// Frames of a buffer count from 0 within its sound; a file that says otherwise is damaged.
+void checkFrames(std::int32_t start, std::int32_t stop) {
+    const auto inRange = [](std::int32_t frame) { return frame >= 0 && frame <= MMX_SoundBuffer::kMaxFrame; };
+    if (!inRange(start) || !inRange(stop)) throw DB_Exception::FromKey("IDS_DB_SOUND_FRAME_OUT_OF_RANGE");
 }
 
 MMX_SoundLinkValues oldLinkValues(const std::array<std::uint8_t, kOldBlockSize>& block) {
@@ -67,7 +75,8 @@ bool MMX_SoundBuffer::Assign(const MMX_SoundBufferSettings& settings) {
     m_settings = settings;
     if (m_settings.startTime < 0.0f) m_settings.startTime = 0.0f;
     if (static_cast<std::uint32_t>(m_settings.stopFrame) < static_cast<std::uint32_t>(m_settings.startFrame))
-        m_settings.stopFrame = m_settings.startFrame + 1;
+        m_settings.stopFrame = m_settings.startFrame == std::numeric_limits<std::int32_t>::max() ? m_settings.startFrame
+                                                                                              : m_settings.startFrame + 1;
     if (m_settings.loopCount == 0) m_settings.loopCount = 1;
     return true;
 }
@@ -122,6 +131,7 @@ MMX_SoundLinkValues MMX_SoundBuffer::ReadSettings(DB_Archive& archive, MMX_Sound
     if (archive.GetVersion() < kSettingsVersion) {
         std::array<std::uint8_t, kOldBlockSize> block{};
         archive.ReadBytes(block.data(), block.size());
+        checkFrames(readAt<std::int32_t>(block, 16), readAt<std::int32_t>(block, 20));
         settings.startTime = static_cast<float>(readAt<double>(block, 0));
         settings.stopTime = static_cast<float>(readAt<double>(block, 8));
         settings.startFrame = readAt<std::int32_t>(block, 16);
@@ -135,6 +145,7 @@ MMX_SoundLinkValues MMX_SoundBuffer::ReadSettings(DB_Archive& archive, MMX_Sound
     read.startFrame = static_cast<std::int32_t>(archive.ReadUInt32());
     read.stopFrame = static_cast<std::int32_t>(archive.ReadUInt32());
     read.loopCount = static_cast<std::int32_t>(archive.ReadUInt32());
+    checkFrames(read.startFrame, read.stopFrame);
     read.volume = archive.ReadFloat();
     read.ReadEnvelope(archive);
     settings = std::move(read);

@@ -22,6 +22,8 @@ class MMX_SoundBuffer {
 public:
     // The first file-format version with the current persistent form of the settings.
     static constexpr std::int32_t kSettingsVersion = 32;
+    // Largest start or stop frame the settings may hold: over 46 hours at 100 frames a second.
+    static constexpr std::int32_t kMaxFrame = 1 << 24;
     // The size the scene model counts for a buffer in its undo estimates.
     static constexpr std::uint32_t kSizeEstimate = 132;
 
@@ -61,7 +63,9 @@ public:
 
     // The persistent form: from version 32 float32 start and stop time, int32 start and stop
     // frame and loop count, float32 volume, int32 envelope point count and three float32 per
-    // point. Up to version 31 a 112-byte block, which also yields two link values.
+    // point. Up to version 31 a 112-byte block, which also yields two link values. A start or
+    // stop frame outside 0..kMaxFrame throws DB_Exception ("IDS_DB_SOUND_FRAME_OUT_OF_RANGE")
+    // with the settings unchanged.
     static void WriteSettings(DB_Archive& archive, const MMX_SoundBufferSettings& settings);
     static MMX_SoundLinkValues ReadSettings(DB_Archive& archive, MMX_SoundBufferSettings& settings);
 

@@ -2,9 +2,9 @@
 //
 // A compressed file ("CWS") holds the 8-byte header, whose bytes 4..7 state the uncompressed
 // total length L, followed by the zlib stream of the rest. It is turned into the uncompressed
-// form ("FWS", the same version and length) in a buffer of L bytes; a stated length below the
-// header or above kMaxInflatedLength, or a stream that does not inflate to exactly L − 8 bytes,
-// throws dekompressError. One writer states one byte more than it writes: a complete stream
+// form ("FWS", the same version and length) in a buffer that grows as the data inflates, up to
+// L bytes; a stated length below the header or above kMaxInflatedLength, or a stream that does
+// not inflate to exactly L − 8 bytes, throws dekompressError. One writer states one byte more than it writes: a complete stream
 // (its checksum good) exactly that one byte short is kept as it inflated. Only the first byte
 // is tested here: the movie reader's header check refuses anything that then does not begin
 // with "FWS".
@@ -51,16 +51,35 @@ void flaRead::Decompress() {
     std::uint32_t stated = 0;
     for (int i = 0; i < 4; ++i) stated |= static_cast<std::uint32_t>(m_data[4 + i]) << (8 * i);
     if (stated < static_cast<std::uint32_t>(kHeaderBytes) || stated > kMaxInflatedLength) throw dekompressError();
-    std::vector<std::uint8_t> inflated(stated);
+    const std::size_t expected = stated - kHeaderBytes;
+    // The output grows as the stream inflates, never past the stated length: a file that only
+    // states a large length costs no more than it holds.
+    std::vector<std::uint8_t> inflated(kHeaderBytes + std::min<std::size_t>(expected, kInflateChunk));
     inflated[0] = 'F';
     inflated[1] = 'W';
     inflated[2] = 'S';
     std::memcpy(inflated.data() + 3, m_data.data() + 3, 5);
-    uLongf produced = stated - kHeaderBytes;
-    const uLong available = static_cast<uLong>(m_dataLength - kHeaderBytes);
-    const int result = ::uncompress(inflated.data() + kHeaderBytes, &produced, m_data.data() + kHeaderBytes, available);
-    const uLongf expected = stated - kHeaderBytes;
-    if (result != Z_OK || (produced != expected && produced + kStatedLengthSlack != expected)) throw dekompressError();
+    z_stream stream{};
+    if (::inflateInit(&stream) != Z_OK) throw dekompressError();
+    stream.next_in = m_data.data() + kHeaderBytes;
+    stream.avail_in = static_cast<uInt>(m_dataLength - kHeaderBytes);
+    std::size_t produced = 0;
+    int result = Z_OK;
+    while (result == Z_OK) {
+        if (produced == inflated.size() - kHeaderBytes) {
+            if (produced == expected) break;  // full: a stream that goes on is longer than stated
+            inflated.resize(kHeaderBytes + std::min(expected, std::max<std::size_t>(produced * 2, kInflateChunk)));
+        }
+        stream.next_out = inflated.data() + kHeaderBytes + produced;
+        stream.avail_out = static_cast<uInt>(inflated.size() - kHeaderBytes - produced);
+        const uInt room = stream.avail_out;
+        result = ::inflate(&stream, Z_NO_FLUSH);
+        produced += room - stream.avail_out;
+        if (result == Z_BUF_ERROR && stream.avail_in != 0 && stream.avail_out == 0) result = Z_OK;
+    }
+    ::inflateEnd(&stream);
+    if (result != Z_STREAM_END || (produced != expected && produced + kStatedLengthSlack != expected))
+        throw dekompressError();
     inflated.resize(kHeaderBytes + produced);
     m_data = std::move(inflated);
     m_dataLength = static_cast<std::int32_t>(m_data.size());

@@ -36,6 +36,8 @@ public:
     static constexpr std::uint32_t kMaxInflatedLength = 256u * 1024u * 1024u;
     // How many bytes a complete compressed stream may fall short of the stated length.
     static constexpr std::uint32_t kStatedLengthSlack = 1;
+    // The inflated data grows from this many bytes, doubling, up to the stated length.
+    static constexpr std::size_t kInflateChunk = 64 * 1024;
     static constexpr int kLongTagLength = 63;
 
     // The whole stream from its start to its end (binary mode), then inflated when compressed.

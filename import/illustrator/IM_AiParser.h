@@ -48,6 +48,8 @@ class IM_AiParser {
 public:
     static constexpr std::int32_t kResultAccepted = 0;
     static constexpr std::int32_t kResultSyntaxError = 1;
+    // Given by the reader (not the parser) for a body that places a point beyond the drawing.
+    static constexpr std::int32_t kResultOutOfRange = 2;
 
     IM_AiParser(IM_AiScanner& scanner, IM_AiParserActions& actions) : m_scanner(scanner), m_actions(actions) {}
     IM_AiParser(const IM_AiParser&) = delete;

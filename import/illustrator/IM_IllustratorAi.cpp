@@ -254,6 +254,10 @@ bool IM_IllustratorAi::ImportFile(const PL_FileSpec& file, UT_Progress* progress
         return false;
     }
     const std::int32_t result = ReadBody(file, text, lines.IsCarriageReturnMode());
+    if (result == IM_AiParser::kResultOutOfRange) {
+        Warn("IDS_IM_ILLUSTRATOR_OUT_OF_RANGE", file);
+        return true;
+    }
     if (result != IM_AiParser::kResultAccepted) {
         Warn("IDS_IM_ILLUSTRATOR_FULL_ERROR", file);
         return true;
@@ -371,6 +375,7 @@ void IM_IllustratorAi::Reset() {
     m_pen = GR_LineStyle(GR_LineStyle::kThickLine, UT_UniqueId(), 1.0F);
     m_fillColor.Reset(nullptr);
     m_compound = false;
+    m_outOfRange = false;
 }
 
 std::int32_t IM_IllustratorAi::ReadBody(const PL_FileSpec& file, const std::string& body) {
@@ -391,7 +396,8 @@ std::int32_t IM_IllustratorAi::ReadBody(const PL_FileSpec& file, std::istream& b
 
 std::int32_t IM_IllustratorAi::Parse(IM_AiScanner& scanner) {
     IM_AiParser parser(scanner, *this);
-    const std::int32_t result = parser.Parse();
+    const std::int32_t parsed = parser.Parse();
+    const std::int32_t result = m_outOfRange ? IM_AiParser::kResultOutOfRange : parsed;
     m_unsupported = scanner.GetUnsupportedItems();
     scanner.Clear();
     return result;
@@ -406,7 +412,15 @@ void IM_IllustratorAi::BeginPath(float x, float y) {
     AddPoint(x, y, true);
 }
 
-void IM_IllustratorAi::AddPoint(float x, float y, bool isAnchor) { (void)m_path.AddPoint(ToDrawingSpace(x, y), isAnchor); }
+void IM_IllustratorAi::AddPoint(float x, float y, bool isAnchor) {
+    const GR_Point2d p = ToDrawingSpace(x, y);
+    // not a number fails the test too
+    if (!(std::fabs(p.x) <= GR_BezierPath2d::kMaxCoordinate && std::fabs(p.y) <= GR_BezierPath2d::kMaxCoordinate)) {
+        m_outOfRange = true;
+        return;
+    }
+    (void)m_path.AddPoint(p, isAnchor);
+}
 
 void IM_IllustratorAi::AddCurrentPointAsControl() {
     const int count = m_path.GetPointCount();

@@ -155,7 +155,8 @@ public:
     // starting values, so nothing of one file reaches the next.
     void Reset();
     // Resets, then parses the body text of the file (whose whole text the gradient definitions
-    // are looked up in): IM_AiParser::kResultAccepted or kResultSyntaxError.
+    // are looked up in): IM_AiParser::kResultAccepted, kResultSyntaxError, or kResultOutOfRange
+    // when a point lies beyond GR_BezierPath2d::kMaxCoordinate in drawing space.
     std::int32_t ReadBody(const PL_FileSpec& file, const std::string& body);
     // The same over a stream from its current position (the file's body start).
     std::int32_t ReadBody(const PL_FileSpec& file, std::istream& body, bool crMode);
@@ -222,6 +223,7 @@ private:
     GR_LineStyle m_pen;
     UT_SharePtr<GR_Color> m_fillColor;
     bool m_compound = false;
+    bool m_outOfRange = false;  // a point of the body lies beyond the drawing
     GR_BezierPath2d m_path;
     // The closing segment of the path being ended, made here first so that its copy in the
     // list takes its points in one block each.

@@ -40,7 +40,7 @@ LipSyncMappingDlg::LipSyncMappingDlg(const UT_String& soundName, const std::vect
     showPicture(FindWidget<QLabel>("m_soundPixmapLabel"), QStringLiteral("icons/element/sound_element.png"));
     showPicture(FindWidget<QLabel>("m_destinationPixmapLabel"), QStringLiteral("icons/element/vector_element.png"));
     for (int shape = 0; shape < kShapeCount; ++shape) {
-        const QString letter(QChar(kShapeLetters[shape]));
+        const QString letter{QChar(kShapeLetters[shape])};
         const QString lower = letter.toLower();
         const auto index = static_cast<std::size_t>(shape);
         m_pictures[index] = FindWidget<QLabel>(("m_" + lower + "PixmapLabel").toUtf8().constData());

@@ -233,7 +233,9 @@ void SE_SoundLevelEditorDlg::Connect() {
         {m_loopCountEdit, &Self::OnLoopingChange},     {m_startTimeEdit, &Self::OnStartTimeChange},
         {m_stopTimeEdit, &Self::OnStopTimeChange},
     };
-    for (const auto& [edit, slot] : edits) {
+    for (const auto& entry : edits) {  // no structured binding: clang 14 lets no lambda capture one
+        QLineEdit* const edit = entry.first;
+        const auto slot = entry.second;
         if (edit == nullptr) continue;
         connect(edit, &QLineEdit::returnPressed, this, slot);
         connect(edit, &QLineEdit::editingFinished, this, [this, edit, slot] {

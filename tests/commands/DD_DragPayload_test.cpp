@@ -298,7 +298,9 @@ TEST_F(DD_DragPayloadTest, FilesFromOutsideKeepTheImportableLocalPathsInOrder) {
     const std::vector<std::string> lines = {
         "file:///tmp/drop/a%20b.png", "file:///tmp/drop/%C3%A9t%C3%A9.png", "file:///tmp/drop/voice.WAV",
         "http://example.com/remote.png", "", "file:///tmp/drop/logo.ai", "file:///tmp/drop/notes.txt",
-        "# a comment", "file:///tmp/drop/nul%00.png"};
+        "# a comment", "file:///tmp/drop/nul%00.png",
+        // relative, or a Qt resource path (":..."), which Qt's own check calls absolute
+        "file::.png", "file::/drop/res.png", "file:drop/relative.png"};
     const std::vector<UT_String> expected = {u"/tmp/drop/a b.png", u"/tmp/drop/\u00e9t\u00e9.png",
                                              u"/tmp/drop/voice.WAV", u"/tmp/drop/logo.ai"};
     for (const bool finalNewline : {true, false}) {

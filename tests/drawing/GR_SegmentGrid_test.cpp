@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -149,6 +152,49 @@ TEST_F(SegmentGridTest, CellWalksAndEdges) {
     EXPECT_LE(entries.size(), static_cast<std::size_t>(GR_SegmentGrid::kMaxLineSteps));
     entries.clear();
     grid.AddLineCells(entries, {std::nan(""), 0}, {1, 1}, 0);
+    EXPECT_TRUE(entries.empty());
+}
+
+TEST_F(SegmentGridTest, ACurveOfHugeCoordinatesIsEnteredOnlyInTheCellsItCrosses) {
+    const GR_SegmentGrid grid(GR_BoundingBox(0, 0, 0, 0), 128, 64.0);  // cell (64, 64) starts at (0, 0)
+    const auto cubic = [](GR_Point2d a, GR_Point2d b, GR_Point2d c, GR_Point2d d) {
+        GR_Bezier2d curve(3, 1, 1);
+        curve.SetControlPoint(0, a);
+        curve.SetControlPoint(1, b);
+        curve.SetControlPoint(2, c);
+        curve.SetControlPoint(3, d);
+        return curve;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double far : {1e9, 1e12, 1e300}) {
+        SCOPED_TRACE(far);
+        // Straight along y = 32 through the whole grid: every cell of row 64, and nothing else.
+        const GR_Bezier2d across = cubic({-far, 32}, {-far / 3, 32}, {far / 3, 32}, {far, 32});
+        for (const bool withMargin : {false, true}) {
+            GR_SegmentGrid::EntryVector entries;
+            if (withMargin)
+                grid.AddCurveCellsWithMargin(entries, across, 1.0, 0);
+            else
+                grid.AddCurveCells(entries, across, 0);
+            std::set<std::pair<int, int>> cells;
+            for (const auto& cell : Cells(grid, entries)) cells.insert(cell);
+            std::set<std::pair<int, int>> row;
+            for (int c = 0; c < grid.GetColumns(); ++c) row.emplace(c, 64);
+            EXPECT_EQ(cells, row) << withMargin;
+        }
+        // Wholly beyond the grid, and a bend whose ends are far apart: no cell, or a few.
+        GR_SegmentGrid::EntryVector entries;
+        grid.AddCurveCells(entries, cubic({far, far}, {2 * far, far}, {2 * far, 2 * far}, {far, 2 * far}), 0);
+        EXPECT_TRUE(entries.empty());
+        grid.AddCurveCells(entries, cubic({-far, -far}, {0, 0}, {0, 0}, {far, -far}), 0);
+        EXPECT_LT(entries.size(), 64U);
+    }
+    // Not finite: entered by its box, cut to the grid (the row it runs along), or not at all.
+    GR_SegmentGrid::EntryVector entries;
+    grid.AddCurveCells(entries, cubic({-inf, 0}, {0, 0}, {1, 1}, {inf, 0}), 0);
+    EXPECT_EQ(entries.size(), static_cast<std::size_t>(grid.GetColumns()));
+    entries.clear();
+    grid.AddCurveCells(entries, cubic({std::nan(""), 0}, {0, 0}, {1, 1}, {2, 0}), 0);
     EXPECT_TRUE(entries.empty());
 }
 

@@ -197,6 +197,26 @@ TEST_F(IllustratorImportTest, FailedFilesLeaveNoPaletteCellOrStep) {
     EXPECT_EQ(State(), before);
 }
 
+TEST_F(IllustratorImportTest, APointBeyondTheDrawingFailsItsFileWithoutAStep) {
+    const std::vector<std::uint8_t> before = State();
+    const std::size_t steps = History().GetUndoCount();
+    const auto curveAt = [](const std::string& far) {
+        return "0 0 0 1 k\n0 0 m\n" + far + " 0 " + far + " " + far + " 0 " + far + " c\n100 100 l\nf\n";
+    };
+    const UT_String nine = Write("nine.ai", AiFile("Adobe Illustrator(R) 8.0", curveAt("1000000000")));
+    const UT_String twelve = Write("twelve.ai", AiFile("Adobe Illustrator(R) 8.0", curveAt("1000000000000")));
+    EXPECT_EQ(Import({nine, twelve}, true), 0);
+    EXPECT_EQ(m_messages.Texts(), (std::vector<UT_String>{Formatted("IDS_IM_ILLUSTRATOR_OUT_OF_RANGE", u"nine.ai"),
+                                                          Formatted("IDS_IM_ILLUSTRATOR_OUT_OF_RANGE", u"twelve.ai")}));
+    EXPECT_EQ(History().GetUndoCount(), steps);
+    EXPECT_EQ(State(), before);
+    // Far from the page but within the drawing's reach: imported.
+    m_messages.messages.clear();
+    EXPECT_EQ(Import({Write("far.ai", AiFile("Adobe Illustrator(R) 8.0", curveAt("100000")))}), 1);
+    EXPECT_TRUE(m_messages.messages.empty());
+    EXPECT_NE(DrawingAt(3), nullptr);
+}
+
 TEST_F(IllustratorImportTest, ADrawingWithoutAPlaceFailsItsFile) {
     const std::int32_t bitmap = AddBitmapLevel(u"B", 4);
     const std::vector<std::uint8_t> before = State();

@@ -157,6 +157,24 @@ TEST(UT_StringUtils, CompareNoCaseLocaleCollatesIgnoringCase) {
     EXPECT_LT(UT_CompareNoCaseLocale(u"\u00E9cole", u"Fichier"), 0);  // é sorts with e, before f
 }
 
+TEST(UT_StringUtils, CompareNoCaseLocaleComparesPastANul) {
+    const UT_String withNul(u"I\0x", 3);
+    const UT_String twoNuls(u"I\0x\0", 4);
+    EXPECT_NE(UT_CompareNoCaseLocale(withNul, u"I"), 0);
+    EXPECT_GT(UT_CompareNoCaseLocale(withNul, u"I"), 0);
+    EXPECT_LT(UT_CompareNoCaseLocale(u"I", withNul), 0);
+    EXPECT_EQ(UT_CompareNoCaseLocale(withNul, UT_String(u"i\0X", 3)), 0);
+    EXPECT_LT(UT_CompareNoCaseLocale(withNul, twoNuls), 0);
+    EXPECT_NE(UT_CompareNoCaseLocale(UT_String(u"I\0x 2", 5), withNul), 0);
+    EXPECT_LT(UT_CompareNoCaseLocale(UT_String(u"a\0z", 3), UT_String(u"b\0a", 3)), 0);
+}
+
+TEST(UT_StringUtils, ControlCharactersAreLeftOutOfANameReadFromOutside) {
+    EXPECT_EQ(UT_WithoutControlCharacters(UT_String(u"I\0x", 3)), u"Ix");
+    EXPECT_EQ(UT_WithoutControlCharacters(u"\tA\x1F\x7F b\r\n"), u"A b");
+    EXPECT_EQ(UT_WithoutControlCharacters(u"\u00E9t\u00E9 2"), u"\u00E9t\u00E9 2");
+}
+
 TEST(UT_StringUtils, UpperAndLowerCaseCopies) {
     EXPECT_EQ(UT_ToUpper(u"Drawing 1"), UT_String(u"DRAWING 1"));
     EXPECT_EQ(UT_ToLower(u"Drawing 1"), UT_String(u"drawing 1"));

@@ -122,6 +122,20 @@ TEST_F(AS_ClonableLevelTest, ALevelStoresTheContentReferenceBetweenTheClonableFi
     }
 }
 
+TEST_F(AS_ClonableLevelTest, ANameReadFromAFileKeepsNoControlCharacters) {
+    for (const LevelCase& c : sampleLevels()) {
+        std::unique_ptr<AS_ClonableLevel> level = c.make();
+        level->SetName(UT_String(u"I\0x\t\x7F", 5));
+        DB_MemFile file;
+        DB_Archive writer(&file, true);
+        ASSERT_TRUE(writer.WriteObject(*level));
+        DB_Archive reader(&file, true);
+        std::unique_ptr<AS_ClonableLevel> loaded = reader.ReadNewObjectOf<AS_ClonableLevel>();
+        ASSERT_NE(loaded, nullptr) << c.name;
+        EXPECT_EQ(loaded->GetName(), u"Ix") << c.name;
+    }
+}
+
 TEST_F(AS_ClonableLevelTest, ContentOfAnotherKindIsRefusedAsDamagedDataAndFreed) {
     struct Written {
         std::string name;

@@ -91,6 +91,11 @@ TEST_F(CDopeSheetObjTest, UniqueLevelNamesNumberTheBase) {
     };
     for (const auto& c : cases) EXPECT_EQ(scene.MakeUniqueLevelName(c.base), c.unique);
     EXPECT_TRUE(scene.IsLevelNameUsed(u"drawing"));
+    // A name holding a NUL (as a damaged file may give one) is not the name before the NUL.
+    const UT_String withNul(u"I\0x", 3);
+    (void)AddLevel(withNul);
+    EXPECT_FALSE(scene.IsLevelNameUsed(u"I"));
+    EXPECT_EQ(scene.MakeUniqueLevelName(withNul), withNul + u" 2");
 }
 
 TEST_F(CDopeSheetObjTest, ARemovedLevelIsReachableByIdOnly) {

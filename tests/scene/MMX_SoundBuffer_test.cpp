@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -130,6 +131,64 @@ TEST(MMX_SoundBuffer, SettingsRoundTripAndOldBlocksGiveTheirLinkValues) {
         EXPECT_FLOAT_EQ(oldSettings.stopTime, 1.25f);
         EXPECT_EQ(oldSettings.stopFrame, 9);
     }
+}
+
+TEST(MMX_SoundBuffer, SettingsWithAFrameOutsideTheSoundAreRefusedAndLeaveTheTargetAsItWas) {
+    struct Case {
+        std::int32_t start;
+        std::int32_t stop;
+        bool refused;
+    };
+    constexpr std::int32_t kLast = MMX_SoundBuffer::kMaxFrame;
+    const Case cases[] = {
+        {std::numeric_limits<std::int32_t>::max(), 7679, true},  // start + 1 would overflow
+        {0, std::numeric_limits<std::int32_t>::max(), true},
+        {-1, 10, true},
+        {3, std::numeric_limits<std::int32_t>::min(), true},
+        {kLast + 1, kLast, true},
+        {kLast, kLast, false},
+        {0, 0, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool old : {false, true}) {
+            DB_MemFile file;
+            if (old) {
+                std::array<std::uint8_t, 112> block{};
+                std::memcpy(block.data() + 16, &c.start, 4);
+                std::memcpy(block.data() + 20, &c.stop, 4);
+                file.Append(block.data(), block.size());
+            } else {
+                MMX_SoundBufferSettings written;
+                written.startFrame = c.start;
+                written.stopFrame = c.stop;
+                DB_Archive out(&file, false);
+                MMX_SoundBuffer::WriteSettings(out, written);
+                file.Rewind();
+            }
+            DB_Archive in(&file, false);
+            in.SetVersion(old ? 31 : MMX_SoundBuffer::kSettingsVersion);
+            MMX_SoundBufferSettings target;
+            target.startFrame = 5;
+            target.stopFrame = 6;
+            const MMX_SoundBufferSettings before = target;
+            const std::string where = std::to_string(c.start) + ".." + std::to_string(c.stop) + (old ? " old" : "");
+            try {
+                (void)MMX_SoundBuffer::ReadSettings(in, target);
+                EXPECT_FALSE(c.refused) << where;
+                EXPECT_EQ(target.startFrame, c.start) << where;
+            } catch (const DB_Exception& e) {
+                EXPECT_TRUE(c.refused) << where;
+                EXPECT_EQ(e.GetKey(), "IDS_DB_SOUND_FRAME_OUT_OF_RANGE") << where;
+                EXPECT_EQ(target, before) << where;
+            }
+        }
+    }
+    // Settings built in the program at the last frame keep their start.
+    MMX_SoundBufferSettings last;
+    last.startFrame = std::numeric_limits<std::int32_t>::max();
+    MMX_SoundBuffer buffer(nullptr);
+    ASSERT_TRUE(buffer.Assign(last));
+    EXPECT_EQ(buffer.GetSettings().stopFrame, last.startFrame);
 }
 
 TEST(MMX_SoundBuffer, AWaveFormRangeIsCutToTheDuration) {

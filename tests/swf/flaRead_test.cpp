@@ -63,6 +63,23 @@ TEST(flaRead, CompressedDataThatDoesNotInflateToItsStatedLengthIsRefused) {
     EXPECT_EQ(Bytes(in.GetData() + 8, in.GetData() + in.GetDataLength()), body);
 }
 
+TEST(flaRead, ACompressedFileInflatesAsItsDataComesWhateverLengthItStates) {
+    // Bodies beside and across the steps the inflated data grows by.
+    for (const std::size_t size : {flaRead::kInflateChunk - 8, flaRead::kInflateChunk, 5 * flaRead::kInflateChunk + 3}) {
+        Bytes body(size);
+        for (std::size_t i = 0; i < size; ++i) body[i] = static_cast<std::uint8_t>(i * 7 + i / 251);
+        const Bytes file = Compressed(9, body, static_cast<std::uint32_t>(8 + size));
+        flaRead in(static_cast<std::int32_t>(file.size()), file.data());
+        ASSERT_EQ(in.GetDataLength(), static_cast<std::int32_t>(8 + size)) << size;
+        EXPECT_EQ(Bytes(in.GetData() + 8, in.GetData() + in.GetDataLength()), body) << size;
+    }
+    // A file of a few bytes stating the largest length: refused once its stream ends, having
+    // grown no further than what it held.
+    const Bytes small = Compressed(8, Bytes{1, 2, 3}, flaRead::kMaxInflatedLength);
+    EXPECT_LT(small.size(), 20u);
+    EXPECT_THROW(Over(small), flaRead::dekompressError);
+}
+
 TEST(flaRead, AMatrixWithoutScaleAndRotateIsTheIdentityWithItsTranslationScaled) {
     flaDump dump(1, nullptr);  // twips factor 20: a translation of 5 writes 100 twips
     flaMatrix written;

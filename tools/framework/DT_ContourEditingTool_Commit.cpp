@@ -83,8 +83,9 @@ void DT_ContourEditingTool::Commit(RemovedStrokes& removed, AddedPaths& added) {
     for (auto& [layer, path] : added) {
         if (path == nullptr || layer == nullptr) continue;
         LayerGroup& group = groups[layer];
-        const bool queued = std::any_of(group.queue.begin(), group.queue.end(), [&](const auto& q) {
-            return static_cast<const GR_BezierPath2d&>(*q) == static_cast<const GR_BezierPath2d&>(*path);
+        const GR_BezierPath2d& wanted = *path;  // a lambda may not name a structured binding in clang 14
+        const bool queued = std::any_of(group.queue.begin(), group.queue.end(), [&wanted](const auto& q) {
+            return static_cast<const GR_BezierPath2d&>(*q) == wanted;
         });
         if (queued) continue;
         bool present = false;
