@@ -70,6 +70,7 @@ DS_DopeSheetGrid::DS_DopeSheetGrid(int frameCount, int elementCount, DS_Thumbnai
     verticalHeader()->setDefaultSectionSize(GetRuleRowHeight(0));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_model->SetRowNames([this](int row) { return ElementName(row); });
+    m_model->SetCellTexts([this](int row, int column) { return m_item->CellLabel(row, column); });
     setModel(m_model);
     setItemDelegate(m_item);
     SetElementCount(elementCount);

@@ -37,3 +37,8 @@ QVariant DS_DopeSheetGridModel::headerData(int section, Qt::Orientation orientat
 void DS_DopeSheetGridModel::RowNamesChanged() {
     if (m_rows > 0) emit headerDataChanged(Qt::Vertical, 0, m_rows - 1);
 }
+
+QVariant DS_DopeSheetGridModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::AccessibleTextRole || !index.isValid() || !m_cellTexts) return {};
+    return m_cellTexts(index.row(), index.column());
+}
