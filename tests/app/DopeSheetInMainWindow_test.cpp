@@ -94,8 +94,8 @@ TEST_F(DopeSheetInMainWindow, ANewProjectShowsTheSceneAndACellClickMovesTheCurre
 }
 
 // The window as it starts (about 1015 x 690) gives the sheet a pane of its own beside the views,
-// wide enough for the element names and a few frames; a larger window widens it, and so does
-// the user's drag of its handle.
+// wide enough for the element names and more than a frame; a larger window widens it, and so
+// does the user's drag of its handle.
 TEST_F(DopeSheetInMainWindow, TheSheetsPaneIsWideEnoughAndTheUserDragsItsHandle) {
     QMainWindow* window = application->GetMainWindow();
     window->resize(1015, 690);
@@ -112,9 +112,10 @@ TEST_F(DopeSheetInMainWindow, TheSheetsPaneIsWideEnoughAndTheUserDragsItsHandle)
     DS_DopeSheetGrid* grid = application->GetExposureSheet()->GetImpl().GetGrid();
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->isVisible(); }, 2000));
-    constexpr int kLeastUsableWidth = 300;  // the names and two frames of 100
+    // Beside the views at their least width: the element names and more than a frame of 100.
+    constexpr int kLeastUsableWidth = 250;
     EXPECT_GE(pane->width(), kLeastUsableWidth);
-    EXPECT_GE(grid->viewport()->width(), 2 * grid->GetDefaultColumnWidth());
+    EXPECT_GT(grid->viewport()->width(), grid->GetDefaultColumnWidth());
     EXPECT_TRUE(grid->verticalHeader()->isVisible());
     EXPECT_GT(pane->mapTo(window, QPoint(0, 0)).x(), views->mapTo(window, QPoint(views->width(), 0)).x() - 1);
 

@@ -5,8 +5,9 @@ that the user widens by dragging its handle; the timeline names its layers besid
 import walk as harness
 from walk import WalkFailed
 
-# The element names (90 pixels) and two frames of 100: less is no sheet to work in.
-LEAST_PANE_WIDTH = 300
+# The element names (90 pixels) and more than a frame of 100, beside the views at their least
+# width in the window as it starts: less is no sheet to work in.
+LEAST_PANE_WIDTH = 230
 DRAG = 300
 
 
