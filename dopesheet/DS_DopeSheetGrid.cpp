@@ -12,6 +12,8 @@
 #include "gui/UI_MenuDefinition.h"
 #include "gui/styled/ZUL_Style.h"
 
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/DS_BkgAutoExtention.h"
@@ -38,6 +40,7 @@ constexpr std::int32_t kRowHeightNumber = 17;
 constexpr std::int32_t kHorizontalScrollBarFlag = 14;
 constexpr std::int32_t kFrameNumbersFlag = 15;
 constexpr std::int32_t kFocusPictureFlag = 16;
+constexpr int kGridRowView = 3;  // the composition order's view whose entries are the rows
 // Qt 6 has no global strut; rows and columns keep this least size.
 constexpr QSize kGlobalStrut(0, 0);
 
@@ -47,6 +50,7 @@ DS_DopeSheetGrid::DS_DopeSheetGrid(int frameCount, int elementCount, DS_Thumbnai
                                    QWidget* parent, const QString& name)
     : QTableView(parent), m_thumbnailCache(thumbnailCache) {
     setObjectName(name);
+    setAccessibleName(tr("Exposure Sheet"));
     m_model = new DS_DopeSheetGridModel(this);    // a child
     m_item = new DS_DopeSheetGridItem(this);      // a child
     m_headerHack = new DS_TableHeaderHack(this);  // a child
@@ -65,6 +69,8 @@ DS_DopeSheetGrid::DS_DopeSheetGrid(int frameCount, int elementCount, DS_Thumbnai
     verticalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setDefaultSectionSize(GetRuleRowHeight(0));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_model->SetRowNames([this](int row) { return ElementName(row); });
+    m_model->SetCellTexts([this](int row, int column) { return m_item->CellLabel(row, column); });
     setModel(m_model);
     setItemDelegate(m_item);
     SetElementCount(elementCount);
@@ -126,9 +132,15 @@ void DS_DopeSheetGrid::ConnectSignals() {
 
 void DS_DopeSheetGrid::ConfigureLook() {
     horizontalHeader()->hide();
-    verticalHeader()->hide();
+    // The elements' names beside their rows, elided when longer than the header is wide.
+    verticalHeader()->setFixedWidth(kElementNameWidth);
+    verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verticalHeader()->setTextElideMode(Qt::ElideRight);
+    verticalHeader()->setSectionsClickable(true);
+    verticalHeader()->show();
     setShowGrid(false);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // More elements than the pane is high scroll into view.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(UT_Config::FlagOr(kHorizontalScrollBarFlag, true) ? Qt::ScrollBarAlwaysOn
                                                                                    : Qt::ScrollBarAlwaysOff);
 }
@@ -181,10 +193,22 @@ int DS_DopeSheetGrid::GetFrameCount() const { return m_model->columnCount(); }
 int DS_DopeSheetGrid::GetElementCount() const { return m_transposed ? m_model->columnCount() : m_model->rowCount(); }
 
 int DS_DopeSheetGrid::GetRuleRowHeight(int row) const {
-    if (!m_showThumbnails) return std::max(kGlobalStrut.height(), kPlainRowHeight);
-    if (m_showFrameNumbers && row == GetElementCount() - 1) return m_rowHeight + kFrameNumberStrip;
-    return std::max(kGlobalStrut.height(), m_rowHeight);
+    // The last row carries the frame numbers in a strip of their own below its cells, so that
+    // they never cover that element's exposures.
+    const int strip = m_showFrameNumbers && row == GetElementCount() - 1 ? kFrameNumberStrip : 0;
+    if (!m_showThumbnails) return std::max(kGlobalStrut.height(), kPlainRowHeight) + strip;
+    return std::max(kGlobalStrut.height(), m_rowHeight) + strip;
 }
+
+QString DS_DopeSheetGrid::ElementName(int element) const {
+    const CDopeSheetObj* scene = GetScene();
+    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
+    const AS_DopeSheetLevelObj* level =
+        order != nullptr && element >= 0 ? order->GetViewLevel2(kGridRowView, element) : nullptr;
+    return level != nullptr ? QString::fromStdU16String(level->GetName()) : QString();
+}
+
+void DS_DopeSheetGrid::RefreshElementNames() { m_model->RowNamesChanged(); }
 
 int DS_DopeSheetGrid::GetDefaultColumnWidth() const {
     return std::max(kGlobalStrut.width(), UT_Config::IntOr(kColumnWidthNumber, 100));

@@ -36,6 +36,7 @@ public:
     static constexpr int kPlainRowHeight = 20;         // rows without thumbnails
     static constexpr int kMinimumColumnWidth = 40;     // narrower columns spring back
     static constexpr int kExposureHandleWidth = 4;     // the strip at a run's end that drags its exposure
+    static constexpr int kElementNameWidth = 90;       // the row header that names the elements
 
     // A grid of elementCount rows and frameCount columns; the cache is not owned.
     DS_DopeSheetGrid(int frameCount, int elementCount, DS_ThumbnailCache* thumbnailCache, QWidget* parent,
@@ -79,11 +80,17 @@ public:
     // The menu "element" of the grid's menu file; null when the file lacks it.
     [[nodiscard]] QMenu* GetElementMenu() const noexcept { return m_elementMenu; }
 
+    // The name of the element of the row (empty past the last one), as the row header shows it.
+    [[nodiscard]] QString ElementName(int element) const;
+    // The row header reads the elements' names again (after a rename, an add or a removal).
+    void RefreshElementNames();
+
     // Applies the row-height rule to every row.
     void UpdateRowHeights();
     // Every column back to the default width (each change reported).
     void ResetColumnWidths();
-    // The height the rule gives the row; rows cannot be resized otherwise.
+    // The height the rule gives the row; rows cannot be resized otherwise. The last row is
+    // taller by the frame-number strip when frame numbers are shown.
     [[nodiscard]] int GetRuleRowHeight(int row) const;
     [[nodiscard]] int GetDefaultColumnWidth() const;
     // H: the height of rows with thumbnails, the last one excepted.

@@ -18,6 +18,7 @@
 #include "scene/MMX_SoundBuffer.h"
 
 #include "platform/UT_Config.h"
+#include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_ResourceImages.h"
 
@@ -43,6 +44,8 @@ constexpr int kMonoX = 32;
 constexpr double kStereoScale = 64.0 / 512.0;
 constexpr double kMonoScale = 64.0 / 256.0;
 constexpr int kEmptyFrameNoteCount = 3;
+constexpr std::size_t kLongestCellLabel = 200;  // a composed label this long or longer is replaced
+constexpr const char* kStringTable = "DS_Strings";
 
 // 0xBBGGRR, the off-screen renderers' colour form.
 std::uint32_t GridItemRendererColor(const QColor& color) {
@@ -181,11 +184,74 @@ std::span<const MMX_WaveFormEntry> DS_DopeSheetGridItem::FrameSamples(const AS_S
     return std::span<const MMX_WaveFormEntry>(form).subspan(first, last - first);
 }
 
-QRect DS_DopeSheetGridItem::LabelStrip(const QRect& cell) const {
-    if (!m_grid->GetShowThumbnails()) return cell;
-    const int top = m_grid->GetShowFrameNumbers() ? cell.bottom() - DS_DopeSheetGrid::kFrameNumberStrip + 1
-                                                  : cell.bottom() + 1;
-    return QRect(QPoint(cell.left(), top), QPoint(cell.right(), cell.bottom()));
+QRect DS_DopeSheetGridItem::BodyRect(const Cell& cell) const {
+    QRect body = cell.rect;
+    if (cell.lastRow && m_grid->GetShowFrameNumbers())
+        body.setBottom(cell.rect.bottom() - DS_DopeSheetGrid::kFrameNumberStrip);
+    return body;
+}
+
+QRect DS_DopeSheetGridItem::LabelStrip(const Cell& cell) const {
+    const QRect body = BodyRect(cell);
+    if (!m_grid->GetShowThumbnails()) return body;
+    const int top = std::max(body.top(), body.bottom() - DS_DopeSheetGrid::kFrameNumberStrip + 1);
+    return QRect(QPoint(body.left(), top), body.bottomRight());
+}
+
+QRect DS_DopeSheetGridItem::FrameNumberStrip(const QRect& cell) {
+    return QRect(QPoint(cell.left(), cell.bottom() - DS_DopeSheetGrid::kFrameNumberStrip + 1), cell.bottomRight());
+}
+
+QString DS_DopeSheetGridItem::CellLabel(int row, int frame) const {
+    AS_DopeSheetLevelObj* element = ElementAt(row);
+    if (element == nullptr || frame < 0) return {};
+    switch (element->GetKind()) {
+        case AS_DopeSheetLevelObj::kVectorDrawing:
+        case AS_DopeSheetLevelObj::kBitmapDrawing: {
+            auto& level = static_cast<AS_DrawingLevelObj&>(*element);
+            const AS_DopeSheetDrawingObj* drawing = level.GetDrawingAtFrame(frame);
+            if (drawing == nullptr) return {};
+            if (m_grid->GetShowHoldMarks() && frame > 0) {
+                const AS_DopeSheetDrawingObj* previous = level.GetDrawingAtFrame(frame - 1);
+                if (previous != nullptr && previous->GetName() == drawing->GetName()) return QStringLiteral("|");
+            }
+            if (!m_grid->GetShowElementNames()) return QString::fromStdU16String(drawing->GetName());
+            const UT_String composed =
+                UT_FormatWString(UT_GetLocalizedString("IDS_DRAWING_NAME_COMPOSITOR", kStringTable), level.GetName(),
+                                 drawing->GetName());
+            if (composed.size() >= kLongestCellLabel)
+                return QString::fromStdU16String(UT_GetLocalizedString("IDS_NAME_TOO_LONG", kStringTable));
+            return QString::fromStdU16String(composed);
+        }
+        case AS_DopeSheetLevelObj::kSound: {
+            const AS_SoundClip* clip = static_cast<AS_SoundLevel&>(*element).FindClipAt(frame);
+            if (clip == nullptr) return {};
+            if (clip->IsLipSyncShown()) {
+                std::uint8_t shape = 0;
+                UT_String text;
+                (void)clip->GetLipSync(frame, shape, text);
+                const QString letter = shape >= 1 && shape <= 7 ? QString(QChar(u'A' + (shape - 1))) : QStringLiteral("X");
+                if (text.empty()) return letter;
+                return QString::fromStdU16String(text) + QStringLiteral(" ( ") + letter + QStringLiteral(" )");
+            }
+            const CAnimationSetObj* project = GetCurrentAnimationSet();
+            const int frameRate = project != nullptr ? project->GetFrameRate() : CAnimationSetObj::kDefaultFrameRate;
+            return QString::fromStdU16String(clip->GetCellText(frame, frameRate));
+        }
+        case AS_DopeSheetLevelObj::kMediaLink: {
+            UT_String text;
+            if (!static_cast<AS_MediaLinkLevelObj&>(*element).GetCellText(frame, text)) return {};
+            return QString::fromStdU16String(text);
+        }
+        default:
+            return {};
+    }
+}
+
+void DS_DopeSheetGridItem::PaintLabel(QPainter& painter, const Cell& cell, const QString& text) const {
+    if (text.isEmpty()) return;
+    const QRect strip = LabelStrip(cell);
+    GUT_DrawElidedText(painter, strip.adjusted(kLabelInset, 0, -kLabelInset, 0), text);
 }
 
 void DS_DopeSheetGridItem::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -213,8 +279,7 @@ void DS_DopeSheetGridItem::paint(QPainter* painter, const QStyleOptionViewItem& 
     cell.pattern = patternPicture;
     if (!skinPicture.isNull()) {
         cell.picture = patternPicture ? cell.rect : QRect(cell.rect.topLeft(), skinPicture.size());
-        if (cell.lastRow && m_grid->GetShowThumbnails() && labelStrip)
-            cell.picture.setBottom(cell.rect.bottom() - kLastRowSkinGap);
+        if (cell.lastRow && labelStrip) cell.picture.setBottom(cell.rect.bottom() - kLastRowSkinGap);
         cell.content = cell.picture.adjusted(m_skin.margin, m_skin.margin, -m_skin.margin, -m_skin.margin);
     }
     painter->save();
@@ -226,7 +291,7 @@ void DS_DopeSheetGridItem::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->restore();
         return;
     }
-    if (patternPicture) DrawSkinPattern(*painter, cell.rect, skinPicture, m_skin.margin);
+    if (patternPicture) DrawSkinPattern(*painter, cell.picture, skinPicture, m_skin.margin);
     if (element != nullptr) {
         switch (element->GetKind()) {
             case AS_DopeSheetLevelObj::kVectorDrawing:
@@ -245,6 +310,7 @@ void DS_DopeSheetGridItem::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     if (!isEndColumn && m_skin.style != nullptr && !skinPicture.isNull() && !patternPicture)
         painter->drawPixmap(cell.picture, skinPicture);
+    if (element != nullptr) PaintLabel(*painter, cell, CellLabel(cell.row, cell.frame));
     if (labelStrip && cell.lastRow && !isEndColumn) PaintFrameNumber(*painter, cell);
     painter->restore();
 }
@@ -293,7 +359,7 @@ void DS_DopeSheetGridItem::PaintDrawingCell(QPainter& painter, const Cell& cell,
         }
     }
     if (!m_grid->GetShowFrameNumbers()) return;
-    const QRect strip = LabelStrip(cell.rect);
+    const QRect strip = LabelStrip(cell);
     if (drawing->IsLocked()) painter.drawPixmap(strip.left() + kLabelInset, strip.top() + kIconTop, m_lockIcon);
     if (!level.GetCellNote(cell.frame).empty())
         painter.drawPixmap(strip.right() - m_annotationIcon.width() - kAnnotationRightGap, strip.top() + kIconTop,
@@ -346,7 +412,7 @@ void DS_DopeSheetGridItem::PaintMediaCell(QPainter& painter, const Cell& cell, A
 void DS_DopeSheetGridItem::PaintFrameNumber(QPainter& painter, const Cell& cell) const {
     const QFont saved = painter.font();
     painter.setFont(FrameNumberFont(saved, cell.highlighted));
-    const QRect strip = LabelStrip(cell.rect);
+    const QRect strip = FrameNumberStrip(cell.rect);
     const QRect text(cell.rect.left() + kLabelInset, strip.top(), cell.rect.width() - 2 * kLabelInset,
                      strip.height());
     GUT_DrawElidedText(painter, text, QString::number(cell.frame + 1));

@@ -22,7 +22,8 @@ class ZUL_Style;
 // or media exposed at the frame) and from the grid's skin ("xsheet_grid") when the cell is
 // painted. Skin content (the white of an empty drawing, mouths, wave forms, media pictures)
 // is drawn into the skin picture's rectangle less the skin's margin, so without a skin
-// picture it is not seen. Owned by its grid (a child).
+// picture it is not seen; every exposed cell shows its label (drawing name, hold mark, sound
+// or media text) in its label strip. Owned by its grid (a child).
 class DS_DopeSheetGridItem final : public QStyledItemDelegate {
 public:
     static constexpr int kWaveFormWidth = 64;
@@ -42,6 +43,12 @@ public:
     // The grid is read-only: no editor.
     [[nodiscard]] QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const override;
+
+    // The text a regular cell shows in its label strip: for a drawing, "|" when hold marks are
+    // shown and the frame before shows the same drawing name, else the drawing name (composed
+    // with the element's name when element names are shown); for sound, the clip's text or its
+    // mouth letter; for media, the media's text. Empty where nothing is exposed.
+    [[nodiscard]] QString CellLabel(int row, int frame) const;
 
     // Selects the whole clip shown as sound at the frame of a sound element's row.
     void SelectSoundClipAt(int frame, int element) const;
@@ -94,7 +101,13 @@ private:
     void PaintSoundCell(QPainter& painter, const Cell& cell, AS_SoundLevel& level) const;
     void PaintMediaCell(QPainter& painter, const Cell& cell, AS_DopeSheetLevelObj& level) const;
     void PaintFrameNumber(QPainter& painter, const Cell& cell) const;
-    [[nodiscard]] QRect LabelStrip(const QRect& cell) const;
+    void PaintLabel(QPainter& painter, const Cell& cell, const QString& text) const;
+    // The cell less the frame-number strip (in the last row, while frame numbers are shown).
+    [[nodiscard]] QRect BodyRect(const Cell& cell) const;
+    // Where texts and icons go: with thumbnails the body's bottom strip, else the whole body.
+    [[nodiscard]] QRect LabelStrip(const Cell& cell) const;
+    // The last row's bottom strip that carries the frame numbers.
+    [[nodiscard]] static QRect FrameNumberStrip(const QRect& cell);
 
     DS_DopeSheetGrid* m_grid;
     QPixmap m_lockIcon;

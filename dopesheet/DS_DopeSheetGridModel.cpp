@@ -27,3 +27,18 @@ void DS_DopeSheetGridModel::SetColumnCount(int columns) {
         endRemoveColumns();
     }
 }
+
+QVariant DS_DopeSheetGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Vertical || section < 0 || section >= m_rows || !m_rowNames) return {};
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return m_rowNames(section);
+    return {};
+}
+
+void DS_DopeSheetGridModel::RowNamesChanged() {
+    if (m_rows > 0) emit headerDataChanged(Qt::Vertical, 0, m_rows - 1);
+}
+
+QVariant DS_DopeSheetGridModel::data(const QModelIndex& index, int role) const {
+    if (role != Qt::AccessibleTextRole || !index.isValid() || !m_cellTexts) return {};
+    return m_cellTexts(index.row(), index.column());
+}

@@ -271,6 +271,7 @@ void DS_DopeSheetViewImpl::SyncGridSelection(bool ensureVisible) {
 }
 
 void DS_DopeSheetViewImpl::RefreshElementList() {
+    if (m_grid != nullptr) m_grid->RefreshElementNames();
     if (m_elementList == nullptr) return;
     const int position = m_elementList->verticalScrollBar()->value();
     m_elementList->clear();

@@ -7,7 +7,7 @@ TL_Timeline::TL_Timeline(std::unique_ptr<TL_SplitterWindowImplementation> splitt
     SetImplementation(std::move(splitter));
     if (panes == nullptr) return;
     std::unique_ptr<TL_BasicWindowImplementation> layersPane = panes->AddPane();
-    if (userLevel != kLayersUserLevel) layersPane->SetHidden(true);
+    if (userLevel < kLayersUserLevel) layersPane->SetHidden(true);
     m_layersView.SetImplementation(std::move(layersPane));
     m_secondTracksView.Initialise(panes->AddPane());
     m_tracksView.Initialise(panes->AddPane());

@@ -15,11 +15,11 @@ class TL_LayerList;
 // scene and owns the list.
 class TL_Timeline : public TL_SplitterWindow, public TL_Listener {
 public:
-    // The user level at which the layers pane shows.
-    static constexpr int kLayersUserLevel = 3;
+    // The lowest user level at which the layers pane, the element names beside the tracks, shows.
+    static constexpr int kLayersUserLevel = 2;
 
-    // Takes the splitter implementation over and makes the three panes in it; at a user level
-    // other than 3 the layers pane is made hidden.
+    // Takes the splitter implementation over and makes the three panes in it; below the layers'
+    // user level the layers pane is made hidden.
     TL_Timeline(std::unique_ptr<TL_SplitterWindowImplementation> splitter, int userLevel);
     TL_Timeline(const TL_Timeline&) = delete;
     TL_Timeline& operator=(const TL_Timeline&) = delete;

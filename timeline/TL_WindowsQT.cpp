@@ -24,6 +24,7 @@
 #include "scene/DD_DragObjectType.h"
 #include "tools/framework/RM_CursorManagerInterface.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIntValidator>
 #include <QtGui/QPainter>
@@ -36,6 +37,7 @@
 #include <QtWidgets/QToolTip>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -177,9 +179,15 @@ void TL_SplitterWindowQT::Create() {
     auto* grid = new QGridLayout(m_frame);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
+    // The timeline adds its layers pane, its second tracks pane and its main tracks pane in this
+    // order; assistive tools read them by these names.
+    const QString names[] = {QCoreApplication::translate("TL_SplitterWindowQT", "Timeline Layers"),
+                             QCoreApplication::translate("TL_SplitterWindowQT", "Second Timeline Tracks"),
+                             QCoreApplication::translate("TL_SplitterWindowQT", "Timeline Tracks")};
     for (std::size_t i = 0; i < m_panes.size(); ++i) {
         m_panes[i]->CreateWidget(m_frame, static_cast<std::int32_t>(i));
         QWidget* pane = m_panes[i]->GetWidget();
+        if (i < std::size(names)) pane->setAccessibleName(names[i]);
         grid->addWidget(pane, 0, static_cast<int>(i));
         pane->setMinimumSize(75, 0);
     }

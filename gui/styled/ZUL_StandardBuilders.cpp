@@ -2,6 +2,7 @@
 
 #include "gui/styled/ZUL_BaseFolder.h"
 #include "gui/styled/ZUL_ComboBox.h"
+#include "gui/styled/ZUL_Layout.h"
 #include "gui/styled/ZUL_LineEdit.h"
 #include "gui/styled/ZUL_Localizer.h"
 #include "gui/styled/ZUL_QButtonGroup.h"
@@ -13,9 +14,12 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSlider>
+#include <QtWidgets/QSplitter>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTreeWidget>
+
+#include <algorithm>
 
 QWidget* ZUL_FrameBuilder::CreateWidget(const QDomNode&, const QDomElement& element, QWidget* owner,
                                         QWidget* container, const QString& name, ZUL_Style* style) {
@@ -89,6 +93,44 @@ QWidget* ZUL_StackBuilder::CreateWidget(const QDomNode&, const QDomElement& elem
     for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
         if (QWidget* page = BuildElement(child, owner, stack)) stack->addWidget(page);
     return stack;
+}
+
+QWidget* ZUL_SplitterBuilder::CreateWidget(const QDomNode&, const QDomElement& element, QWidget* owner,
+                                           QWidget* container, const QString& name, ZUL_Style*) {
+    const Qt::Orientation orientation =
+        element.attribute(QStringLiteral("orientation")) == QLatin1String("ver") ? Qt::Vertical : Qt::Horizontal;
+    auto* splitter = new QSplitter(orientation, container);
+    splitter->setObjectName(name);
+    splitter->setChildrenCollapsible(false);
+    ApplyCommonAttributes(splitter, element);
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        QWidget* pane = nullptr;
+        if (child.nodeName() == QLatin1String("layout")) {
+            auto* frame = new QFrame(splitter);
+            frame->setPalette(splitter->palette());
+            ZUL_Layout grid(owner, frame);
+            if (!grid.Parse(child)) {
+                delete splitter;
+                return nullptr;
+            }
+            pane = frame;
+        } else {
+            pane = BuildElement(child, owner, splitter);
+        }
+        if (pane == nullptr) {
+            delete splitter;  // an unbuildable pane fails the splitter, as it fails a cell
+            return nullptr;
+        }
+        splitter->addWidget(pane);
+        const int index = splitter->count() - 1;
+        splitter->setStretchFactor(index, std::max(ZUL_IntAttribute(child, "stretch", 0), 0));
+        const QString tip = ZUL_Localizer::Instance()->LocalizeToolTip(ZUL_Attribute(child, "handletip"));
+        if (index > 0 && !tip.isEmpty()) {
+            splitter->handle(index)->setToolTip(tip);
+            splitter->handle(index)->setAccessibleName(tip);
+        }
+    }
+    return splitter;
 }
 
 QWidget* ZUL_TabbarBuilder::CreateWidget(const QDomNode&, const QDomElement& element, QWidget* owner,

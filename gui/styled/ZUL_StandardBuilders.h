@@ -53,6 +53,17 @@ public:
                                         QWidget* container, const QString& name, ZUL_Style* style) override;
 };
 
+// splitter: a splitter the user drags, one pane per child element, side by side
+// (`orientation` "hor", the default) or one above the other ("ver"). A `layout` child becomes a
+// plain frame holding that grid; any other child is built by its own builder. A pane's
+// `stretch` (0 when absent) is its share of the splitter's growth; its `handletip` names the
+// handle before it (tooltip and accessible name). Panes never collapse.
+class ZUL_SplitterBuilder : public ZUL_WidgetBuilder {
+public:
+    [[nodiscard]] QWidget* CreateWidget(const QDomNode& node, const QDomElement& element, QWidget* owner,
+                                        QWidget* container, const QString& name, ZUL_Style* style) override;
+};
+
 // tabbar: a tab bar with one tab per `tab` child; `slot` of the owner follows the current tab.
 class ZUL_TabbarBuilder : public ZUL_WidgetBuilder {
 public:

@@ -96,6 +96,7 @@ void ZUL_WidgetBuilder::RegisterBuilders() {
     RegisterBuilder(QStringLiteral("listview"), std::make_unique<ZUL_ListViewBuilder>());
     RegisterBuilder(QStringLiteral("listbox"), std::make_unique<ZUL_ListBoxBuilder>());
     RegisterBuilder(QStringLiteral("stack"), std::make_unique<ZUL_StackBuilder>());
+    RegisterBuilder(QStringLiteral("splitter"), std::make_unique<ZUL_SplitterBuilder>());
     RegisterBuilder(QStringLiteral("tabbar"), std::make_unique<ZUL_TabbarBuilder>());
     RegisterBuilder(QStringLiteral("slider"), std::make_unique<ZUL_SliderBuilder>());
     RegisterBuilder(QStringLiteral("toolbutton"), std::make_unique<ZUL_ToolButtonBuilder>());

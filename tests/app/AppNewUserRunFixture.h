@@ -111,14 +111,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ShowTheMainWindowActive(*application, wholeScreen));
         ASSERT_TRUE(RunUntilLong([&] { return TracksPane()->isVisible() && TracksPane()->width() > 100; }));
     }
-    // The workspace whose timeline names its rows and whose menus hold every command: the next
-    // user levels, from the menu.
+    // The workspace whose menus hold every command (the third user level), its timeline naming
+    // its rows: the next user levels, from the menu.
     void ShowLayerNames() {
-        for (int tries = 0; tries < 3 && !LayersPane()->isVisible(); ++tries) {
+        constexpr int kFullMenusLevel = 3;
+        for (int tries = 0; tries < 3 && application->GetUserLevel() != kFullMenusLevel; ++tries) {
             Choose("fileNextUserLevel");
-            (void)RunUntilLong([&] { return LayersPane()->isVisible(); });
+            (void)RunUntilLong([&] { return application->GetUserLevel() == kFullMenusLevel && LayersPane()->isVisible(); });
         }
-        ASSERT_TRUE(LayersPane()->isVisible());
+        ASSERT_EQ(application->GetUserLevel(), kFullMenusLevel);
+        ASSERT_TRUE(RunUntilLong([&] { return LayersPane()->isVisible(); }));
     }
     // A click on the exposure sheet's cell, scrolled into the sheet first as the user scrolls
     // to it.

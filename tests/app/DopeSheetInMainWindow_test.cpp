@@ -27,6 +27,9 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QSpinBox>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QSplitter>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +91,50 @@ TEST_F(DopeSheetInMainWindow, ANewProjectShowsTheSceneAndACellClickMovesTheCurre
     }
     KeepWidgetPicture(application->GetMainWindow(), QStringLiteral("dopesheet_main_window.png"));
     KeepWidgetPicture(sheet, QStringLiteral("dopesheet_view.png"));
+}
+
+// The window as it starts (about 1015 x 690) gives the sheet a pane of its own beside the views,
+// wide enough for the element names and more than a frame; a larger window widens it, and so
+// does the user's drag of its handle.
+TEST_F(DopeSheetInMainWindow, TheSheetsPaneIsWideEnoughAndTheUserDragsItsHandle) {
+    QMainWindow* window = application->GetMainWindow();
+    window->resize(1015, 690);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QApplication::processEvents();
+    auto* splitter = window->centralWidget()->findChild<QSplitter*>(QStringLiteral("mainSplitter"));
+    auto* pane = window->centralWidget()->findChild<QWidget*>(QStringLiteral("rightPanel"));
+    auto* views = window->centralWidget()->findChild<QWidget*>(QStringLiteral("cameraViewFrame"));
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(views, nullptr);
+    ASSERT_EQ(splitter->count(), 2);
+    EXPECT_EQ(splitter->widget(1), pane);
+    DS_DopeSheetGrid* grid = application->GetExposureSheet()->GetImpl().GetGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->isVisible(); }, 2000));
+    // Beside the views at their least width: the element names and more than a frame of 100.
+    constexpr int kLeastUsableWidth = 250;
+    EXPECT_GE(pane->width(), kLeastUsableWidth);
+    EXPECT_GT(grid->viewport()->width(), grid->GetDefaultColumnWidth());
+    EXPECT_TRUE(grid->verticalHeader()->isVisible());
+    EXPECT_GT(pane->mapTo(window, QPoint(0, 0)).x(), views->mapTo(window, QPoint(views->width(), 0)).x() - 1);
+
+    // A larger window gives the pane a share of the growth.
+    const int first = pane->width();
+    window->resize(1900, 1000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->width() > first + 100; }, 2000)) << pane->width();
+
+    // The handle, dragged 150 pixels to the left, widens the pane by as much.
+    QSplitterHandle* handle = splitter->handle(1);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_FALSE(handle->accessibleName().isEmpty());
+    const int before = pane->width();
+    const QPoint middle = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, middle);
+    QTest::mouseMove(handle, middle - QPoint(150, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, middle - QPoint(150, 0));
+    QApplication::processEvents();
+    EXPECT_NEAR(pane->width(), before + 150, 4);
 }
 
 TEST_F(DopeSheetInMainWindow, TheCreateCellsDialogIsFilledThroughItsWidgetsAndAccepted) {

@@ -239,9 +239,12 @@ TEST_F(TimingASceneAsANewUser, TimesAThreeElementSceneInTheSheetAndTheTimeline) 
     const int arms = Column(u"Arms");
     ASSERT_GE(arms, 0);
     ASSERT_NO_FATAL_FAILURE(FocusSheet());
-    Grid().scrollTo(Grid().model()->index(arms, 0));
+    // The run's last frame scrolled into the sheet beside the element names, as the user
+    // scrolls to the handle before pressing it.
+    Grid().scrollTo(Grid().model()->index(arms, 1));
     QApplication::processEvents();
     const QRect runEnd = Grid().CellGeometryAt(1, arms);
+    ASSERT_TRUE(Grid().viewport()->rect().contains(runEnd));
     const QPoint handle(runEnd.right() - 1, runEnd.center().y());
     ASSERT_TRUE(Grid().IsOnExposureHandle(handle));
     QTest::mouseMove(Grid().viewport(), handle);

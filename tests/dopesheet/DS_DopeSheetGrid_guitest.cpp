@@ -42,11 +42,100 @@ TEST_F(DopeSheetGridTest, RowsTakeTheRuleHeightsAndCannotBeResized) {
     g.verticalHeader()->resizeSection(0, 30);
     EXPECT_EQ(g.rowHeight(0), 58);
 
+    // Without thumbnails the last row still keeps its frame-number strip below its cells.
     g.SetShowThumbnails(false);
     g.UpdateRowHeights();
-    for (int row = 0; row <= last; ++row) EXPECT_EQ(g.rowHeight(row), 20) << row;
+    for (int row = 0; row < last; ++row) EXPECT_EQ(g.rowHeight(row), 20) << row;
+    EXPECT_EQ(g.rowHeight(last), 40);
     g.verticalHeader()->resizeSection(last, 60);
-    EXPECT_EQ(g.rowHeight(last), 20);
+    EXPECT_EQ(g.rowHeight(last), 40);
+}
+
+// Pixels of text in the area of the picture: darker than the light cells, antialiased edges
+// of a one-pixel stroke included.
+int InkPixels(const QImage& image, const QRect& area) {
+    int ink = 0;
+    for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y)
+        for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1); ++x)
+            if (image.pixelColor(x, y).lightness() < 180) ++ink;
+    return ink;
+}
+
+TEST_F(DopeSheetGridTest, TheRowHeaderNamesEachElementBesideItsRowAndFollowsRenames) {
+    AS_VectorGraphicLevelObj* ball = AddSquareLevel(*scene, red, 10.0, 3);
+    ball->SetName(u"Ball");
+    AS_VectorGraphicLevelObj* ground = AddSquareLevel(*scene, red, 10.0, 3);
+    ground->SetName(u"Ground");
+    DS_DopeSheetGrid& g = MakeGrid(6);
+    g.resize(700, 200);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    QHeaderView* header = g.verticalHeader();
+    ASSERT_TRUE(header->isVisible());
+    EXPECT_EQ(header->width(), DS_DopeSheetGrid::kElementNameWidth);
+    EXPECT_LE(header->geometry().right(), g.viewport()->geometry().left());
+    EXPECT_EQ(g.model()->headerData(RowOf(*ball), Qt::Vertical).toString(), QStringLiteral("Ball"));
+    EXPECT_EQ(g.model()->headerData(RowOf(*ground), Qt::Vertical).toString(), QStringLiteral("Ground"));
+    EXPECT_FALSE(g.model()->headerData(0, Qt::Horizontal).isValid());
+    // The header paints the name in the row's section, level with the row's cells.
+    const QRect section(0, header->sectionViewportPosition(RowOf(*ball)), header->width(),
+                        header->sectionSize(RowOf(*ball)));
+    EXPECT_EQ(section.top(), g.CellGeometryAt(0, RowOf(*ball)).top());
+    EXPECT_GT(InkPixels(header->viewport()->grab().toImage(), section.adjusted(2, 2, -2, -2)), 10);
+
+    ball->SetName(u"Hop");
+    g.RefreshElementNames();
+    EXPECT_EQ(g.model()->headerData(RowOf(*ball), Qt::Vertical).toString(), QStringLiteral("Hop"));
+    AS_VectorGraphicLevelObj* sky = AddSquareLevel(*scene, red, 10.0, 1);
+    sky->SetName(u"Sky");
+    g.SetElementCount(ElementCount());
+    EXPECT_EQ(g.model()->headerData(RowOf(*sky), Qt::Vertical).toString(), QStringLiteral("Sky"));
+    EXPECT_EQ(g.ElementName(ElementCount()), QString());
+}
+
+TEST_F(DopeSheetGridTest, ExposedCellsShowTheDrawingNameThenHoldMarksAndEmptyFramesNothing) {
+    ProgramResources resources;
+    AddSquareLevel(*scene, red, 10.0, 8);  // the animation runs to frame 7; the last row
+    AS_VectorGraphicLevelObj* level = AddSquareLevel(*scene, red, 10.0, 2);
+    level->SetName(u"Ball");
+    AS_DopeSheetDrawingObj* second = level->NewDrawingNamed(u"kick");
+    level->SetCells(second->GetId(), 2, 1);  // frames 0-1 "1", frame 2 "kick", frame 3 empty
+    DS_DopeSheetGrid& g = MakeGrid(10);
+    const int row = RowOf(*level);
+    const DS_DopeSheetGridItem& item = g.GetItem();
+    struct Case {
+        bool elementNames;
+        bool holdMarks;
+        int frame;
+        const char* label;
+    };
+    for (const Case& c : {Case{false, true, 0, "1"}, Case{false, true, 1, "|"}, Case{false, true, 2, "kick"},
+                          Case{false, true, 3, ""}, Case{false, false, 1, "1"}, Case{true, true, 0, "Ball: 1"},
+                          Case{true, true, 1, "|"}, Case{true, false, 1, "Ball: 1"}}) {
+        g.SetShowElementNames(c.elementNames);
+        g.SetShowHoldMarks(c.holdMarks);
+        EXPECT_EQ(item.CellLabel(row, c.frame), QString::fromLatin1(c.label))
+            << "names " << c.elementNames << " holds " << c.holdMarks << " frame " << c.frame;
+    }
+    EXPECT_EQ(item.CellLabel(ElementCount(), 0), QString());  // past the last row
+
+    // Painted: the drawing name and the hold mark show in their cells, an empty frame has no text.
+    g.SetShowElementNames(false);
+    g.SetShowHoldMarks(true);
+    // Assistive tools read the same label.
+    EXPECT_EQ(g.model()->index(row, 2).data(Qt::AccessibleTextRole).toString(), QStringLiteral("kick"));
+    EXPECT_FALSE(g.model()->index(row, 2).data(Qt::DisplayRole).isValid());
+    g.SetShowThumbnails(false);
+    g.UpdateRowHeights();
+    UseStyle(g, LargeCellSkin(QColor(250, 250, 250), 0));
+    g.resize(1300, 200);
+    g.SetCurrentCell(9, ElementCount() - 1);
+    const QImage picture = g.viewport()->grab().toImage();
+    const int named = InkPixels(picture, g.CellGeometryAt(2, row));
+    const int held = InkPixels(picture, g.CellGeometryAt(1, row));
+    EXPECT_GT(named, held);
+    EXPECT_GT(held, 0);
+    EXPECT_EQ(InkPixels(picture, g.CellGeometryAt(3, row)), 0);
 }
 
 TEST_F(DopeSheetGridTest, ANarrowColumnSpringsBackToFortyAndReportsThatWidth) {
@@ -141,7 +230,8 @@ TEST_F(DopeSheetGridTest, PressingAHandleAtTheEdgeLeavesTheSheetWhereItIs) {
     g.SetShowThumbnails(false);
     g.UpdateRowHeights();
     const int row = RowOf(*level);
-    g.resize(g.CellGeometryAt(2, row).left() + 2, 200);  // frame 2 ends at the viewport's edge
+    // Frame 2 ends at the viewport's edge, right of the element names.
+    g.resize(DS_DopeSheetGrid::kElementNameWidth + g.CellGeometryAt(2, row).left() + 2, 200);
     g.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
     const QRect runEnd = g.CellGeometryAt(1, row);
@@ -172,7 +262,8 @@ TEST_F(DopeSheetGridTest, AClickOnACellHalfShownAtTheEdgeChoosesThatCell) {
     g.SetShowThumbnails(false);
     g.UpdateRowHeights();
     const int row = RowOf(*level);
-    g.resize(g.CellGeometryAt(2, row).center().x(), 200);  // frame 3 shows its left half at most
+    // Frame 3 shows its left half at most, right of the element names.
+    g.resize(DS_DopeSheetGrid::kElementNameWidth + g.CellGeometryAt(2, row).center().x(), 200);
     g.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
     const QRect half = g.CellGeometryAt(2, row).intersected(g.viewport()->rect());
@@ -261,7 +352,8 @@ TEST_F(DopeSheetGridTest, AnEmptyDrawingFrameIsWhiteInTheSkinPictureLessItsMargi
     g.SetCurrentCell(11, 0);
     const QRect empty = g.CellGeometryAt(4, RowOf(*level));  // after the level's two frames
     const QImage picture = g.viewport()->grab().toImage();
-    const QPoint probe(empty.left() + 12, empty.center().y());  // clear of the frame number
+    // Above the last row's frame-number strip, inside the content area.
+    const QPoint probe(empty.left() + 12, empty.top() + 8);
     EXPECT_EQ(picture.pixelColor(probe), QColor(Qt::white));
     EXPECT_EQ(picture.pixelColor(empty.topLeft() + QPoint(3, 3)), QColor(Qt::white));
     EXPECT_NE(picture.pixelColor(empty.topLeft() + QPoint(2, 2)), QColor(Qt::white));
@@ -396,7 +488,7 @@ TEST_F(DopeSheetGridTest, TheSkinStillPaintsTheCellsUnderAnApplicationStyleSheet
     const QImage picture = g.viewport()->grab().toImage();
     const auto probe = [&](int frame) {
         const QRect cell = g.CellGeometryAt(frame, row);
-        return picture.pixelColor(cell.left() + 12, cell.center().y());  // clear of the frame number
+        return picture.pixelColor(cell.left() + 12, cell.top() + 8);  // above the frame-number strip
     };
     EXPECT_EQ(probe(0), highlighted);
     EXPECT_NE(probe(1), highlighted);

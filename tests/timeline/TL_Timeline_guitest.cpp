@@ -61,14 +61,28 @@ TEST_F(TimelineWindowTest, ThePanesAreAtLeast75WideAndTheSecondTracksPaneIsHidde
     EXPECT_FALSE(timeline->IsSecondViewShown());
 }
 
-class BeginnerTimelineTest : public TimelineWindowTest {
+class SimpleTimelineTest : public TimelineWindowTest {
 protected:
-    BeginnerTimelineTest() : TimelineWindowTest(2) {}
+    SimpleTimelineTest() : TimelineWindowTest(1) {}
 };
 
-TEST_F(BeginnerTimelineTest, TheLayersPaneIsHiddenBelowTheThirdUserLevel) {
+class SecondLevelTimelineTest : public TimelineWindowTest {
+protected:
+    SecondLevelTimelineTest() : TimelineWindowTest(2) {}
+};
+
+TEST_F(SimpleTimelineTest, TheLayersPaneIsHiddenAtTheSimpleUserLevel) {
     EXPECT_FALSE(Pane(timeline->GetLayersView())->isVisible());
     EXPECT_TRUE(Pane(timeline->GetTracksView())->isVisible());
+}
+
+// The level the program starts at: the element names stand beside the tracks.
+TEST_F(SecondLevelTimelineTest, TheLayersPaneShowsBesideTheTracksFromTheSecondUserLevel) {
+    QWidget* layers = Pane(timeline->GetLayersView());
+    QWidget* tracks = Pane(timeline->GetTracksView());
+    ASSERT_TRUE(layers->isVisible());
+    EXPECT_GE(layers->width(), 75);
+    EXPECT_LE(layers->geometry().right(), tracks->geometry().left());
 }
 
 TEST_F(TimelineWindowTest, TheMainTracksViewsChangesReachTheSecondView) {

@@ -12,6 +12,8 @@
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QSpacerItem>
+#include <QtWidgets/QSplitter>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +272,52 @@ public:
         return widget;
     }
 };
+
+TEST_F(Layouts, ASplitterMakesOnePanePerChildWithItsStretchAndHandleAndFailsOnABadPane) {
+    ASSERT_TRUE(LoadGrid("", "<row><col><splitter name=\"split\">"
+                             "<layout stretch=\"2\"><row>" + cell("left") + "</row></layout>"
+                             "<text name=\"right\" value=\"R\" stretch=\"1\" handletip=\"Share\"/>"
+                             "</splitter></col></row>"));
+    auto* splitter = container.findChild<QSplitter*>(QStringLiteral("split"));
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->orientation(), Qt::Horizontal);
+    ASSERT_EQ(splitter->count(), 2);
+    EXPECT_FALSE(splitter->childrenCollapsible());
+    auto* left = container.findChild<QLabel*>(QStringLiteral("left"));
+    ASSERT_NE(left, nullptr);
+    EXPECT_TRUE(splitter->widget(0)->isAncestorOf(left));  // the layout's grid in a pane of its own
+    EXPECT_EQ(splitter->widget(1), container.findChild<QLabel*>(QStringLiteral("right")));
+    EXPECT_EQ(splitter->handle(1)->accessibleName(), QStringLiteral("Share"));
+    EXPECT_EQ(splitter->handle(1)->toolTip(), QStringLiteral("Share"));
+    // The stretch factors share the growth: both panes grow, the one of the larger factor more.
+    container.resize(600, 100);
+    container.show();
+    QApplication::processEvents();
+    const QList<int> before = splitter->sizes();
+    container.resize(900, 100);
+    QApplication::processEvents();
+    const QList<int> after = splitter->sizes();
+    ASSERT_EQ(after.size(), 2);
+    EXPECT_GT(after[1], before[1]);
+    EXPECT_GT(after[0] - before[0], after[1] - before[1]);
+
+    QWidget vertical;
+    ASSERT_TRUE(ZUL_View(&owner, &vertical)
+                    .Load(WriteText(folder, "ver.xml",
+                                    "<w><layout><row><col><splitter name=\"v\" orientation=\"ver\">"
+                                    "<text name=\"a\" value=\"A\"/><text name=\"b\" value=\"B\"/>"
+                                    "</splitter></col></row></layout></w>")));
+    auto* upright = vertical.findChild<QSplitter*>(QStringLiteral("v"));
+    ASSERT_NE(upright, nullptr);
+    EXPECT_EQ(upright->orientation(), Qt::Vertical);
+    EXPECT_EQ(upright->count(), 2);
+    // A child that no builder makes fails the splitter and the load, and leaves no splitter.
+    QWidget broken;
+    EXPECT_FALSE(ZUL_View(&owner, &broken)
+                     .Load(WriteText(folder, "bad.xml",
+                                     "<w><layout><row><col><splitter><gadget/></splitter></col></row></layout></w>")));
+    EXPECT_EQ(broken.findChild<QSplitter*>(), nullptr);
+}
 
 TEST_F(Layouts, TheShippedLayoutsLoadWithTheirNamedPlaces) {
     ZUL_WidgetBuilder::RegisterBuilders();
