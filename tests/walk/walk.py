@@ -480,6 +480,8 @@ class Walk:
         manager draws above the window's own area. Waits until the window fills the screen's
         width."""
         r = window.rect
+        if r.w >= SCREEN[0] - 4:
+            return r  # maximised already (the program keeps its window's size from the last run)
         self.click((r.x + r.w // 2, r.y - 8))
         self.click((r.x + r.w // 2, r.y - 8))
         return self.wait_until(lambda: window.rect.w >= SCREEN[0] - 4 and window.rect or None,
