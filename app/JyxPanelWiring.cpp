@@ -2,6 +2,7 @@
 
 #include "app/JyxApplication.h"
 #include "app/JyxArtLibraryCommands.h"
+#include "app/JyxBrushSizeSlider.h"
 #include "app/JyxColorPotListener.h"
 #include "color/CM_Color.h"
 #include "color/CM_SingleVersionColor.h"
@@ -52,7 +53,9 @@ void AddToPlace(QWidget* place, QWidget* panel) {
 }  // namespace
 
 JyxPanelWiring::JyxPanelWiring(JyxApplication& application)
-    : m_application(application), m_potListener(std::make_unique<JyxColorPotListener>()) {
+    : m_application(application),
+      m_potListener(std::make_unique<JyxColorPotListener>()),
+      m_brushSizeSlider(std::make_unique<JyxBrushSizeSlider>()) {
     // The pen previews draw the pen in its colour in the current project's palettes.
     CPenStyleEditorView::SetProjectSource([&application] { return application.GetProject(); });
 }
@@ -80,6 +83,7 @@ void JyxPanelWiring::WirePanels() {
     if (auto* slider = qobject_cast<QAbstractSlider*>(FindIn(central, "brushSizeSlider"))) {
         QObject::connect(slider, &QAbstractSlider::valueChanged, &m_application,
                          &JyxApplication::OnBrushSizeSliderChanged, Qt::UniqueConnection);
+        m_brushSizeSlider->Bind(slider);
         OnBrushSizeSliderChanged(slider->minimum());
     }
     if (QWidget* frame = FindIn(central, "brushSizeIndicator"); frame != nullptr && m_brushPreview.isNull()) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 class JyxApplication;
+class JyxBrushSizeSlider;
 class JyxColorPotListener;
 class QPushButton;
 class QWidget;
@@ -38,6 +39,7 @@ public:
 
     void OnFrameRateSliderChanged(int position);
     void OnBrushSizeSliderChanged(int value);
+    [[nodiscard]] const JyxBrushSizeSlider& GetBrushSizeSlider() const { return *m_brushSizeSlider; }
     // The colour button that was clicked (the sender of the click); nothing for null.
     void OnColorButtonClicked(const QPushButton* button);
     // Applies the button's colour and opens the floating colour picker on it; every colour
@@ -48,4 +50,5 @@ private:
     JyxApplication& m_application;
     QPointer<QWidget> m_brushPreview;  // in its frame; one per document
     std::unique_ptr<JyxColorPotListener> m_potListener;
+    std::unique_ptr<JyxBrushSizeSlider> m_brushSizeSlider;  // keeps the layout's slider on the pen
 };

@@ -99,7 +99,7 @@ void WqApplication::OnHelpTakeATour() { (void)OpenUserGuide(kTourPage); }
 
 void WqApplication::OnTroubleShootingHelp() { (void)UT_ShellOpen(UT_GetLocalizedString("IDS_WEB_SUPPORT_URL"), UT_String()); }
 
-void WqApplication::OnEditCurrentColor() { m_colorPotsHost->EditSelected(); }
+void WqApplication::OnEditCurrentColor() { m_colorPotsHost->EditCurrent(); }
 
 bool WqApplication::ShowSidePanelPage(const char* page) {
     JyxMainWindow* window = GetMainWindow();

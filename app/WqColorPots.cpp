@@ -3,6 +3,8 @@
 #include "app/JyxApplication.h"
 #include "panels/CUI_FavoriteColor.h"
 #include "app/JyxMainWindow.h"
+#include "app/JyxPanelBuilder.h"
+#include "panels/palette/CUI_ColorDlg.h"
 #include "panels/CUI_MainColorPickerMgr.h"
 
 #include <QtWidgets/QFrame>
@@ -33,6 +35,15 @@ void WqColorPots::Load(const UT_String& path) {
 
 void WqColorPots::EditSelected() {
     if (m_manager != nullptr) m_manager->EditSelectedColor();
+}
+
+void WqColorPots::EditCurrent() {
+    CUI_ColorDlg* colours = m_application.GetPanelBuilder().GetColorPanel();
+    if (colours != nullptr && (m_manager == nullptr || !m_manager->GivesPenColor())) {
+        colours->OnShowColorPicker();
+        return;
+    }
+    EditSelected();
 }
 
 void WqColorPots::SetPenColorFromRgb(std::uint32_t rgb) { m_application.ApplyColorToPenStyle(rgb); }

@@ -23,6 +23,10 @@ public:
     [[nodiscard]] bool Save(const UT_String& path);
     void Load(const UT_String& path);
     void EditSelected();
+    // Edits the pen's current colour: the selected pot while the pen draws the colour that pot
+    // gave it, otherwise the palette entry the pen draws (chosen from a swatch, say) in the
+    // Colours panel's picker; the pot when there is no Colours panel.
+    void EditCurrent();
     [[nodiscard]] CUI_MainColorPickerMgr* GetManager() const { return m_manager; }
 
     void SetPenColorFromRgb(std::uint32_t rgb) override;

@@ -103,6 +103,14 @@ void CUI_MainColorPickerMgr::ApplySelectedColor() {
     // Recorded first: the notification the pen sends back then stops at the comparison.
     m_lastApplied = PackRgb(m_selected->GetColor());
     if (m_host != nullptr) m_host->SetPenColorFromRgb(m_lastApplied);
+    const CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle();
+    m_appliedColorId = pen != nullptr ? pen->GetLineColorId() : UT_UniqueId();
+}
+
+bool CUI_MainColorPickerMgr::GivesPenColor() const {
+    const CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle();
+    return m_selected != nullptr && pen != nullptr && !m_appliedColorId.IsZero() &&
+           pen->GetLineColorId() == m_appliedColorId;
 }
 
 bool CUI_MainColorPickerMgr::GetPenRgb(std::uint32_t& rgb) const {
@@ -124,15 +132,19 @@ bool CUI_MainColorPickerMgr::GetPenRgb(std::uint32_t& rgb) const {
 void CUI_MainColorPickerMgr::OnPenStyleChanged(const OB_PenStyleUpdateData& /*data*/) {
     std::uint32_t rgb = 0;
     if (!GetPenRgb(rgb) || rgb == m_lastApplied) return;
+    // The pots only show the pen's new colour. Applying a pot would give the pen the first
+    // palette colour of that RGB in place of the entry chosen (a swatch added as a copy of
+    // the current colour has the RGB of the colour it copies).
+    m_lastApplied = rgb;
     const QColor wanted = UnpackRgb(rgb);
     for (CUI_FavoriteColor* pot : GetFavourites())
         if (pot->GetColor().isValid() && pot->GetColor().rgb() == wanted.rgb()) {
-            pot->click();
+            if (m_selected != nullptr) m_selected->SetSelected(false);
+            m_selected = pot;
+            pot->SetSelected(true);
             return;
         }
-    if (m_selected == nullptr) return;
-    m_selected->SetColor(wanted);
-    ApplySelectedColor();
+    if (m_selected != nullptr) m_selected->SetColor(wanted);
 }
 
 int CUI_MainColorPickerMgr::RunColorPickerDialog(QWidget* parent, int userLevel, std::uint32_t& rgb) {

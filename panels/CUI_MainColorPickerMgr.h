@@ -4,6 +4,7 @@
 #include "drawing/GR_PenStyleManager.h"
 #include "platform/CM_ColorRGBA.h"
 #include "platform/UT_String.h"
+#include "platform/UT_UniqueId.h"
 
 #include <QtCore/QList>
 #include <QtCore/QObject>
@@ -16,10 +17,11 @@
 class CUI_MainColorPickerHost;
 class QByteArray;
 
-// Ties the colour pots of one main-window layout to the pen: exactly one pot is selected and
-// its colour is the pen colour; a pen colour changed elsewhere selects the pot of that RGB or
-// recolours the selected pot; a double-click edits the selected pot in the colour dialog as one
-// undo step. Reads and writes the pots as the project's "colors.xml". A child of the layout's
+// Ties the colour pots of one main-window layout to the pen: exactly one pot is selected, and a
+// click on a pot makes its colour the pen colour; a pen colour chosen elsewhere (a swatch, the
+// dropper) selects the pot of that RGB or recolours the selected pot, and the pen keeps the
+// colour it was given; a double-click edits the selected pot in the colour dialog as one undo
+// step. Reads and writes the pots as the project's "colors.xml". A child of the layout's
 // "colorFrame", so it goes with the layout; the pots belong to the layout as well.
 class CUI_MainColorPickerMgr : public QObject, public GR_PenStyleObserverInterface {
     Q_OBJECT
@@ -60,6 +62,9 @@ public:
                                                                                                int potCount);
 
     [[nodiscard]] CUI_FavoriteColor* GetSelected() const { return m_selected; }
+    // Whether the pen draws the colour the selected pot gave it last; false once a colour
+    // chosen elsewhere took its place, even one of the same RGB.
+    [[nodiscard]] bool GivesPenColor() const;
     [[nodiscard]] QList<CUI_FavoriteColor*> GetFavourites() const;
     [[nodiscard]] std::uint32_t GetLastApplied() const noexcept { return m_lastApplied; }
     void SetColorDialog(ColorDialog dialog) { m_dialog = std::move(dialog); }
@@ -81,6 +86,7 @@ private:
     QList<QPointer<CUI_FavoriteColor>> m_favourites;
     QPointer<CUI_FavoriteColor> m_selected;
     std::uint32_t m_lastApplied = 0;  // byte 0 red, 1 green, 2 blue
+    UT_UniqueId m_appliedColorId;     // the pen's colour after the selected pot was applied
     CUI_MainColorPickerHost* m_host = nullptr;  // the application's
     ColorDialog m_dialog;
     bool m_observing = false;

@@ -6,10 +6,12 @@
 #include "platform/UT_StringUtils.h"
 
 #include <array>
+#include <set>
 
 namespace {
 
 UT_MessageHandler* g_current = nullptr;  // GUI thread only
+std::set<UT_String> g_noticesShown;      // the notice keys shown in this run; GUI thread only
 
 constexpr int kDiscardChanges = 2;
 // Configuration string that holds the preferences' registry key.
@@ -76,7 +78,10 @@ void UT_DisableMessage(const UT_String& messageKey) {
         UT_RegWriteInt(UT_RegRoot::CurrentUser, PreferencesKey(), kSilencedGroup, messageKey, kSilenced);
 }
 
-void UT_ResetDisabledMessages() { UT_RegDelete(UT_RegRoot::CurrentUser, PreferencesKey(), kSilencedGroup, UT_String()); }
+void UT_ResetDisabledMessages() {
+    g_noticesShown.clear();
+    UT_RegDelete(UT_RegRoot::CurrentUser, PreferencesKey(), kSilencedGroup, UT_String());
+}
 
 void UT_ShowSilenceableMessage(const char* packedKey) {
     if (packedKey == nullptr) return;
@@ -87,4 +92,10 @@ void UT_ShowSilenceableMessage(const char* packedKey) {
     bool checked = false;
     handler->ShowMessageWithCheckBox(UT_MessageKind::Information, UT_GetLocalizedStringPacked(packedKey), checked);
     if (checked) UT_DisableMessage(messageKey);
+}
+
+void UT_ShowSilenceableNotice(const char* packedKey) {
+    if (packedKey == nullptr || UT_MessageHandler::GetCurrent() == nullptr) return;
+    if (!g_noticesShown.insert(UT_WStringFromCString(packedKey)).second) return;
+    UT_ShowSilenceableMessage(packedKey);
 }

@@ -57,9 +57,14 @@ int UT_AskSaveChanges(QWidget* parent, const UT_String& documentName, const UT_S
 // preferences, group "AnnoyingMessage", one integer per key (1 silenced; missing shown).
 [[nodiscard]] bool UT_IsMessageEnabled(const UT_String& messageKey);
 void UT_DisableMessage(const UT_String& messageKey);
-// Shows every message again.
+// Shows every message again, the notices of UT_ShowSilenceableNotice included.
 void UT_ResetDisabledMessages();
 // packedKey: the resource key, a NUL and the table name, such as "IDS_REMOVE_SOUND\0DS_Strings";
 // the resource key is also the message key. Nothing happens when the message is silenced;
 // otherwise its text is shown as information with the silencing check box.
 void UT_ShowSilenceableMessage(const char* packedKey);
+// A notice about what a tool just did (its strokes are drawn only while strokes are shown, say):
+// shown as UT_ShowSilenceableMessage shows it, but at most once per key in a run of the
+// program, so that it does not interrupt every stroke after the user has read it. Only a shown
+// notice counts: without a current handler it is shown the next time.
+void UT_ShowSilenceableNotice(const char* packedKey);

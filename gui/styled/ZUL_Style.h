@@ -77,6 +77,8 @@ private:
     void DrawScrollBar(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const;
     void DrawSlider(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const;
     void DrawComboBox(const QStyleOptionComplex* option, QPainter* painter, const QWidget* widget) const;
+    [[nodiscard]] QRect SliderRect(const QStyleOptionComplex* option, SubControl subControl,
+                                   const QWidget* widget) const;
     [[nodiscard]] QRect ScrollBarRect(const QStyleOptionComplex* option, SubControl subControl,
                                       const QWidget* widget) const;
 

@@ -188,7 +188,32 @@ void ZUL_Style::DrawSlider(const QStyleOptionComplex* option, QPainter* painter,
 QRect ZUL_Style::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl subControl,
                                 const QWidget* widget) const {
     if (control == CC_ScrollBar) return ScrollBarRect(option, subControl, widget);
+    if (control == CC_Slider) return SliderRect(option, subControl, widget);
     return QCommonStyle::subControlRect(control, option, subControl, widget);
+}
+
+// The groove is the whole slider and the handle its picture's length along it, both as thick
+// as the slider: what the slider hit-tests its presses against (the common style's rectangles
+// come out with no thickness under this style's metrics, and no press hits them).
+QRect ZUL_Style::SliderRect(const QStyleOptionComplex* option, SubControl subControl, const QWidget* widget) const {
+    const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (slider == nullptr) return {};
+    const QRect& r = slider->rect;
+    const bool horizontal = slider->orientation == Qt::Horizontal;
+    switch (subControl) {
+    case SC_SliderGroove:
+        return r;
+    case SC_SliderHandle: {
+        const int along = horizontal ? r.width() : r.height();
+        const int length = std::min(pixelMetric(PM_SliderLength, option, widget), along);
+        const int offset = sliderPositionFromValue(slider->minimum, slider->maximum, slider->sliderPosition,
+                                                   along - length, slider->upsideDown);
+        return horizontal ? QRect(r.x() + offset, r.y(), length, r.height())
+                          : QRect(r.x(), r.y() + offset, r.width(), length);
+    }
+    default:
+        return {};
+    }
 }
 
 // Rectangles along the bar (position along, position across, length along, length across),
@@ -236,7 +261,7 @@ int ZUL_Style::pixelMetric(PixelMetric metric, const QStyleOption* option, const
         return orientationOf(option, widget) == Qt::Horizontal ? GetMinimumHeight(true) : GetMinimumWidth(true);
     case PM_SliderLength: {
         const QPixmap handle = GetPixmap(QStringLiteral("handle"));
-        if (!handle.isNull()) return handle.width();
+        if (!handle.isNull()) return orientationOf(option, widget) == Qt::Horizontal ? handle.width() : handle.height();
         return QCommonStyle::pixelMetric(metric, option, widget);
     }
     default:

@@ -6,12 +6,16 @@
 #include "app/JyxPanelBuilder.h"
 #include "app/JyxPropertyDock.h"
 #include "app/WqApplication.h"
+#include "app/WqColorPots.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/MessageRecorder.h"
 
 #include "color/CM_Color.h"
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
+#include "drawing/GR_PenStyleManager.h"
+#include "panels/CUI_FavoriteColor.h"
+#include "panels/CUI_MainColorPickerMgr.h"
 #include "gui/GUT_FileDialogs.h"
 #include "gui/UI_ActionTable.h"
 #include "gui/UI_OKCancelButtons.h"
@@ -94,6 +98,56 @@ TEST_F(ColorPanelInMainWindow, ALayoutWithoutTheDockOrAnUnreadableOneGivesNoPlac
     ASSERT_TRUE(placement.has_value());
     EXPECT_EQ(placement->area, Qt::LeftDockWidgetArea);
     EXPECT_FALSE(placement->visible);
+}
+
+// A swatch added with + as a copy of the current colour has the RGB of the pot that gave the
+// pen that colour: clicked, it is the current colour all the same, and Edit Current Colour
+// edits it in the floating picker; once the pot is clicked again, the command edits the pot.
+TEST_F(ColorPanelInMainWindow, AClickedSwatchIsTheCurrentColourThatEditCurrentColourEdits) {
+    CUI_ColorDlg* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    JyxMainWindow* window = application->GetMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 2000));
+    auto& wq = dynamic_cast<WqApplication&>(*application);
+    CUI_MainColorPickerMgr* pots = wq.GetColorPotsHost().GetManager();
+    ASSERT_NE(pots, nullptr);
+    int potDialogs = 0;
+    pots->SetColorDialog([&potDialogs](QWidget*, int, std::uint32_t&) {
+        ++potDialogs;
+        return 0;
+    });
+    const auto penColor = [] { return GR_PenStyleManager::GetCurrentPenStyle()->GetLineColorId(); };
+    const QList<CUI_FavoriteColor*> potWidgets = wq.GetColorPots();
+    ASSERT_GE(potWidgets.size(), 3);
+    QTest::mouseClick(potWidgets[2], Qt::LeftButton);
+    EXPECT_TRUE(pots->GivesPenColor());
+
+    CM_Palette* palette = panel->GetCurrentPalette();
+    ASSERT_NE(palette, nullptr);
+    QTest::mouseClick(panel->GetAddColorButton(), Qt::LeftButton);
+    const int added = static_cast<int>(palette->GetColorCount()) - 1;
+    const UT_UniqueId swatch = palette->GetColor(static_cast<std::size_t>(added))->GetId();
+    EXPECT_EQ(penColor(), swatch) << "the added swatch is current";
+    CUI_ColorListBox* list = panel->GetColorList();
+    list->setCurrentRow(0);
+    // The selection a click on the swatch makes (the list lays the swatch just appended out
+    // only once it is shown again; the walk clicks it on the screen).
+    list->setCurrentRow(added);
+    EXPECT_EQ(penColor(), swatch) << "the clicked swatch is current";
+    EXPECT_EQ(panel->GetCurrentColorId(), swatch);
+    EXPECT_FALSE(pots->GivesPenColor());
+
+    wq.OnEditCurrentColor();
+    CUI_ColorPickerCtrl& picker = CUI_ColorPickerCtrl::Instance();
+    EXPECT_EQ(picker.GetListener(), panel);
+    EXPECT_EQ(picker.GetEditedColor().GetColor().GetName(), palette->GetColor(static_cast<std::size_t>(added))->GetName());
+    EXPECT_EQ(potDialogs, 0);
+
+    QTest::mouseClick(potWidgets[2], Qt::LeftButton);
+    EXPECT_NE(penColor(), swatch);
+    wq.OnEditCurrentColor();
+    EXPECT_EQ(potDialogs, 1) << "the pot just clicked is the current colour";
 }
 
 TEST_F(ColorPanelInMainWindow, EndToEndAddEditExportAndImportThroughTheDockedTab) {

@@ -90,6 +90,34 @@ TEST_F(Wiring, TheBrushSliderSetsThePenSizesAndTellsThePenObserversOnce) {
     EXPECT_EQ(GR_PenStyleManager::GetCurrentPenStyle()->GetMaximumSize(), 30);
 }
 
+// The layout's slider, with the skin's style, under the pointer: a click beside its handle pages
+// the pen's size; a size set elsewhere moves it, within its range, and the move sets nothing.
+TEST_F(Wiring, TheBrushSliderMovesUnderThePointerAndFollowsThePenSizeSetElsewhere) {
+    auto* slider = Find<QAbstractSlider>("brushSizeSlider");
+    ASSERT_NE(slider, nullptr);
+    CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle();
+    ASSERT_NE(pen, nullptr);
+    EXPECT_EQ(slider->value(), pen->GetMaximumSize()) << "the slider shows the pen once wired";
+
+    slider->window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(slider->window()));
+    const int before = slider->value();
+    QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 2, slider->height() / 2));
+    EXPECT_EQ(slider->value(), before + slider->pageStep());
+    EXPECT_EQ(pen->GetMaximumSize(), slider->value());
+
+    struct Case {
+        int minimum, maximum, shown;
+    };
+    for (const Case& c : {Case{5, 42, 42}, Case{1, 500, 100}, Case{0, 0, 1}}) {
+        pen->SetSizes(c.minimum, c.maximum);
+        GR_PenStyleObservable::Instance().NotifyObservers(nullptr, {0, true, true, 0, 1});
+        EXPECT_EQ(slider->value(), c.shown) << c.maximum;
+        EXPECT_EQ(pen->GetMinimumSize(), c.minimum) << c.maximum;
+        EXPECT_EQ(pen->GetMaximumSize(), c.maximum) << c.maximum;
+    }
+}
+
 TEST_F(Wiring, AColourButtonAddsOneAutoColourReusesItAndMarksTheProjectWithoutAnUndoStep) {
     CM_Palette* first = project->GetPaletteList()->GetPalette(0);
     const std::size_t before = first->GetColorCount();

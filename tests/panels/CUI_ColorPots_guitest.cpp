@@ -123,13 +123,14 @@ TEST_F(ColorPots, TheFirstPotIsSelectedAndAClickMakesAPotsColourThePenColour) {
     EXPECT_EQ(PenColor(), green->GetId());
 }
 
-TEST_F(ColorPots, APenColourChangeSelectsThePotOfItsColourOrRecoloursTheSelectedOneWithoutEcho) {
+TEST_F(ColorPots, APenColourChangeSelectsThePotOfItsColourOrRecoloursTheSelectedOneAndAppliesNothing) {
     const int before = host.applied;
     GR_PenStyleManager::GetCurrentPenStyle()->SetLineColorId(green->GetId());
     GR_PenStyleObservable::Instance().NotifyObservers(nullptr, {2, false, false, 0, 1});
     EXPECT_EQ(manager->GetSelected(), pots[1]);
-    // The pot's own application comes back as a notification, which stops at once.
-    EXPECT_EQ(host.applied, before + 1);
+    EXPECT_TRUE(pots[1]->IsSelected());
+    EXPECT_FALSE(pots[0]->IsSelected());
+    EXPECT_FALSE(manager->GivesPenColor());
 
     CM_Color& blue = AddSolid(*skin, u"blue", {10, 10, 200, 255});
     GR_PenStyleManager::GetCurrentPenStyle()->SetLineColorId(blue.GetId());
@@ -137,8 +138,29 @@ TEST_F(ColorPots, APenColourChangeSelectsThePotOfItsColourOrRecoloursTheSelected
     EXPECT_EQ(manager->GetSelected(), pots[1]);
     EXPECT_EQ(pots[1]->GetColor(), QColor(10, 10, 200));
     EXPECT_EQ(pots[0]->GetColor(), QColor(200, 10, 10));
-    EXPECT_EQ(host.applied, before + 2);
+    // The pots follow the pen; the pen is never given a colour back.
+    EXPECT_EQ(host.applied, before);
     EXPECT_EQ(PenColor(), blue.GetId());
+}
+
+// A swatch added as a copy of the current colour has a pot's RGB: chosen, it stays the pen's
+// colour (a pot applied would give the pen the first colour of that RGB instead), and only a
+// click on the pot gives the pen the pot's colour again.
+TEST_F(ColorPots, AColourOfAPotsRgbChosenElsewhereStaysThePenColourUntilThePotIsClicked) {
+    ASSERT_EQ(PenColor(), red->GetId());
+    EXPECT_TRUE(manager->GivesPenColor());
+    CM_Color& copy = AddSolid(*skin, u"red copy", {200, 10, 10, 255});
+    const int before = host.applied;
+    GR_PenStyleManager::GetCurrentPenStyle()->SetLineColorId(copy.GetId());
+    GR_PenStyleObservable::Instance().NotifyObservers(nullptr, {2, false, false, 0, 1});
+    EXPECT_EQ(PenColor(), copy.GetId());
+    EXPECT_EQ(host.applied, before);
+    EXPECT_EQ(manager->GetSelected(), pots[0]);
+    EXPECT_FALSE(manager->GivesPenColor()) << "the current colour is the copy, not the pot's";
+
+    QTest::mouseClick(pots[0], Qt::LeftButton);
+    EXPECT_EQ(PenColor(), red->GetId());
+    EXPECT_TRUE(manager->GivesPenColor());
 }
 
 // A pen that draws a gradient shows its first stop in the selected pot; the pot's colour,

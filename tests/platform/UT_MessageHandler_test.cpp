@@ -162,6 +162,33 @@ TEST_F(UT_MessageHandlerTest, SilenceableMessageIsShownUntilTheBoxIsTicked) {
     EXPECT_EQ(handler.shown.size(), 2u);
 }
 
+TEST_F(UT_MessageHandlerTest, ANoticeIsShownOncePerRunUntilReset) {
+    UT_ResetDisabledMessages();
+    // Not shown without a handler: it still comes once one is current.
+    UT_ShowSilenceableNotice(kPackedKey);
+    RecordingHandler handler;
+    const UT_MessageHandlerScope scope(&handler);
+    UT_ShowSilenceableNotice(kPackedKey);
+    UT_ShowSilenceableNotice(kPackedKey);
+    ASSERT_EQ(handler.shown.size(), 1u);
+    EXPECT_EQ(handler.shown[0].kind, UT_MessageKind::Information);
+    EXPECT_EQ(handler.shown[0].text, u"Remove the sound?");
+    EXPECT_TRUE(UT_IsMessageEnabled(u"IDS_REMOVE_SOUND"));
+    // The plain silenceable message of the same key still shows every time.
+    UT_ShowSilenceableMessage(kPackedKey);
+    EXPECT_EQ(handler.shown.size(), 2u);
+
+    // Showing every message again shows the notice once more; ticked, it is silenced for good.
+    UT_ResetDisabledMessages();
+    handler.tickBox = true;
+    UT_ShowSilenceableNotice(kPackedKey);
+    EXPECT_EQ(handler.shown.size(), 3u);
+    EXPECT_FALSE(UT_IsMessageEnabled(u"IDS_REMOVE_SOUND"));
+    UT_ShowSilenceableMessage(kPackedKey);
+    EXPECT_EQ(handler.shown.size(), 3u);
+    UT_ResetDisabledMessages();
+}
+
 TEST_F(UT_MessageHandlerTest, SilenceableMessageWithoutAHandlerShowsNothingAndSilencesNothing) {
     UT_ShowSilenceableMessage(kPackedKey);
     EXPECT_TRUE(UT_IsMessageEnabled(u"IDS_REMOVE_SOUND"));

@@ -137,7 +137,7 @@ void DT_CloseGapTool::OnPointerRelease(PL_KeyModifiers /*modifiers*/, UT_Point /
     if (recorder != nullptr) recorder->Begin(UT_GetLocalizedString("IDS_DT_CLOSE_GAP_TOOL", "DT_Strings"));
     (void)CloseGaps(gaps);
     if (recorder != nullptr) recorder->End();
-    if (manager != nullptr && !manager->IsShowStrokesOn()) UT_ShowSilenceableMessage(kHiddenConnectorMessage);
+    if (manager != nullptr && !manager->IsShowStrokesOn()) UT_ShowSilenceableNotice(kHiddenConnectorMessage);
     EndRelease();
 }
 

@@ -72,7 +72,7 @@ void DT_StrokeTool::CommitStroke(std::unique_ptr<GR_ColoredBezierPath2d> curve) 
     ShowNewLayer(layer);
     DT_DrawingToolManager* manager = context->GetManager();
     if (layer != nullptr && manager != nullptr && !manager->IsShowStrokesOn())
-        UT_ShowSilenceableMessage(kStrokeHiddenMessage);
+        UT_ShowSilenceableNotice(kStrokeHiddenMessage);
 }
 
 void DT_StrokeTool::CommitCuttingLine(std::unique_ptr<GR_ColoredBezierPath2d> curve) {

@@ -5,6 +5,7 @@
 
 #include <QtCore/QFile>
 #include <QtGui/QPainter>
+#include <QtTest/QTest>
 #include <QtXml/QDomDocument>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QSlider>
@@ -274,6 +275,40 @@ TEST_F(StyleSheet, ASliderIsDrawnOnlyWithAHandleWhichStartsAtTheGrooveStartForAn
         }
     }
     EXPECT_EQ(withHandle->pixelMetric(QStyle::PM_SliderLength), 10);
+}
+
+// A slider as the toolbox's brush size slider has it (1..100, page 10, 74 by 16 pixels, a
+// handle of 14), and upright: a click beside the handle pages towards the click, a drag of the
+// handle follows the pointer to the end.
+TEST_F(StyleSheet, AStyledSliderMovesWhenClickedBesideItsHandleOrDragged) {
+    WritePicture(folder, "skin/h.png", 14, 14, Qt::blue);
+    WritePicture(folder, "skin/g.png", 32, 14, Qt::gray);
+    std::unique_ptr<ZUL_Style> style = LoadOne(R"(handle="h.png" mask="g.png")");
+    ASSERT_NE(style, nullptr);
+    for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+        SCOPED_TRACE(orientation == Qt::Horizontal ? "horizontal" : "vertical");
+        const bool across = orientation == Qt::Horizontal;
+        const auto at = [across](int along) { return across ? QPoint(along, 8) : QPoint(8, 73 - along); };
+        QSlider slider(orientation);
+        slider.setStyle(style.get());
+        slider.setRange(1, 100);
+        slider.setPageStep(10);
+        slider.setValue(10);
+        slider.resize(across ? QSize(74, 16) : QSize(16, 74));
+        slider.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&slider));
+
+        QTest::mouseClick(&slider, Qt::LeftButton, {}, at(60));
+        EXPECT_EQ(slider.value(), 20) << "a click beyond the handle pages up";
+        QTest::mouseClick(&slider, Qt::LeftButton, {}, at(1));
+        EXPECT_EQ(slider.value(), 10) << "a click before the handle pages down";
+
+        slider.setValue(1);
+        QTest::mousePress(&slider, Qt::LeftButton, {}, at(7));
+        for (int along = 8; along <= 70; along += 3) QTest::mouseMove(&slider, at(along));
+        QTest::mouseRelease(&slider, Qt::LeftButton, {}, at(70));
+        EXPECT_EQ(slider.value(), 100) << "the handle dragged to the end";
+    }
 }
 
 TEST_F(StyleSheet, TheShippedSheetNamesOnlyPicturesThatLoad) {

@@ -184,7 +184,7 @@ TEST_F(CloseGapToolTest, TheToolShowsItsCursorAndTakesPartInNoEditCommand) {
     EXPECT_EQ(History().GetUndoCount(), 0U);
 }
 
-TEST_F(CloseGapToolTest, HiddenStrokesBringAMessageUntilItsBoxIsTicked) {
+TEST_F(CloseGapToolTest, HiddenStrokesBringANoticeOncePerRunUntilItsBoxIsTicked) {
     TickingHandler handler;
     const UT_MessageHandlerScope scope(&handler);
     UT_ResetDisabledMessages();
@@ -194,19 +194,25 @@ TEST_F(CloseGapToolTest, HiddenStrokesBringAMessageUntilItsBoxIsTicked) {
     DragAlong({{50, 42}, {116, 42}});
     EXPECT_EQ(handler.shown, 1);
     EXPECT_EQ(handler.lastKind, UT_MessageKind::Information);
-
-    handler.tickBox = true;
+    ASSERT_NE(ConnectorLayer(), nullptr);
+    // The next gaps closed in the same run are not told again.
     DragAlong({{50, 38}, {116, 38}});
-    EXPECT_EQ(handler.shown, 2);
-    EXPECT_FALSE(UT_IsMessageEnabled(kHiddenKey));
+    DragAlong({{50, 36}, {116, 36}});
+    EXPECT_EQ(handler.shown, 1);
+
+    // Once every message is shown again, the notice comes once more and its box silences it.
+    UT_ResetDisabledMessages();
+    handler.tickBox = true;
     DragAlong({{50, 44}, {116, 44}});
     EXPECT_EQ(handler.shown, 2);
+    EXPECT_FALSE(UT_IsMessageEnabled(kHiddenKey));
 
     // With strokes shown nothing is said.
     UT_ResetDisabledMessages();
     manager->GetOptions()->SetShowStrokes(true);
     DragAlong({{50, 41}, {116, 41}});
     EXPECT_EQ(handler.shown, 2);
+    UT_ResetDisabledMessages();
 }
 
 TEST_F(CloseGapToolTest, ARegionClosedByTheToolIsThenFilledByThePaintBucket) {

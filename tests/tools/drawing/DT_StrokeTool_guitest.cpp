@@ -46,6 +46,7 @@ class StrokeToolTest : public RegionToolTest {
 protected:
     void SetUp() override {
         UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, m_folder.Path() / "settings");
+        UT_ResetDisabledMessages();  // the notice of hidden strokes comes once a run: this one
         RegionToolTest::SetUp();
     }
     void TearDown() override {
