@@ -31,6 +31,9 @@
 #include <QtGui/QImage>
 #include <QtTest/QTest>
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -73,6 +76,9 @@ protected:
         grid = sheet->GetImpl().GetGrid();
         ASSERT_NE(grid, nullptr);
         application->GetMainWindow()->move(0, 0);
+        // A window as large as the display, as a user working with the sheet makes it: the
+        // frames dropped on stand side by side in the sheet without scrolling.
+        application->GetMainWindow()->resize(QGuiApplication::primaryScreen()->availableGeometry().size());
         application->GetMainWindow()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(application->GetMainWindow()));
     }
