@@ -485,9 +485,9 @@ protected:
     // The second program drags the files onto the sheet's cell at (frame, row) under the
     // display's pointer; its answer ("dropped" or "refused"). `clock` starts at the release.
     std::string DragFromOutside(const std::vector<std::filesystem::path>& files, int frame, int row,
-                                QElapsedTimer& clock) {
+                                QElapsedTimer& clock, const std::function<void()>& chosen = {}) {
         application->GetMainWindow()->activateWindow();
-        return DragFilesFromPeer(pointer, Grid(), files, frame, row, &clock);
+        return DragFilesFromPeer(pointer, Grid(), files, frame, row, &clock, chosen);
     }
 
     XTestPointer pointer;
@@ -648,7 +648,7 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
     if (!pointer.IsAvailable()) {
         ADD_FAILURE() << "the drags need the display's test extension: " << pointer.WhyUnavailable();
     } else {
-        const Before before = Now();
+        Before before = Now();   // taken again once the click has chosen the drop's cell
         const std::vector<AS_BitmapLevelObj*> images = LevelsOf<AS_BitmapLevelObj>();
         ASSERT_FALSE(images.empty());
         AS_BitmapLevelObj* paper = images.front();
@@ -662,7 +662,7 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
         QElapsedTimer clock;
         const std::string answer = DragFromOutside({outside / "pattern.tga", outside / "voice44.wav",
                                                     outside / "shapes.swf", outside / "star.ai"},
-                                                   kFrame, row, clock);
+                                                   kFrame, row, clock, [&] { before = Now(); });
         EXPECT_EQ(answer, "dropped");
         (void)CameraPicture();
         waits.emplace_back("5 drag of four files", clock.elapsed());

@@ -13,6 +13,7 @@
 #include <QtWidgets/QApplication>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,22 @@
 // pointer's button is let go over the cell.
 inline std::string DragFilesFromPeer(XTestPointer& pointer, DS_DopeSheetGrid& grid,
                                      const std::vector<std::filesystem::path>& files, int frame, int row,
-                                     QElapsedTimer* released = nullptr) {
+                                     QElapsedTimer* released = nullptr,
+                                     const std::function<void()>& chosen = {}) {
     grid.scrollTo(grid.model()->index(row, frame));
     QApplication::processEvents();
     const QRect cell = grid.CellGeometryAt(frame, row);
     // A cell the grid does not show has no place on the display to drop on.
     if (!cell.isValid()) return "cell not shown: " + std::to_string(grid.GetFrameCount()) + " frames";
     const QPoint target = grid.viewport()->mapToGlobal(cell.center());
+    // The user clicks the cell first: the sheet keeps its current cell in view, so a cell only
+    // scrolled to would leave the view again when the sheet next shows the current cell.
+    const QModelIndex cellChosen = grid.model()->index(row, frame);
+    pointer.MoveTo(target.x(), target.y());
+    pointer.Press();
+    pointer.Release();
+    if (!QTest::qWaitFor([&] { return grid.currentIndex() == cellChosen; }, 10000)) return "the cell could not be chosen";
+    if (chosen) chosen();
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QPoint source(screen.right() - 120, screen.bottom() - 120);
     QStringList arguments{QString::number(source.x()), QString::number(source.y())};
