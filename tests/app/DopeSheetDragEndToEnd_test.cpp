@@ -32,6 +32,9 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +67,10 @@ protected:
         ASSERT_NE(sheet, nullptr);
         grid = sheet->GetImpl().GetGrid();
         ASSERT_NE(grid, nullptr);
+        // A window as large as the display, as a user working in the sheet makes it: the cells
+        // dragged between stand side by side beside the element names without scrolling.
+        application->GetMainWindow()->move(0, 0);
+        application->GetMainWindow()->resize(QGuiApplication::primaryScreen()->availableGeometry().size());
         application->GetMainWindow()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(application->GetMainWindow()));
     }
