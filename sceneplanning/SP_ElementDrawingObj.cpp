@@ -1,5 +1,7 @@
 #include "sceneplanning/SP_ElementDrawingObj.h"
 
+#include "sceneplanning/SP_PickableBaseLevelObj.h"
+
 #include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/PR_UserColorSettings.h"
@@ -7,6 +9,8 @@
 #include "drawing/render/GR_GraphicOps.h"
 
 #include "render/canvas/VS_Canvas.h"
+
+#include <memory>
 
 bool SP_ElementDrawingObj::IsShownAt(double frame) const {
     return m_level != nullptr && frame >= m_level->GetFirstExposedFrame() && frame <= m_level->GetLastFrame();
@@ -54,4 +58,23 @@ void SP_ElementDrawingObj::DrawInSideView(const CAnimationSetObj* project, GR_Gr
 
 void SP_ElementDrawingObj::DrawInTopView(const CAnimationSetObj* project, GR_GraphicOps& context, double frame) const {
     DrawInSideView(project, context, frame);
+}
+
+void SP_ElementDrawingObj::DrawPickingArea(GR_GraphicOps& context, double frame) {
+    VS_Canvas* canvas = context.GetCanvas();
+    const auto [minX, minY, maxX, maxY] = m_box;
+    if (!IsPickMode() || canvas == nullptr || !IsShownAt(frame) || !(minX < maxX) || !(minY < maxY)) return;
+    // As the layer renderer: a model behind the eye or past the far plane is not drawn.
+    const double depth = canvas->GetOriginDepth();
+    if (!(depth >= -1.0 && depth <= 1.0)) return;
+    (void)BeginPick(context, std::make_unique<SP_PickableBaseLevelObj>(m_level));
+    SetDrawColor(*canvas, context);
+    const auto vertex = [](double x, double y) { return VS_Vec3{static_cast<float>(x), static_cast<float>(y), 0.0F}; };
+    canvas->BeginTriangleFan();
+    canvas->AddVertex(vertex(minX, minY));
+    canvas->AddVertex(vertex(maxX, minY));
+    canvas->AddVertex(vertex(maxX, maxY));
+    canvas->AddVertex(vertex(minX, maxY));
+    canvas->EndPrimitive();
+    EndPick(context);
 }

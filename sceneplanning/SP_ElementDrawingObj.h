@@ -20,6 +20,11 @@ public:
     // In the element's own colour of the project, three pixels wide (four when picking).
     void DrawInSideView(const CAnimationSetObj* project, GR_GraphicOps& context, double frame) const;
     void DrawInTopView(const CAnimationSetObj* project, GR_GraphicOps& context, double frame) const;
+    // In a picking pass (pick mode on): the whole rectangle filled in a picking colour of the
+    // element's own, so that a press anywhere inside the outline finds the element, not only
+    // a press on its strokes. Nothing out of pick mode, outside the level's frames, for an
+    // empty rectangle or when the model origin lies outside the view's depth range.
+    void DrawPickingArea(GR_GraphicOps& context, double frame);
 
 private:
     AS_DopeSheetLevelObj* m_level;

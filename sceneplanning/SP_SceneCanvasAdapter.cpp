@@ -266,6 +266,8 @@ void SP_SceneCanvasAdapter::DrawCameraView(GR_GraphicOps& context, AS_DopeSheetL
     hook.SetDefaultCamera(m_defaultCamera);
     SP_ScenePlanningToolManager* tools = m_parts.sceneTools;
     if (tools != nullptr) tools->SetCameraViewFlag(mode == 2);
+    if (context.GetPickingMode() == GR_GraphicOps::kPickElements)
+        DrawPickingAreas(context, drawnOver ? currentLevel : nullptr);
     if (m_onionMatrices.empty())
         renderer.RenderFrame(context, m_composed, &matrix);
     else
@@ -278,6 +280,25 @@ void SP_SceneCanvasAdapter::DrawCameraView(GR_GraphicOps& context, AS_DopeSheetL
         m_boundEntry = renderer.GetCameraEntry();
         m_hasBoundEntry = true;
     }
+}
+
+// The picking canvas keeps no depth: what is drawn last wins. Drawn first, the areas give way
+// to every stroke and fill of the scene, so a press on what the view shows finds what it
+// shows, and a press on an empty spot inside an element's outline finds that element (the
+// later entry of overlapping ones, as the renderer draws them).
+void SP_SceneCanvasAdapter::DrawPickingAreas(GR_GraphicOps& context, const AS_DopeSheetLevelObj* drawnOver) {
+    for (const AS_RenderEntry& entry : m_composed.GetDrawables()) {
+        AS_DopeSheetLevelObj* level = entry.level;
+        // The renderer picks no locked level, and the view camera's own level is not drawn.
+        if (entry.frame != m_frame || !sp_scene_canvas::IsDrawingKind(level) || level->IsLocked() ||
+            level == drawnOver || level == m_viewCamera)
+            continue;
+        context.SetModelMatrix(entry.matrix);
+        SP_ElementDrawingObj drawable(level, sp_scene_canvas::LevelBox(level, m_frame));
+        drawable.SetPickMode(true);
+        drawable.DrawPickingArea(context, m_frame);
+    }
+    context.SetModelMatrix(VS_Matrix4::MakeIdentity());
 }
 
 void SP_SceneCanvasAdapter::DrawSideOrTopView(GR_GraphicOps& context, AS_DopeSheetLevelObj* currentLevel,

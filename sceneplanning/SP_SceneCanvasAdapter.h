@@ -41,6 +41,9 @@ private:
     void DrawCameraView(GR_GraphicOps& context, AS_DopeSheetLevelObj* currentLevel, bool playing, std::int32_t mode);
     void DrawSideOrTopView(GR_GraphicOps& context, AS_DopeSheetLevelObj* currentLevel,
                            const AS_CellIterator& cells);
+    // The camera view's picking pass, before the scene: the area inside the outline of every
+    // drawing the renderer picks (all but the one a drawing tool draws over the scene).
+    void DrawPickingAreas(GR_GraphicOps& context, const AS_DopeSheetLevelObj* drawnOver);
     void DrawUnderSelectedPegs(GR_GraphicOps& context, const AS_CellIterator& cells, bool cameraView);
     void DrawSelectedLevels(GR_GraphicOps& context, AS_DopeSheetLevelObj* currentLevel, const AS_CellIterator& cells,
                             bool cameraView, std::int32_t mode);

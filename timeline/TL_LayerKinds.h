@@ -10,7 +10,8 @@ class AS_DopeSheetLevelObj;
 class AS_SoundLevel;
 class TL_LayerList;
 
-// The row of a drawing element: its exposure runs as bars, the drawing's name as tool tip.
+// The row of a drawing element: its exposure runs as bars, the drawing's name as tool tip. The
+// end of its last exposure can be dragged to another frame (the tracks control's bar-end drag).
 class TL_ElementLayer : public TL_Layer {
 public:
     TL_ElementLayer(TL_VisualControl* parent, AS_DopeSheetLevelObj* level, const UT_String& name, std::int32_t depth,
@@ -25,6 +26,7 @@ public:
     void PaintBars(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                    std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, std::int32_t firstColumn,
                    std::int32_t columnCount, const TL_IndexMapper& mapper) override;
+    [[nodiscard]] bool CanResizeEnd() const override { return true; }
 
     [[nodiscard]] bool IsBitmapLayer() const noexcept { return m_bitmap; }
 

@@ -494,6 +494,15 @@ private:
     [[nodiscard]] std::vector<std::int32_t> SelectedLevelsWithSubtrees() const;
     // A peg row's new duration as one complex command with the collected elements following it.
     void ApplyPegDuration(std::int32_t row, const TL_PegLayer& peg, bool shift, bool fromLeft);
+    // A drawing row's bar end dropped on another frame: its exposure (and an animated peg side
+    // of its own) ends at the row's new last frame, as one undo step.
+    void ApplyDrawingDuration(std::int32_t row, const TL_Layer& layer, bool shift);
+    // The element at a composition entry following a moved end of a timing (its frames from
+    // start to newLast after the move): growing, its animated peg side stretches to the moved
+    // end and the cell at its old end is held over the new frames; shrinking, its peg side
+    // shortens and its cells beyond go. The commands join the complex command.
+    void FollowMovedEnd(UT_ComplexCommand& complex, std::int32_t entry, std::int32_t start, std::int32_t newLast,
+                        bool growing, bool shift, bool fromLeft) const;
 
     AS_CellIteratorObservable* m_currentCell = nullptr;
     CAnimationSetObj* m_project = nullptr;

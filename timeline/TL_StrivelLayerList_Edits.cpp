@@ -437,7 +437,8 @@ bool TL_StrivelLayerList::CanChangeLoops() const {
     const std::int32_t cycle = tlEditsRowCycle(*layer, order->GetLevelAt(GetRowEntry(row)));
     if (dynamic_cast<const TL_PegLayer*>(layer) != nullptr) return cycle > 1;
     if (dynamic_cast<const TL_EffectLayer*>(layer) != nullptr) return cycle > 0;
-    return true;
+    // A drawing's end can be dragged, but a drawing has no loops.
+    return dynamic_cast<const TL_ElementLayer*>(layer) == nullptr;
 }
 
 void TL_StrivelLayerList::ChangeLoops() {
@@ -473,6 +474,10 @@ void TL_StrivelLayerList::ApplyDuration(TL_Layer& layer, bool shift, bool fromLe
     const std::int32_t length = layer.GetTrack().GetLength();
     if (const auto* peg = dynamic_cast<const TL_PegLayer*>(&layer)) {
         ApplyPegDuration(row, *peg, shift, fromLeft);
+        return;
+    }
+    if (dynamic_cast<const TL_ElementLayer*>(&layer) != nullptr) {
+        ApplyDrawingDuration(row, layer, shift);
         return;
     }
     std::unique_ptr<UT_Command> command;
@@ -523,69 +528,103 @@ void TL_StrivelLayerList::ApplyPegDuration(std::int32_t row, const TL_PegLayer& 
         const std::int32_t entry = order->ToOrderIndex(element);
         AS_DopeSheetLevelObj* level = order->GetLevelAt(entry);
         if (level == nullptr || entry == GetRowEntry(row)) continue;
-        const std::int32_t kind = level->GetKind();
-        if (kind != AS_DopeSheetLevelObj::kVectorDrawing && kind != AS_DopeSheetLevelObj::kBitmapDrawing &&
-            kind != AS_DopeSheetLevelObj::kMediaLink)
-            continue;
         const auto* elementPeg = dynamic_cast<const AS_PegLevelBase*>(level);
         const bool animated = elementPeg != nullptr && elementPeg->GetAnimationLength() > 0;
-        const std::int32_t exposed = std::max(0, level->GetExposedLength());
         const std::int32_t first = tlEditsElementStart(*level, elementPeg);
         const std::int32_t last = animated ? elementPeg->GetStartFrame() + elementPeg->GetAnimationLength() - 1
                                            : level->GetLastExposedFrame();
         const bool takesPart = growing ? (fromLeft ? first >= start : last <= newLast)
                                        : (fromLeft ? first <= start : last >= newLast);
-        if (!takesPart) continue;
-        if (animated) {
-            const std::int32_t pegStart = elementPeg->GetStartFrame();
-            const std::int32_t pegLast = pegStart + elementPeg->GetAnimationLength() - 1;
-            std::int32_t newStart = fromLeft ? start : pegStart;
-            std::int32_t newEnd = fromLeft ? pegLast : newLast;
-            if (newEnd - newStart + 1 < kMinimumPegDuration) {
-                if (fromLeft) newStart = newEnd - kMinimumPegDuration + 1;
-                else newEnd = newStart + kMinimumPegDuration - 1;
-            }
-            const bool looping = elementPeg->GetAnimationLength() != elementPeg->GetPassLength();
-            const std::int32_t newDuration = newEnd - newStart + 1;
-            PegUpdateData follow = tlEditsPegTiming(looping ? pegStart : newStart,
-                                                    looping ? elementPeg->GetPassLength() : newDuration,
-                                                    looping ? newEnd - pegStart + 1 : newDuration);
-            follow.flagA = shift;
-            follow.flagB = fromLeft;
-            complex.Add(std::make_unique<DC_UpdatePegCommand>(m_project, level->GetId(), DC_PegChange::kTiming, follow,
-                                                              sceneNumber));
-        }
-        if (exposed <= 0) continue;
-        const std::int32_t firstCell = level->GetFirstExposedFrame();
-        const std::int32_t lastCell = level->GetLastExposedFrame();
-        if (growing) {
-            auto* named = dynamic_cast<AS_NamedCellLevelInterface*>(level);
-            const std::int32_t from = fromLeft ? start : lastCell + 1;
-            const std::int32_t to = fromLeft ? firstCell - 1 : newLast;
-            if (named == nullptr || from > to) continue;
-            AS_NamedCell held;
-            named->GetNamedCell(fromLeft ? firstCell : lastCell, held);
-            if (held.itemNames.empty() || held.itemNames.front().empty()) continue;
-            const AS_CellIterator cells = tlEditsColumnCells(*m_currentCell, entry, from, to, false);
-            complex.Add(std::make_unique<DC_ReLabelCellCommand>(m_project, true, cells, held.itemNames.front(),
-                                                                sceneNumber));
-        } else {
-            const std::int32_t from = fromLeft ? firstCell : newLast + 1;
-            const std::int32_t to = fromLeft ? start - 1 : lastCell;
-            if (from > to) continue;
-            DS_PasteOptions options;
-            options.subMode = 1;
-            options.motion = false;
-            options.scaling = false;
-            options.rotation = false;
-            options.skew = false;
-            options.pivotPath = false;
-            options.createKeyframe = true;
-            const AS_CellIterator cells = tlEditsColumnCells(*m_currentCell, entry, from, to, false);
-            complex.Add(std::make_unique<DC_RemoveCellsCommand>(m_project, true, cells, options, sceneNumber, -1));
-        }
+        if (takesPart) FollowMovedEnd(complex, entry, start, newLast, growing, shift, fromLeft);
     }
     tlEditsRun(m_project, complex, "IDS_TL_CHANGE_DURATION", kTimelineStrings);
+}
+
+// Only the last exposure's end moves: the cells before it and where the element starts stay.
+void TL_StrivelLayerList::ApplyDrawingDuration(std::int32_t row, const TL_Layer& layer, bool shift) {
+    const AS_CompositionOrder* order = GetOrder();
+    const std::int32_t entry = GetRowEntry(row);
+    const AS_DopeSheetLevelObj* level = order != nullptr ? order->GetLevelAt(entry) : nullptr;
+    if (level == nullptr || m_currentCell == nullptr) return;
+    const auto* side = dynamic_cast<const AS_PegLevelBase*>(level);
+    const bool animated = side != nullptr && side->GetAnimationLength() > 0;
+    const std::int32_t exposedLast = level->GetExposedLength() > 0 ? level->GetLastExposedFrame() : -1;
+    const std::int32_t oldLast =
+        std::max(exposedLast, animated ? side->GetStartFrame() + side->GetAnimationLength() - 1 : -1);
+    const std::int32_t newLast = layer.GetTrack().GetStart() + layer.GetTrack().GetLength() - 1;
+    if (oldLast < 0 || newLast == oldLast) return;
+    UT_ComplexCommand complex;
+    FollowMovedEnd(complex, entry, layer.GetTrack().GetStart(), newLast, newLast > oldLast, shift, false);
+    // The commands select the cells they change; the dragged bar stays the selection.
+    TL_Selection noted;
+    GetSelection(noted);
+    tlEditsRun(m_project, complex, "IDS_TL_CHANGE_DURATION", kTimelineStrings);
+    SetSelection(noted);
+    CommitSelection();
+}
+
+void TL_StrivelLayerList::FollowMovedEnd(UT_ComplexCommand& complex, std::int32_t entry, std::int32_t start,
+                                         std::int32_t newLast, bool growing, bool shift, bool fromLeft) const {
+    CDopeSheetObj* scene = GetScene();
+    const AS_CompositionOrder* order = GetOrder();
+    AS_DopeSheetLevelObj* level = order != nullptr ? order->GetLevelAt(entry) : nullptr;
+    if (scene == nullptr || level == nullptr || m_currentCell == nullptr) return;
+    const std::int32_t sceneNumber = scene->GetNumber();
+    const std::int32_t kind = level->GetKind();
+    if (kind != AS_DopeSheetLevelObj::kVectorDrawing && kind != AS_DopeSheetLevelObj::kBitmapDrawing &&
+        kind != AS_DopeSheetLevelObj::kMediaLink)
+        return;
+    const auto* elementPeg = dynamic_cast<const AS_PegLevelBase*>(level);
+    const bool animated = elementPeg != nullptr && elementPeg->GetAnimationLength() > 0;
+    const std::int32_t exposed = std::max(0, level->GetExposedLength());
+    if (animated) {
+        const std::int32_t pegStart = elementPeg->GetStartFrame();
+        const std::int32_t pegLast = pegStart + elementPeg->GetAnimationLength() - 1;
+        std::int32_t newStart = fromLeft ? start : pegStart;
+        std::int32_t newEnd = fromLeft ? pegLast : newLast;
+        if (newEnd - newStart + 1 < kMinimumPegDuration) {
+            if (fromLeft) newStart = newEnd - kMinimumPegDuration + 1;
+            else newEnd = newStart + kMinimumPegDuration - 1;
+        }
+        const bool looping = elementPeg->GetAnimationLength() != elementPeg->GetPassLength();
+        const std::int32_t newDuration = newEnd - newStart + 1;
+        PegUpdateData follow = tlEditsPegTiming(looping ? pegStart : newStart,
+                                                looping ? elementPeg->GetPassLength() : newDuration,
+                                                looping ? newEnd - pegStart + 1 : newDuration);
+        follow.flagA = shift;
+        follow.flagB = fromLeft;
+        complex.Add(std::make_unique<DC_UpdatePegCommand>(m_project, level->GetId(), DC_PegChange::kTiming, follow,
+                                                          sceneNumber));
+    }
+    if (exposed <= 0) return;
+    const std::int32_t firstCell = level->GetFirstExposedFrame();
+    const std::int32_t lastCell = level->GetLastExposedFrame();
+    if (growing) {
+        auto* named = dynamic_cast<AS_NamedCellLevelInterface*>(level);
+        const std::int32_t from = fromLeft ? start : lastCell + 1;
+        const std::int32_t to = fromLeft ? firstCell - 1 : newLast;
+        if (named == nullptr || from > to) return;
+        AS_NamedCell held;
+        named->GetNamedCell(fromLeft ? firstCell : lastCell, held);
+        if (held.itemNames.empty() || held.itemNames.front().empty()) return;
+        const AS_CellIterator cells = tlEditsColumnCells(*m_currentCell, entry, from, to, false);
+        complex.Add(std::make_unique<DC_ReLabelCellCommand>(m_project, true, cells, held.itemNames.front(),
+                                                            sceneNumber));
+    } else {
+        const std::int32_t from = fromLeft ? firstCell : newLast + 1;
+        const std::int32_t to = fromLeft ? start - 1 : lastCell;
+        if (from > to) return;
+        DS_PasteOptions options;
+        options.subMode = 1;
+        options.motion = false;
+        options.scaling = false;
+        options.rotation = false;
+        options.skew = false;
+        options.pivotPath = false;
+        options.createKeyframe = true;
+        const AS_CellIterator cells = tlEditsColumnCells(*m_currentCell, entry, from, to, false);
+        complex.Add(std::make_unique<DC_RemoveCellsCommand>(m_project, true, cells, options, sceneNumber, -1));
+    }
 }
 
 // ---- Exposures and pages.

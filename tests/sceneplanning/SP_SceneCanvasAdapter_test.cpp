@@ -2,6 +2,7 @@
 
 #include "sceneplanning/SP_PickableBaseLevelObj.h"
 #include "sceneplanning/SP_PlainCanvasTool.h"
+#include "sceneplanning/SP_RenderingImpl.h"
 #include "sceneplanning/SP_SceneTools.h"
 
 #include "tests/scene/ProjectTestSupport.h"
@@ -17,8 +18,11 @@
 #include "commands/SPO_SettingsMgr.h"
 #include "drawing/render/GR_CanvasBinding.h"
 #include "drawing/render/GR_GraphicOps.h"
+#include "drawing/render/GR_PickingCanvas.h"
 #include "drawing/render/GR_PickingColorTransform.h"
+#include "drawing/render/GR_RendererAdaptorObj.h"
 #include "platform/PR_Preferences.h"
+#include "render/picking/VS_PickingCanvas.h"
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"
 #include "scene/AS_CellIteratorObservable.h"
@@ -93,6 +97,23 @@ public:
 
     bool withTool = false;
 };
+
+// A drawing of one layer: the outline of a square from -half to half on both axes in thin
+// lines of the colour, with nothing painted inside.
+std::unique_ptr<GR_VectorDrawingObj> MakeOpenSquareDrawing(const UT_UniqueId& color, double half) {
+    auto drawing = std::make_unique<GR_VectorDrawingObj>();
+    auto layer = std::make_unique<GR_Layer>(drawing.get(), static_cast<std::int16_t>(0));
+    const GR_Point2d corners[] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+    for (int i = 0; i < 4; ++i) {
+        GR_ColoredBezierPath2d path;
+        path.AppendLine(corners[i], corners[(i + 1) % 4]);
+        path.SetLineStyle(GR_LineStyle(GR_LineStyle::kThinLine, color, 1.0F));
+        (void)layer->CreateStroke(path);
+    }
+    std::unique_ptr<UT_Node> node = std::make_unique<GR_LayerNode>(std::move(layer));
+    (void)drawing->InsertLayerNode(UT_NodePath{0, 0}, node);
+    return drawing;
+}
 
 // A project whose scene holds a peg with one drawing element under it (exposed on frames 0
 // to 5), with a scene tool manager of counting tools and a recording canvas.
@@ -398,6 +419,125 @@ TEST_F(SceneCanvasAdapterTest, OutlineOnSelectionPaintsTheSelectedDrawingInOpaqu
         for (int x = 0; x < kWidth; ++x) blue += plain.pixelColor(x, y) == QColor(0, 0, 255, 255) ? 1 : 0;
     EXPECT_EQ(blue, 0);
     PR_Preferences::Instance().SetOutlineOnSelection(false);
+}
+
+// The camera view's picking pass as the program runs it: the default renderer adaptor, the
+// scene-planning hook through which the renderer picks the scene's drawings, the picking
+// canvas of the views. Answers the level each pixel picks (null for nothing).
+class CameraViewPicture {
+public:
+    static constexpr int kWidth = 400;
+    static constexpr int kHeight = 300;
+
+    CameraViewPicture(CAnimationSetObj& project, const CDopeSheetObj& scene) : m_ops(GR_GetDefaultRendererAdaptor()) {
+        m_ops.SetViewport(0, 0, kWidth, kHeight);
+        m_ops.SetPaletteList(project.GetPaletteList(), scene.GetNumber());
+        AS_DopeSheetRenderer::SetSPRendering(&SP_RenderingImpl::Instance());
+    }
+    ~CameraViewPicture() { AS_DopeSheetRenderer::SetSPRendering(nullptr); }
+    CameraViewPicture(const CameraViewPicture&) = delete;
+    CameraViewPicture& operator=(const CameraViewPicture&) = delete;
+
+    void Pick(SP_SceneCanvasAdapter& adapter) {
+        m_levels.assign(static_cast<std::size_t>(kWidth * kHeight), nullptr);
+        if (!m_pass.Begin(&m_target, &m_ops)) return;
+        m_ops.SetPickingMode(GR_GraphicOps::kPickElements);
+        adapter.Draw(m_ops);
+        m_pass.End();
+        m_ops.SetPickingMode(GR_GraphicOps::kPickNone);
+        for (int y = 1; y < kHeight; ++y)  // row 0 is never read
+            for (int x = 0; x < kWidth; ++x)
+                if (const auto* level = dynamic_cast<SP_PickableLevelObj*>(m_pass.PickAt(x, y, 0)))
+                    m_levels[static_cast<std::size_t>(y * kWidth + x)] = level->GetLevel();
+        m_pass.Reset();
+    }
+    [[nodiscard]] const AS_DopeSheetLevelObj* At(int x, int y) const {
+        return x < 0 || y < 0 || x >= kWidth || y >= kHeight ? nullptr : m_levels[static_cast<std::size_t>(y * kWidth + x)];
+    }
+    [[nodiscard]] std::int64_t CountOf(const AS_DopeSheetLevelObj* level) const {
+        return std::count(m_levels.begin(), m_levels.end(), level);
+    }
+    // The smallest rectangle (left, top, right, bottom) of the pixels that pick the level.
+    [[nodiscard]] std::array<int, 4> BoundsOf(const AS_DopeSheetLevelObj* level) const {
+        std::array<int, 4> box{kWidth, kHeight, -1, -1};
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (At(x, y) == level)
+                    box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+        return box;
+    }
+
+private:
+    GR_GraphicOps m_ops;
+    VS_PickingCanvas m_target{kWidth, kHeight, false};
+    GR_PickingCanvas m_pass;
+    std::vector<const AS_DopeSheetLevelObj*> m_levels;
+};
+
+// A press on an empty spot inside an element's outline finds the element, as a press on its
+// lines does; a press outside finds nothing.
+TEST_F(SceneCanvasAdapterTest, ACameraViewPickAnywhereInsideAnElementsOutlineFindsTheElement) {
+    const UT_UniqueId black = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(0, 0, 0, 255));
+    elementLevel->GetDrawingAtFrame(0)->SetDrawing(MakeOpenSquareDrawing(black, 1200.0));
+    ASSERT_NE(scene->GetDefaultCamera(), nullptr);
+    camera.SetCameraElement(scene->GetDefaultCamera());
+    CameraViewPicture picture(project, *scene);
+    const auto pickAtFrame = [&](std::int32_t frame) {
+        Cell().SetCurrentCell(frame, AS_CellIterator::kGlobalViewKind, Column(*pegLevel));
+        SP_SceneCanvasAdapter adapter = Adapter(camera);
+        picture.Pick(adapter);
+    };
+    pickAtFrame(0);
+    const auto [left, top, right, bottom] = picture.BoundsOf(elementLevel);
+    ASSERT_GT(right - left, 20) << "the element is drawn in the picture";
+    ASSERT_GT(bottom - top, 20);
+    const int quarterX = left + (right - left) / 4;
+    const int quarterY = top + (bottom - top) / 4;
+    EXPECT_EQ(picture.At(quarterX, quarterY), elementLevel) << "a press inside the outline, off its lines";
+    EXPECT_EQ(picture.At(right - (right - left) / 4, bottom - (bottom - top) / 4), elementLevel);
+    EXPECT_EQ(picture.At(left, (top + bottom) / 2), elementLevel) << "a press on a line";
+    EXPECT_EQ(picture.At(left - 3, quarterY), nullptr) << "a press outside the outline";
+    EXPECT_EQ(picture.At(quarterX, bottom + 3), nullptr);
+
+    // Outside its exposures the element is drawn nowhere, its outline included; a locked
+    // element is picked nowhere, as the renderer picks none of its lines.
+    pickAtFrame(7);
+    EXPECT_EQ(picture.CountOf(elementLevel), 0);
+    elementLevel->SetLocked(true);
+    pickAtFrame(0);
+    EXPECT_EQ(picture.CountOf(elementLevel), 0);
+    elementLevel->SetLocked(false);
+}
+
+// What the view shows wins over an empty spot inside another element's outline: a painted
+// element inside the open outline of another is found on its paint, whichever is drawn first.
+TEST_F(SceneCanvasAdapterTest, ACameraViewPickFindsThePaintOfAnElementInsideAnotherElementsOutline) {
+    const UT_UniqueId black = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(0, 0, 0, 255));
+    const UT_UniqueId red = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(255, 0, 0, 255));
+    elementLevel->GetDrawingAtFrame(0)->SetDrawing(MakeOpenSquareDrawing(black, 1200.0));
+    auto inner = AS_VectorGraphicLevelObj::Create(u"W", scene->NewLevelId());
+    AS_VectorGraphicLevelObj* innerLevel = inner.get();
+    scene->AddLevel(std::move(inner));
+    innerLevel->SetCells(innerLevel->NewDrawingNamed(u"1")->GetId(), 0, 6);
+    innerLevel->GetDrawingAtFrame(0)->SetDrawing(MakeSquareDrawing(red, 300.0));
+    camera.SetCameraElement(scene->GetDefaultCamera());
+    CameraViewPicture picture(project, *scene);
+    const std::string peg = std::to_string(pegLevel->GetId()) + ":0";
+    const std::string outer = std::to_string(elementLevel->GetId()) + ":1";
+    const std::string painted = std::to_string(innerLevel->GetId()) + ":1";
+    for (const std::string& order : {peg + " " + outer + " " + painted, peg + " " + painted + " " + outer}) {
+        SCOPED_TRACE(order);
+        LoadOrder(*scene->GetCompositionOrder(), Entries(order));
+        Cell().Reset(scene, scene->GetCompositionOrder());
+        Cell().SetCurrentCell(0, AS_CellIterator::kGlobalViewKind, Column(*pegLevel));
+        SP_SceneCanvasAdapter adapter = Adapter(camera);
+        picture.Pick(adapter);
+        const auto [left, top, right, bottom] = picture.BoundsOf(innerLevel);
+        ASSERT_GT(right - left, 10) << "the painted element is drawn in the picture";
+        EXPECT_EQ(picture.At((left + right) / 2, (top + bottom) / 2), innerLevel) << "on the paint";
+        const std::array<int, 4> outline = picture.BoundsOf(elementLevel);
+        EXPECT_EQ(picture.At(outline[0] + 5, outline[1] + 5), elementLevel) << "off the paint, inside the outline";
+    }
 }
 
 }  // namespace scene_canvas_adapter_test

@@ -205,7 +205,8 @@ TEST(TL_LayerKinds, AnswerTable) {
                                                     UT_String(), true, false, &list));
     struct Answers {
         std::int32_t minimum;
-        bool resize;
+        bool resizeBegin;
+        bool resizeEnd;
         bool adopt;
         bool attach;
         bool reorder;
@@ -213,20 +214,20 @@ TEST(TL_LayerKinds, AnswerTable) {
         bool italic;
     };
     const Answers expected[] = {
-        {1, false, true, true, true, false, false},   // drawing
-        {2, true, true, true, true, false, false},    // effect
-        {1, false, true, true, false, true, true},    // effect parameter
-        {2, true, true, true, true, false, false},    // peg
-        {1, false, false, false, true, false, false}, // sound
-        {1, false, false, true, true, false, false},  // media
-        {2, true, false, true, true, false, true},    // camera (the current one)
+        {1, false, true, true, true, true, false, false},    // drawing: the end of its last exposure
+        {2, true, true, true, true, true, false, false},     // effect
+        {1, false, false, true, true, false, true, true},    // effect parameter
+        {2, true, true, true, true, true, false, false},     // peg
+        {1, false, false, false, false, true, false, false}, // sound
+        {1, false, false, false, true, true, false, false},  // media
+        {2, true, true, false, true, true, false, true},     // camera (the current one)
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TL_Layer& row = *rows[i];
         SCOPED_TRACE(i);
         EXPECT_EQ(row.GetMinimumLength(), expected[i].minimum);
-        EXPECT_EQ(row.CanResizeBegin(), expected[i].resize);
-        EXPECT_EQ(row.CanResizeEnd(), expected[i].resize);
+        EXPECT_EQ(row.CanResizeBegin(), expected[i].resizeBegin);
+        EXPECT_EQ(row.CanResizeEnd(), expected[i].resizeEnd);
         EXPECT_EQ(row.CanAdoptChildren(), expected[i].adopt);
         EXPECT_EQ(row.CanBeAttached(), expected[i].attach);
         EXPECT_EQ(row.CanBeReordered(), expected[i].reorder);

@@ -7,6 +7,7 @@
 #include "timeline/TL_LayerKinds.h"
 
 #include "platform/UT_CommandHistory.h"
+#include "scene/AS_CellIteratorObserverData.h"
 
 #include <gtest/gtest.h>
 
@@ -125,6 +126,68 @@ TEST_F(ArrangeTest, DroppingAPegsBarEndChangesItsTimingAsOneUndoStep) {
     SelectShown({0});
     list.DropBarEnd(11, PL_KeyModifiers());
     EXPECT_EQ(history.GetUndoCount(), 0U);
+}
+
+// The end of a drawing's last exposure dropped on another frame: later, its last drawing is
+// held over the new frames; earlier, its cells after the frame go; one undo step either way.
+TEST_F(ArrangeTest, DroppingADrawingsBarEndLengthensOrShortensItsLastExposureAsOneUndoStep) {
+    CopyTimelineResources(root, {"English.lproj/TL_Strings.strings"});
+    AS_VectorGraphicLevelObj& drawing = Drawing(u"D", 2, "AB.B");  // frames 2 to 5, a gap at 4
+    Place(Id(drawing) + ":1");
+    // The program's current cell, which the cell commands give the cells they change.
+    AS_CellIteratorObservable& global = AS_CellIteratorObservable::GetGlobal();
+    struct GlobalCellScope {
+        ~GlobalCellScope() { AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr); }
+    } scope;
+    global.Reset(scene, scene->GetCompositionOrder());
+    list.Attach(&project, &global, false);
+    ASSERT_EQ(list.GetRow(0)->GetTrack().GetStart(), 2);
+    ASSERT_EQ(list.GetRow(0)->GetTrack().GetLength(), 4);
+    UT_CommandHistory& history = *project.GetCommandHistory();
+    history.Clear();
+    const auto shows = [&] {
+        std::string out;
+        for (std::int32_t frame = 0; frame < 10; ++frame) {
+            const std::int32_t id = drawing.GetDrawingIdAtFrame(frame);
+            out += id < 0 ? '.' : id == drawing.GetDrawingIdAtFrame(2) ? 'A' : 'B';
+        }
+        return out;
+    };
+    const struct {
+        std::int32_t frame;
+        const char* after;
+    } drops[] = {
+        {8, "..AB.BBBB."},  // later: B held to frame 8
+        {3, "..AB......"},  // earlier: the cells after frame 3 go
+        {0, "..A......."},  // before the start: the first frame stays
+        {15999, nullptr},   // the frame limit: checked by length below
+    };
+    for (const auto& drop : drops) {
+        SCOPED_TRACE(drop.frame);
+        RebuildAll();
+        SelectShown({0});
+        list.DropBarEnd(drop.frame, PL_KeyModifiers());
+        ASSERT_EQ(history.GetUndoCount(), 1U);
+        EXPECT_EQ(history.GetUndoLabel(), u"Change Duration");
+        // The next move of the current cell (any view's) leaves the dragged bar selected.
+        global.NotifyObservers(nullptr, {AS_CellIteratorObserverData::kMoved, -1});
+        TL_Selection selected;
+        list.GetSelection(selected);
+        EXPECT_EQ(selected.First(), 0) << "the dragged bar stays selected";
+        EXPECT_FALSE(selected.GetCells().IsSet()) << "without the changed cells";
+        if (drop.after != nullptr) EXPECT_EQ(shows(), drop.after);
+        else EXPECT_EQ(drawing.GetLastExposedFrame(), 15999);
+        ASSERT_TRUE(history.Undo());
+        EXPECT_EQ(shows(), "..AB.B....");
+        history.Clear();
+    }
+
+    // The same end again changes nothing and records nothing.
+    RebuildAll();
+    SelectShown({0});
+    list.DropBarEnd(5, PL_KeyModifiers());
+    EXPECT_EQ(history.GetUndoCount(), 0U);
+    EXPECT_EQ(shows(), "..AB.B....");
 }
 
 // What a drawing level shows from frame 0 to `last`: the letter of each drawing, '.' for none.

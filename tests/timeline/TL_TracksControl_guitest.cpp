@@ -65,9 +65,18 @@ TEST(TL_TracksControl, APressNearAResizableEndDragsItEvenOnSelectedCells) {
     fixture.tracks.OnLeftRelease(200, 5, Keys(0), taken);
     EXPECT_FALSE(fixture.tracks.IsResizing());
     EXPECT_EQ(fixture.peg->GetFeedbackCount(), 0);
-    // A drawing row has no resizable ends: the same press selects a cell.
-    EXPECT_EQ(fixture.tracks.OnLeftPress(158, 25, Keys(0)), &fixture.tracks);
-    EXPECT_TRUE(fixture.tracks.IsSelectingCells());
+    // A drawing row's end, the end of its last exposure, is dragged the same way; its start
+    // is not.
+    taken = fixture.tracks.OnLeftPress(158, 25, Keys(0));
+    ASSERT_EQ(taken, &fixture.tracks);
+    EXPECT_TRUE(fixture.tracks.IsResizing());
+    fixture.tracks.OnMouseMove(200, 25, Keys(0), taken);
+    EXPECT_EQ(fixture.drawing->GetFeedbackStart(), 0);
+    EXPECT_EQ(fixture.drawing->GetFeedbackCount(), 13);
+    fixture.tracks.OnLeftRelease(200, 25, Keys(0), taken);
+    EXPECT_FALSE(fixture.tracks.IsResizing());
+    EXPECT_EQ(fixture.tracks.OnLeftPress(1, 25, Keys(0)), &fixture.tracks);
+    EXPECT_FALSE(fixture.tracks.IsResizing());
 }
 
 TEST(TL_TracksControl, ACellDragStaysInThePressedRowAndShiftExtendsWithoutCapture) {
