@@ -44,6 +44,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -165,9 +166,13 @@ protected:
     // A right click in a timeline pane at the point, as the user gives it: a popup must open.
     QStringList RightClick(QWidget* pane, const QPoint& point, const QString& where) {
         bool opened = false;
+        // Through the window, as the window system delivers a click: the press also asks for
+        // a context menu there.
+        QWindow* window = pane->window()->windowHandle();
+        const QPoint at = pane->mapTo(pane->window(), point);
         QStringList keys = KeysOfPopupOpenedBy(where, [&] {
-            QTest::mousePress(pane, Qt::RightButton, Qt::NoModifier, point);
-            QTest::mouseRelease(pane, Qt::RightButton, Qt::NoModifier, point);
+            QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, at);
+            QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, at);
         }, &opened);
         EXPECT_TRUE(opened) << where.toStdString();
         return keys;
