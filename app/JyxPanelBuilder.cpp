@@ -13,8 +13,10 @@
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "sceneplanning/SP_ScenePropertyTabs.h"
+#include "timeline/TL_LayersView.h"
 #include "timeline/TL_StrivelTimeline.h"
 #include "timeline/TL_TimelineCommandHandlerQT.h"
+#include "timeline/TL_TracksView.h"
 #include "timeline/TL_WindowsQT.h"
 
 #include "platform/PR_PrefsGUI.h"
@@ -75,6 +77,14 @@ void JyxPanelBuilder::BuildTimeline() {
         std::make_unique<TL_DockWindowQT>(m_timelineHandler.get(), nullptr, frame != nullptr ? frame->style() : nullptr));
     m_timelineDock->SetContent(*m_timeline);
     m_timelineDock->Create();
+    // A screen reader names the timeline's two panes, which show no title of their own.
+    const auto name = [](const TL_BasicWindow& pane, const char* key) {
+        const TL_BasicWindowImplementation* native = pane.GetBasicImplementation();
+        if (QWidget* widget = native != nullptr ? native->GetWidget() : nullptr)
+            widget->setAccessibleName(UT_QStringFromWString(UT_GetLocalizedString(key, "TL_Strings")));
+    };
+    name(m_timeline->GetLayersView(), "IDS_TL_LAYERS_PANE");
+    name(m_timeline->GetTracksView(), "IDS_TL_TRACKS_PANE");
     // Without its frame the timeline still follows the project, unseen.
     if (QWidget* dock = m_timelineDock->GetImplementation()->GetWidget()) {
         dock->setWindowFlags(Qt::Widget);

@@ -150,6 +150,8 @@ void JyxWindowCommands::OnShowAnimProperties() {
     int width = project->GetCameraWidth();
     int height = project->GetCameraHeight();
     if (!m_animPropertiesDialog(m_application.GetMainWindow(), rate, width, height)) return;
+    if (rate == project->GetFrameRate() && width == project->GetCameraWidth() && height == project->GetCameraHeight())
+        return;  // the values the project has: nothing to record or to save
     DC_ChangeASPropertiesCommand change(project, rate, width, height);
     (void)project->GetCommandHistory()->Execute(change, UT_GetLocalizedString("IDS_CHANGE_AS_PROPERTIES"));
 }

@@ -80,9 +80,13 @@ bool PR_AnimationSettingsUI::EditProject(CAnimationSetObj& project, PR_Preferenc
     if (dialog.Exec() != kResultAccepted) return false;
     // An emptied field would give the project no frame rate or an empty camera: it keeps its value.
     const auto orKept = [](std::int32_t typed, std::int32_t kept) { return typed >= 1 ? typed : kept; };
-    DC_ChangeASPropertiesCommand change(&project, orKept(dialog.GetFrameRate(), project.GetFrameRate()),
-                                        orKept(dialog.GetCameraWidth(), project.GetCameraWidth()),
-                                        orKept(dialog.GetCameraHeight(), project.GetCameraHeight()));
+    const std::int32_t frameRate = orKept(dialog.GetFrameRate(), project.GetFrameRate());
+    const std::int32_t width = orKept(dialog.GetCameraWidth(), project.GetCameraWidth());
+    const std::int32_t height = orKept(dialog.GetCameraHeight(), project.GetCameraHeight());
+    // OK on the values the project has changes nothing: no undo step, nothing to save.
+    if (frameRate == project.GetFrameRate() && width == project.GetCameraWidth() && height == project.GetCameraHeight())
+        return true;
+    DC_ChangeASPropertiesCommand change(&project, frameRate, width, height);
     if (UT_CommandHistory* history = project.GetCommandHistory())
         (void)history->Execute(change, UT_GetLocalizedString("IDS_CHANGE_AS_PROPERTIES"));
     return true;

@@ -25,7 +25,8 @@ public:
 
     // The animation-properties command: runs the dialog over the project's frame rate and
     // camera size, parented to the window; on OK changes the project through one undoable
-    // command (a field left empty keeps the project's value). True when the dialog was accepted.
+    // command (a field left empty keeps the project's value; values the project already has
+    // make no command). True when the dialog was accepted.
     static bool EditProject(CAnimationSetObj& project, PR_Preferences& preferences, QWidget* parent);
 
     void SetFrameRate(std::int32_t frameRate);

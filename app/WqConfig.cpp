@@ -36,6 +36,7 @@ constexpr FlagEntry kFlags[] = {
     {40, false},  // initial value of a drawing-tools option
     {41, false},  // the library list refuses dragged scene elements
     {42, true},   // default of "General/showIntroductionDlg"
+    {45, true},   // the hand tool at every user level, as the toolbox offers it
     {47, false},  // empty catalogues show no picture
     {48, false},  // library deletion and global catalogues
     {55, false},  // dialogs are plain dialogs with a system menu

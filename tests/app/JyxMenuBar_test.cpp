@@ -15,7 +15,9 @@
 #include "gui/GUT_FileDialogs.h"
 #include "gui/GUT_MenuHandlers.h"
 #include "gui/command/GUT_PopupMenu.h"
+#include "render/views/CInteractivePlaybackControl.h"
 #include "render/views/CScrollDrawView.h"
+#include "scene/AS_CellIteratorObservable.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/document/JyxDocument.h"
 
@@ -31,6 +33,7 @@
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
 
+#include <QtCore/QSet>
 #include <QtCore/QTimer>
 #include <QtGui/QAccessible>
 #include <QtGui/QAction>
@@ -77,6 +80,64 @@ TEST_F(ProjectLevels, EveryMenuOfEveryLevelOpensWithoutAFaultOrAnUntranslatedTex
     application->SetUserLevel(2);
     EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(QLatin1Char(' ')).toStdString();
     for (const UT_String& text : messages.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
+}
+
+// The Play menu as it opens: the texts of its items (separators left out), submenus by title.
+QStringList PlayMenuTexts(JyxApplication& application) {
+    QStringList texts;
+    QMenu* play = GUT_FindSubMenu(application.GetMainWindow()->menuBar(), "Play");
+    if (play == nullptr) return texts;
+    emit play->aboutToShow();
+    for (const QAction* item : play->actions())
+        if (!item->isSeparator()) texts << item->text();
+    return texts;
+}
+
+QAction* PlayMenuItem(JyxApplication& application, const QString& text) {
+    QMenu* play = GUT_FindSubMenu(application.GetMainWindow()->menuBar(), "Play");
+    if (play == nullptr) return nullptr;
+    emit play->aboutToShow();
+    for (QAction* item : play->actions())
+        if (item->text() == text) return item;
+    return nullptr;
+}
+
+// At every level each item of the Play menu reads differently from the others, stopped and
+// playing, and the item that reads Play plays the scene and the one that then reads Stop stops it.
+TEST_F(ProjectLevels, EachItemOfThePlayMenuSaysWhatItDoesAtEveryLevel) {
+    CInteractivePlaybackControl* playback = application->GetPlaybackControl();
+    ASSERT_NE(playback, nullptr);
+    const QString play = UT_QStringFromWString(UT_GetLocalizedString(u"IDS_PLAYPLAYBACK_PLAY"));
+    const QString stop = UT_QStringFromWString(UT_GetLocalizedString(u"IDS_PLAYPLAYBACK_STOP"));
+    ASSERT_EQ(UT_QStringFromWString(UT_GetLocalizedString(u"IDS_ACTION_playbackPlay")), play);
+    // Twelve frames to play.
+    application->GetTimeline()->SetCustomPlaybackRange(true, true);
+    application->GetTimeline()->SetPlaybackEndFrame(12, true);
+    for (const int level : {1, 2, 3}) {
+        application->SetUserLevel(level);
+        application->BuildMenuBar();
+        // The first user level plays from its second frame.
+        AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+        cell.SetCurrentCell(level == 1 ? 2 : 0, cell.GetCurrentViewKind(), cell.GetCurrentColumn());
+        for (const bool playing : {false, true}) {
+            const QStringList texts = PlayMenuTexts(*application);
+            EXPECT_FALSE(texts.isEmpty()) << level;
+            EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()).size(), texts.size())
+                << level << (playing ? " playing: " : " stopped: ") << texts.join(QLatin1Char('|')).toStdString();
+            if (playing) break;
+            QAction* item = PlayMenuItem(*application, play);
+            ASSERT_NE(item, nullptr) << level << ": " << texts.join(QLatin1Char('|')).toStdString();
+            ASSERT_TRUE(item->isEnabled()) << level;
+            item->trigger();
+            ASSERT_TRUE(playback->IsPlaying()) << level;
+        }
+        QAction* item = PlayMenuItem(*application, stop);
+        ASSERT_NE(item, nullptr) << level;
+        ASSERT_TRUE(item->isEnabled()) << level;
+        item->trigger();
+        EXPECT_FALSE(playback->IsPlaying()) << level;
+    }
+    application->SetUserLevel(2);
 }
 
 TEST_F(ProjectLevels, TheBarShowsTheStandardMenusOfItsFileInTheirFixedOrder) {

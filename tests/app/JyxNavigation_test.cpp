@@ -277,21 +277,22 @@ TEST_F(Navigation, ZoomAndHandToolsGoToBothViewsAndTheActiveViewStaysActive) {
     EXPECT_TRUE(drawing->IsActive());
     EXPECT_FALSE(scene->IsActive());
 
-    // The hand tool belongs to the last user level in this edition.
-    for (int level : {0, 1, 2}) {
+    // The hand tool is this edition's at every user level, as the toolbox's hand is: the
+    // command chooses it in both views and its enabler enables and checks it.
+    for (int level : {1, 2, 3}) {
         application->SetUserLevel(level);
+        application->OnZoomTool();
+        GUT_CmdUI before;
+        application->OnUpdateGrabberTool(&before);
+        EXPECT_TRUE(before.enabled) << level;
+        EXPECT_FALSE(before.check) << level;
         application->OnGrabberTool();
-        EXPECT_EQ(drawing->GetCurrentToolId(), DT_DrawingToolManager::kZoomTool) << level;
-        EXPECT_EQ(scene->GetCurrentToolId(), SP_ScenePlanningToolManager::kSceneZoomTool) << level;
-        EXPECT_EQ(Enabled(&JyxApplication::OnUpdateGrabberTool), 0) << level;
+        EXPECT_EQ(drawing->GetCurrentToolId(), DT_DrawingToolManager::kHandTool) << level;
+        EXPECT_EQ(scene->GetCurrentToolId(), SP_ScenePlanningToolManager::kSceneHandTool) << level;
+        GUT_CmdUI hand;
+        application->OnUpdateGrabberTool(&hand);
+        EXPECT_TRUE(hand.enabled && hand.check) << level;
     }
-    application->SetUserLevel(3);
-    application->OnGrabberTool();
-    EXPECT_EQ(drawing->GetCurrentToolId(), DT_DrawingToolManager::kHandTool);
-    EXPECT_EQ(scene->GetCurrentToolId(), SP_ScenePlanningToolManager::kSceneHandTool);
-    GUT_CmdUI hand;
-    application->OnUpdateGrabberTool(&hand);
-    EXPECT_TRUE(hand.enabled && hand.check);
     // Rotate goes to the drawing view only: the hand button lets go, though the idle camera
     // view keeps its hand tool.
     drawing->OnRotateTool();

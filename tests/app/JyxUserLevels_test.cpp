@@ -23,6 +23,7 @@
 #include "platform/PR_Preferences.h"
 #include "platform/PR_PrefsGUI.h"
 #include "platform/PR_PrefsRend.h"
+#include "platform/UT_CommandHistory.h"
 #include "platform/UT_Config.h"
 #include "platform/UT_MessageHandlerScope.h"
 #include "platform/UT_QtString.h"
@@ -105,6 +106,33 @@ TEST_F(ProjectLevels, EachLevelReopensTheProjectInItsLayoutWithItsUnsavedChanges
     application->SetUserLevel(0);
     application->BuildMenuBar();
     EXPECT_EQ(Titles(application->GetMainWindow()->menuBar()), levelThree);
+    application->SetUserLevel(2);
+    EXPECT_TRUE(discard.texts.empty());
+}
+
+// More Features on a project the user has not touched: each level's project comes back
+// unmodified, with nothing to undo, and closing it asks nothing.
+TEST_F(ProjectLevels, AnUntouchedProjectGoesThroughTheLevelsUnmodifiedAndClosesWithoutAQuestion) {
+    application->SetUserLevel(1);
+    application->GetDocument()->GetAnimationSet()->SetModified(false);
+    Answerer discard(kDiscard);
+    const UT_MessageHandlerScope scope(&discard);
+    for (const int level : {2, 3}) {
+        const JyxDocument* before = application->GetDocument();
+        application->OnGoToNextLevel();
+        ASSERT_TRUE(RunUntil([&] {
+            return application->GetDocument() != nullptr && application->GetDocument() != before && HostCount() == 2;
+        })) << level;
+        ASSERT_EQ(application->GetUserLevel(), level);
+        CAnimationSetObj* project = application->GetDocument()->GetAnimationSet();
+        EXPECT_FALSE(project->IsModified()) << level;
+        EXPECT_TRUE(project->GetCommandHistory()->IsUndoEmpty()) << level;
+        GUT_CmdUI save;
+        application->GetDocument()->updateSave(&save);
+        EXPECT_FALSE(save.enabled) << level;
+    }
+    EXPECT_TRUE(application->GetDocument()->CanClose());
+    EXPECT_EQ(discard.asked, 0);
     application->SetUserLevel(2);
     EXPECT_TRUE(discard.texts.empty());
 }

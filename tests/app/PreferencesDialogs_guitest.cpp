@@ -476,4 +476,34 @@ TEST_F(PreferencesDialog, AnimationSettingsChangeTheProjectAsOneUndoStep) {
     EXPECT_EQ(project.GetFrameRate(), 12);
 }
 
+// OK on the values the project already has, typed again or left as shown, or on emptied
+// fields (which keep them), changes nothing: no undo step, and nothing to save at the end.
+TEST_F(PreferencesDialog, AnimationSettingsAcceptedUnchangedRecordNothingAndLeaveTheProjectUnmodified) {
+    CAnimationSetObj project;
+    project.SetFrameRateAndCameraSize(12, 500, 375);
+    project.SetModified(false);
+    struct Case {
+        const char* frameRate;  // null: the field as the dialog shows it
+        const char* width;
+    };
+    for (const Case& c : {Case{nullptr, nullptr}, Case{"12", "500"}, Case{"", ""}}) {
+        QTimer::singleShot(0, [=] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (dialog == nullptr) return;
+            if (c.frameRate != nullptr)
+                dialog->findChild<QLineEdit*>(u"m_frameRateEdit"_qs)->setText(QString::fromLatin1(c.frameRate));
+            if (c.width != nullptr)
+                dialog->findChild<QLineEdit*>(u"m_cameraWidthEdit"_qs)->setText(QString::fromLatin1(c.width));
+            dialog->findChild<UI_OKCancelButtons*>(u"m_OKCancelButtons"_qs)->GetOKButton()->click();
+        });
+        const std::string label = c.frameRate == nullptr ? "as shown" : c.frameRate;
+        EXPECT_TRUE(PR_AnimationSettingsUI::EditProject(project, PR_Preferences::Instance(), nullptr)) << label;
+        EXPECT_TRUE(project.GetCommandHistory()->IsUndoEmpty()) << label;
+        EXPECT_FALSE(project.IsModified()) << label;
+        EXPECT_EQ(project.GetFrameRate(), 12) << label;
+        EXPECT_EQ(project.GetCameraWidth(), 500) << label;
+        EXPECT_EQ(project.GetCameraHeight(), 375) << label;
+    }
+}
+
 }  // namespace

@@ -635,6 +635,41 @@ class Walk:
         """A menu item's text as read, without its shortcut (which some toolkits put after a tab)."""
         return name.split("\t")[0].replace("&", "")
 
+    def context_menu(self, point, what="a context menu"):
+        """Right-clicks at the point and answers the popup menu that opens there. A context
+        menu is no child of the program's windows in the accessibility tree (a screen reader
+        learns of it as it shows), so the walk listens for a popup menu becoming shown."""
+        from gi.repository import GLib
+        shown = []
+
+        def on_showing(event):
+            with contextlib.suppress(Exception):
+                if event.detail1 == 1 and event.source is not None and event.source.getRoleName() == "popup menu":
+                    shown.append(event.source)
+
+        listener = self._atspi.EventListener.new(on_showing)
+        listener.register("object:state-changed:showing")
+        try:
+            self.click(point, button=3)
+
+            def caught():
+                while GLib.MainContext.default().iteration(False):
+                    pass
+                for a in reversed(shown):
+                    popup = Widget(a)
+                    with contextlib.suppress(Exception):
+                        if popup.rect.w > 0 and popup.children():
+                            return popup
+                return None
+
+            return self.wait_until(caught, what)
+        finally:
+            listener.deregister("object:state-changed:showing")
+
+    def popup_items(self, popup):
+        """The texts and enabled states of a popup menu's items, separators left out."""
+        return [(self.menu_text(c.name), c.enabled) for c in popup.children() if c.role != "separator"]
+
     def menu_items(self, *path):
         """The texts and enabled states of an open popup's items (for checks of a whole menu)."""
         out = []
