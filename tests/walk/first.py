@@ -3,7 +3,6 @@
 sees its first frame, starts a new project, draws a stroke with the brush, saves it through the
 file dialog, quits, and finds the stroke again after reopening it from Recent Files."""
 import os
-import re
 import time
 
 import walk as harness
@@ -30,19 +29,9 @@ def ink_pixels(image):
     return sum(1 for r, g, b in image.getdata() if r < INK and g < INK and b < INK)
 
 
-def canvas(w, title):
-    """The canvas of the view pane with this title."""
-    def shown():
-        for widget in w.find_all(name=title):
-            if widget.role != "label" and widget.rect.w > 50 and widget.rect.h > 50:
-                return widget
-        return None
-    return w.wait_until(shown, f"the {title}")
-
-
 def view_matches_render(w, title, project, frame, name):
     """Waits until the view shows the project's frame as its off-screen render does."""
-    area = canvas(w, title).rect
+    area = w.canvas(title).rect
     expected = w.render_frame(project, frame, (area.w, area.h), f"{name}-render")
     seen = w.wait_view_matches(area, expected, name, VIEW_LEVEL, VIEW_SHARE, CONTENT_SHARE)
     return seen, area
@@ -81,8 +70,8 @@ def body(w):
     with w.step("a brush stroke dragged in the Drawing view"):
         w.click(w.find("check box", "Brush Tool"))
         w.wait_until(lambda: w.find("check box", "Brush Tool").checked, "the Brush Tool to be checked")
-        drawing = canvas(w, "Drawing View").rect
-        camera = canvas(w, "Camera View").rect
+        drawing = w.canvas("Drawing View").rect
+        camera = w.canvas("Camera View").rect
         before = (ink_pixels(w.grab(drawing.inset(4))), ink_pixels(w.grab(camera.inset(4))))
         w.drag([drawing.at(0.25, 0.35), drawing.at(0.45, 0.55), drawing.at(0.6, 0.4), drawing.at(0.75, 0.6)])
         seen = w.wait_until(lambda: ink_pixels(w.grab(drawing.inset(4))) > before[0] + 100 or None,
@@ -94,16 +83,7 @@ def body(w):
 
     with w.step("File › Save As... through the file dialog"):
         w.menu("File", "Save As...")
-        dialog = w.wait_until(lambda: next((d for d in w.app().children()
-                                            if d.role in ("dialog", "file chooser") and d.showing), None),
-                              "the save dialog")
-        harness._log(f"    the dialog: {dialog.role} '{dialog.name}'")
-        field = w.find("text", root=dialog, what="the file name field")
-        w.click(field)
-        w.key("ctrl+a")
-        w.type(saved)
-        w.wait_until(lambda: field.text() == saved, "the file name to be typed")
-        w.key("Return")
+        w.file_dialog(saved, "the save dialog")
         w.window("walk-stroke")
         w.wait_until(lambda: os.path.isfile(saved) and os.path.getsize(saved) > 0, f"{saved} to be written")
 
@@ -136,7 +116,7 @@ def body(w):
 
     with w.step("the stroke is there after the reopen"):
         view_matches_render(w, "Camera View", saved, 1, "reopened-frame-1")
-        drawing = canvas(w, "Drawing View").rect
+        drawing = w.canvas("Drawing View").rect
         w.wait_until(lambda: ink_pixels(w.grab(drawing.inset(4))) > 100, "the stroke to show in the Drawing view")
         facts = w.describe_project(saved)
         exposed = [f for f in facts if f[0] == "exposure" and f[2] == "1"]

@@ -58,15 +58,7 @@ def private_folder(path):
 
 def open_through_the_file_dialog(w, path):
     w.menu("File", "Open Project...")
-    dialog = w.wait_until(lambda: next((d for d in w.app().children()
-                                        if d.role in ("dialog", "file chooser") and d.showing), None),
-                          "the open dialog")
-    field = w.find("text", root=dialog, what="the file name field")
-    w.click(field)
-    w.key("ctrl+a")
-    w.type(path)
-    w.wait_until(lambda: field.text() == path, "the file name to be typed")
-    w.key("Return")
+    w.file_dialog(path, "the open dialog")
 
 
 def body(w):

@@ -45,15 +45,6 @@ def bounds(image, wanted, step=1):
     return (min(xs), min(ys), max(xs), max(ys)) if xs else None
 
 
-def canvas(w, title):
-    def shown():
-        for widget in w.find_all(name=title):
-            if widget.role != "label" and widget.rect.w > 50 and widget.rect.h > 50:
-                return widget
-        return None
-    return w.wait_until(shown, f"the {title}")
-
-
 def ball_on_screen(w, view):
     """The ball's box in screen pixels, once the view has stopped changing."""
     image = w.wait_screen_still(view, "the Camera view to settle")
@@ -111,7 +102,7 @@ def drag_ball(w, view, tool, before):
 def ground_row(w):
     """The ground's row in the timeline, below the views: its middle y, the x just past its
     bar's end, a frame's width and the x where the bar begins."""
-    camera = canvas(w, "Camera View").rect
+    camera = w.canvas("Camera View").rect
     strip = Rect(0, camera.y + camera.h, harness.SCREEN[0], 160)
     image = w.grab(strip)
     box = bounds(image, GROUND_BAR)
@@ -150,7 +141,7 @@ def body(w):
 
     with w.step("maximise the main window"):
         w.maximise(w.main_window())
-        view = canvas(w, "Camera View").rect.inset(4)
+        view = w.canvas("Camera View").rect.inset(4)
         start = ball_on_screen(w, view)
 
     with w.step("Scene Select Tool: drag from inside the ball's outline"):
@@ -206,24 +197,7 @@ def body(w):
 
     with w.step("File › Save As... through the file dialog"):
         w.menu("File", "Save As...")
-        dialog = w.wait_until(lambda: next((d for d in w.app().children()
-                                            if d.role in ("dialog", "file chooser") and d.showing), None),
-                              "the save dialog")
-        field = w.find("text", root=dialog, what="the file name field")
-        # The field's completer may take a key while it pops up: what was typed is read back
-        # and typed again, as a user corrects a typo.
-        for attempt in range(3):
-            w.click(field)
-            w.key("ctrl+a")
-            w.type(saved)
-            try:
-                w.wait_until(lambda: field.text() == saved, "the file name to be typed", patience=10)
-                break
-            except WalkFailed:
-                harness._log(f"    typed '{field.text()}', typing again")
-        else:
-            raise WalkFailed(f"the file name field reads '{field.text()}'")
-        w.key("Return")
+        w.file_dialog(saved, "the save dialog")
         w.window("walk-drags")
         w.wait_until(lambda: os.path.isfile(saved) and os.path.getsize(saved) > 0, f"{saved} to be written")
 

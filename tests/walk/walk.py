@@ -260,6 +260,10 @@ class Walk:
             raise WalkSkipped("the X server has no test extension (XTEST)")
         from Xlib.ext import xtest
         self._xtest = xtest
+        # A key held while a loaded program is slow to read it repeats no more than a hand's.
+        from Xlib import X
+        self._x.change_keyboard_control(auto_repeat_mode=X.AutoRepeatModeOff)
+        self._x.sync()
         # The session bus, which starts the accessibility bus when asked for it.
         read, write = os.pipe()
         self._spawn("dbus", ["dbus-daemon", "--session", "--nofork", f"--print-address={write}"], pass_fds=(write,))
@@ -486,6 +490,38 @@ class Walk:
         self.click((r.x + r.w // 2, r.y - 8))
         return self.wait_until(lambda: window.rect.w >= SCREEN[0] - 4 and window.rect or None,
                                f"the window '{window.name}' to be maximised")
+
+    def canvas(self, title):
+        """The canvas of the view pane with this accessible name ("Drawing View", "Camera View"):
+        not its caption, and large enough to draw in."""
+        def shown():
+            for widget in self.find_all(name=title):
+                if widget.role != "label" and widget.rect.w > 50 and widget.rect.h > 50:
+                    return widget
+            return None
+        return self.wait_until(shown, f"the {title}")
+
+    def file_dialog(self, path, what="the file dialog"):
+        """Types the path into the file name field of the file dialog that shows (opening or
+        saving) and presses Return. The field's completer may take a key while it pops up:
+        what was typed is read back and typed again, as a user corrects a typo."""
+        dialog = self.wait_until(lambda: next((d for d in self.app().children()
+                                               if d.role in ("dialog", "file chooser") and d.showing), None), what)
+        _log(f"    the dialog: {dialog.role} '{dialog.name}'")
+        field = self.find("text", root=dialog, what="the file name field")
+        for _ in range(3):
+            self.click(field)
+            self.key("ctrl+a")
+            self.type(path)
+            try:
+                self.wait_until(lambda: field.text() == path, "the file name to be typed", patience=10)
+                break
+            except WalkFailed:
+                _log(f"    typed '{field.text()}', typing again")
+        else:
+            raise WalkFailed(f"the file name field reads '{field.text()}'")
+        self.key("Return")
+        return dialog
 
     # ---- Input through the X server's test extension.
 
