@@ -4,6 +4,7 @@
 #include "app/JyxApplication.h"
 #include "commands/SPO_SettingsMgr.h"
 #include "gui/FUI_FontTabDlg.h"
+#include "gui/command/GUT_CommandRoute.h"
 #include "gui/styled/ZUL_Style.h"
 #include "panels/effects/FXUI_ColorTransform.h"
 #include "panels/effects/FXUI_DropShadow.h"
@@ -169,7 +170,12 @@ void JyxPanelBuilder::BuildExposureSheet() {
         sheet->SetLightTableControl(&drawing->GetStaticLightTable());
     // A sub-window in a place of the layout, not a window of its own.
     sheet->setWindowFlags(Qt::Widget);
-    if (QWidget* place = FindLayoutWidget("xsheet")) PlaceInto(place, sheet);
+    if (QWidget* place = FindLayoutWidget("xsheet")) {
+        PlaceInto(place, sheet);
+        // The scene's commands that no view nearer the focus takes act on the sheet the user
+        // sees; a layout without one leaves them to the focus.
+        GUT_SetSceneCommandTarget(sheet);
+    }
     m_exposureSheet = sheet;
 }
 
