@@ -240,6 +240,7 @@ JyxApplication::JyxApplication(int& argc, char** argv)
               if (views.records[0] != nullptr && host->GetViewRecord() == views.records[0]) views.drawingHost = host;
               else if (views.sceneHost == nullptr) views.sceneHost = host;
           }
+          views.sceneTitle = JyxViewSwitcher::FindPaneTitle(views.sceneHost);
           return views;
       })) {
     // Layout texts, help texts and pictures come from the string tables and the skins.

@@ -307,7 +307,8 @@ public slots:
     void OnShowPreferences();
     void ShowIntroductionDlg();
     void RefreshAllEditorsDelayed();
-    // The view commands act on the view chosen or clicked last (JyxViewSwitcher).
+    // The view commands act on the view chosen or clicked last (JyxViewSwitcher); Switch Views
+    // shows the next scene view in the scene pane.
     void OnCanvasZoomIn();
     void OnCanvasZoomOut();
     void OnResetCanvasZoom();

@@ -404,8 +404,8 @@ void JyxApplication::OnCanvasZoomIn() { (void)m_viewSwitcher->Forward("1OnCanvas
 void JyxApplication::OnCanvasZoomOut() { (void)m_viewSwitcher->Forward("1OnCanvasZoomOut()"); }
 void JyxApplication::OnResetCanvasZoom() { (void)m_viewSwitcher->Forward("1OnResetCanvasZoom()"); }
 void JyxApplication::OnResetCanvasTransform() { (void)m_viewSwitcher->Forward("1OnResetCanvasTransform()"); }
-void JyxApplication::OnSceneSwitchviews() { (void)m_viewSwitcher->Forward("1OnSceneSwitchviews()"); }
-void JyxApplication::OnUpdateSceneSwitchviews(GUT_CmdUI* ui) { m_viewSwitcher->UpdateViewCommand(ui); }
+void JyxApplication::OnSceneSwitchviews() { (void)m_viewSwitcher->ShowNextSceneView(); }
+void JyxApplication::OnUpdateSceneSwitchviews(GUT_CmdUI* ui) { m_viewSwitcher->UpdateNextSceneView(ui); }
 void JyxApplication::switchToDrawing() { (void)m_viewSwitcher->ShowView(JyxViewSwitcher::View::Drawing); }
 void JyxApplication::updateSwitchToDrawing(GUT_CmdUI* ui) { m_viewSwitcher->UpdateShowView(JyxViewSwitcher::View::Drawing, ui); }
 void JyxApplication::switchToCamera() { (void)m_viewSwitcher->ShowView(JyxViewSwitcher::View::Camera); }

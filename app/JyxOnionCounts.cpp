@@ -46,20 +46,21 @@ void JyxOnionCounts::UpdateOnionCountEntry(GUT_CmdUI* ui, int count, int n) cons
     (void)ui->SetCheck(count == n, true);
 }
 
-void JyxOnionCounts::OnNextDrawingNone() {
+void JyxOnionCounts::SetOnionCount(int& count, int n) {
     if (!MayChangeOnionCounts()) return;
-    m_nextDrawingCount = 0;
+    count = n;
     m_application.RepaintDrawingAndCameraViews();
 }
 
-// The other count entries only show the count: the cycles change it.
-void JyxOnionCounts::OnNextDrawingOne() {}
-void JyxOnionCounts::OnNextDrawingTwo() {}
-void JyxOnionCounts::OnNextDrawingThree() {}
-void JyxOnionCounts::OnPreviousDrawingNone() {}
-void JyxOnionCounts::OnPreviousDrawingOne() {}
-void JyxOnionCounts::OnPreviousDrawingTwo() {}
-void JyxOnionCounts::OnPreviousDrawingThree() {}
+// Each count entry sets its count, as the cycles step through them.
+void JyxOnionCounts::OnNextDrawingNone() { SetOnionCount(m_nextDrawingCount, 0); }
+void JyxOnionCounts::OnNextDrawingOne() { SetOnionCount(m_nextDrawingCount, 1); }
+void JyxOnionCounts::OnNextDrawingTwo() { SetOnionCount(m_nextDrawingCount, 2); }
+void JyxOnionCounts::OnNextDrawingThree() { SetOnionCount(m_nextDrawingCount, 3); }
+void JyxOnionCounts::OnPreviousDrawingNone() { SetOnionCount(m_previousDrawingCount, 0); }
+void JyxOnionCounts::OnPreviousDrawingOne() { SetOnionCount(m_previousDrawingCount, 1); }
+void JyxOnionCounts::OnPreviousDrawingTwo() { SetOnionCount(m_previousDrawingCount, 2); }
+void JyxOnionCounts::OnPreviousDrawingThree() { SetOnionCount(m_previousDrawingCount, 3); }
 
 void JyxOnionCounts::OnUpdateNextDrawingNone(GUT_CmdUI* ui) const { UpdateOnionCountEntry(ui, m_nextDrawingCount, 0); }
 void JyxOnionCounts::OnUpdateNextDrawingOne(GUT_CmdUI* ui) const { UpdateOnionCountEntry(ui, m_nextDrawingCount, 1); }

@@ -49,6 +49,9 @@ private:
     [[nodiscard]] bool MayChangeOnionCounts() const;
     // The enabler of a count entry: enabled with the onion skin on, checked when the count is n.
     void UpdateOnionCountEntry(GUT_CmdUI* ui, int count, int n) const;
+    // A count entry's command: the count becomes n and the views redraw, when the counts may
+    // change.
+    void SetOnionCount(int& count, int n);
 
     JyxApplication& m_application;
     int m_previousDrawingCount = 0;

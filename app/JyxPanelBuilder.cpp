@@ -4,6 +4,7 @@
 #include "app/JyxApplication.h"
 #include "commands/SPO_SettingsMgr.h"
 #include "gui/FUI_FontTabDlg.h"
+#include "gui/command/GUT_CommandRoute.h"
 #include "gui/styled/ZUL_Style.h"
 #include "panels/effects/FXUI_ColorTransform.h"
 #include "panels/effects/FXUI_DropShadow.h"
@@ -42,6 +43,13 @@ void PlaceInto(QWidget* place, QWidget* panel) {
     panel->show();
 }
 
+// Gives the widget of a timeline pane, once made, its localised accessible name.
+void NameTimelinePane(const TL_BasicWindow& pane, const char* key) {
+    const TL_BasicWindowImplementation* implementation = pane.GetBasicImplementation();
+    if (QWidget* widget = implementation != nullptr ? implementation->GetWidget() : nullptr)
+        widget->setAccessibleName(UT_QStringFromWString(UT_GetLocalizedString(key, "TL_Strings")));
+}
+
 }  // namespace
 
 QWidget* JyxPanelBuilder::FindLayoutWidget(const char* name) const {
@@ -77,14 +85,9 @@ void JyxPanelBuilder::BuildTimeline() {
         std::make_unique<TL_DockWindowQT>(m_timelineHandler.get(), nullptr, frame != nullptr ? frame->style() : nullptr));
     m_timelineDock->SetContent(*m_timeline);
     m_timelineDock->Create();
-    // A screen reader names the timeline's two panes, which show no title of their own.
-    const auto name = [](const TL_BasicWindow& pane, const char* key) {
-        const TL_BasicWindowImplementation* native = pane.GetBasicImplementation();
-        if (QWidget* widget = native != nullptr ? native->GetWidget() : nullptr)
-            widget->setAccessibleName(UT_QStringFromWString(UT_GetLocalizedString(key, "TL_Strings")));
-    };
-    name(m_timeline->GetLayersView(), "IDS_TL_LAYERS_PANE");
-    name(m_timeline->GetTracksView(), "IDS_TL_TRACKS_PANE");
+    // The element rows and their exposures, named for assistive tools as the panes they are.
+    NameTimelinePane(m_timeline->GetLayersView(), "IDS_TL_LAYERS_PANE");
+    NameTimelinePane(m_timeline->GetTracksView(), "IDS_TL_TRACKS_PANE");
     // Without its frame the timeline still follows the project, unseen.
     if (QWidget* dock = m_timelineDock->GetImplementation()->GetWidget()) {
         dock->setWindowFlags(Qt::Widget);
@@ -179,7 +182,12 @@ void JyxPanelBuilder::BuildExposureSheet() {
         sheet->SetLightTableControl(&drawing->GetStaticLightTable());
     // A sub-window in a place of the layout, not a window of its own.
     sheet->setWindowFlags(Qt::Widget);
-    if (QWidget* place = FindLayoutWidget("xsheet")) PlaceInto(place, sheet);
+    if (QWidget* place = FindLayoutWidget("xsheet")) {
+        PlaceInto(place, sheet);
+        // The scene's commands that no view nearer the focus takes act on the sheet the user
+        // sees; a layout without one leaves them to the focus.
+        GUT_SetSceneCommandTarget(sheet);
+    }
     m_exposureSheet = sheet;
 }
 

@@ -7,6 +7,10 @@
 #include "render/views/CViewRecord.h"
 
 #include "platform/GUT_CmdUI.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_QtString.h"
+
+#include <QtWidgets/QLabel>
 
 #include <utility>
 
@@ -23,9 +27,34 @@ bool JyxViewSwitcher::ShowView(View view) {
     if (record == nullptr || host == nullptr || record->canvasView == nullptr) return false;
     if (host->GetViewRecord() != record) host->SetView(record);
     if (QWidget* canvas = host->GetCanvasWidget()) canvas->setFocus(Qt::OtherFocusReason);
+    if (view != View::Drawing && views.sceneTitle != nullptr) views.sceneTitle->setText(SceneTitle(view));
     m_lastChosen = view;
     record->canvasView->Refresh();
     return true;
+}
+
+bool JyxViewSwitcher::ShowNextSceneView() {
+    const std::optional<View> shown = GetSceneView();
+    View next = View::Camera;
+    if (shown == View::Camera)
+        next = View::Top;
+    else if (shown == View::Top)
+        next = View::Side;
+    return ShowView(next);
+}
+
+QLabel* JyxViewSwitcher::FindPaneTitle(const CScrollDrawView* host) {
+    if (host == nullptr) return nullptr;
+    for (const QWidget* pane = host->parentWidget(); pane != nullptr && !pane->isWindow();
+         pane = pane->parentWidget()) {
+        if (auto* title = pane->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) return title;
+    }
+    return nullptr;
+}
+
+QString JyxViewSwitcher::SceneTitle(View view) {
+    const char* key = view == View::Top ? "Top" : view == View::Side ? "Side" : "Camera";
+    return UT_QStringFromWString(UT_GetLocalizedString(key));
 }
 
 std::optional<JyxViewSwitcher::View> JyxViewSwitcher::GetSceneView() const {
@@ -68,4 +97,8 @@ void JyxViewSwitcher::UpdateShowView(View view, GUT_CmdUI* ui) const {
 
 void JyxViewSwitcher::UpdateViewCommand(GUT_CmdUI* ui) const {
     if (ui != nullptr) ui->Enable(GetCommandView() != nullptr);
+}
+
+void JyxViewSwitcher::UpdateNextSceneView(GUT_CmdUI* ui) const {
+    if (ui != nullptr) ui->Enable(m_views().sceneHost != nullptr);
 }

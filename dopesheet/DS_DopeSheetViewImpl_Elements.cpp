@@ -102,19 +102,16 @@ bool DS_DopeSheetViewImpl::AddElements(std::int32_t count, const UT_String& name
     if (m_project == nullptr || GetScene() == nullptr || count < 1) return false;
     const AS_ViewPosition column{cells.GetCurrentViewKind(), cells.GetCurrentColumn()};
     DC_CreateLevelCommand command(m_project, true, count, name, kind, column, length, SceneNumber());
-    if (!Submit(command, "IDS_ADD_ELEMENT")) return false;
-    if (kind == AS_DopeSheetLevelObj::kPeg || kind == AS_DopeSheetLevelObj::kCamera ||
-        kind == AS_DopeSheetLevelObj::kEffect)
-        (void)UT_ShowWarning(UT_GetLocalizedString("IDS_NEW_ELEM_WARN", kElementStrings));
-    return true;
+    // The command places the new elements in the scene's hierarchy beside the current one: a
+    // peg, a camera or an effect is connected as any other element, and nothing is asked of
+    // the user.
+    return Submit(command, "IDS_ADD_ELEMENT");
 }
 
 bool DS_DopeSheetViewImpl::CreateEffects(std::int32_t count, const UT_String& name, std::int32_t effectKind) {
     if (m_project == nullptr || GetScene() == nullptr || count < 1) return false;
     DC_CreateEffectCommand command(m_project, true, name, count, effectKind, SceneNumber());
-    const bool done = Submit(command, "IDS_DS_CREATE_EFFECT");
-    (void)UT_ShowWarning(UT_GetLocalizedString("IDS_NEW_ELEM_WARN", kElementStrings));
-    return done;
+    return Submit(command, "IDS_DS_CREATE_EFFECT");
 }
 
 bool DS_DopeSheetViewImpl::CanDeleteElement() const {

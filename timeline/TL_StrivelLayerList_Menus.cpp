@@ -69,8 +69,10 @@ void TL_StrivelLayerList::BuildLayersMenu(std::vector<TL_MenuItem*>& menu) {
         menu.insert(menu.end(), {&m.newMenu, m.Bar(), &m.secondDisplay});
         return;
     }
-    menu.insert(menu.end(), {&m.arrange, m.Bar(), &m.display, m.Bar(), &m.lock, m.Bar(), m.Item("cloneColumn"),
-                             m.Item("duplicateElementSP"), m.Item("dopesheetDeleteElement"),
+    // A right click on an element's row selects it: the row's menu offers the new elements too,
+    // placed beside it.
+    menu.insert(menu.end(), {&m.newMenu, m.Bar(), &m.arrange, m.Bar(), &m.display, m.Bar(), &m.lock, m.Bar(),
+                             m.Item("cloneColumn"), m.Item("duplicateElementSP"), m.Item("dopesheetDeleteElement"),
                              m.Item("dopesheetRenameElement"), m.Bar(), m.Item("clearPegsSP"), m.Bar(),
                              m.Item("insertElementAnnotation")});
     if (dynamic_cast<const TL_SoundLayer*>(GetLayer(first)) != nullptr)

@@ -25,6 +25,11 @@ QPointer<QObject>& commandDocument() {
     return document;
 }
 
+QPointer<QObject>& sceneCommandTarget() {
+    static QPointer<QObject> target;
+    return target;
+}
+
 constexpr const char* kUndoSlot = "undo()";
 constexpr const char* kRedoSlot = "redo()";
 
@@ -86,7 +91,7 @@ QObject* GUT_CommandRoute::Current() const noexcept {
 
 void GUT_CommandRoute::Next() {
     if (m_current == nullptr) return;
-    if (m_named) {
+    if (m_named || m_atSceneTarget) {
         m_current = nullptr;
         return;
     }
@@ -102,7 +107,8 @@ void GUT_CommandRoute::Next() {
     QObject* const application = QCoreApplication::instance();
     QObject* const document = GUT_GetCommandDocument();
     if (m_current == application) {
-        m_current = nullptr;
+        m_current = GUT_GetSceneCommandTarget();
+        m_atSceneTarget = true;
     } else if (m_current == document) {
         m_current = application;
     } else {
@@ -138,4 +144,12 @@ void GUT_SetCommandDocument(QObject* document) {
 
 QObject* GUT_GetCommandDocument() {
     return commandDocument().data();
+}
+
+void GUT_SetSceneCommandTarget(QObject* target) {
+    sceneCommandTarget() = target;
+}
+
+QObject* GUT_GetSceneCommandTarget() {
+    return sceneCommandTarget().data();
 }

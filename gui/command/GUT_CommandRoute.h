@@ -6,8 +6,10 @@ struct GUT_CmdUI;
 // candidate. Otherwise the walk starts at the widget that last had the keyboard focus and
 // visits each object, then the delegate it names through its slot "GetDelegate(QObject**)"
 // (a delegate's own parents and delegates are not visited), then its parent; after the
-// top-level window come the command document and the application. Without a focus widget the
-// walk starts at the document, without a document at the application. A text field on the
+// top-level window come the command document, the application and last the scene's command
+// target (the exposure sheet), so that a command of the scene reaches it whichever view has the
+// focus when no object nearer the focus takes it. Without a focus widget the walk starts at the
+// document, without a document at the application. A text field on the
 // walk takes undo and redo only while it has typing of its own to take back; otherwise they go
 // on to the next candidate (the project's history, through the document). A short-lived value:
 // build it, read Current(), call Next() until Current() is null. GUI thread only.
@@ -23,6 +25,7 @@ private:
     QObject* m_current = nullptr;
     QObject* m_delegate = nullptr;
     bool m_named = false;
+    bool m_atSceneTarget = false;  // the last candidate: the walk ends after it
 };
 
 // Runs the command on the first object of the route that has its slot; nothing when none has
@@ -42,3 +45,8 @@ void GUT_RouteEnablerForSlot(QObject* namedTarget, const char* command, GUT_CmdU
 // Forgotten by itself when the document is destroyed.
 void GUT_SetCommandDocument(QObject* document);
 [[nodiscard]] QObject* GUT_GetCommandDocument();
+
+// The scene's command target, visited after the application (without its parents or delegate);
+// null for none. Forgotten by itself when the object is destroyed.
+void GUT_SetSceneCommandTarget(QObject* target);
+[[nodiscard]] QObject* GUT_GetSceneCommandTarget();

@@ -17,6 +17,7 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QObject>
+#include <QtGui/QAction>
 #include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 
@@ -72,16 +73,46 @@ TEST_F(DisplaySwitches, WithTheOnionSkinOffTheCountCommandsAreDisabledAndReadZer
         EXPECT_EQ(next.menuCheck, n == 3) << n;
     }
     EXPECT_TRUE(Fill(&JyxApplication::OnUpdateNextDrawingCycle).enabled);
-    // The entries other than "none after" leave the counts; that one clears the next count.
-    for (const Command command : {&JyxApplication::OnNextDrawingOne, &JyxApplication::OnNextDrawingTwo,
-                                  &JyxApplication::OnNextDrawingThree, &JyxApplication::OnPreviousDrawingNone,
-                                  &JyxApplication::OnPreviousDrawingOne, &JyxApplication::OnPreviousDrawingTwo,
-                                  &JyxApplication::OnPreviousDrawingThree})
-        (application.get()->*command)();
-    EXPECT_EQ(application->GetPreviousDrawingCount(), 2);
-    EXPECT_EQ(application->GetNextDrawingCount(), 3);
-    application->OnNextDrawingNone();
-    EXPECT_EQ(application->GetNextDrawingCount(), 0);
+}
+
+TEST_F(DisplaySwitches, EachCountEntryOfTheOnionSkinMenuSetsItsCountAndTheChecksFollow) {
+    StoreOnionSkin(true, 0, 0);
+    // The count entries are in the third level's View › Onion Skin menu, as More Features gives it.
+    application->SetUserLevel(3);
+    application->BuildMenuBar();
+    struct Case {
+        const char* id;
+        int previous;
+        int next;
+    };
+    const Case cases[] = {
+        {"onionNextOne", 0, 1},      {"onionNextThree", 0, 3},   {"onionNextTwo", 0, 2},
+        {"onionPreviousTwo", 2, 2},  {"onionPreviousOne", 1, 2}, {"onionPreviousThree", 3, 2},
+        {"onionPreviousNone", 0, 2}, {"onionNextNone", 0, 0},
+    };
+    const char* const nextEntries[] = {"onionNextNone", "onionNextOne", "onionNextTwo", "onionNextThree"};
+    const char* const previousEntries[] = {"onionPreviousNone", "onionPreviousOne", "onionPreviousTwo",
+                                           "onionPreviousThree"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_NO_FATAL_FAILURE(Choose(c.id));
+        EXPECT_EQ(application->GetPreviousDrawingCount(), c.previous);
+        EXPECT_EQ(application->GetNextDrawingCount(), c.next);
+        EXPECT_EQ(g_AppRenderInterface->GetOnionSkinNext(), c.next);
+        // The menu, opened again, checks the entry of each count and no other.
+        for (int n = 0; n < 4; ++n) {
+            const QAction* next = MenuItem(nextEntries[n]);
+            const QAction* previous = MenuItem(previousEntries[n]);
+            ASSERT_TRUE(next != nullptr && previous != nullptr);
+            EXPECT_EQ(next->isChecked(), n == c.next) << nextEntries[n];
+            EXPECT_EQ(previous->isChecked(), n == c.previous) << previousEntries[n];
+        }
+    }
+    // With the onion skin off the entries are greyed.
+    StoreOnionSkin(false, 1, 1);
+    const QAction* off = MenuItem("onionNextThree");
+    ASSERT_NE(off, nullptr);
+    EXPECT_FALSE(off->isEnabled());
 }
 
 TEST_F(DisplaySwitches, FourCyclePressesComeBackAndEachRepaintsBothViews) {

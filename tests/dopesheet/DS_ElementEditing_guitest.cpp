@@ -1,6 +1,7 @@
 // The dope sheet's edits of whole elements and the window commands around them: each edit is
-// one undo step under its label (or none when refused), the warnings they show, the enablers,
-// and the display settings that stay out of the history.
+// one undo step under its label (or none when refused), the warnings they show (an element
+// added is placed without a word), the enablers, and the display settings that stay out of the
+// history.
 #include "tests/dopesheet/DopeSheetCellEditSupport.h"
 
 #include "commands/DC_DopeClipboard.h"
@@ -41,7 +42,7 @@ protected:
     }
 };
 
-TEST_F(ElementEditingTest, EachAddSlotMakesOneNamedElementAndOnlyPegsCamerasAndEffectsWarn) {
+TEST_F(ElementEditingTest, EachAddSlotMakesOneNamedElementWithoutAMessage) {
     AddNamedLevel(u"A", 2);
     MakeView();
     Select(0, 0, 0, 0);
@@ -49,21 +50,20 @@ TEST_F(ElementEditingTest, EachAddSlotMakesOneNamedElementAndOnlyPegsCamerasAndE
         void (CDopeSheetView::*slot)();
         const char* nameKey;
         const char* label;
-        bool warns;
     };
     const Case cases[] = {
-        {&CDopeSheetView::OnAddVectorElement, "IDS_DRAWING_BASE_NAME", "IDS_ADD_ELEMENT", false},
-        {&CDopeSheetView::OnAddImageElement, "IDS_BASE_IMAGE_NAME", "IDS_ADD_ELEMENT", false},
-        {&CDopeSheetView::OnAddSoundElement, "IDS_BASE_SOUND_NAME", "IDS_ADD_ELEMENT", false},
-        {&CDopeSheetView::OnAddMediaElement, "IDS_BASE_MEDIA_NAME", "IDS_ADD_ELEMENT", false},
-        {&CDopeSheetView::OnAddPegElement, "IDS_BASE_PEG_NAME", "IDS_ADD_ELEMENT", true},
-        {&CDopeSheetView::OnAddCameraElement, "IDS_BASE_CAMERA_NAME", "IDS_ADD_ELEMENT", true},
-        {&CDopeSheetView::OnAddColorFxElement, "IDS_EFFECT_BASE_NAME", "IDS_DS_CREATE_EFFECT", true},
+        {&CDopeSheetView::OnAddVectorElement, "IDS_DRAWING_BASE_NAME", "IDS_ADD_ELEMENT"},
+        {&CDopeSheetView::OnAddImageElement, "IDS_BASE_IMAGE_NAME", "IDS_ADD_ELEMENT"},
+        {&CDopeSheetView::OnAddSoundElement, "IDS_BASE_SOUND_NAME", "IDS_ADD_ELEMENT"},
+        {&CDopeSheetView::OnAddMediaElement, "IDS_BASE_MEDIA_NAME", "IDS_ADD_ELEMENT"},
+        {&CDopeSheetView::OnAddPegElement, "IDS_BASE_PEG_NAME", "IDS_ADD_ELEMENT"},
+        {&CDopeSheetView::OnAddCameraElement, "IDS_BASE_CAMERA_NAME", "IDS_ADD_ELEMENT"},
+        {&CDopeSheetView::OnAddColorFxElement, "IDS_EFFECT_BASE_NAME", "IDS_DS_CREATE_EFFECT"},
+        {&CDopeSheetView::OnAddClipFxElement, "IDS_EFFECT_BASE_NAME", "IDS_DS_CREATE_EFFECT"},
     };
     for (const Case& c : cases) {
         const UT_String expected = scene->MakeUniqueLevelName(Label(c.nameKey));
         const std::size_t steps = History().GetUndoCount();
-        const std::size_t warnings = WarningsOf("IDS_NEW_ELEM_WARN");
         const std::int32_t levels = scene->GetLevelCount();
         (view.get()->*c.slot)();
         ASSERT_EQ(History().GetUndoCount(), steps + 1) << c.nameKey;
@@ -75,8 +75,36 @@ TEST_F(ElementEditingTest, EachAddSlotMakesOneNamedElementAndOnlyPegsCamerasAndE
             if (const AS_DopeSheetLevelObj* level = order.GetLevelAt(i); level != nullptr && level->GetName() == expected)
                 named = true;
         EXPECT_TRUE(named) << c.nameKey;
-        EXPECT_EQ(WarningsOf("IDS_NEW_ELEM_WARN"), warnings + (c.warns ? 1 : 0)) << c.nameKey;
+        EXPECT_TRUE(messages.texts.empty()) << c.nameKey << ": " << UT_CStringFromWString(messages.texts.back());
     }
+}
+
+TEST_F(ElementEditingTest, ANewPegOrCameraJoinsTheCurrentElementUnderItsParent) {
+    const std::int32_t child = AddNamedLevel(u"A", 2)->GetId();
+    MakeView();
+    AS_CompositionOrder& order = *scene->GetCompositionOrder();
+    // The id of the one level the slot adds.
+    const auto added = [&](void (CDopeSheetView::*slot)()) {
+        std::vector<std::int32_t> before;
+        for (std::int32_t i = 0; i < order.GetCount(); ++i) before.push_back(order.GetLevelIdAt(i));
+        Select(0, 0, 0, 0);  // the drawing is current
+        (view.get()->*slot)();
+        for (std::int32_t i = 0; i < order.GetCount(); ++i) {
+            const std::int32_t id = order.GetLevelIdAt(i);
+            if (std::find(before.begin(), before.end(), id) == before.end()) return id;
+        }
+        return -1;
+    };
+    const std::int32_t peg = added(&CDopeSheetView::OnAddPegElement);
+    ASSERT_GE(peg, 0);
+    ASSERT_TRUE(order.Reparent(order.FindLevelIndex(child), order.FindLevelIndex(peg)));
+    for (void (CDopeSheetView::*slot)() : {&CDopeSheetView::OnAddPegElement, &CDopeSheetView::OnAddCameraElement}) {
+        const std::int32_t level = added(slot);
+        ASSERT_GE(level, 0);
+        EXPECT_EQ(order.GetParentIndexOfLevel(level), order.FindLevelIndex(peg));
+        EXPECT_EQ(order.GetParentIndexOfLevel(child), order.FindLevelIndex(peg));
+    }
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST_F(ElementEditingTest, RepeatedAddsGetUniqueNamesAndUndoTakesTheElementAway) {

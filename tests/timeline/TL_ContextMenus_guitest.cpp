@@ -225,8 +225,10 @@ TEST_F(TimelineContextMenus, TheMenusFollowTheKindOfTheFirstSelectedRow) {
         SCOPED_TRACE(c.kind);
         SelectLevel(c.level);
         const std::vector<std::string> layers = LayersMenu();
-        ASSERT_FALSE(layers.empty());
-        EXPECT_EQ(layers.front(), "[Arrange]");
+        ASSERT_GE(layers.size(), 3U);
+        // The new elements first, as without a selection, then the row's own entries.
+        EXPECT_EQ(std::vector<std::string>(layers.begin(), layers.begin() + 3),
+                  (std::vector<std::string>{"[New]", "|", "[Arrange]"}));
         EXPECT_EQ(layers.back(), c.layersLast);
         const std::vector<std::string> tracks = TracksMenu();
         if (*c.tracksFirst == '\0') {
@@ -317,13 +319,15 @@ TEST_F(TimelineContextMenus, ARightClickShowsTheMenuOfThePaneUnderThePointer) {
     ASSERT_NE(tracksPane, nullptr);
     const std::int32_t rowHeight = TL_LayersControl::kRowHeight;
 
-    // On the sound row's header: the row is selected and its menu ends with the sound entries.
+    // On the sound row's header: the row is selected and its menu offers the new elements first
+    // and ends with the sound entries.
     const std::int32_t soundRow = Position(sound);
     const int headerY = timeline->GetLayersView().GetLayersControl().GetY() + soundRow * rowHeight + rowHeight / 2;
     const QStringList layers = RightClick(layersPane, QPoint(20, headerY));
     EXPECT_EQ(FirstSelected(), soundRow);
     ASSERT_GE(layers.size(), 4);
-    EXPECT_EQ(layers.front(), QStringLiteral("[Arrange]"));
+    EXPECT_EQ(layers.mid(0, 3),
+              (QStringList{QStringLiteral("[New]"), QStringLiteral("--"), QStringLiteral("[Arrange]")}));
     EXPECT_EQ(layers.mid(layers.size() - 4),
               (QStringList{QStringLiteral("--"), Text("editSound"), Text("modifyLipsync"), Text("stopAllSnd")}));
 

@@ -258,7 +258,7 @@ TEST_F(TimelineCommandHandler, ContextMenusFollowTheFirstSelectedRow) {
     Rows().BuildLayersMenu(layers);
     const std::vector<std::string> withRow = Names(layers);
     ASSERT_FALSE(withRow.empty());
-    EXPECT_EQ(withRow.front(), "[Arrange]");
+    EXPECT_EQ(withRow.front(), "[New]");
     EXPECT_EQ(withRow.back(), "insertElementAnnotation");
     tracks.clear();
     Rows().BuildTracksMenu(tracks);

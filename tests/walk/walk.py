@@ -196,6 +196,11 @@ class Walk:
         self._pyatspi = None
         self._atspi = None
         self._keymap = {}
+        # Popup menus met through focus events: a context menu is no child of the program's
+        # windows in the tree, so it is found through the item the keyboard highlights in it.
+        self._focus_listener = None
+        self._focused_popups = []  # the latest first
+        self._popup_focus_count = 0
 
     # ---- The world.
 
@@ -293,6 +298,8 @@ class Walk:
         self._pyatspi = pyatspi
         from gi.repository import Atspi
         self._atspi = Atspi
+        self._focus_listener = Atspi.EventListener.new(self._on_focus)
+        self._focus_listener.register("object:state-changed:focused")
         _log(f"walk {self.name}: display {self.display_name}, artifacts in {self.artifacts}")
 
     def close(self):
@@ -334,6 +341,29 @@ class Walk:
                 detail = f" (last error: {last_error})" if last_error else ""
                 raise WalkFailed(f"waited {patience:.0f} s for {what}{detail}")
             time.sleep(POLL)
+            self._take_events()
+
+    def _take_events(self):
+        """Delivers the accessibility events that came in since the last call."""
+        if self._focus_listener is None:
+            return
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+
+    def _on_focus(self, event):
+        if not event.detail1:
+            return
+        with contextlib.suppress(Exception):
+            if event.source.get_role_name() not in ("menu item", "check menu item", "radio menu item", "menu"):
+                return
+            popup = event.source.get_parent()
+            if popup is None or popup.get_role_name() != "popup menu":
+                return
+            popup.clear_cache()
+            self._focused_popups = [popup] + [p for p in self._focused_popups if p != popup][:3]
+            self._popup_focus_count += 1
 
     def wait_screen_still(self, region=None, what="the screen to stop changing", quiet=0.3):
         """Waits until the region (the whole screen without one) shows the same pixels for
@@ -584,8 +614,9 @@ class Walk:
         name = self._NAMES.get(key.lower(), key) if len(key) > 1 else key
         keysym = XK.string_to_keysym(name)
         if keysym == 0 and len(key) == 1:
-            keysym = XK.string_to_keysym({"/": "slash", ".": "period", "-": "minus", "_": "underscore", " ": "space",
-                                          ":": "colon", "~": "asciitilde"}.get(key, key))
+            keysym = XK.string_to_keysym({"/": "slash", ".": "period", ",": "comma", "-": "minus", "_": "underscore",
+                                          " ": "space", ":": "colon", "~": "asciitilde", "[": "bracketleft",
+                                          "]": "bracketright"}.get(key, key))
         if keysym == 0:
             raise WalkFailed(f"no key named '{key}'")
         code = self._x.keysym_to_keycode(keysym)
@@ -651,10 +682,86 @@ class Walk:
             else:
                 self.click(entry)
 
+    def open_menu(self, *path, window=None):
+        """Opens the menus along the path from the menu bar, each submenu by a click on its item,
+        and leaves the last one open: menu("Edit", "Elements") shows the Elements submenu.
+        Answers the items of that last menu as (text, enabled, checked); fails when an item is
+        missing or greyed."""
+        top = window or self.main_window()
+        bar = self.find("menu bar", root=top, what="the menu bar")
+        item = self.find("menu item", path[0], root=bar, what=f"the menu '{path[0]}'")
+        if not item.enabled:
+            raise WalkFailed(f"the menu '{path[0]}' is greyed")
+        before = {self._popup_key(p) for p in self._open_popups()}
+        self.click(item)
+        for depth, text in enumerate(path[1:], start=1):
+            before = {self._popup_key(p) for p in self._open_popups()}
+            entry = self._open_menu_item(text, " › ".join(path[:depth + 1]))
+            if not entry.enabled:
+                raise WalkFailed(f"the menu item '{' › '.join(path[:depth + 1])}' is greyed")
+            self.click(entry)
+        label = " › ".join(path)
+
+        def opened():
+            for popup in self._open_popups():
+                if self._popup_key(popup) not in before and popup.children():
+                    return popup
+            return None
+
+        popup = self.wait_until(opened, f"the menu '{label}' to open")
+        return [(self.menu_text(c.name), c.enabled, c.checked) for c in popup.children() if c.role != "separator"]
+
+    def close_menus(self):
+        """Closes every open menu with Escape, as a hand does, and waits until none shows."""
+        def closed():
+            if not self._open_popups():
+                return True
+            self.key("Escape")
+            return None
+
+        self.wait_until(closed, "the menus to close")
+
+    def popup_item(self, text, what=None):
+        """Waits for the item with this text in an open popup menu (a context menu a click
+        opened, or a submenu) and answers it."""
+        return self._open_menu_item(text, what or text)
+
+    def keyboard_context_menu(self, what="the context menu"):
+        """The items of the context menu a click has just opened, once it shows: the keyboard's
+        Down highlights its first item, as a keyboard user does, which makes the menu known.
+        Answers the item widgets (separators left out)."""
+        self.wait_screen_still(what=f"{what} to be drawn")
+        before = self._popup_focus_count
+        self.key("Down")
+
+        def highlighted():
+            if self._popup_focus_count == before or not self._focused_popups:
+                return None
+            popup = Widget(self._focused_popups[0])
+            return popup if popup.showing else None
+
+        popup = self.wait_until(highlighted, f"{what} to show")
+        return [c for c in popup.children() if c.role != "separator"]
+
+    def _popups_below(self, root):
+        return [root] + self.find_all("popup menu", root=root)
+
+    def _open_popups(self):
+        popups = self.find_all("popup menu")
+        for known in self._focused_popups:
+            with contextlib.suppress(Exception):
+                popups += self._popups_below(Widget(known))
+        return [p for p in popups if p.showing and p.rect.w > 0 and p.rect.h > 0]
+
+    @staticmethod
+    def _popup_key(popup):
+        r = popup.rect
+        return (r.x, r.y, r.w, r.h)
+
     def _open_menu_item(self, text, label):
         """The item of an open (showing, placed on the screen) popup menu with this text."""
         def shown():
-            for popup in self.find_all("popup menu"):
+            for popup in self._open_popups():
                 r = popup.rect
                 if r.w <= 0 or r.h <= 0:
                     continue

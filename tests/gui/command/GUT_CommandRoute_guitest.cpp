@@ -137,6 +137,48 @@ TEST_F(CommandRoute, WithoutAFocusWidgetTheRouteStartsAtTheDocument) {
     EXPECT_EQ(GUT_GetCommandDocument(), nullptr);  // a destroyed document is forgotten
 }
 
+TEST_F(CommandRoute, TheSceneTargetComesLastAndTakesOnlyWhatNothingNearerTheFocusHas) {
+    auto* sheet = new TestView("sheet");  // owned by the test until deleted below
+    GUT_SetSceneCommandTarget(sheet);
+    Focus(edit);  // a field of the window: nothing on its way has the scene's commands
+
+    sheet->answer.check = true;
+    sheet->answer.alsoInMenu = true;
+    GUT_CmdUI ui;
+    GUT_RouteEnablerForSlot(nullptr, "1OnToggle()", &ui);
+    EXPECT_TRUE(ui.enabled && ui.menuCheck);
+    EXPECT_EQ(sheet->answer.calls, 1);
+    GUT_RouteCommand(nullptr, "1OnToggle()");
+    EXPECT_EQ(sheet->calls, QStringList{"OnToggle"});
+    // What the window, the document or the application has stays theirs.
+    GUT_RouteCommand(nullptr, "1OnWindowOnly()");
+    EXPECT_EQ(window.calls, QStringList{"OnWindowOnly"});
+    GUT_CmdUI application;
+    GUT_RouteEnablerForSlot(nullptr, "1closeAllWindows()", &application);
+    EXPECT_TRUE(application.enabled);
+    EXPECT_EQ(sheet->answer.calls, 1);
+
+    // A focused view that has the command takes it first.
+    Focus(canvas);
+    GUT_RouteCommand(nullptr, "1OnToggle()");
+    EXPECT_EQ(view.calls, QStringList{"OnToggle"});
+    EXPECT_EQ(sheet->calls.size(), 1);
+    // Without a focus widget the walk still ends at it; a named target alone is asked.
+    canvas->clearFocus();
+    GUT_RouteCommand(nullptr, "1OnPlain()");
+    EXPECT_EQ(sheet->calls, (QStringList{"OnToggle", "OnPlain"}));
+    QObject panel;
+    GUT_CmdUI named;
+    GUT_RouteEnablerForSlot(&panel, "1OnToggle()", &named);
+    EXPECT_FALSE(named.enabled);
+
+    delete sheet;
+    EXPECT_EQ(GUT_GetSceneCommandTarget(), nullptr);  // a destroyed target is forgotten
+    GUT_CmdUI gone;
+    GUT_RouteEnablerForSlot(nullptr, "1OnToggle()", &gone);
+    EXPECT_FALSE(gone.enabled);
+}
+
 TEST_F(CommandRoute, AFocusedTextFieldTakesUndoAndRedoOnlyWhileItHasTypingOfItsOwn) {
     Focus(edit);
     ASSERT_EQ(GUT_GetFocusWidget(), edit);

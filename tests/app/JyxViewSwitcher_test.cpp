@@ -1,0 +1,120 @@
+// The View menu's choice of the scene view on the real main window, as a new user meets it at
+// the start level and after More Features: Top View and Side View (and their keys) and Switch
+// Views show the view in the scene pane, whose title names it, whichever view has the focus.
+#include "app/JyxViewSwitcher.h"
+
+#include "app/CViewHolder.h"
+#include "app/JyxApplication.h"
+#include "app/WqApplication.h"
+#include "tests/app/AppTestSupport.h"
+
+#include "render/views/CScrollDrawView.h"
+
+#include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QLabel>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+namespace {
+
+class ViewChoice : public AppProjectTest {
+protected:
+    void SetUp() override {
+        AppProjectTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_NO_FATAL_FAILURE(ShowTheMainWindowActive(*application));
+        ASSERT_TRUE(RunUntil([&] {
+            return ViewCanvasHost(*application, JyxApplication::kDrawingView) != nullptr &&
+                   ViewCanvasHost(*application, JyxApplication::kCameraView) != nullptr;
+        }));
+        scenePane = ViewCanvasHost(*application, JyxApplication::kCameraView);
+    }
+
+    // The view the scene pane shows, and the title above it.
+    [[nodiscard]] const CViewRecord* Shown() const { return scenePane->GetViewRecord(); }
+    [[nodiscard]] const CViewRecord* Record(JyxApplication::ViewWindow view) const {
+        return application->GetViewHolder(view);
+    }
+    [[nodiscard]] QString Title() const {
+        const QLabel* title = JyxViewSwitcher::FindPaneTitle(scenePane);
+        return title != nullptr ? title->text() : QString();
+    }
+    // Gives the canvas of the drawing pane or of the scene pane the keyboard, as a click does.
+    void Focus(bool drawingPane) const {
+        CScrollDrawView* pane = drawingPane ? ViewCanvasHost(*application, JyxApplication::kDrawingView) : scenePane;
+        pane->GetCanvasWidget()->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+    }
+
+    CScrollDrawView* scenePane = nullptr;
+};
+
+struct Choice {
+    const char* id;
+    JyxApplication::ViewWindow view;
+    const char* title;
+};
+constexpr Choice kChoices[] = {
+    {"viewSwitchToTop", JyxApplication::kTopView, "Top"},
+    {"viewSwitchToSide", JyxApplication::kSideView, "Side"},
+    {"viewSwitchToCamera", JyxApplication::kCameraView, "Camera"},
+};
+
+TEST_F(ViewChoice, AtBothLevelsTheViewMenuShowsEachSceneViewInTheScenePaneUnderItsTitle) {
+    ASSERT_EQ(application->GetUserLevel(), WqApplication::kStartLevel);
+    EXPECT_EQ(Title(), QStringLiteral("Camera"));
+    for (const int level : {WqApplication::kStartLevel, WqApplication::kLastLevel}) {
+        application->SetUserLevel(level);
+        application->BuildMenuBar();
+        for (const bool drawingPane : {true, false}) {
+            for (const Choice& c : kChoices) {
+                SCOPED_TRACE(std::string(c.id) + " at level " + std::to_string(level));
+                Focus(drawingPane);
+                ASSERT_NO_FATAL_FAILURE(Choose(c.id));
+                EXPECT_EQ(Shown(), Record(c.view));
+                EXPECT_EQ(Title(), QString::fromLatin1(c.title));
+                EXPECT_EQ(ViewCanvasHost(*application, c.view), scenePane);
+                // The drawing pane keeps the drawing view.
+                EXPECT_EQ(ViewCanvasHost(*application, JyxApplication::kDrawingView)->GetViewRecord(),
+                          Record(JyxApplication::kDrawingView));
+            }
+        }
+    }
+}
+
+TEST_F(ViewChoice, TheKeysOfTheSceneViewsWorkAtTheStartLevel) {
+    // The keys' actions are items of the start level's menus: the toolkit's shortcuts take them
+    // with the modifiers of the key's own event.
+    QWidget* drawing = ViewCanvasHost(*application, JyxApplication::kDrawingView)->GetCanvasWidget();
+    for (const auto& [key, view, title] : {std::tuple{Qt::Key_3, JyxApplication::kTopView, "Top"},
+                                           std::tuple{Qt::Key_4, JyxApplication::kSideView, "Side"},
+                                           std::tuple{Qt::Key_2, JyxApplication::kCameraView, "Camera"}}) {
+        SCOPED_TRACE(title);
+        drawing->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(drawing, key, Qt::ControlModifier);
+        EXPECT_TRUE(RunUntil([&] { return Shown() == Record(view); }));
+        EXPECT_EQ(Title(), QString::fromLatin1(title));
+    }
+}
+
+TEST_F(ViewChoice, SwitchViewsShowsTheNextSceneViewWhicheverViewHasTheFocus) {
+    const JyxApplication::ViewWindow order[] = {JyxApplication::kTopView, JyxApplication::kSideView,
+                                                JyxApplication::kCameraView, JyxApplication::kTopView};
+    bool drawingPane = false;
+    for (const JyxApplication::ViewWindow next : order) {
+        SCOPED_TRACE(next);
+        Focus(drawingPane);
+        ASSERT_NO_FATAL_FAILURE(Choose("viewSwitchViews"));
+        EXPECT_EQ(Shown(), Record(next));
+        drawingPane = !drawingPane;
+    }
+    EXPECT_EQ(Title(), QStringLiteral("Top"));
+    // The shown view takes the keyboard, as a click on it would give it.
+    EXPECT_TRUE(scenePane->isAncestorOf(QApplication::focusWidget()));
+}
+
+}  // namespace
