@@ -43,13 +43,6 @@ void PlaceInto(QWidget* place, QWidget* panel) {
     panel->show();
 }
 
-// Gives the widget of a timeline pane, once made, its localised accessible name.
-void NameTimelinePane(const TL_BasicWindow& pane, const char* key) {
-    const TL_BasicWindowImplementation* implementation = pane.GetBasicImplementation();
-    if (QWidget* widget = implementation != nullptr ? implementation->GetWidget() : nullptr)
-        widget->setAccessibleName(UT_QStringFromWString(UT_GetLocalizedString(key, "TL_Strings")));
-}
-
 }  // namespace
 
 QWidget* JyxPanelBuilder::FindLayoutWidget(const char* name) const {
@@ -85,9 +78,6 @@ void JyxPanelBuilder::BuildTimeline() {
         std::make_unique<TL_DockWindowQT>(m_timelineHandler.get(), nullptr, frame != nullptr ? frame->style() : nullptr));
     m_timelineDock->SetContent(*m_timeline);
     m_timelineDock->Create();
-    // The element rows and their exposures, named for assistive tools as the panes they are.
-    NameTimelinePane(m_timeline->GetLayersView(), "IDS_TL_LAYERS_PANE");
-    NameTimelinePane(m_timeline->GetTracksView(), "IDS_TL_TRACKS_PANE");
     // Without its frame the timeline still follows the project, unseen.
     if (QWidget* dock = m_timelineDock->GetImplementation()->GetWidget()) {
         dock->setWindowFlags(Qt::Widget);

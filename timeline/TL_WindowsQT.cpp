@@ -181,9 +181,10 @@ void TL_SplitterWindowQT::Create() {
     grid->setSpacing(0);
     // The timeline adds its layers pane, its second tracks pane and its main tracks pane in this
     // order; assistive tools read them by these names.
-    const QString names[] = {QCoreApplication::translate("TL_SplitterWindowQT", "Timeline Layers"),
-                             QCoreApplication::translate("TL_SplitterWindowQT", "Second Timeline Tracks"),
-                             QCoreApplication::translate("TL_SplitterWindowQT", "Timeline Tracks")};
+    const auto text = [](const char* key) {
+        return QString::fromStdU16String(UT_GetLocalizedString(key, "TL_Strings"));
+    };
+    const QString names[] = {text("IDS_TL_LAYERS_PANE"), text("IDS_TL_SECOND_TRACKS_PANE"), text("IDS_TL_TRACKS_PANE")};
     for (std::size_t i = 0; i < m_panes.size(); ++i) {
         m_panes[i]->CreateWidget(m_frame, static_cast<std::int32_t>(i));
         QWidget* pane = m_panes[i]->GetWidget();
