@@ -4,6 +4,7 @@
 #include "app/JyxApplication.h"
 #include "app/JyxPanelBuilder.h"
 #include "app/JyxPropertyDock.h"
+#include "gui/command/FocusSniffer.h"
 #include "panels/CUI_ColorPickerCtrl.h"
 #include "scene/CAnimationSetObj.h"
 
@@ -34,9 +35,19 @@ protected:
 
     [[nodiscard]] UT_CommandHistory& History() const { return *application->GetProject()->GetCommandHistory(); }
     // Types the text over the field's whole text, the field having the keyboard.
+    // Under load the X server may hand the field's window the keyboard late (or hand it back to
+    // the window shown before): the typing waits until the field has really taken the keyboard.
     static void TypeOver(QLineEdit* field, const QString& text) {
         field->setFocus();
-        QApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (GUT_GetFocusWidget() == field) return true;
+                if (!field->window()->isActiveWindow()) field->window()->activateWindow();
+                field->setFocus();
+                return false;
+            },
+            10000))
+            << "the field never took the keyboard";
         field->selectAll();
         QTest::keyClicks(field, text);
     }
