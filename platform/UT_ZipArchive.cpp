@@ -128,9 +128,23 @@ int systemErrorOf(zip_error_t* error) {
     return error != nullptr && zip_error_system_type(error) == ZIP_ET_SYS ? zip_error_code_system(error) : 0;
 }
 
+// Whether the file's bytes are compressed already (pictures, sound and movies): deflating them
+// again costs the save's time and wins next to nothing, so they are stored as they are.
+bool isCompressedAlready(std::string_view name) {
+    static constexpr std::array<std::string_view, 17> kExtensions = {
+        ".png", ".jpg", ".jpeg", ".gif", ".webp", ".mp3", ".ogg", ".m4a", ".aac", ".flac",
+        ".mp4", ".mov", ".avi", ".webm", ".mkv", ".zip", ".gz"};
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos) return false;
+    std::string extension(name.substr(dot));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::find(kExtensions.begin(), kExtensions.end(), extension) != kExtensions.end();
+}
+
 // Writes the entries to a new archive at path; false (archive discarded) on any failure.
-bool writeArchive(const std::string& path, const std::vector<PackEntry>& entries, UT_String& error,
-                  int& systemError) {
+bool writeArchive(const std::string& path, const std::vector<PackEntry>& entries, int compressionLevel,
+                  UT_String& error, int& systemError) {
     if (entries.empty()) return writeEmptyArchive(path, error, systemError);
     int openError = 0;
     errno = 0;
@@ -146,7 +160,15 @@ bool writeArchive(const std::string& path, const std::vector<PackEntry>& entries
             index = zip_dir_add(archive, entry.name.c_str(), ZIP_FL_ENC_GUESS);
         } else if (zip_source_t* source = zip_source_file(archive, entry.path.c_str(), 0, -1)) {
             index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_GUESS);
-            if (index < 0) zip_source_free(source);
+            if (index < 0) {
+                zip_source_free(source);
+            } else {
+                const bool store = compressionLevel == 0 || isCompressedAlready(entry.name);
+                if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                             store ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                             store ? 0 : static_cast<zip_uint32_t>(compressionLevel)) != 0)
+                    index = -1;
+            }
         }
         if (index < 0) {
             error = u"cannot add " + utf8Text(entry.name) + u": " + utf8Text(zip_strerror(archive));
@@ -386,7 +408,7 @@ bool UT_ZipArchive::RemovePartialFiles(const UT_String& partialPath) {
 }
 
 bool UT_ZipArchive::PackFolder(const UT_String& folder, const UT_String& zipPath, UT_String& error,
-                               const UT_String& partialPath, int* systemError) {
+                               const UT_String& partialPath, int* systemError, int compressionLevel) {
     int ignored = 0;
     int& failure = systemError != nullptr ? *systemError : ignored;
     failure = 0;
@@ -410,7 +432,8 @@ bool UT_ZipArchive::PackFolder(const UT_String& folder, const UT_String& zipPath
         error = u"not an absolute path: " + partialName;
         return false;
     }
-    if (!writeArchive(partial, entries, error, failure)) {
+    compressionLevel = std::clamp(compressionLevel, 0, 9);
+    if (!writeArchive(partial, entries, compressionLevel, error, failure)) {
         (void)RemovePartialFiles(partialName);
         return false;
     }

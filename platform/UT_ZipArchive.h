@@ -36,6 +36,12 @@ public:
     // one byte) nears deflate's own limit of about 1000:1.
     static constexpr std::uint64_t kMaxCompressionRatio = 200;
 
+    // The deflate level a save packs with (0 stores, 9 packs smallest). Files that are
+    // compressed already (pictures, sound, movies) are stored whatever the level. Level 1
+    // packs a project's drawings about as small as level 9 at a fraction of the time; the
+    // archive benchmarks measure the levels side by side.
+    static constexpr int kDefaultCompressionLevel = 1;
+
     // The most bytes an archive of archiveSize bytes may unpack to.
     [[nodiscard]] static std::uint64_t UnpackLimit(std::uint64_t archiveSize) noexcept;
 
@@ -51,9 +57,11 @@ public:
     // On failure zipPath is untouched, the partial archive is removed and error says why.
     // partialPath: where the new archive is written (MakePartialPath); empty picks a new one.
     // systemError (may be null) receives the errno of a failed write, open or rename (ENOSPC,
-    // EACCES, EROFS...), 0 when the failure had no such cause.
+    // EACCES, EROFS...), 0 when the failure had no such cause. compressionLevel: the deflate
+    // level, 0 to 9.
     [[nodiscard]] static bool PackFolder(const UT_String& folder, const UT_String& zipPath, UT_String& error,
-                                         const UT_String& partialPath = UT_String(), int* systemError = nullptr);
+                                         const UT_String& partialPath = UT_String(), int* systemError = nullptr,
+                                         int compressionLevel = kDefaultCompressionLevel);
     // Extracts the archive into folder, which must exist, replacing files of the same names
     // and restoring their modification times. Entries that would land outside folder or
     // are not plain files or folders are refused, never written. Bytes are counted as they

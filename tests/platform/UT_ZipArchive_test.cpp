@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -94,6 +95,43 @@ TEST(UT_ZipArchive, PackedFolderUnpacksToTheSameFilesWithRelativeNamesAndTimes) 
     // Zip keeps times to two seconds.
     const auto restored = fs::last_write_time(tmp.Path() / "out/project.zvp");
     EXPECT_LE(std::chrono::abs(restored - old), std::chrono::seconds(2));
+}
+
+// The compression method of each entry of the archive, by name.
+std::map<std::string, zip_uint16_t> ArchiveMethods(const fs::path& zipPath) {
+    std::map<std::string, zip_uint16_t> methods;
+    int error = 0;
+    zip_t* archive = zip_open(zipPath.c_str(), ZIP_RDONLY, &error);
+    if (!archive) return methods;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) == 0) methods[stat.name] = stat.comp_method;
+    }
+    zip_discard(archive);
+    return methods;
+}
+
+TEST(UT_ZipArchive, DrawingsAreDeflatedAtTheLevelAskedAndPicturesAndSoundStoredAndAllUnpack) {
+    TestFolder tmp;
+    const std::string drawing(20000, 'd');
+    tmp.WriteFile("work/Scene-001/drawing 1.kwy", drawing);
+    tmp.WriteFile("work/AddedFiles/back.PNG", std::string(5000, 'p'));
+    tmp.WriteFile("work/AddedFiles/line.mp3", std::string(5000, 's'));
+    for (const int level : {0, 1, 6, 9}) {
+        SCOPED_TRACE(level);
+        const fs::path zipPath = tmp.Path() / ("p" + std::to_string(level) + ".zvp");
+        UT_String error;
+        ASSERT_TRUE(UT_ZipArchive::PackFolder(W(tmp.Path() / "work"), W(zipPath), error, UT_String(), nullptr, level));
+        const std::map<std::string, zip_uint16_t> methods = ArchiveMethods(zipPath);
+        EXPECT_EQ(methods.at("Scene-001/drawing 1.kwy"), level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE);
+        EXPECT_EQ(methods.at("AddedFiles/back.PNG"), ZIP_CM_STORE);
+        EXPECT_EQ(methods.at("AddedFiles/line.mp3"), ZIP_CM_STORE);
+        const fs::path out = tmp.Path() / ("out" + std::to_string(level));
+        fs::create_directories(out);
+        ASSERT_TRUE(UT_ZipArchive::UnpackInto(W(zipPath), W(out), error));
+        EXPECT_EQ(ReadText(out / "Scene-001/drawing 1.kwy"), drawing);
+        EXPECT_EQ(ReadText(out / "AddedFiles/back.PNG"), std::string(5000, 'p'));
+    }
 }
 
 TEST(UT_ZipArchive, RepackingDropsEntriesOfRemovedFilesAndLeavesNoPartialFile) {
