@@ -11,6 +11,7 @@
 
 #include "scene/CDopeSheetObj.h"
 
+#include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_Progress.h"
@@ -126,7 +127,11 @@ FL_ImportResult FL_FlashImport::Convert(flaMovie& movie) {
         (void)UT_ShowWarning(warning);
     }
     // Shapes that found no element are told once, however many there were.
-    if (frames.GetDroppedCount() > 0) (void)UT_ShowWarning(UT_GetLocalizedString("IDS_FL_TRACKS_MISSING", kImportStringTable));
+    if (frames.IsTrackLimited())
+        (void)UT_ShowWarning(UT_FormatWString(UT_GetLocalizedString("IDS_FL_TOO_MANY_TRACKS", kImportStringTable),
+                                              frames.GetNeededTracks(), frames.GetNeededTracks()));
+    else if (frames.GetDroppedCount() > 0)
+        (void)UT_ShowWarning(UT_GetLocalizedString("IDS_FL_TRACKS_MISSING", kImportStringTable));
     result.report = FL_BuildUnsupportedReport(movie.GetFeatureSet());
     return result;
 }

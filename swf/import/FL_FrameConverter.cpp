@@ -75,6 +75,10 @@ FL_FrameConverter::FL_FrameConverter(CDopeSheetObj& scene, FL_FlashImport& impor
       m_characters(movie), m_depthTable(m_tracks) {
     FL_FrameDepthDrawing frames(*this);
     for (int i = 0; i < movie.GetFrameCount(); ++i) m_needed = std::max(m_needed, frames.CountDepthObjects(i));
+    if (const int limit = TrackLimit(movie.GetFrameCount()); m_needed > limit) {
+        m_needed = limit;
+        m_limited = true;
+    }
     if (m_needed == 0) return;
     std::vector<std::int32_t> ids;
     std::vector<std::int32_t> contentIds;
@@ -93,6 +97,11 @@ FL_FrameConverter::FL_FrameConverter(CDopeSheetObj& scene, FL_FlashImport& impor
 }
 
 FL_FrameConverter::~FL_FrameConverter() = default;
+
+int FL_FrameConverter::TrackLimit(int frameCount) noexcept {
+    const std::int64_t frames = std::max(frameCount, 1);
+    return static_cast<int>(std::clamp<std::int64_t>(kMaxTrackFrames / frames, 1, kMaxTracks));
+}
 
 std::int32_t FL_FrameConverter::DrawingFor(flaCharacter& character, std::int32_t levelId, int frame,
                                            DrawingCache& cache) {

@@ -49,6 +49,15 @@ private:
 // dropped and counted. Built once per conversion; converts frames in increasing order from 0.
 class FL_FrameConverter {
 public:
+    // The most tracks one import makes, and the most track frames (tracks times frames, each
+    // keeping a placement's values): a movie of nested sprites that each place the one before
+    // twice shows thousands of shapes at once from a few hundred bytes. Placements beyond the
+    // limit are dropped and counted, and the import says so, naming the limit.
+    static constexpr int kMaxTracks = 512;
+    static constexpr std::int64_t kMaxTrackFrames = 2'000'000;
+    // The number of tracks an import of a movie of frameCount frames may make.
+    [[nodiscard]] static int TrackLimit(int frameCount) noexcept;
+
     // Shape or text character -> id of the drawing made from it.
     using DrawingCache = std::map<const flaCharacter*, std::int32_t>;
 
@@ -78,6 +87,8 @@ public:
     [[nodiscard]] int GetDroppedCount() const noexcept { return m_dropped; }
     // The most drawing placements of one frame: the number of tracks the movie needs.
     [[nodiscard]] int GetNeededTracks() const noexcept { return m_needed; }
+    // Whether the movie needed more tracks than TrackLimit allows (m_needed is then the limit).
+    [[nodiscard]] bool IsTrackLimited() const noexcept { return m_limited; }
     [[nodiscard]] const flaMovie& GetMovie() const noexcept { return m_movie; }
     [[nodiscard]] const FL_DrawingCharacterType& GetDrawingCharacters() const noexcept { return m_characters; }
 
@@ -100,4 +111,5 @@ private:
     int m_framesConverted = 0;
     int m_needed = 0;
     int m_dropped = 0;
+    bool m_limited = false;
 };

@@ -17,6 +17,7 @@
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_EffectLevel.h"
 #include "scene/AS_PegLevelObj.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/FX_ColorTransform.h"
 
 #include "functions/C3DFunction.h"
@@ -40,6 +41,7 @@
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
 
+#include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_Progress.h"
 
@@ -53,7 +55,9 @@
 #include <cmath>
 #include <numbers>
 #include <array>
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -363,6 +367,29 @@ TEST_F(FL_FrameConverterTest, ShapesWithoutATrackAreDroppedAndToldOnce) {
     ASSERT_NE(text.find(missing), UT_String::npos);
     EXPECT_EQ(text.find(missing, text.find(missing) + 1), UT_String::npos);
     EXPECT_NE(text.find(UT_GetLocalizedString("IDS_DC_CANT_CREATE_LEVEL_WITH_NAME", "DC_Strings")), UT_String::npos);
+}
+
+// Nested sprites that each place the one before twice show thousands of shapes at once from a
+// few hundred bytes: the import makes at most the track limit's elements and names the limit.
+TEST_F(FL_FrameConverterTest, AFloodOfNestedSpritesMakesNoMoreTracksThanTheLimitAndSaysSo) {
+    EXPECT_EQ(FL_FrameConverter::TrackLimit(1), FL_FrameConverter::kMaxTracks);
+    EXPECT_EQ(FL_FrameConverter::TrackLimit(0), FL_FrameConverter::kMaxTracks);
+    EXPECT_EQ(FL_FrameConverter::TrackLimit(100'000), 20);
+    EXPECT_EQ(FL_FrameConverter::TrackLimit(std::numeric_limits<int>::max()), 1);
+
+    const Bytes bytes = dataBytes("sprites-doubling-14-frames-1.swf");
+    ASSERT_FALSE(bytes.empty());
+    FL_FlashImport import(u"flood", Scene(1), nullptr);
+    std::unique_ptr<flaMovie> movie = Read(import, bytes);
+    ASSERT_NE(movie, nullptr);
+    const FL_ImportResult result = import.Convert(*movie);
+    int tracks = 0;
+    for (const std::int32_t id : result.levelIds)
+        if (dynamic_cast<const AS_VectorGraphicLevelObj*>(Scene(1).GetLevel(id)) != nullptr) ++tracks;
+    EXPECT_EQ(tracks, FL_FrameConverter::TrackLimit(movie->GetFrameCount()));
+    const UT_String told = UT_FormatWString(UT_GetLocalizedString("IDS_FL_TOO_MANY_TRACKS", "FL_Strings"), tracks, tracks);
+    EXPECT_NE(std::find(messages.texts.begin(), messages.texts.end(), told), messages.texts.end())
+        << "the limit is named";
 }
 
 // The ink of a picture: pixels that are not near white.
