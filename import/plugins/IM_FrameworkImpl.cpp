@@ -6,7 +6,12 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
+#include "import/plugins/IM_PluginProbe.h"
+
 #include "platform/PL_DirectoryIterator.h"
+#include "platform/UT_LocalizedString.h"
+#include "platform/UT_MessageHandler.h"
+#include "platform/UT_PrivateFolder.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_StringUtils.h"
 
@@ -53,7 +58,9 @@ struct ProcessFramework {
 }  // namespace
 
 IM_FrameworkImpl::IM_FrameworkImpl(SDK_PaletteManager* paletteManager, SDK_MessageHandler* messageHandler)
-    : m_paletteManager(paletteManager), m_messageHandler(messageHandler) {}
+    : m_paletteManager(paletteManager), m_messageHandler(messageHandler), m_probeTimeout(kIM_PluginProbeTimeout) {
+    if (const UT_String temp = UT_GetProgramTempFolder(); !temp.empty()) m_verdictFile = temp + u"plugin-verdicts.ini";
+}
 
 IM_FrameworkImpl::~IM_FrameworkImpl() {
     // The importers live in the libraries: forget them before their code goes.
@@ -109,16 +116,37 @@ void IM_FrameworkImpl::LoadPlugins() {
         if (UT_CompareNoCaseLocale(it->GetExtension(), kLibraryExtension) == 0 && it->IsFile())
             files.push_back(*it);
     std::sort(files.begin(), files.end());
-    for (const PL_FileSpec& file : files) LoadLibrary(file);
+    const IM_PluginVerdicts verdicts(m_verdictFile);
+    for (const PL_FileSpec& file : files) {
+        const std::string path = file.ToNarrowString();
+        IM_PluginVerdict verdict;
+        if (!verdicts.Find(path, verdict)) {
+            verdict = IM_ProbePlugin(path, *this, m_probeTimeout);
+            verdicts.Remember(path, verdict);
+        }
+        UT_String reason = verdict.Describe();
+        if (verdict.Loads() && LoadLibrary(file, reason)) continue;
+        m_refused.push_back({file.GetString(), reason});
+    }
+    if (m_refused.empty()) return;
+    UT_String warning = UT_GetLocalizedString("IDS_IM_PLUGINS_REFUSED", "IM_Strings");
+    for (const RefusedPlugin& refused : m_refused)
+        warning += u"\n- " + PL_FileSpec(refused.file).GetFileName(true) + u": " + refused.reason;
+    (void)UT_ShowWarning(warning);
 }
 
-void IM_FrameworkImpl::LoadLibrary(const PL_FileSpec& file) {
+bool IM_FrameworkImpl::LoadLibrary(const PL_FileSpec& file, UT_String& reason) {
     auto library = std::make_unique<QLibrary>(UT_QStringFromWString(file.GetString()));
-    if (!library->load()) return;
+    if (!library->load()) {
+        reason = UT_GetLocalizedString("IDS_IM_PLUGIN_NOT_A_LIBRARY", "IM_Strings") +
+                 UT_WStringFromQString(library->errorString());
+        return false;
+    }
     const auto init = reinterpret_cast<SDK_ImporterInitFunction>(library->resolve(kSDKImporterInitName));
     if (init == nullptr) {
         (void)library->unload();
-        return;
+        reason = UT_GetLocalizedString("IDS_IM_PLUGIN_NO_ENTRY", "IM_Strings");
+        return false;
     }
     m_libraries.push_back(std::move(library));
     try {
@@ -126,6 +154,7 @@ void IM_FrameworkImpl::LoadLibrary(const PL_FileSpec& file) {
     } catch (...) {
         // A plug-in's exception stops at its entry; what it registered before stays.
     }
+    return true;
 }
 
 // ---- lookups

@@ -6,6 +6,7 @@
 #include "platform/PL_FileSpec.h"
 #include "platform/UT_String.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -53,9 +54,22 @@ public:
     [[nodiscard]] static PL_FileSpec GetPluginFolder();
     // Loads the plug-ins of GetPluginFolder on the first call, nothing afterwards: each file
     // whose extension is kLibraryExtension, in name order, that loads as a library and
-    // exports "SDKImporterInit", which is called with this framework. Other files and
-    // libraries are left alone without a word; a missing folder means no plug-ins.
+    // exports "SDKImporterInit", which is called with this framework. Each library is first
+    // tried in a child process (IM_ProbePlugin; the verdict is remembered in the verdict
+    // file until the library changes): one that is no plug-in, or whose start-up function
+    // crashes, ends the process or hangs there, is refused. Files of other extensions are
+    // left alone; the refused libraries are listed with their reasons in one warning. A
+    // missing folder means no plug-ins.
     void LoadPlugins();
+    struct RefusedPlugin {
+        UT_String file;
+        UT_String reason;
+    };
+    [[nodiscard]] const std::vector<RefusedPlugin>& GetRefusedPlugins() const noexcept { return m_refused; }
+    // Where the verdicts of the tries are remembered; by default "plugin-verdicts.ini" in the
+    // program's temporary folder. Empty: nothing is remembered.
+    void SetVerdictFile(UT_String file) { m_verdictFile = std::move(file); }
+    void SetProbeTimeout(std::chrono::milliseconds timeout) noexcept { m_probeTimeout = timeout; }
     [[nodiscard]] bool HasLoadedPlugins() const noexcept { return !m_libraries.empty(); }
     [[nodiscard]] std::size_t GetLoadedLibraryCount() const noexcept { return m_libraries.size(); }
 
@@ -80,7 +94,8 @@ public:
     [[nodiscard]] CM_PaletteList* GetPaletteList() const;
 
 private:
-    void LoadLibrary(const PL_FileSpec& file);
+    // False with the reason when the library does not load in this process after all.
+    bool LoadLibrary(const PL_FileSpec& file, UT_String& reason);
 
     CAnimationSetObj* m_project = nullptr;
     std::vector<SDK_Importer*> m_importers;  // in registration order, each once
@@ -89,6 +104,9 @@ private:
     SDK_MessageHandler* m_messageHandler = nullptr;
     bool m_pluginsLoaded = false;
     std::vector<std::unique_ptr<QLibrary>> m_libraries;  // every library that stays loaded, in load order
+    std::vector<RefusedPlugin> m_refused;
+    UT_String m_verdictFile;
+    std::chrono::milliseconds m_probeTimeout;
 };
 
 // The vector category's formats for the general importer: the formats of the process's

@@ -5,6 +5,7 @@
 #include "import/plugins/IM_FrameworkImpl.h"
 #include "import/plugins/IM_MessageHandlerImpl.h"
 #include "import/plugins/IM_PaletteManagerImpl.h"
+#include "import/plugins/IM_PluginProbe.h"
 
 #include "drawing/GR_Color.h"
 #include "drawing/GR_Layer.h"
@@ -13,15 +14,21 @@
 #include "drawing/GR_VectorStroke.h"
 
 #include "platform/PL_FileSpec.h"
+#include "platform/UT_MessageHandler.h"
+#include "platform/UT_MessageHandlerScope.h"
 #include "platform/UT_StringUtils.h"
 
 #include "tests/support/TestFolder.h"
+#include "tests/support/TestPaths.h"
 
 #include <QtCore/QCoreApplication>
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <signal.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <fstream>
@@ -172,6 +179,82 @@ TEST_F(PluginFolderTest, TheProcessFrameworkLoadsEachLibraryOnceAndUnloadsItAtEx
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// ---- plug-ins that fail
+
+// Takes every message the program shows.
+class CollectedMessages : public UT_MessageHandler {
+public:
+    int ShowMessage(UT_MessageKind, const UT_String&, const UT_String& text, const UT_String&, const UT_String&,
+                    const UT_String&) override {
+        texts.push_back(text);
+        return 0;
+    }
+    std::vector<UT_String> texts;
+};
+
+// A plug-in whose start-up function crashes, aborts, ends the program or never returns is
+// tried in a child process and refused there: the program goes on, loads the good plug-in
+// beside them and names each refused one with its reason in one warning.
+TEST_F(PluginFolderTest, PluginsWhoseStartUpCrashesExitsOrHangsAreRefusedAndListedOnce) {
+    struct Case {
+        const char* library;
+        const char* name;
+        IM_PluginVerdict::Kind kind;
+        std::int32_t detail;
+    };
+    const std::vector<Case> cases = {
+        {PV_TEST_CRASH_PLUGIN, "a-crash.so", IM_PluginVerdict::Kind::Crashed, SIGSEGV},
+        {PV_TEST_ABORT_PLUGIN, "b-abort.so", IM_PluginVerdict::Kind::Crashed, SIGABRT},
+        {PV_TEST_EXIT_PLUGIN, "c-exit.so", IM_PluginVerdict::Kind::Exited, 3},
+        {PV_TEST_HANG_PLUGIN, "d-hang.so", IM_PluginVerdict::Kind::Hung, 0},
+        {PV_TEST_NOENTRY_PLUGIN, "e-noentry.so", IM_PluginVerdict::Kind::NoEntry, 0},
+    };
+    IM_FrameworkImpl prober(&m_palettes, &m_messages);
+    for (const Case& c : cases) {
+        // Only the hanging one waits for the time out; the others end the child of themselves.
+        const bool hangs = c.kind == IM_PluginVerdict::Kind::Hung;
+        const IM_PluginVerdict verdict = IM_ProbePlugin(Place(c.library, c.name).string(), prober,
+                                                        hangs ? std::chrono::milliseconds(300) : kIM_PluginProbeTimeout);
+        EXPECT_EQ(verdict.kind, c.kind) << c.name;
+        EXPECT_EQ(verdict.detail, c.detail) << c.name;
+    }
+    (void)PlaceText("f-junk.so", "not a library\n");
+    const fs::path vector = Place(PV_TEST_VECTOR_PLUGIN, "g-vector.so");
+
+    // The good plug-in's try is remembered already, so that the short time out the load below
+    // gives the hanging one cannot refuse it on a busy machine.
+    TestFolder memory;
+    const IM_PluginVerdicts verdicts(W(memory.Path() / "verdicts.ini"));
+    const IM_PluginVerdict good = IM_ProbePlugin(vector.string(), prober);
+    ASSERT_TRUE(good.Loads());
+    verdicts.Remember(vector.string(), good);
+    CollectedMessages shown;
+    UT_MessageHandlerScope scope(&shown);
+    {
+        IM_FrameworkImpl framework(&m_palettes, &m_messages);
+        framework.SetVerdictFile(W(memory.Path() / "verdicts.ini"));
+        framework.SetProbeTimeout(std::chrono::milliseconds(300));
+        framework.LoadPlugins();
+        EXPECT_EQ(framework.GetLoadedLibraryCount(), 1U);
+        EXPECT_EQ(framework.GetImporters().size(), 1U) << "the good plug-in registered once, in this process";
+        ASSERT_EQ(framework.GetRefusedPlugins().size(), cases.size() + 1);
+    }
+    ASSERT_EQ(shown.texts.size(), 1U) << "one warning for all of them";
+    for (const char* name : {"a-crash.so", "b-abort.so", "c-exit.so", "d-hang.so", "e-noentry.so", "f-junk.so"})
+        EXPECT_NE(shown.texts[0].find(UT_WStringFromCString(name)), UT_String::npos) << name;
+    EXPECT_EQ(shown.texts[0].find(u"g-vector.so"), UT_String::npos);
+
+    // The verdicts are remembered until a library changes.
+    IM_PluginVerdict remembered;
+    ASSERT_TRUE(verdicts.Find((m_folder / "d-hang.so").string(), remembered));
+    EXPECT_EQ(remembered.kind, IM_PluginVerdict::Kind::Hung);
+    ASSERT_TRUE(verdicts.Find((m_folder / "c-exit.so").string(), remembered));
+    EXPECT_FALSE(remembered.Loads());
+    fs::copy_file(PV_TEST_VECTOR_PLUGIN, m_folder / "d-hang.so", fs::copy_options::overwrite_existing);
+    fs::last_write_time(m_folder / "d-hang.so", fs::file_time_type::clock::now() + std::chrono::hours(1));
+    EXPECT_FALSE(verdicts.Find((m_folder / "d-hang.so").string(), remembered)) << "a changed library is tried again";
 }
 
 // ---- an import through the plug-in
