@@ -23,6 +23,8 @@
 
 #include <QtWidgets/QApplication>
 
+#include "bench/support/BenchApplication.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -58,12 +60,7 @@ protected:
 };
 
 void LayerListBenchSetUp() {
-    static int argc = 1;
-    static char name[] = "bench_timeline";
-    static char* argv[] = {name, nullptr};
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
+    (void)BenchApplication();
     static const bool registered = (UT_Config::SetInstance(new LayerListBenchConfig()), DB_RegisterPersistenceTypes(),
                                     AS_RegisterSceneTypes(), AS_RegisterDrawingTypes(), GR_RegisterDrawingTypes(), true);
     static_cast<void>(registered);

@@ -12,6 +12,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+
+#include "bench/support/BenchApplication.h"
 #include <QtWidgets/QWidget>
 
 #include <benchmark/benchmark.h>
@@ -32,15 +34,7 @@ constexpr std::int32_t kFrames = 2000;
 constexpr std::int32_t kFirstColumn = 400;  // scrolled into the middle of the rows
 constexpr std::int32_t kWaveFormPerFrame = 62;  // 1500 entries a second at 24 frames a second
 
-QApplication& TracksBenchApplication() {
-    static int argc = 1;
-    static char name[] = "bench_timeline";
-    static char* argv[] = {name, nullptr};
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
+QApplication& TracksBenchApplication() { return BenchApplication(); }
 
 class BenchLayerList : public TL_LayerList {
 public:

@@ -17,6 +17,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+
+#include "bench/support/BenchApplication.h"
 #include <QtWidgets/QWidget>
 
 #include <benchmark/benchmark.h>
@@ -34,15 +36,7 @@ constexpr std::int32_t kScrollCell = 30;
 constexpr std::int32_t kViewWidth = 1500;
 constexpr std::int32_t kViewHeight = 600;
 
-QApplication& ScrollBenchApplication() {
-    static int argc = 1;
-    static char name[] = "bench_timeline_scroll";
-    static char* argv[] = {name, nullptr};
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
+QApplication& ScrollBenchApplication() { return BenchApplication(); }
 
 class ScrollLayerList : public TL_LayerList {
 public:
