@@ -28,14 +28,25 @@ void SceneTrackMixer::Rebuild(std::uint32_t rate, std::int32_t bits, std::uint32
     m_bits = bits;
     m_channels = channels;
     m_active.clear();
+    std::vector<SceneTrackReader> previous = std::move(m_readers);
     m_readers.clear();
+    const auto keep = [&previous](const MMX_SoundBuffer* buffer, std::int64_t key,
+                                  const MMX_SoundBufferSettings& settings) -> std::unique_ptr<MMX_SoundBufferDataIterator> {
+        for (SceneTrackReader& old : previous)
+            if (old.reader != nullptr && old.buffer == buffer && old.key == key && old.settings == settings &&
+                old.settings.volume == settings.volume)
+                return std::move(old.reader);
+        return nullptr;
+    };
     for (const MMX_SoundTrack& track : m_tracks) {
         if (track.buffer == nullptr) continue;
-        const MMX_SoundBufferSettings settings = track.buffer->GetSettings();
         SceneTrackReader entry;
+        entry.buffer = track.buffer;
+        entry.settings = track.buffer->GetSettings();
         entry.key = track.GetKeyFrame();
-        entry.span = static_cast<std::int64_t>(settings.stopFrame) - settings.startFrame;
-        entry.reader = std::make_unique<MMX_SoundBufferDataIterator>(*track.buffer, m_frameRate);
+        entry.span = static_cast<std::int64_t>(entry.settings.stopFrame) - entry.settings.startFrame;
+        entry.reader = keep(entry.buffer, entry.key, entry.settings);
+        if (entry.reader == nullptr) entry.reader = std::make_unique<MMX_SoundBufferDataIterator>(*track.buffer, m_frameRate);
         (void)entry.reader->SetFormat(rate, bits, channels);
         const auto at = std::upper_bound(m_readers.begin(), m_readers.end(), entry.key,
                                          [](std::int64_t key, const SceneTrackReader& each) { return key < each.key; });

@@ -13,6 +13,9 @@ struct SceneTrackReader {
     std::int64_t key = 0;
     std::int64_t span = 0;
     std::unique_ptr<MMX_SoundBufferDataIterator> reader;
+    // What the reader was made from, to tell whether a rebuild may keep it.
+    const MMX_SoundBuffer* buffer = nullptr;
+    MMX_SoundBufferSettings settings;
 };
 
 // What both scene mixers share: the tracks, their readers ordered by key frame (several per key
@@ -28,8 +31,10 @@ public:
     void AddTracks(const MMX_SoundTrackList& tracks);
     // True when the track's shifted end lengthened the mixer.
     bool AddTrack(const MMX_SoundTrack& track);
-    // Deletes every reader, makes one per track in the format and grows the scratch block to
-    // rate frames. A reader's exceptions pass out.
+    // Gives every track a reader in the format and grows the scratch block to rate frames. A
+    // reader made before for the same buffer, key frame and settings is kept and given the
+    // format (making one opens the sound's decoder, which costs far more than a mix block);
+    // the others are made anew. A reader's exceptions pass out.
     void Rebuild(std::uint32_t rate, std::int32_t bits, std::uint32_t channels);
 
     // The first sample of the frame: frame x rate / frames per second, truncated.

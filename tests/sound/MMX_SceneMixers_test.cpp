@@ -136,6 +136,47 @@ TEST_F(SceneMixers, ASeekIntoATrackResumesItAtItsOffsetAndATrackKeyedThereStarts
     EXPECT_EQ(left[1], 4594 - 1837 + 7);
 }
 
+// A new format (a player starting again) keeps the readers of unchanged tracks: every mix
+// gives the samples a fresh mixer gives, and a track whose settings changed between the two
+// is read with its new settings.
+TEST_F(SceneMixers, ASecondFormatMixesAsAFreshMixerAndFollowsChangedSettings) {
+    const Clip ramp = RampClip(22050, 2, 30);
+    const Clip level = ConstantClip(22050, 5, 30, 7);
+    const auto mixAll = [this](MMX_SoundTrackDataIterator& mixer) {
+        std::vector<std::int16_t> all;
+        for (;;) {
+            std::uint32_t count = 3000;
+            bool answer = false;
+            const std::vector<std::int16_t> left = Read(mixer, count, answer);
+            if (!answer) break;
+            all.insert(all.end(), left.begin(), left.begin() + count);
+        }
+        return all;
+    };
+    MMX_SoundTrackDataIterator mixer(true, kRate, 16, 2, 24);
+    mixer.AddTracks({ramp.Track(), level.Track()});
+    (void)mixer.SetFormat(kRate, 16, 2);
+    const std::vector<std::int16_t> first = mixAll(mixer);
+    ASSERT_GT(first.size(), 20000U);
+    (void)mixer.SetFormat(kRate, 16, 2);
+    EXPECT_EQ(mixAll(mixer), first);
+    MMX_SoundTrackDataIterator fresh(true, kRate, 16, 2, 24);
+    fresh.AddTracks({ramp.Track(), level.Track()});
+    (void)fresh.SetFormat(kRate, 16, 2);
+    EXPECT_EQ(mixAll(fresh), first);
+
+    MMX_SoundBufferSettings quieter = level.buffer->GetSettings();
+    quieter.volume = 0.5f;
+    (void)level.buffer->Assign(quieter);
+    (void)mixer.SetFormat(kRate, 16, 2);
+    MMX_SoundTrackDataIterator changed(true, kRate, 16, 2, 24);
+    changed.AddTracks({ramp.Track(), level.Track()});
+    (void)changed.SetFormat(kRate, 16, 2);
+    const std::vector<std::int16_t> expected = mixAll(changed);
+    EXPECT_NE(expected, first);
+    EXPECT_EQ(mixAll(mixer), expected);
+}
+
 TEST_F(SceneMixers, WithPadSilenceRunsToTheEndFrameWithoutItASilentReadAnswersFalse) {
     const Clip clip = ConstantClip(2000, 10, 12, 300);
     MMX_SoundTrackDataIterator padded(true, kRate, 16, 2, 24);
