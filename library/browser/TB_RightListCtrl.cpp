@@ -107,6 +107,7 @@ TB_RightListCtrl::TB_RightListCtrl(TB_ItemMap* items, TB_PreviewCtrl* preview, Q
                                 &m_canvas, nullptr, &m_renderer, kCanvasDepth);
     m_canvas.SetBackgroundColor(CM_ColorRGBA(255, 255, 255, 255));
     setMode(SmallListMode);
+    setAccessibleName(tbText("IDS_TB_LIBRARY_ITEMS_NAME"));
     LoadIcons();
     AddColumns();
     m_propertyDialog = new TB_PropertyDialog(this);  // child of the list

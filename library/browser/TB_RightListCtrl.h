@@ -233,7 +233,7 @@ private:
     SR_BitMapCanvasQImage m_canvas;
     SR_BitMapRenderer m_renderer;
     MMX_SceneFrameRenderer m_frameRenderer;
-    QMenu* m_contextMenu = nullptr;  // popup "context", owned by the list; never shown
+    QMenu* m_contextMenu = nullptr;  // popup "context", owned by the list
     QPixmap m_smallImage;
     QPixmap m_smallError;
     QPixmap m_smallMovie;
