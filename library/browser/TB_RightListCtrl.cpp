@@ -250,7 +250,7 @@ void TB_RightListCtrl::UpdateItemPixmaps(TB_RightListCtrlItem* item) {
     TB_Node* node = NodeOf(item->GetHandle());
     switch (node != nullptr ? node->GetKind() : 0) {
     case TB_Node::kImageFileKind:
-        item->setPixmaps(m_smallImage, RenderNodeFrame(node, false) ? QPixmap::fromImage(m_canvas.GetImage())
+        item->setPixmaps(m_smallImage, RenderNodeFrame(node, false) ? QPixmap::fromImage(GetCanvasPicture())
                                                                    : m_largeError);
         break;
     case TB_Node::kSoundFileKind:
@@ -308,6 +308,12 @@ bool TB_RightListCtrl::RenderNodeFrame(TB_Node* node, bool force) {
     return rendered;
 }
 
+QImage TB_RightListCtrl::GetCanvasPicture() const {
+    // The renderer leaves the canvas's alpha channel clear: a picture read with it would be
+    // transparent, drawn as the list's base colour alone.
+    return m_canvas.GetImage().convertToFormat(QImage::Format_RGB32);
+}
+
 PL_FileSpec TB_RightListCtrl::GetThumbnailPath(TB_Node* node) const {
     if (node == nullptr) return {};
     PL_FileSpec path = node->GetDataFilePath();
@@ -332,7 +338,7 @@ QPixmap TB_RightListCtrl::GetTemplateThumbnail(TB_Node* node) {
     if (!path.IsSet()) return {};
     if (QPixmap stored = readPixmap(path); !stored.isNull()) return stored;
     if (!RenderNodeFrame(node, true)) return {};
-    const QImage& image = m_canvas.GetImage();
+    const QImage image = GetCanvasPicture();
     PL_FileSpec folder = path;
     if (folder.RemoveLastComponent() == 0) (void)folder.CreateDirectories();
     // A thumbnail that cannot be written is drawn all the same and rendered again next time.

@@ -90,6 +90,8 @@ public:
     // large-icon mode. False when nothing was rendered.
     bool RenderNodeFrame(TB_Node* node, bool force);
     [[nodiscard]] const QImage& GetCanvasImage() const noexcept { return m_canvas.GetImage(); }
+    // The canvas as an opaque picture, as thumbnails show it.
+    [[nodiscard]] QImage GetCanvasPicture() const;
 
     // Negative, 0 or positive: first before, equal to or after second by the column.
     [[nodiscard]] int CompareItems(const TB_RightListCtrlItem* first, const TB_RightListCtrlItem* second,

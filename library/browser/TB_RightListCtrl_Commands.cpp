@@ -202,7 +202,7 @@ void TB_RightListCtrl::OnTbContextProperties() {
         case TB_Node::kImageFileKind:
         case TB_Node::kMovieFileKind:
         case TB_Node::kTemplateKind:
-            if (RenderNodeFrame(node, true)) picture = QPixmap::fromImage(m_canvas.GetImage());
+            if (RenderNodeFrame(node, true)) picture = QPixmap::fromImage(GetCanvasPicture());
             break;
         default:
             break;

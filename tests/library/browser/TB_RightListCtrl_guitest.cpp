@@ -543,6 +543,11 @@ TEST_F(ListTest, ATemplateThumbnailIsWrittenOnFirstDisplayAndRenderedAgainWhenRe
     ASSERT_TRUE(std::filesystem::is_regular_file(png));
     const QImage written(UT_QStringFromWString(UT_String(png.u16string())));
     EXPECT_EQ(written.size(), QSize(80, 80));
+    // The picture is opaque: a clear alpha channel would show the list's base colour alone.
+    bool opaque = true;
+    for (int y = 0; y < written.height() && opaque; ++y)
+        for (int x = 0; x < written.width() && opaque; ++x) opaque = written.pixelColor(x, y).alpha() == 255;
+    EXPECT_TRUE(opaque);
     EXPECT_FALSE(list.item(0)->largePixmap().isNull());
     EXPECT_EQ(list.item(0)->largePixmap().size(), QSize(80, 80));
 
