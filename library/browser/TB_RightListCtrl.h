@@ -90,6 +90,9 @@ public:
     // large-icon mode. False when nothing was rendered.
     bool RenderNodeFrame(TB_Node* node, bool force);
     [[nodiscard]] const QImage& GetCanvasImage() const noexcept { return m_canvas.GetImage(); }
+    // An image item's thumbnail: its picture fitted into the thumbnail size; null when its
+    // bytes are no picture the toolkit reads.
+    [[nodiscard]] QPixmap GetImageThumbnail(TB_Node* node) const;
     // The canvas as an opaque picture, as thumbnails show it.
     [[nodiscard]] QImage GetCanvasPicture() const;
 

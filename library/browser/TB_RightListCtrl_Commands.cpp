@@ -200,6 +200,8 @@ void TB_RightListCtrl::OnTbContextProperties() {
             picture = m_largeSound;
             break;
         case TB_Node::kImageFileKind:
+            picture = GetImageThumbnail(node);
+            break;
         case TB_Node::kMovieFileKind:
         case TB_Node::kTemplateKind:
             if (RenderNodeFrame(node, true)) picture = QPixmap::fromImage(GetCanvasPicture());
