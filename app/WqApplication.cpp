@@ -114,7 +114,9 @@ bool WqApplication::ShowSidePanelPage(const char* page) {
     auto* stack = central->findChild<QStackedWidget*>(QString::fromLatin1(kSidePanel));
     auto* frame = central->findChild<QWidget*>(QString::fromLatin1(page));
     if (stack == nullptr || frame == nullptr || stack->currentWidget() == frame) return false;
-    if (!stack->property(kLayoutWidthProperty).isValid()) stack->setProperty(kLayoutWidthProperty, stack->width());
+    if (!stack->property(kLayoutWidthProperty).isValid())
+        stack->setProperty(kLayoutWidthProperty, stack->minimumWidth() == stack->maximumWidth() ? stack->minimumWidth()
+                                                                                                : stack->width());
     const int layoutWidth = stack->property(kLayoutWidthProperty).toInt();
     stack->setFixedWidth(QLatin1String(page) == QLatin1String(kLibraryPage) ? std::max(layoutWidth, kLibraryPanelWidth)
                                                                              : layoutWidth);
