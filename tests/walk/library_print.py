@@ -3,9 +3,10 @@
 
 A new user at the full level draws a stroke, shows Library › Library, makes a library with the
 catalogue strip's context menu ("New Library" gives "Catalog 1"), selects the stroke and
-exports it with Library › Export Selection as Template: the item shows its thumbnail, and after
-File › Save As... the catalogue file lies in its folder with the template and the template's
-PNG beside it. File › Print Current Frame... › Yes shows the print dialog, which prints the
+exports it with Library › Export Selection as Template: the item shows its thumbnail. A picture
+brought in with the item list's context menu (Import Image...) shows itself as its thumbnail,
+without a word. After File › Save As... the catalogue file lies in its folder with the template
+and the template's PNG beside it. File › Print Current Frame... › Yes shows the print dialog, which prints the
 frame into a PDF file: one landscape Letter page. File › Import Background Image... shows the
 picture at once, behind the stroke, and it stays behind after Edit › Elements › Add Image
 Element. A second run opens "Catalog 1.kxc" with the strip's "Open Library...", drags the
@@ -37,6 +38,8 @@ BACKDROP_SHARE = 0.25
 THUMBNAIL_MARK = 20
 BUTTON_MARK = 6
 THUMBNAIL_DARK = 200
+# An image item's thumbnail is its picture: at least this many of its pixels have its colour.
+THUMBNAIL_PICTURE = 400
 # A drop lands centred on the pointer within this many pixels (the view rounds the pointer
 # into drawing units, the brush's ends are round).
 DROP_SLACK = 12
@@ -195,12 +198,34 @@ def first_run(w, saved, backdrop, printed):
         if marked_pixels(written) < THUMBNAIL_MARK:
             raise WalkFailed(f"{png} does not show the stroke")
 
+    with w.step("the item list's context menu › Import Image... shows the picture as its thumbnail"):
+        items = w.find(name="Library Items", what="the library's item list")
+        area = items.rect
+        popup = w.context_menu((area.x + area.w // 2, area.y + area.h - 40), "the item list's context menu")
+        entries = w.popup_items(popup)
+        log(f"    the list's menu: {entries}")
+        entry = next((c for c in popup.children() if w.menu_text(c.name) == "Import Image..."), None)
+        if entry is None or not entry.enabled:
+            raise WalkFailed(f"the item list's context menu has no enabled 'Import Image...': {entries}")
+        w.click(entry)
+        w.file_dialog(backdrop, "the open dialog")
+        image = w.find("list item", "backdrop.png", what="the imported image in the item list")
+
+        def shows_picture():
+            picture = w.grab(image.rect)
+            return sum(1 for p in picture.getdata() if near(p, BACKDROP, BACKDROP_TOLERANCE)) >= THUMBNAIL_PICTURE
+
+        w.wait_until(shows_picture, "the image item's thumbnail to show the picture")
+        for c in w.app().children():
+            if c.role == "alert" and c.showing:
+                raise WalkFailed(f"a message shows: '{c.name}'")
+
     with w.step("File › Save As... writes the project and the library beside its items"):
         w.menu("File", "Save As...")
         w.file_dialog(saved, "the save dialog")
         w.window("walk-library")
         folder = library_folder(w)
-        for name in ("Catalog 1.kxc", "Foreground.kwy", "Foreground.png"):
+        for name in ("Catalog 1.kxc", "Foreground.kwy", "Foreground.png", "backdrop.png"):
             path = os.path.join(folder, name)
             w.wait_until(lambda: os.path.isfile(path) and os.path.getsize(path) > 0, f"{path} to be written")
         log(f"    in {folder}: {sorted(os.listdir(folder))}")
