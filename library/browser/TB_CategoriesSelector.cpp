@@ -275,7 +275,7 @@ void TB_CategoriesSelector::LoadMenu() {
     try {
         UI_LoadMenuDefinition(kMenuFile, *table, this, &menus);
     } catch (const std::exception&) {
-        return;  // the strip works without its menu; the loader has said why
+        return;  // a damaged menu file costs the strip its menu, not its commands
     }
     const auto context = menus.find(u"context");
     m_contextMenu = context != menus.end() ? context->second.second : nullptr;
