@@ -76,11 +76,14 @@ bool JyxBackgroundImport::ImportBackgroundImage() {
     }
 
     // The import takes the earlier background out itself, so that its undo step brings it back.
+    // The picture shows at once: it is imported visible, which the display switch then hides
+    // and shows again, rather than hidden until the user finds that switch.
     if (!m_backgroundTools) m_backgroundTools = std::make_shared<BackgroundTools>(m_application);
     const bool notBeginner = m_application.GetUserLevel() != 1;
+    constexpr bool kHideInScene = false;
     DC_ImportBkgImageCommand command(project, true, scene->GetNumber(),
                                      AS_CellIterator(AS_CellIteratorObservable::GetGlobal()), files.front().GetString(),
-                                     m_backgroundTools.get(), notBeginner, notBeginner, true);
+                                     m_backgroundTools.get(), notBeginner, notBeginner, kHideInScene);
     std::unique_ptr<UT_Command> undo = command.Execute();
     const auto* removal = dynamic_cast<const DC_DelImportBkgImageCommand*>(undo.get());
     if (removal == nullptr) return false;

@@ -20,6 +20,8 @@
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QStackedWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::int32_t kHelpString = 22;  // configuration: the help page under the resources
@@ -29,6 +31,10 @@ constexpr char16_t kLevelKey[] = u"userLevel";
 constexpr char kSidePanel[] = "SidePanelStack";
 constexpr char kToolsPage[] = "DrawingToolsFrame";
 constexpr char kLibraryPage[] = "ArtLibraryFrame";
+// The library's thumbnails need more room than the tool buttons: the side panel widens to this
+// while the library shows, and takes the layout's width back with the tools.
+constexpr int kLibraryPanelWidth = 220;
+constexpr char kLayoutWidthProperty[] = "pvLayoutWidth";
 
 }  // namespace
 
@@ -108,6 +114,12 @@ bool WqApplication::ShowSidePanelPage(const char* page) {
     auto* stack = central->findChild<QStackedWidget*>(QString::fromLatin1(kSidePanel));
     auto* frame = central->findChild<QWidget*>(QString::fromLatin1(page));
     if (stack == nullptr || frame == nullptr || stack->currentWidget() == frame) return false;
+    if (!stack->property(kLayoutWidthProperty).isValid())
+        stack->setProperty(kLayoutWidthProperty, stack->minimumWidth() == stack->maximumWidth() ? stack->minimumWidth()
+                                                                                                : stack->width());
+    const int layoutWidth = stack->property(kLayoutWidthProperty).toInt();
+    stack->setFixedWidth(QLatin1String(page) == QLatin1String(kLibraryPage) ? std::max(layoutWidth, kLibraryPanelWidth)
+                                                                             : layoutWidth);
     stack->setCurrentWidget(frame);
     return true;
 }

@@ -172,6 +172,8 @@ void EX_PrintCurrentFrame(CAnimationSetObj* project, VL_View* view, const UT_Str
         return;
     }
     if (!exporter.Setup(kPrintSubtype, UT_String(), range, view)) return;
+    // Where to print is asked before the progress shows; a cancel ends the command quietly.
+    if (!exporter.AskForPrinter()) return;
 
     GUT_ProgressWnd progress(mainWindow);
     progress.SetTitle(UT_GetLocalizedString("Printing"));

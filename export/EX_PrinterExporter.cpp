@@ -22,8 +22,10 @@
 #include <QtGui/QPageLayout>
 #include <QtGui/QPageSize>
 #include <QtGui/QPainter>
+#include <QtPrintSupport/QPrintDialog>
 #include <QtPrintSupport/QPrinter>
 #include <QtPrintSupport/QPrinterInfo>
+#include <QtWidgets/QApplication>
 
 #include <array>
 #include <filesystem>
@@ -59,6 +61,20 @@ void setPrintOutputSize(QT_AtomContainer& settings, std::int32_t width, std::int
 
 void warnPrintingFailed(const char* key, const char* table) {
     (void)UT_ShowMessage(UT_MessageKind::Warning, UT_String(), UT_GetLocalizedString(key, table));
+}
+
+bool runToolkitPrintDialog(QPrinter& printer) {
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    // One frame on one sheet: there are no pages to choose.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+EX_PrinterExporter::PrintDialogRunner& printDialogRunner() {
+    static EX_PrinterExporter::PrintDialogRunner runner = runToolkitPrintDialog;
+    return runner;
 }
 
 }  // namespace
@@ -126,6 +142,9 @@ bool EX_PrinterExporter::Setup(std::int32_t formatId, const UT_String& /*outputP
 
 bool EX_PrinterExporter::Export(UT_Progress* progress, UT_String* /*messages*/, std::int32_t* /*flags*/) {
     if (!m_component) return false;
+    // The printer is asked for first: a cancelled dialog renders nothing.
+    if (!AskForPrinter()) return false;
+    QPrinter& printer = *m_printer;
     const UT_String folder = GetWorkFolder();
     if (folder.empty()) return false;
     std::error_code ignored;
@@ -149,31 +168,59 @@ bool EX_PrinterExporter::Export(UT_Progress* progress, UT_String* /*messages*/, 
         warnPrintingFailed("IDS_QUICKTIME_PLAYBACK_ERROR", kPrintMovieStrings);
         return false;
     }
-    const bool printed = PrintImage(base);
+    const bool printed = PrintImage(base, printer);
     std::filesystem::remove_all(printPath(folder), ignored);
     if (!printed) warnPrintingFailed("IDS_PRINT_FAILED", nullptr);
     return printed;
 }
 
-bool EX_PrinterExporter::PrintImage(const UT_String& basePath) {
-    QImage image;
-    if (!image.load(UT_QStringFromWString(basePath + u".png"), "PNG")) return false;
+bool EX_PrinterExporter::AskForPrinter() {
+    if (m_printer) return true;
+    auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+    if (!ChoosePrinter(*printer)) return false;
+    m_printer = std::move(printer);
+    return true;
+}
 
-    QPrinter printer(QPrinter::ScreenResolution);
-    const UT_String toFile = PR_Preferences::ReadString(u"Export", u"PrintToFile", UT_String());
-    if (!toFile.empty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(UT_QStringFromWString(toFile));
-    } else {
-        const QPrinterInfo device = QPrinterInfo::defaultPrinter();
-        if (device.isNull()) return false;
-        printer.setPrinterName(device.printerName());
-    }
+void EX_PrinterExporter::SetPrintDialogRunner(PrintDialogRunner runner) {
+    printDialogRunner() = runner ? std::move(runner) : PrintDialogRunner(runToolkitPrintDialog);
+}
+
+void EX_PrinterExporter::SetPage(QPrinter& printer) {
     printer.setPageSize(QPageSize(QPageSize::Letter));
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setFullPage(true);
     printer.setCopyCount(1);
+}
 
+bool EX_PrinterExporter::ChoosePrinter(QPrinter& printer) {
+    const UT_String toFile = PR_Preferences::ReadString(u"Export", u"PrintToFile", UT_String());
+    if (!toFile.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(UT_QStringFromWString(toFile));
+        SetPage(printer);
+        return true;
+    }
+    if (const QPrinterInfo device = QPrinterInfo::defaultPrinter(); !device.isNull())
+        printer.setPrinterName(device.printerName());
+    SetPage(printer);
+    if (!printDialogRunner()(printer)) return false;
+    // The frame fills one landscape Letter sheet whatever paper the dialog offered.
+    SetPage(printer);
+    return true;
+}
+
+bool EX_PrinterExporter::PrintImage(const UT_String& basePath) {
+    if (!QImage(UT_QStringFromWString(basePath + u".png"), "PNG").isNull()) {
+        QPrinter printer(QPrinter::ScreenResolution);
+        return ChoosePrinter(printer) && PrintImage(basePath, printer);
+    }
+    return false;
+}
+
+bool EX_PrinterExporter::PrintImage(const UT_String& basePath, QPrinter& printer) {
+    QImage image;
+    if (!image.load(UT_QStringFromWString(basePath + u".png"), "PNG")) return false;
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -141,7 +141,24 @@ void DS_BkgAutoExtention::Rebuild(CDopeSheetObj* scene) {
     }
 }
 
+void DS_BkgAutoExtention::KeepImportedBehind(CDopeSheetObj& scene) const {
+    AS_CompositionOrder* order = scene.GetCompositionOrder();
+    if (order == nullptr) return;
+    for (const std::int32_t id : GetImportedLevelIds(scene.GetNumber())) {
+        const std::int32_t index = order->FindLevelIndex(id);
+        const std::int32_t last = order->GetCount() - 1;
+        // Only a top-level picture moves: one under a peg stays with its peg.
+        if (index < 0 || index == last || order->GetDepth(index) != 1) continue;
+        (void)order->MoveEntry(index, last, false);
+    }
+}
+
 void DS_BkgAutoExtention::Update(const AS_DopeSheetUpdateData& data) {
+    if ((data.code == AS_DopeSheetUpdateData::kCodeLevelsAdded ||
+         data.code == AS_DopeSheetUpdateData::kCodeLevelCreated) &&
+        !m_importedLevels.empty()) {
+        if (CDopeSheetObj* scene = data.scene != nullptr ? data.scene : data.cells.GetScene()) KeepImportedBehind(*scene);
+    }
     if (m_backgroundLevels.empty()) return;
     switch (data.code) {
     case AS_DopeSheetUpdateData::kCodeLevelsAdded:

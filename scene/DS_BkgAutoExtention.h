@@ -56,7 +56,8 @@ public:
     void Rebuild(CDopeSheetObj* scene = nullptr);
 
     // Levels added or created and cells changed extend the backgrounds; removed levels leave
-    // the list.
+    // the list. Levels added or created also put the imported pictures of their scene back at
+    // the end of its composition order, behind every element, wherever the new levels went.
     void Update(const AS_DopeSheetUpdateData& data) override;
 
     // The levels the background image import made, by scene number, whichever user level
@@ -73,6 +74,9 @@ private:
     DS_BkgAutoExtention() = default;
     ~DS_BkgAutoExtention() override = default;
 
+    // Moves the scene's imported top-level pictures to the end of its composition order (drawn
+    // first). The move is no undo step: undoing the addition gives back the order before it.
+    void KeepImportedBehind(CDopeSheetObj& scene) const;
     // Sets the scene last worked on from the argument or the current project.
     CDopeSheetObj* UseScene(CDopeSheetObj* scene);
     // Gives one background level the length that ends it at frame end.

@@ -10,7 +10,10 @@
 
 #include "gui/GUT_FileDialogs.h"
 #include "gui/GUT_MainWindow.h"
+#include "gui/RUX_ViewParser.h"
+#include "gui/UI_MenuDefinition.h"
 #include "gui/command/GUT_ActionTargetList.h"
+#include "gui/command/GUT_PopupMenu.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/CAnimationSetObj.h"
@@ -25,6 +28,7 @@
 #include "platform/UT_ResourceImages.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QContextMenuEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -256,10 +260,30 @@ TB_CategoriesSelector::TB_CategoriesSelector(TB_ItemMap* items, QWidget* parent)
     } else {
         setFixedHeight(kPlainHeight);
     }
+    setAccessibleName(QString::fromStdU16String(std::u16string(tbString("IDS_TB_LIBRARIES_NAME"))));
     GUT_ActionTargetList::Instance()->AddTarget(this);
     m_label = new QLabel(this);
     m_label->hide();
     UpdateSelectionLabel();
+    LoadMenu();
+}
+
+void TB_CategoriesSelector::LoadMenu() {
+    const UI_ActionTable* table = RUX_ViewParser::GetActionTable();
+    if (table == nullptr) return;  // no action table: the commands have nothing to reach
+    UI_MenuMap menus;
+    try {
+        UI_LoadMenuDefinition(kMenuFile, *table, this, &menus);
+    } catch (const std::exception&) {
+        return;  // a damaged menu file costs the strip its menu, not its commands
+    }
+    const auto context = menus.find(u"context");
+    m_contextMenu = context != menus.end() ? context->second.second : nullptr;
+}
+
+void TB_CategoriesSelector::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    if (m_contextMenu != nullptr) m_contextMenu->exec(event->globalPos());
 }
 
 // The buttons go with the widget. The item map may already be gone (the panel that owns both
@@ -317,6 +341,9 @@ TB_CategoriesSelectorItem* TB_CategoriesSelector::AddButton(const TB_ItemRef& en
     else
         m_buttons.insert(found + 1, button);
     const_cast<TB_ItemRef&>(m_items->Find(handle)).SetViewItem(button);
+    // The button shows a picture only: a screen reader reads the catalogue's name.
+    if (const TB_Node* node = entry.GetNode())
+        button->setAccessibleName(QString::fromStdU16String(std::u16string(node->GetName())));
     button->UpdatePicture();
     button->show();
     return button;

@@ -15,6 +15,7 @@
 
 class CAnimationSetObj;
 class QLabel;
+class QMenu;
 class TB_CatalogRootNode;
 class TB_CategoriesSelector;
 class TB_ItemMap;
@@ -96,6 +97,8 @@ class TB_CategoriesSelector : public QWidget, public TB_LeftTreeCtrlIntr {
 
 public:
     static constexpr char kObjectName[] = "Template Browser Left Tree Ctrl";
+    // The strip's context menu: the library commands, popup "context".
+    static constexpr char16_t kMenuFile[] = u"template_browser_left_menus.xml";
     static constexpr int kTop = 5;
     static constexpr int kLeftGap = 5;
     static constexpr int kItemWidth = 50;  // without the book picture
@@ -119,6 +122,8 @@ public:
     void Refresh() override {}
 
     [[nodiscard]] QLabel* GetSelectionLabel() const noexcept { return m_label; }
+    // The strip's context menu; null when its menu file could not be read.
+    [[nodiscard]] QMenu* GetContextMenu() const noexcept { return m_contextMenu; }
     [[nodiscard]] const std::vector<TB_CategoriesSelectorItem*>& GetButtons() const noexcept { return m_buttons; }
     [[nodiscard]] TB_CategoriesSelectorItem* GetCurrentButton() const noexcept { return m_current; }
     // Position of the current button in the strip; -1 for none.
@@ -176,8 +181,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void LoadMenu();
     TB_CategoriesSelectorItem* AddButton(const TB_ItemRef& entry, TB_CategoriesSelectorItem* after);
     void RemoveButton(std::uint32_t handle);
     [[nodiscard]] TB_CategoriesSelectorItem* FindButton(const UT_UniqueId& nodeId) const;
@@ -193,6 +200,7 @@ private:
     TB_CategoriesSelectorItem* m_current = nullptr;
     std::vector<TB_CategoriesSelectorItem*> m_buttons;
     QLabel* m_label = nullptr;
+    QMenu* m_contextMenu = nullptr;  // child of the selector
 };
 
 // Deletes what a catalogue keeps in its folder: the catalogue file, its lock, "addinf.cti",

@@ -192,7 +192,9 @@ void TB_PreviewCtrl::DrawCurrentFrame() {
     auto cached = m_frameCache.find(m_currentFrame);
     if (cached == m_frameCache.end()) {
         if (!MMX_RenderMediaFrame(m_frameRenderer, *m_template, m_currentFrame)) return;
-        cached = m_frameCache.emplace(m_currentFrame, QPixmap::fromImage(m_canvas.GetImage())).first;
+        // The renderer leaves the alpha channel clear: the frame is shown opaque.
+        const QImage picture = m_canvas.GetImage().convertToFormat(QImage::Format_RGB32);
+        cached = m_frameCache.emplace(m_currentFrame, QPixmap::fromImage(picture)).first;
     }
     m_label->setPixmap(cached->second);
 }

@@ -32,6 +32,8 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QFileInfo>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <algorithm>
 
@@ -107,6 +109,7 @@ TB_RightListCtrl::TB_RightListCtrl(TB_ItemMap* items, TB_PreviewCtrl* preview, Q
                                 &m_canvas, nullptr, &m_renderer, kCanvasDepth);
     m_canvas.SetBackgroundColor(CM_ColorRGBA(255, 255, 255, 255));
     setMode(SmallListMode);
+    setAccessibleName(tbText("IDS_TB_LIBRARY_ITEMS_NAME"));
     LoadIcons();
     AddColumns();
     m_propertyDialog = new TB_PropertyDialog(this);  // child of the list
@@ -248,10 +251,11 @@ void TB_RightListCtrl::UpdateItemPixmaps(TB_RightListCtrlItem* item) {
     if (item == nullptr) return;
     TB_Node* node = NodeOf(item->GetHandle());
     switch (node != nullptr ? node->GetKind() : 0) {
-    case TB_Node::kImageFileKind:
-        item->setPixmaps(m_smallImage, RenderNodeFrame(node, false) ? QPixmap::fromImage(m_canvas.GetImage())
-                                                                   : m_largeError);
+    case TB_Node::kImageFileKind: {
+        const QPixmap thumbnail = mode() == LargeIconMode ? GetImageThumbnail(node) : QPixmap();
+        item->setPixmaps(m_smallImage, thumbnail.isNull() ? m_largeError : thumbnail);
         break;
+    }
     case TB_Node::kSoundFileKind:
         item->setPixmaps(m_smallSound, m_largeSound);
         break;
@@ -307,6 +311,32 @@ bool TB_RightListCtrl::RenderNodeFrame(TB_Node* node, bool force) {
     return rendered;
 }
 
+QImage TB_RightListCtrl::GetCanvasPicture() const {
+    // The renderer leaves the canvas's alpha channel clear: a picture read with it would be
+    // transparent, drawn as the list's base colour alone.
+    return m_canvas.GetImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QPixmap TB_RightListCtrl::GetImageThumbnail(TB_Node* node) const {
+    if (node == nullptr) return {};
+    const std::vector<std::uint8_t> bytes = node->GetData();
+    if (bytes.empty()) return {};
+    const QImage picture = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
+    if (picture.isNull()) return {};
+    // The picture itself, fitted into the thumbnail's size over the list's base colour.
+    const QSize size = m_canvas.GetImage().isNull() ? QSize(configNumber(kThumbnailWidthNumber),
+                                                            configNumber(kThumbnailHeightNumber))
+                                                    : m_canvas.GetImage().size();
+    if (size.isEmpty()) return {};
+    QImage thumbnail(size, QImage::Format_RGB32);
+    thumbnail.fill(palette().color(QPalette::Base));
+    const QImage fitted = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&thumbnail);
+    painter.drawImage(QPoint((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2), fitted);
+    painter.end();
+    return QPixmap::fromImage(thumbnail);
+}
+
 PL_FileSpec TB_RightListCtrl::GetThumbnailPath(TB_Node* node) const {
     if (node == nullptr) return {};
     PL_FileSpec path = node->GetDataFilePath();
@@ -331,7 +361,7 @@ QPixmap TB_RightListCtrl::GetTemplateThumbnail(TB_Node* node) {
     if (!path.IsSet()) return {};
     if (QPixmap stored = readPixmap(path); !stored.isNull()) return stored;
     if (!RenderNodeFrame(node, true)) return {};
-    const QImage& image = m_canvas.GetImage();
+    const QImage image = GetCanvasPicture();
     PL_FileSpec folder = path;
     if (folder.RemoveLastComponent() == 0) (void)folder.CreateDirectories();
     // A thumbnail that cannot be written is drawn all the same and rendered again next time.

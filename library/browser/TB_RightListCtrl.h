@@ -90,6 +90,11 @@ public:
     // large-icon mode. False when nothing was rendered.
     bool RenderNodeFrame(TB_Node* node, bool force);
     [[nodiscard]] const QImage& GetCanvasImage() const noexcept { return m_canvas.GetImage(); }
+    // An image item's thumbnail: its picture fitted into the thumbnail size; null when its
+    // bytes are no picture the toolkit reads.
+    [[nodiscard]] QPixmap GetImageThumbnail(TB_Node* node) const;
+    // The canvas as an opaque picture, as thumbnails show it.
+    [[nodiscard]] QImage GetCanvasPicture() const;
 
     // Negative, 0 or positive: first before, equal to or after second by the column.
     [[nodiscard]] int CompareItems(const TB_RightListCtrlItem* first, const TB_RightListCtrlItem* second,
@@ -233,7 +238,7 @@ private:
     SR_BitMapCanvasQImage m_canvas;
     SR_BitMapRenderer m_renderer;
     MMX_SceneFrameRenderer m_frameRenderer;
-    QMenu* m_contextMenu = nullptr;  // popup "context", owned by the list; never shown
+    QMenu* m_contextMenu = nullptr;  // popup "context", owned by the list
     QPixmap m_smallImage;
     QPixmap m_smallError;
     QPixmap m_smallMovie;

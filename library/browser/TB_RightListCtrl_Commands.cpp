@@ -24,6 +24,7 @@
 #include "platform/UT_QtString.h"
 
 #include <QtCore/QTimer>
+#include <QtWidgets/QMenu>
 
 namespace {
 
@@ -61,8 +62,10 @@ void TB_RightListCtrl::OnDoubleClicked(UI_MultipleListViewItem* item) {
     if (listed != nullptr && m_preview != nullptr) m_preview->SetItem(listed->GetHandle());
 }
 
-// The art library shows no context menu for its items.
-void TB_RightListCtrl::OnContextMenuRequested(UI_MultipleListViewItem*, const QPoint&, int) {}
+// The menu's items are validated as it shows, against the item the click made current.
+void TB_RightListCtrl::OnContextMenuRequested(UI_MultipleListViewItem*, const QPoint& point, int) {
+    if (m_contextMenu != nullptr) m_contextMenu->exec(point);
+}
 
 void TB_RightListCtrl::OnModeChanged() {
     AttachComponent(DD_QtComponent(UI_MultipleListView::viewport()));
@@ -197,9 +200,11 @@ void TB_RightListCtrl::OnTbContextProperties() {
             picture = m_largeSound;
             break;
         case TB_Node::kImageFileKind:
+            picture = GetImageThumbnail(node);
+            break;
         case TB_Node::kMovieFileKind:
         case TB_Node::kTemplateKind:
-            if (RenderNodeFrame(node, true)) picture = QPixmap::fromImage(m_canvas.GetImage());
+            if (RenderNodeFrame(node, true)) picture = QPixmap::fromImage(GetCanvasPicture());
             break;
         default:
             break;

@@ -252,6 +252,14 @@ void TB_RightListCtrl::RunDrag(const DD_DragObject& object, const DS_PasteOption
     DD_DragSource source(native.get());
     history->BeginGroup();
     PrepareTemplateSelection(levels, descriptors, version, false);
+    // The drag carries the artwork's bounds, in drawing units: a view that places the drop
+    // centres the artwork on the pointer rather than putting its origin there.
+    if (m_templateDrawing != nullptr) {
+        const GR_BoundingBox box = m_templateDrawing->GetBoundingBox();
+        if (!box.IsEmpty())
+            native->SetDragValues({static_cast<float>(box.GetXMin()), static_cast<float>(box.GetYMin()), 0.0f,
+                                   static_cast<float>(box.GetXMax()), static_cast<float>(box.GetYMax()), 0.0f});
+    }
     m_dragging = true;
     DS_PasteOptions result;
     (void)source.StartDrag(result, offered, object);

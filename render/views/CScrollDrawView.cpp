@@ -199,12 +199,15 @@ std::vector<std::int32_t> CScrollDrawView::PlaceDrop(CCanvasView& view, CDopeShe
     // A template's levels are known only once its content is read: every column it may reach.
     const std::int32_t count =
         kind == DD_DropSource::Kind::Levels ? m_draggedColumns : order->GetViewCount(viewKind) - first;
-    for (std::int32_t i = 0; i < count; ++i) {
-        auto* level = dynamic_cast<AS_DrawingLevelObj*>(order->GetViewLevel2(viewKind, first + i));
-        if (level == nullptr) continue;
+    const auto place = [&](AS_DopeSheetLevelObj* candidate) {
+        auto* level = dynamic_cast<AS_DrawingLevelObj*>(candidate);
+        if (level == nullptr || std::find(placed.begin(), placed.end(), level->GetId()) != placed.end()) return;
         level->SetDropPoint(at.x - centreX, at.y - centreY);
         placed.push_back(level->GetId());
-    }
+    };
+    for (std::int32_t i = 0; i < count; ++i) place(order->GetViewLevel2(viewKind, first + i));
+    // The merge goes into the current cell's element whatever view its column was chosen in.
+    place(cell.GetCurrentLevel());
     return placed;
 }
 

@@ -12,6 +12,7 @@
 #include "gui/GUT_FileDialogs.h"
 #include "import/IM_GeneralFileImporter.h"
 #include "scene/AS_CellIteratorObservable.h"
+#include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
@@ -101,6 +102,9 @@ TEST_F(BackgroundImport, ASaveLeavesTheBackgroundOutKeepsTheUsersBitmapsAndPutsE
     EXPECT_TRUE(application->IsBackgroundShown());
     const std::vector<std::int32_t> background = DC_ImportBkgImageCommand::GetImportedLevels(Scene());
     ASSERT_EQ(background.size(), 1u);
+    // The picture shows at once, without the display switch.
+    const AS_CompositionOrder* order = Scene().GetCompositionOrder();
+    EXPECT_TRUE(order->IsVisibleAt(order->FindLevelIndex(background[0])));
     EXPECT_EQ(History().GetUndoLabel(), UT_GetLocalizedString("IDS_DC_INSERT_BKG_IMAGE", "DC_Strings"));
     EXPECT_EQ(History().GetUndoLabel(), u"Import Background Image");
     EXPECT_TRUE(application->IsOnionSkinOn());

@@ -238,11 +238,17 @@ TEST_F(Wiring, TheSidePanelSwitchGoesToTheLibraryAndBack) {
         return ui.text;
     };
     EXPECT_EQ(text(), UT_GetLocalizedString("IDS_SHOW_LIBRARY"));
+    stack->setFixedWidth(84);  // the tools' width in the layouts
     application->OnSwitchBetweenArtLibAndTools();
     EXPECT_EQ(stack->currentWidget(), library);
     EXPECT_EQ(text(), UT_GetLocalizedString("IDS_SHOW_DRAWING_TOOLS"));
+    // The library's thumbnails get room; the tools take the layout's width back.
+    EXPECT_GE(stack->minimumWidth(), 200);
+    EXPECT_EQ(stack->minimumWidth(), stack->maximumWidth());
     application->OnSwitchBetweenArtLibAndTools();
     EXPECT_EQ(stack->currentWidget(), first);
+    EXPECT_EQ(stack->minimumWidth(), 84);
+    EXPECT_EQ(stack->maximumWidth(), 84);
 }
 
 TEST_F(Wiring, AtTheFirstLevelTheTitleStacksFollowTheFrameAndPlaybackEndsOnTheLastFrame) {

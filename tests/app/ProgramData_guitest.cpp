@@ -9,6 +9,7 @@
 #include "gui/UI_ActionTable.h"
 #include "gui/UI_MenuDefinition.h"
 #include "library/TB_ArtLibrary.h"
+#include "library/browser/TB_CategoriesSelector.h"
 #include "library/browser/TB_RightListCtrl.h"
 #include "gui/UI_ToolBarDefinition.h"
 #include "gui/command/GUT_Action.h"
@@ -44,6 +45,8 @@ namespace {
 
 const char* const kMenuFiles[] = {"menuBarLevelWelcomeScreen.xml", "menuBarLevelOne.xml", "menuBarLevelTwo.xml",
                                   "menuBarLevelThree.xml", "canvas_popup_menus.xml"};
+// The art library's context menus, each a popup "context".
+const char* const kLibraryMenuFiles[] = {"template_browser_left_menus.xml", "template_browser_right_menus.xml"};
 const std::set<QString> kMenuBarTitles{QStringLiteral("File"),    QStringLiteral("Edit"),  QStringLiteral("View"),
                                        QStringLiteral("Tools"),   QStringLiteral("Library"), QStringLiteral("Play"),
                                        QStringLiteral("Pages"),   QStringLiteral("Goodies"), QStringLiteral("Help")};
@@ -140,6 +143,18 @@ TEST_F(ProgramData, EveryDefinitionFileLoads) {
         EXPECT_EQ(map.count(u"Goodies"), 1U) << file;
     }
 
+    for (const char* file : kLibraryMenuFiles) {
+        QWidget owner;
+        UI_MenuMap map;
+        try {
+            UI_LoadMenuDefinition(UT_WStringFromCString(file), table, &owner, &map);
+        } catch (const std::runtime_error& error) {
+            ADD_FAILURE() << file << ": " << error.what();
+            continue;
+        }
+        EXPECT_EQ(map.count(u"context"), 1U) << file;
+    }
+
     QMainWindow window;
     try {
         UI_LoadToolBarDefinition(u"toolbars.xml", table, &window);
@@ -182,6 +197,13 @@ TEST_F(ProgramData, EveryKeyHasAnEnglishText) {
                 EXPECT_EQ(texts.count(key), 1U) << file << ": " << key.toStdString();
             }
         }
+    for (const char* file : kLibraryMenuFiles)
+        for (const QDomElement& element : Elements(ReadXml(file))) {
+            const QString key = element.attribute(QStringLiteral("text"));
+            if (!key.isEmpty() && key != QLatin1String("context")) {
+                EXPECT_EQ(texts.count(key), 1U) << file << ": " << key.toStdString();
+            }
+        }
 }
 
 TEST_F(ProgramData, EveryActionHasAWorkingShortcutOfItsOwnAndAPictureForItsIcon) {
@@ -218,7 +240,8 @@ TEST_F(ProgramData, EverySlotIsImplementedOrListedForTheClassThatBringsIt) {
                                     &CDopeSheetView::staticMetaObject,
                                     &TL_TimelineCommandHandlerQT::staticMetaObject,
                                     &SP_ScenePlanningToolManager::staticMetaObject,
-                                    &TB_ArtLibrary::staticMetaObject, &TB_RightListCtrl::staticMetaObject};
+                                    &TB_ArtLibrary::staticMetaObject, &TB_RightListCtrl::staticMetaObject,
+                                    &TB_CategoriesSelector::staticMetaObject};
     const auto implemented = [&targets](const QByteArray& slot) {
         const QByteArray normal = QMetaObject::normalizedSignature(slot.constData());
         for (const QMetaObject* target : targets)

@@ -22,7 +22,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
-#include <QtPrintSupport/QPrinterInfo>
+#include <QtPrintSupport/QPrinter>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
@@ -219,15 +219,54 @@ TEST_F(EX_PrinterTest, APageThatCannotBePrintedIsAWarningAndTheWorkFolderStillGo
     EXPECT_EQ(messages.texts, std::vector<UT_String>{UT_GetLocalizedString("IDS_PRINT_FAILED")});
     EXPECT_EQ(messages.kinds, std::vector<UT_MessageKind>{UT_MessageKind::Warning});
     EXPECT_FALSE(std::filesystem::exists(WorkFolder()));
+}
 
-    // Without the setting the system's default printer is used; here there is none.
-    if (!QPrinterInfo::defaultPrinter().isNull()) return;
-    messages.texts.clear();
+TEST_F(EX_PrinterTest, WithoutThePrintToFileSettingThePrintDialogChoosesWhereTheLetterPageGoes) {
+    if (!HaveTools()) GTEST_SKIP() << "qpdf, poppler-utils and ImageMagick are needed";
     (void)PR_Preferences::WriteString(u"Export", u"PrintToFile", UT_String());
-    EX_PrinterExporter another;
-    ASSERT_TRUE(another.Setup(kPrintSubtype, UT_String(), Frame(0), nullptr));
-    EXPECT_FALSE(another.Export(nullptr, nullptr, nullptr));
-    EXPECT_EQ(messages.texts, std::vector<UT_String>{UT_GetLocalizedString("IDS_PRINT_FAILED")});
+    struct Restore {
+        ~Restore() { EX_PrinterExporter::SetPrintDialogRunner({}); }
+    } restore;
+
+    // Cancelled: nothing is rendered or printed, and nothing is said.
+    int asked = 0;
+    EX_PrinterExporter::SetPrintDialogRunner([&asked](QPrinter&) {
+        ++asked;
+        return false;
+    });
+    EX_PrinterExporter cancelled;
+    ASSERT_TRUE(cancelled.Setup(kPrintSubtype, UT_String(), Frame(1), nullptr));
+    EXPECT_FALSE(cancelled.Export(nullptr, nullptr, nullptr));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_FALSE(std::filesystem::exists(WorkFolder()));
+
+    // Printing to a file as the dialog offers it, on another paper: the page is still one
+    // landscape Letter sheet, and the dialog is asked once even when asked for before.
+    const std::filesystem::path chosen = folder.Path() / "chosen.pdf";
+    EX_PrinterExporter::SetPrintDialogRunner([&asked, &chosen](QPrinter& printer) {
+        ++asked;
+        EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+        EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::Letter);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(chosen.string()));
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        return true;
+    });
+    EX_PrinterExporter exporter;
+    ASSERT_TRUE(exporter.Setup(kPrintSubtype, UT_String(), Frame(1), nullptr));
+    ASSERT_TRUE(exporter.AskForPrinter());
+    ASSERT_TRUE(exporter.Export(nullptr, nullptr, nullptr));
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(messages.texts.empty());
+    const std::optional<ProgramRun> check = RunProgram("qpdf", {"--check", PathArgument(chosen)});
+    ASSERT_TRUE(check && check->ok) << (check ? check->out.toStdString() : "");
+    const std::optional<ProgramRun> info = RunProgram("pdfinfo", {PathArgument(chosen)});
+    ASSERT_TRUE(info && info->ok);
+    const QString text = QString::fromLocal8Bit(info->out);
+    EXPECT_TRUE(text.contains(QRegularExpression("Pages:\\s+1\\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("Page size:\\s+792 x 612 pts"))) << text.toStdString();
 }
 
 TEST_F(EX_PrinterTest, PrintingTheCurrentFramePrintsTheCurrentCellsFrameAfterYes) {

@@ -138,6 +138,41 @@ TEST_F(BkgAutoExtentionTest, ARemovalErasesTheIdAndLaterBroadcastsLeaveTheLevelA
     EXPECT_EQ(background->GetLastExposedFrame(), 0);
 }
 
+TEST_F(BkgAutoExtentionTest, AnAddedElementLeavesTheImportedPictureAtTheBackOfTheOrder) {
+    AS_VectorGraphicLevelObj* picture = AddRuns(*scene, {1});
+    AS_VectorGraphicLevelObj* drawing = AddRuns(*scene, {5});
+    AS_CompositionOrder& order = *scene->GetCompositionOrder();
+    const auto ids = [&order] {
+        std::vector<std::int32_t> out;
+        for (std::int32_t i = 0; i < order.GetCount(); ++i) out.push_back(order.GetLevelIdAt(i));
+        return out;
+    };
+    // The new element went in front of everything, as an added element does, pushing the
+    // picture off the end.
+    const auto toFront = [&order](std::int32_t id) { ASSERT_TRUE(order.MoveEntry(order.FindLevelIndex(id), 0, true)); };
+    toFront(picture->GetId());
+    // Without an import nothing is reordered.
+    const std::vector<std::int32_t> before = ids();
+    Broadcast(AS_DopeSheetUpdateData::kCodeLevelCreated, scene, {drawing->GetId()});
+    EXPECT_EQ(ids(), before);
+
+    Extension().AddImportedLevel(scene->GetNumber(), picture->GetId());
+    for (const std::int32_t code : {AS_DopeSheetUpdateData::kCodeLevelCreated, AS_DopeSheetUpdateData::kCodeLevelsAdded}) {
+        AS_VectorGraphicLevelObj* added = AddRuns(*scene, {2});
+        toFront(picture->GetId());
+        toFront(added->GetId());
+        Broadcast(code, scene, {added->GetId()});
+        EXPECT_EQ(order.GetLevelIdAt(order.GetCount() - 1), picture->GetId()) << code;
+        EXPECT_EQ(order.GetLevelIdAt(0), added->GetId()) << code;
+        EXPECT_EQ(order.GetCount(), static_cast<std::int32_t>(before.size()) + (code == AS_DopeSheetUpdateData::kCodeLevelCreated ? 1 : 2));
+    }
+    // Other changes leave the order as it is.
+    toFront(picture->GetId());
+    Broadcast(AS_DopeSheetUpdateData::kCodeCellsChanged, scene);
+    EXPECT_EQ(order.GetLevelIdAt(0), picture->GetId());
+    Extension().ClearImportedLevels();
+}
+
 TEST_F(BkgAutoExtentionTest, AnotherProjectStartsWithAnEmptyListAndNoProjectHasNoFrames) {
     AS_VectorGraphicLevelObj* background = AddRuns(*scene, {1});
     Extension().AddBackgroundLevel(background->GetId());

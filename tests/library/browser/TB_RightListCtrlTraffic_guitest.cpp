@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -383,8 +384,12 @@ TEST_F(TrafficTest, ADragOfAVectorTemplatePreparesItsDrawingAndOtherItemsNone) {
     root->AddChild(std::move(made));
     AddItem<TB_SoundFileNode>(*root, u"Bell.wav", "RIFF");
     list.ShowCatalog(rootHandle);
-    list.SetDragSourceMaker([](QWidget*) {
-        return std::make_unique<ScriptedDrag>([](const QMimeData&, Qt::DropActions) { return Qt::IgnoreAction; });
+    std::optional<DD_DragGeometry> geometry;
+    list.SetDragSourceMaker([&geometry](QWidget*) {
+        return std::make_unique<ScriptedDrag>([&geometry](const QMimeData& data, Qt::DropActions) {
+            if (auto read = DD_StreamDropSource::FromMimeData(&data)) geometry = read->GetEnterData().geometry;
+            return Qt::IgnoreAction;
+        });
     });
 
     MakeCurrent(u"Leaf.kwy");
@@ -392,6 +397,14 @@ TEST_F(TrafficTest, ADragOfAVectorTemplatePreparesItsDrawingAndOtherItemsNone) {
     ASSERT_NE(list.GetTemplateDrawing(), nullptr);
     EXPECT_EQ(list.GetTemplateDrawing()->GetLayerCount(), 1);
     EXPECT_FALSE(list.GetTemplateSelection().IsEmpty());
+    // The drag tells the drop where the artwork lies, so that it is centred on the pointer.
+    const GR_BoundingBox box = list.GetTemplateDrawing()->GetBoundingBox();
+    ASSERT_TRUE(geometry.has_value());
+    EXPECT_FLOAT_EQ((*geometry)[0], static_cast<float>(box.GetXMin()));
+    EXPECT_FLOAT_EQ((*geometry)[1], static_cast<float>(box.GetYMin()));
+    EXPECT_FLOAT_EQ((*geometry)[3], static_cast<float>(box.GetXMax()));
+    EXPECT_FLOAT_EQ((*geometry)[4], static_cast<float>(box.GetYMax()));
+    EXPECT_GT(box.GetWidth(), 0.0);
 
     MakeCurrent(u"Bell.wav");
     list.StartDrag();

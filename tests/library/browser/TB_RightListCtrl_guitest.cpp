@@ -543,6 +543,11 @@ TEST_F(ListTest, ATemplateThumbnailIsWrittenOnFirstDisplayAndRenderedAgainWhenRe
     ASSERT_TRUE(std::filesystem::is_regular_file(png));
     const QImage written(UT_QStringFromWString(UT_String(png.u16string())));
     EXPECT_EQ(written.size(), QSize(80, 80));
+    // The picture is opaque: a clear alpha channel would show the list's base colour alone.
+    bool opaque = true;
+    for (int y = 0; y < written.height() && opaque; ++y)
+        for (int x = 0; x < written.width() && opaque; ++x) opaque = written.pixelColor(x, y).alpha() == 255;
+    EXPECT_TRUE(opaque);
     EXPECT_FALSE(list.item(0)->largePixmap().isNull());
     EXPECT_EQ(list.item(0)->largePixmap().size(), QSize(80, 80));
 
@@ -592,8 +597,9 @@ TEST_F(ListTest, ImagesAreRenderedOnlyInLargeIconModeAndSoundsAndMoviesKeepTheir
     AddItem<TB_SoundFileNode>(*root, u"Bell.wav", "RIFF");
     AddItem<TB_MovieFileNode>(*root, u"Clip.mov", "moov");
     browser_test::AddTwoLevelTemplate(*root, u"Trees.kwy");
+    TB_ImageFileNode& broken = AddItem<TB_ImageFileNode>(*root, u"Broken.png", "no picture");
     list.ShowCatalog(rootHandle);
-    // In list mode the image is not sent to the renderer at all.
+    // In list mode the image is not read at all.
     EXPECT_FALSE(sky.HasFailed());
     EXPECT_TRUE(titled.texts.empty());
     const QImage errorIcon = list.item(0)->largePixmap().toImage();
@@ -606,15 +612,18 @@ TEST_F(ListTest, ImagesAreRenderedOnlyInLargeIconModeAndSoundsAndMoviesKeepTheir
     EXPECT_NE(soundIcon, movieIcon);
     EXPECT_FALSE(list.item(0)->smallPixmap().isNull());
 
-    // The large-icon mode refills and renders the image. An image item that gives no scene
-    // keeps the error icon, and its failure is reported once, not at every refill.
+    // The large-icon mode refills and shows the image itself, fitted into the thumbnail; a
+    // file that is no picture keeps the error icon. Neither says a word.
     list.OnViewLargeIcon();
-    ASSERT_EQ(list.count(), 4);
-    EXPECT_TRUE(sky.HasFailed());
-    EXPECT_EQ(titled.texts.size(), 1U);
+    ASSERT_EQ(list.count(), 5);
     list.OnRefresh();
-    EXPECT_EQ(titled.texts.size(), 1U);
-    EXPECT_EQ(list.item(0)->largePixmap().toImage(), errorIcon);
+    EXPECT_TRUE(titled.texts.empty());
+    EXPECT_FALSE(sky.HasFailed());
+    EXPECT_FALSE(broken.HasFailed());
+    const QImage thumbnail = list.item(0)->largePixmap().toImage();
+    EXPECT_EQ(thumbnail.size(), QSize(80, 80));
+    EXPECT_EQ(thumbnail.pixelColor(40, 40), QColor(0, 0, 255));
+    EXPECT_EQ(list.item(4)->largePixmap().toImage(), errorIcon);
     EXPECT_EQ(list.item(1)->largePixmap().toImage(), soundIcon);
     EXPECT_EQ(list.item(2)->largePixmap().toImage(), movieIcon);
     // One canvas of the configured size serves every rendering.

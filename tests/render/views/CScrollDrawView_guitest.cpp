@@ -409,6 +409,21 @@ TEST(CScrollDrawView, AMergeDropPlacesTheDrawingLevelsOfTheDraggedColumns) {
     EXPECT_NEAR(x1, firstX, 1e-3);
     EXPECT_NEAR(y1, firstY, 1e-3);
     EXPECT_TRUE(placedNowhere());
+
+    // Levels dragged from elsewhere (the library) while no columns are selected here: the
+    // current cell's element, where the merge goes, is placed all the same.
+    cell.ClearSelection();
+    cell.SetCurrentCell(0, 1, first);
+    FakeSource fromLibrary(DD_DropSource::Kind::Levels, true);
+    x0 = y0 = x1 = y1 = 0.0;
+    fromLibrary.onBuild = dragged.onBuild;
+    host.DragEnter(message, fromLibrary);
+    EXPECT_EQ(host.GetDraggedColumnCount(), 0);
+    ASSERT_TRUE(host.Drop(merge, fromLibrary));
+    EXPECT_NEAR(x1, firstX, 1e-3);
+    EXPECT_NEAR(y1, firstY, 1e-3);
+    EXPECT_EQ(x0, 0.0) << "only the current element is placed";
+    EXPECT_TRUE(placedNowhere());
     host.SetView(nullptr);
     cell.SetScene(nullptr, nullptr);
     cell.ClearSelection();
