@@ -354,7 +354,7 @@ def body(w):
     # ---- 8. No string keys in the menus.
 
     with w.step("the menus and the timeline cell's context menu show no string keys"):
-        for title in ("File", "Edit", "View", "Library"):
+        for title in ("File", "Edit", "View", "Library", "Goodies", "Help"):
             menus.read(w, title)
         tracks = w.find(name="Timeline Tracks", what="the timeline's tracks").rect
         popup = w.context_menu((left + cell // 2, y), "the timeline cell's context menu")
