@@ -148,10 +148,13 @@ def scene_view(w):
     return found[0].name if len(found) == 1 else None
 
 
-def show_scene_view(w, gesture, expected):
+def show_scene_view(w, gesture, expected, how):
+    """Runs the gesture, waits for the scene pane to show the view under its title, and keeps a
+    screenshot of it."""
     gesture()
     w.wait_until(lambda: scene_view(w) == expected, f"the scene pane to show the {expected}")
     w.find("label", expected.split()[0], what=f"the pane title '{expected.split()[0]}'")
+    w.screenshot(f"{w.step_number:02d}-{re.sub(r'[^a-z0-9]+', '-', how.lower()).strip('-')}")
 
 
 def rename_current(w, menus, name):
@@ -293,13 +296,13 @@ def body(w):
 
     with w.step("View › Top View, Side View, Ctrl+3, Ctrl+4 and Switch Views"):
         focus_view(w, "Drawing View")
-        show_scene_view(w, lambda: w.menu("View", "Top View"), "Top View")
-        show_scene_view(w, lambda: w.menu("View", "Side View"), "Side View")
-        show_scene_view(w, lambda: w.key("ctrl+3"), "Top View")
-        show_scene_view(w, lambda: w.key("ctrl+4"), "Side View")
-        show_scene_view(w, lambda: w.menu("View", "Switch Views"), "Camera View")
-        show_scene_view(w, lambda: w.menu("View", "Switch Views"), "Top View")
-        show_scene_view(w, lambda: w.menu("View", "Camera View"), "Camera View")
+        show_scene_view(w, lambda: w.menu("View", "Top View"), "Top View", "View Top View")
+        show_scene_view(w, lambda: w.menu("View", "Side View"), "Side View", "View Side View")
+        show_scene_view(w, lambda: w.key("ctrl+3"), "Top View", "Ctrl+3")
+        show_scene_view(w, lambda: w.key("ctrl+4"), "Side View", "Ctrl+4")
+        show_scene_view(w, lambda: w.menu("View", "Switch Views"), "Camera View", "Switch Views to Camera")
+        show_scene_view(w, lambda: w.menu("View", "Switch Views"), "Top View", "Switch Views to Top")
+        show_scene_view(w, lambda: w.menu("View", "Camera View"), "Camera View", "View Camera View")
 
     # ---- 5. The Motion tool's drag in the Camera view.
 
