@@ -136,7 +136,9 @@ void DS_DopeSheetViewImpl::DeleteElement() {
 void DS_DopeSheetViewImpl::RenameElement() {
     const AS_DopeSheetLevelObj* level = elementCells().GetCurrentLevel();
     if (m_project == nullptr || level == nullptr) return;
-    const char* key = nullptr;
+    // A peg, a camera or an effect is renamed under the general title, which also names the
+    // undo step.
+    const char* key = "IDS_RENAME_ELEMENT";
     switch (level->GetKind()) {
     case AS_DopeSheetLevelObj::kVectorDrawing: key = "IDS_RENAME_DRAWING_ELEMENT"; break;
     case AS_DopeSheetLevelObj::kBitmapDrawing: key = "IDS_RENAME_IMAGE_ELEMENT"; break;
@@ -144,7 +146,7 @@ void DS_DopeSheetViewImpl::RenameElement() {
     case AS_DopeSheetLevelObj::kMediaLink: key = "IDS_RENAME_MEDIA_ELEMENT"; break;
     default: break;
     }
-    const UT_String label = key != nullptr ? UT_GetLocalizedString(key, kElementStrings) : UT_String();
+    const UT_String label = UT_GetLocalizedString(key, kElementStrings);
     CRenameDlg dialog(label, m_view);
     dialog.SetScene(GetScene());
     dialog.SetName(level->GetName());

@@ -7,6 +7,7 @@
 #include "commands/DC_DopeClipboard.h"
 #include "commands/DC_RemoveLevelCommand.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
+#include "gui/UI_OKCancelButtons.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetObserverInterface.h"
@@ -14,8 +15,11 @@
 
 #include "platform/GUT_CmdUI.h"
 #include "platform/UT_FormatString.h"
+#include "platform/UT_QtString.h"
 
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -121,6 +125,38 @@ TEST_F(ElementEditingTest, RepeatedAddsGetUniqueNamesAndUndoTakesTheElementAway)
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(Rows().size(), 2U);
+}
+
+TEST_F(ElementEditingTest, RenameElementTitlesItsDialogAndItsStepForEveryKind) {
+    AddNamedLevel(u"A", 2);
+    MakeView();
+    struct Case {
+        void (CDopeSheetView::*add)();  // null: the drawing A, made current
+        const char* title;
+        const char16_t* name;
+    };
+    const Case cases[] = {
+        {nullptr, "IDS_RENAME_DRAWING_ELEMENT", u"Sky"},
+        {&CDopeSheetView::OnAddPegElement, "IDS_RENAME_ELEMENT", u"Walk Peg"},
+        {&CDopeSheetView::OnAddCameraElement, "IDS_RENAME_ELEMENT", u"Walk Camera"},
+    };
+    for (const Case& c : cases) {
+        Select(0, 0, 0, 0);
+        if (c.add != nullptr) (view.get()->*c.add)();
+        const std::int32_t id = AS_CellIteratorObservable::GetGlobal().GetCurrentLevelId();
+        ASSERT_NE(scene->GetLevel(id), nullptr) << c.title;
+        QString title;
+        AnswerNextDialog([&title, name = c.name](QWidget* dialog) {
+            title = dialog->windowTitle();
+            dialog->findChild<QLineEdit*>(QStringLiteral("m_nameEdit"))->setText(QString::fromUtf16(name));
+            dialog->findChild<UI_OKCancelButtons*>()->GetOKButton()->click();
+        });
+        view->OnDopeSheetRenameElement();
+        EXPECT_EQ(UT_WStringFromQString(title), Label(c.title)) << c.title;
+        EXPECT_EQ(scene->GetLevel(id)->GetName(), UT_String(c.name)) << c.title;
+        EXPECT_EQ(History().GetUndoLabel(), Label(c.title)) << c.title;
+    }
+    EXPECT_TRUE(messages.texts.empty());
 }
 
 TEST_F(ElementEditingTest, AMediaElementIsRefusedWhileAMediaObjectsSceneIsCurrent) {

@@ -673,7 +673,7 @@ class Walk:
             raise WalkFailed(f"the menu '{path[0]}' is greyed")
         self.click(item)
         for depth, text in enumerate(path[1:], start=1):
-            entry = self._open_menu_item(text, " › ".join(path[:depth + 1]))
+            entry = self._open_menu_item(text, " › ".join(path[:depth + 1]), root=bar)
             if not entry.enabled:
                 raise WalkFailed(f"the menu item '{' › '.join(path[:depth + 1])}' is greyed")
             if depth < len(path) - 1:
@@ -692,18 +692,18 @@ class Walk:
         item = self.find("menu item", path[0], root=bar, what=f"the menu '{path[0]}'")
         if not item.enabled:
             raise WalkFailed(f"the menu '{path[0]}' is greyed")
-        before = {self._popup_key(p) for p in self._open_popups()}
+        before = {self._popup_key(p) for p in self._open_popups(bar)}
         self.click(item)
         for depth, text in enumerate(path[1:], start=1):
-            before = {self._popup_key(p) for p in self._open_popups()}
-            entry = self._open_menu_item(text, " › ".join(path[:depth + 1]))
+            before = {self._popup_key(p) for p in self._open_popups(bar)}
+            entry = self._open_menu_item(text, " › ".join(path[:depth + 1]), root=bar)
             if not entry.enabled:
                 raise WalkFailed(f"the menu item '{' › '.join(path[:depth + 1])}' is greyed")
             self.click(entry)
         label = " › ".join(path)
 
         def opened():
-            for popup in self._open_popups():
+            for popup in self._open_popups(bar):
                 if self._popup_key(popup) not in before and popup.children():
                     return popup
             return None
@@ -711,10 +711,13 @@ class Walk:
         popup = self.wait_until(opened, f"the menu '{label}' to open")
         return [(self.menu_text(c.name), c.enabled, c.checked) for c in popup.children() if c.role != "separator"]
 
-    def close_menus(self):
-        """Closes every open menu with Escape, as a hand does, and waits until none shows."""
+    def close_menus(self, window=None):
+        """Closes every open menu with Escape, as a hand does, and waits until none shows; with
+        a window, the menus of its menu bar (a quicker look than through the whole program)."""
+        root = self.find("menu bar", root=window, what="the menu bar") if window is not None else None
+
         def closed():
-            if not self._open_popups():
+            if not self._open_popups(root):
                 return True
             self.key("Escape")
             return None
@@ -746,8 +749,10 @@ class Walk:
     def _popups_below(self, root):
         return [root] + self.find_all("popup menu", root=root)
 
-    def _open_popups(self):
-        popups = self.find_all("popup menu")
+    def _open_popups(self, root=None):
+        """The popup menus showing below root (the whole program without one; the menu bar's
+        menus are its items' children) and those known through the keyboard's highlight."""
+        popups = self.find_all("popup menu", root=root)
         for known in self._focused_popups:
             with contextlib.suppress(Exception):
                 popups += self._popups_below(Widget(known))
@@ -758,10 +763,11 @@ class Walk:
         r = popup.rect
         return (r.x, r.y, r.w, r.h)
 
-    def _open_menu_item(self, text, label):
-        """The item of an open (showing, placed on the screen) popup menu with this text."""
+    def _open_menu_item(self, text, label, root=None):
+        """The item of an open (showing, placed on the screen) popup menu with this text, below
+        root (the whole program without one)."""
         def shown():
-            for popup in self._open_popups():
+            for popup in self._open_popups(root):
                 r = popup.rect
                 if r.w <= 0 or r.h <= 0:
                     continue

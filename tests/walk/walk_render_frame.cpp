@@ -11,6 +11,7 @@
 //                                       camera, media, effect or group; PARENT "-" at the top
 //   exposure NAME FRAME DRAWING         a drawing element's drawing at each exposed frame
 //   position NAME FRAME X Y Z           a peg's motion path at each frame of the scene
+//   key NAME FRAME X Y Z                a key frame of an element's or a peg's motion path
 //
 // Frames count from 1, as the program shows them. Exits 0 with the picture written or the
 // description printed, 2 on a wrong command line, 1 when the project cannot be opened or
@@ -155,12 +156,20 @@ void Describe(const CDopeSheetObj& scene) {
             for (std::int32_t frame = 0; frame <= drawings->GetLastExposedFrame(); ++frame)
                 if (const AS_DopeSheetDrawingObj* shown = drawings->GetDrawingAtFrame(frame))
                     std::printf("exposure\t%s\t%d\t%s\n", name.c_str(), frame + 1, text(shown->GetName()).c_str());
-        } else if (auto* peg = dynamic_cast<AS_PegLevelBase*>(level); peg != nullptr && peg->GetMotionPath() != nullptr) {
+        }
+        auto* peg = dynamic_cast<AS_PegLevelBase*>(level);
+        C3DFunction* path = peg != nullptr ? peg->GetMotionPath() : nullptr;
+        if (path == nullptr) continue;
+        if (dynamic_cast<AS_DrawingLevelObj*>(level) == nullptr) {
             for (std::int32_t frame = 0; frame <= lastFrame; ++frame) {
-                const C3DPoint p = peg->GetMotionPath()->Evaluate(frame);
+                const C3DPoint p = path->Evaluate(frame);
                 std::printf("position\t%s\t%d\t%.3f\t%.3f\t%.3f\n", name.c_str(), frame + 1, p.x, p.y, p.z);
             }
         }
+        for (const auto& point : path->GetPoints())
+            if (point != nullptr && point->IsKeyFrame())
+                std::printf("key\t%s\t%d\t%.3f\t%.3f\t%.3f\n", name.c_str(), static_cast<int>(point->GetFrame()) + 1,
+                            point->x, point->y, point->z);
     }
 }
 
