@@ -1,0 +1,173 @@
+#!/usr/bin/python3
+"""Files of other programs brought in as a user brings them: a new project, then through
+File › Import Files... a picture (ImageMagick), a voice (espeak-ng and sox), a movie (ffmpeg), a
+Flash movie (ffmpeg's swf muxer) and an Illustrator drawing (Ghostscript's ps2ai), and through
+File › Import Movie Clip... a second movie; each becomes a new element of the exposure sheet.
+The Camera view then shows what the saved project renders. Last, a second program drags files
+onto the Camera view, the timeline and the exposure sheet through the X server's drag and drop,
+and each drop adds an element."""
+import os
+import subprocess
+
+import walk as harness
+from walk import WalkFailed, WalkSkipped
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FIXTURES = os.path.join(HERE, "..", "..", "scripts", "importfixtures", "make-import-fixtures.sh")
+# The Camera view against the off-screen render of the saved project (first.py says why these).
+VIEW_LEVEL = 40
+VIEW_SHARE = 0.025
+CONTENT_SHARE = 0.10
+
+
+def make_files(w):
+    """The outside files, each made by a program that makes such files."""
+    folder = os.path.join(w.root, "outside")
+    os.makedirs(folder, exist_ok=True)
+    made = subprocess.run(["bash", FIXTURES, folder], capture_output=True, timeout=600, env=w.environment())
+    if made.returncode == 77:
+        raise WalkSkipped(made.stderr.decode(errors="replace").strip())
+    if made.returncode != 0:
+        raise WalkFailed(f"the fixtures could not be made: {made.stderr.decode(errors='replace')}")
+    # Movies of the media libraries: a second of ffmpeg's test pattern, as MPEG-4 and QuickTime.
+    for name, extra in (("pattern.mp4", []), ("bars.mov", [])):
+        source = "testsrc=size=160x120:rate=12" if name.endswith("mp4") else "smptebars=size=160x120:rate=12"
+        movie = subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", source, "-t", "1",
+                                "-c:v", "mpeg4", "-pix_fmt", "yuv420p"] + extra + [os.path.join(folder, name)],
+                               capture_output=True, timeout=120)
+        if movie.returncode != 0:
+            raise WalkFailed(f"ffmpeg could not make {name}: {movie.stderr.decode(errors='replace')}")
+    return folder
+
+
+def sheet(w):
+    return w.find("table", "Exposure Sheet")
+
+
+def row_names(w):
+    return [h.name for h in w.find_all("table row header", root=sheet(w))]
+
+
+def close_warnings(w, seen):
+    """Closes a message box the program shows (a report of the import), keeping its text."""
+    for child in w.app().children():
+        if child.role in ("alert", "dialog") and child.showing and "Import" not in child.name:
+            texts = [l.name for l in w.find_all("label", root=child)]
+            seen.append(" / ".join(t for t in texts if t))
+            w.click(w.find("push button", None, root=child))
+            return True
+    return False
+
+
+def import_through(w, menu_item, path, expect_new):
+    """File › menu_item, the path typed into the dialog; waits until the sheet has expect_new
+    more rows (a report that shows is kept and closed). Answers the rows' names."""
+    before = row_names(w)
+    w.menu("File", menu_item)
+    dialog = w.file_dialog(path)
+    harness._log(f"    the dialog's title: '{dialog.name}'")
+    reports = []
+
+    def grown():
+        close_warnings(w, reports)
+        names = row_names(w)
+        return names if len(names) >= len(before) + expect_new else None
+
+    names = w.wait_until(grown, f"{os.path.basename(path)} to show in the exposure sheet")
+    if reports:
+        harness._log(f"    reports: {reports}")
+    harness._log(f"    rows: {names}")
+    return names
+
+
+def body(w):
+    folder = make_files(w)
+    saved = os.path.join(w.documents, "walk-imports.zvp")
+
+    with w.step("start the program and close the welcome screen"):
+        w.start_program("imports")
+        intro = w.window("Introduction")
+        w.wait_until(lambda: intro.has(w.state("active")), "the welcome screen to take the keyboard")
+        w.key("Escape")
+        w.wait_until(lambda: not any("Introduction" in c.name and c.showing for c in w.app().children()),
+                     "the welcome screen to close")
+
+    with w.step("File › New Project"):
+        w.menu("File", "New Project")
+        w.window("Untitled")
+        w.maximise(w.main_window())
+
+    with w.step("File › More Features: the full menus"):
+        w.menu("File", "More Features")
+        w.find(name="Timeline Layers", what="the timeline's layers pane of the next level")
+
+    with w.step("File › Import Files... a picture made by ImageMagick"):
+        names = import_through(w, "Import Files...", os.path.join(folder, "circle.png"), 1)
+        if "circle.png" not in names:
+            raise WalkFailed(f"no element circle.png: {names}")
+
+    with w.step("File › Import Files... a voice made by espeak-ng and sox"):
+        names = import_through(w, "Import Files...", os.path.join(folder, "voice.wav"), 1)
+        if "voice.wav" not in names:
+            raise WalkFailed(f"no element voice.wav: {names}")
+
+    with w.step("File › Import Files... a movie made by ffmpeg"):
+        names = import_through(w, "Import Files...", os.path.join(folder, "pattern.mp4"), 1)
+        if "pattern.mp4" not in names:
+            raise WalkFailed(f"no element pattern.mp4: {names}")
+
+    with w.step("File › Import Files... a Flash movie made by ffmpeg"):
+        import_through(w, "Import Files...", os.path.join(folder, "clip.swf"), 1)
+
+    with w.step("File › Import Files... an Illustrator drawing made by Ghostscript"):
+        names = import_through(w, "Import Files...", os.path.join(folder, "star.ai"), 1)
+        if "star.ai" not in names:
+            raise WalkFailed(f"no element star.ai: {names}")
+
+    with w.step("File › Import Movie Clip... a QuickTime movie made by ffmpeg"):
+        names = import_through(w, "Import Movie Clip...", os.path.join(folder, "bars.mov"), 1)
+        if "bars.mov" not in names:
+            raise WalkFailed(f"no element bars.mov: {names}")
+
+    with w.step("File › Import Files... a text file is refused with its reason"):
+        before = row_names(w)
+        w.menu("File", "Import Files...")
+        w.file_dialog(os.path.join(folder, "notes.txt"))
+        reports = []
+        w.wait_until(lambda: close_warnings(w, reports), "the report on notes.txt")
+        harness._log(f"    the report: {reports}")
+        if not any("not of a kind the program reads" in r for r in reports):
+            raise WalkFailed(f"the report names no reason: {reports}")
+        if row_names(w) != before:
+            raise WalkFailed("a refused file changed the exposure sheet")
+
+    with w.step("File › Save As... the project"):
+        w.menu("File", "Save As...")
+        w.file_dialog(saved, "the save dialog")
+        w.window("walk-imports")
+        w.wait_until(lambda: os.path.isfile(saved) and os.path.getsize(saved) > 0, f"{saved} to be written")
+
+    with w.step("the Camera view shows what the saved project renders"):
+        area = w.canvas("Camera View").rect
+        expected = w.render_frame(saved, 1, (area.w, area.h), "imports-frame-1-render")
+        w.wait_view_matches(area, expected, "imports-frame-1", VIEW_LEVEL, VIEW_SHARE, CONTENT_SHARE)
+        facts = w.describe_project(saved)
+        harness._log(f"    the saved project: {[f for f in facts if f[0] == 'element']}")
+
+    drops = (("the Camera view", lambda: w.canvas("Camera View").rect.at(0.5, 0.5), "orange.png"),
+             ("the timeline", lambda: w.find(None, "Timeline Tracks").rect.at(0.2, 0.1), "voice44.wav"),
+             ("the exposure sheet", lambda: sheet(w).rect.at(0.5, 0.3), "pattern.tga"))
+    for where, point, name in drops:
+        with w.step(f"a second program drags {name} onto {where}"):
+            before = row_names(w)
+            target = point()
+            answer = w.drag_files_from_peer([os.path.join(folder, name if name != "orange.png" else "circle.png")],
+                                            target, name=f"drag-{name}")
+            harness._log(f"    the second program saw: {answer}")
+            if answer != "dropped":
+                raise WalkFailed(f"the drop onto {where} at {target} was refused")
+            w.wait_until(lambda: len(row_names(w)) > len(before) or None, f"the drop to add an element ({where})")
+
+
+if __name__ == "__main__":
+    harness.run("imports", body)
