@@ -56,6 +56,7 @@ TlDropParts tlDropParts(const TL_DDDragObject* drag) {
     TlDropParts parts;
     if (drag == nullptr) return parts;
     parts.top = drag->GetDescriptors();
+    if (parts.top == nullptr) parts.top = drag->GetPassingDescriptor();
     if (parts.top == nullptr && drag->GetDrag() != nullptr) parts.top = drag->GetDrag()->GetDescriptor();
     if (parts.top == nullptr) return parts;
     const DD_DragContents contents = DD_ClassifyDescriptor(parts.top);

@@ -48,6 +48,28 @@ def row_names(w):
     return [h.name for h in w.find_all("table row header", root=sheet(w))]
 
 
+def timeline_row(w, row):
+    """A point on the track of the timeline's layer at the row (from 0), at frame 5: the
+    layers pane names the layers beside their tracks, one row a layer under the frame ruler."""
+    layers = w.find(None, "Timeline Layers").rect
+    tracks = w.find(None, "Timeline Tracks").rect
+    # The ruler is as high as a row: the rows split the pane's height under it.
+    rows = len(row_names(w)) + 1
+    height = layers.h / (rows + 1)
+    return (tracks.x + 60, round(layers.y + height * (row + 1.5)))
+
+
+def edit_menu(w, verb):
+    """Edit › the item whose text starts with the verb ("Undo", "Redo"): its text names the step."""
+    items = w.open_menu("Edit")
+    text = next((t for t, enabled, _ in items if t.startswith(verb) and enabled), None)
+    if text is None:
+        w.close_menus()
+        raise WalkFailed(f"the Edit menu has no enabled {verb}: {items}")
+    w.click(w.popup_item(text))
+    return text
+
+
 def close_warnings(w, seen):
     """Closes a message box the program shows (a report of the import), keeping its text."""
     for child in w.app().children():
@@ -155,8 +177,10 @@ def body(w):
         harness._log(f"    the saved project: {[f for f in facts if f[0] == 'element']}")
 
     drops = (("the Camera view", lambda: w.canvas("Camera View").rect.at(0.5, 0.5), "orange.png"),
-             ("the timeline", lambda: w.find(None, "Timeline Tracks").rect.at(0.2, 0.1), "voice44.wav"),
-             ("the exposure sheet", lambda: sheet(w).rect.at(0.5, 0.3), "pattern.tga"))
+             ("the timeline", lambda: timeline_row(w, 1), "voice44.wav"),
+             ("the exposure sheet", lambda: w.find("table cell", "star.ai: 1", root=sheet(w)).rect.centre,
+              "pattern.tga"))
+    refused = []
     for where, point, name in drops:
         with w.step(f"a second program drags {name} onto {where}"):
             before = row_names(w)
@@ -165,8 +189,18 @@ def body(w):
                                             target, name=f"drag-{name}")
             harness._log(f"    the second program saw: {answer}")
             if answer != "dropped":
-                raise WalkFailed(f"the drop onto {where} at {target} was refused")
-            w.wait_until(lambda: len(row_names(w)) > len(before) or None, f"the drop to add an element ({where})")
+                refused.append(f"{name} onto {where} at {target}")
+                continue
+            after = w.wait_until(lambda: (lambda n: n if len(n) > len(before) else None)(row_names(w)),
+                                 f"the drop to add an element ({where})")
+            # One step: one Undo takes the drop back whole, one Redo brings it again.
+            label = edit_menu(w, "Undo")
+            w.wait_until(lambda: row_names(w) == before or None, f"'{label}' to take the drop back")
+            edit_menu(w, "Redo")
+            w.wait_until(lambda: row_names(w) == after or None, "Redo to bring the drop back")
+            harness._log(f"    rows: {after}; one '{label}' took it back")
+    if refused:
+        raise WalkFailed(f"drops refused: {refused}")
 
 
 if __name__ == "__main__":

@@ -705,6 +705,7 @@ class Walk:
         self.release()
         self.wait_until(lambda: heard("dropped") or heard("refused"), "the drag to end")
         self.wait_until(lambda: peer.poll() is not None, "the second program to end")
+        _log(f"    the second program said: {said['text'].decode(errors='replace').split()}")
         return "dropped" if b"dropped" in said["text"] else "refused"
 
     # ---- Menus, read by their text.
