@@ -210,7 +210,8 @@ void EX_ExportDrawingToPdf(CAnimationSetObj* project, VL_View* /*view*/, QWidget
                                  : UT_WStringFromQString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     const UT_String name = project != nullptr && !project->GetName().empty() ? project->GetName() + u".pdf" : UT_String();
     const UT_String chosen = GUT_GetPlainSaveFileName(UT_GetLocalizedString("IDS_PDF_EXPORT_TITLE"),
-                                                      GUT_ExistingFolder(lastFolder) + u"/" + name,
+                                                      name.empty() ? GUT_ExistingFolder(lastFolder)
+                                                                   : GUT_ExistingFolder(lastFolder) + u"/" + name,
                                                       UT_GetLocalizedString("IDS_PDF_FILE_FILTER"));
     if (chosen.empty()) return;
     PL_FileSpec path;

@@ -171,8 +171,11 @@ void GUT_GetSaveFileName(PL_FileSpec& path, const UT_String& defaultFolder, cons
                          const UT_String& caption) {
     path.Clear();
     const UT_String folder = ExistingFolder(GUT_GetUserFilePath(key, PL_FileSpec(defaultFolder)));
-    UT_String proposed = !folder.empty() ? UT_String(folder + u"/" + defaultFileName) : defaultFileName;
-    if (PL_IsExistingDirectory(proposed)) proposed = Normalised(GUT_MakeUniqueName(proposed, PL_IsExistingDirectory));
+    // Without a name to propose the dialog opens the folder with its name field empty.
+    UT_String proposed = folder.empty() ? defaultFileName
+                         : defaultFileName.empty() ? folder
+                                                   : UT_String(folder + u"/" + defaultFileName);
+    if (!defaultFileName.empty() && PL_IsExistingDirectory(proposed)) proposed = Normalised(GUT_MakeUniqueName(proposed, PL_IsExistingDirectory));
 
     const UT_String title = UT_GetLocalizedString("IDS_GUT_SAVE_AS", kStrings);
     for (;;) {
