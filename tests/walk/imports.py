@@ -48,6 +48,12 @@ def row_names(w):
     return [h.name for h in w.find_all("table row header", root=sheet(w))]
 
 
+def sheet_state(w):
+    """The exposure sheet as the user reads it: its rows' names and its cells' texts."""
+    table = sheet(w)
+    return (row_names(w), [c.name for c in w.find_all("table cell", root=table, limit=120)])
+
+
 def timeline_row(w, row):
     """A point on the track of the timeline's layer at the row (from 0), at frame 5: the
     layers pane names the layers beside their tracks, one row a layer under the frame ruler."""
@@ -163,6 +169,20 @@ def body(w):
         if row_names(w) != before:
             raise WalkFailed("a refused file changed the exposure sheet")
 
+    with w.step("File › Import Files... ps2ai's own Illustrator file is refused, naming its maker"):
+        before = row_names(w)
+        w.menu("File", "Import Files...")
+        w.file_dialog(os.path.join(folder, "star-ps2ai.ai"))
+        reports = []
+        w.wait_until(lambda: close_warnings(w, reports), "the report on star-ps2ai.ai")
+        harness._log(f"    the report: {reports}")
+        if not any("neither by Illustrator nor by FreeHand" in r for r in reports):
+            raise WalkFailed(f"the report names no reason: {reports}")
+        w.wait_screen_still()
+        close_warnings(w, reports)
+        if row_names(w) != before:
+            raise WalkFailed(f"a refused file changed the exposure sheet: {row_names(w)}")
+
     with w.step("File › Save As... the project"):
         w.menu("File", "Save As...")
         w.file_dialog(saved, "the save dialog")
@@ -183,7 +203,7 @@ def body(w):
     refused = []
     for where, point, name in drops:
         with w.step(f"a second program drags {name} onto {where}"):
-            before = row_names(w)
+            before = sheet_state(w)
             target = point()
             answer = w.drag_files_from_peer([os.path.join(folder, name if name != "orange.png" else "circle.png")],
                                             target, name=f"drag-{name}")
@@ -191,14 +211,15 @@ def body(w):
             if answer != "dropped":
                 refused.append(f"{name} onto {where} at {target}")
                 continue
-            after = w.wait_until(lambda: (lambda n: n if len(n) > len(before) else None)(row_names(w)),
-                                 f"the drop to add an element ({where})")
+            # A picture onto an image element fills its cell; other files become new elements.
+            after = w.wait_until(lambda: (lambda s: s if s != before else None)(sheet_state(w)),
+                                 f"the drop to show in the exposure sheet ({where})")
             # One step: one Undo takes the drop back whole, one Redo brings it again.
             label = edit_menu(w, "Undo")
-            w.wait_until(lambda: row_names(w) == before or None, f"'{label}' to take the drop back")
+            w.wait_until(lambda: sheet_state(w) == before or None, f"'{label}' to take the drop back")
             edit_menu(w, "Redo")
-            w.wait_until(lambda: row_names(w) == after or None, "Redo to bring the drop back")
-            harness._log(f"    rows: {after}; one '{label}' took it back")
+            w.wait_until(lambda: sheet_state(w) == after or None, "Redo to bring the drop back")
+            harness._log(f"    rows: {after[0]}; one '{label}' took it back")
     if refused:
         raise WalkFailed(f"drops refused: {refused}")
 
