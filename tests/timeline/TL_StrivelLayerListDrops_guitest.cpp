@@ -439,7 +439,7 @@ TEST_F(DropsTest, FilesFromOutsidePassingOverTheTracksAreOfferedTheDrop) {
     AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr);
 }
 
-// The file dialog lists the formats the importer knows for the four inserted kinds.
+// The file dialog lists the formats the importer knows for the five inserted kinds.
 TEST_F(DropsTest, TheInsertFileDialogOffersTheImportersFilter) {
     Drawing(u"A", 0, "A");
     AttachAndBuild();
@@ -462,7 +462,7 @@ TEST_F(DropsTest, TheInsertFileDialogOffersTheImportersFilter) {
     list.InsertFiles();
     (void)GUT_SetFileDialogFunction(previous);
     DC_InstallFileImporter(nullptr);
-    EXPECT_EQ(importer.mask, 4369);
+    EXPECT_EQ(importer.mask, 4369 | DC_FileImporter::kMovieCategory);  // Flash, images, sounds, vectors, movies
     EXPECT_EQ(shown, QStringLiteral("All (*.png *.wav)"));
     EXPECT_TRUE(History().IsUndoEmpty());
 }

@@ -87,11 +87,26 @@ def close_warnings(w, seen):
     return False
 
 
+def proposed_name(w):
+    """The text of the file name field of the file dialog that shows, before the user types."""
+    dialog = w.wait_until(lambda: next((d for d in w.app().children()
+                                        if d.role in ("dialog", "file chooser") and d.showing), None), "the file dialog")
+    return w.find("text", root=dialog, what="the file name field").text()
+
+
+def expect_no_folder_name(w, what):
+    proposed = proposed_name(w)
+    harness._log(f"    {what} proposes the name '{proposed}'")
+    if proposed.strip() == "Documents":
+        raise WalkFailed(f"{what} proposes the folder's name 'Documents' as the file's name")
+
+
 def import_through(w, menu_item, path, expect_new):
     """File › menu_item, the path typed into the dialog; waits until the sheet has expect_new
     more rows (a report that shows is kept and closed). Answers the rows' names."""
     before = row_names(w)
     w.menu("File", menu_item)
+    expect_no_folder_name(w, f"File › {menu_item}")
     dialog = w.file_dialog(path)
     harness._log(f"    the dialog's title: '{dialog.name}'")
     reports = []
@@ -110,7 +125,9 @@ def import_through(w, menu_item, path, expect_new):
 
 def body(w):
     folder = make_files(w)
-    saved = os.path.join(w.documents, "walk-imports.zvp")
+    # A new user's home may have no documents folder: the dialogs must not propose its name.
+    os.rmdir(w.documents)
+    saved = os.path.join(w.home, "walk-imports.zvp")
 
     with w.step("start the program and close the welcome screen"):
         w.start_program("imports")
@@ -185,6 +202,7 @@ def body(w):
 
     with w.step("File › Save As... the project"):
         w.menu("File", "Save As...")
+        expect_no_folder_name(w, "File › Save As...")
         w.file_dialog(saved, "the save dialog")
         w.window("walk-imports")
         w.wait_until(lambda: os.path.isfile(saved) and os.path.getsize(saved) > 0, f"{saved} to be written")
