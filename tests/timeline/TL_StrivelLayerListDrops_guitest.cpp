@@ -340,7 +340,7 @@ TEST_F(DropsTest, OnlyVectorFilesImportAsOneInsertFileStep) {
     });
     list.InsertFiles();
     DC_InstallFileImporter(nullptr);
-    EXPECT_EQ(categories, 4369);
+    EXPECT_EQ(categories, 4369 | DC_FileImporter::kMovieCategory);
     EXPECT_EQ(importer.imported, 2);
     EXPECT_EQ(importer.reports, 1);
     EXPECT_EQ(History().GetUndoCount(), 1U);
