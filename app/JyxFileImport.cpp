@@ -21,6 +21,8 @@
 
 #include <QtCore/QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::int32_t kEveryCategory = DC_FileImporter::kFlashCategory | DC_FileImporter::kImageCategory |

@@ -366,8 +366,12 @@ bool IM_GeneralFileImporter::ImportMovieAt(const PL_FileSpec& file, const AS_Cel
     }
     const double rate = std::max(project->GetFrameRate(), 1);
     const auto wanted = static_cast<std::int64_t>(std::llround(reader.GetDuration() * rate));
-    const std::int32_t frames = static_cast<std::int32_t>(std::clamp<std::int64_t>(wanted, 1, kMaxMovieFrames));
-    if (wanted > kMaxMovieFrames) AddFailedFile(movieText("IDS_IM_MOVIE_CUT", file));
+    const std::int64_t pictureBytes = std::max<std::int64_t>(std::int64_t{reader.GetWidth()} * reader.GetHeight() * 4, 1);
+    const std::int64_t most = std::clamp<std::int64_t>(kMaxMoviePixelBytes / pictureBytes, 1, kMaxMovieFrames);
+    const auto frames = static_cast<std::int32_t>(std::clamp<std::int64_t>(wanted, 1, most));
+    if (wanted > most)
+        AddFailedFile(UT_FormatWString(UT_GetLocalizedString("IDS_IM_MOVIE_CUT", "IM_Strings"), file.GetFileName(true),
+                                       static_cast<int>(frames)));
     AS_CellIterator at(cell);
     QImage shown = reader.GetImage();
     bool more = reader.NextFrame();

@@ -57,7 +57,8 @@ public:
                            UT_ComplexCommand& group, std::int32_t ignored, UT_Progress* progress) override;
     // Each movie opened by the movie reader; its pictures go into the cell's bitmap element,
     // one a frame from the cell's frame on at the project's frame rate (at most
-    // kMaxMovieFrames of them, the rest named in the failure list). The first picture is
+    // kMaxMovieFrames of them and kMaxMoviePixelBytes of pixels; the cut is named in the
+    // failure list). The first picture is
     // preceded by the image options' apply command, as for images. A movie the reader cannot
     // open is listed as "IDS_IM_MOVIE_UNREADABLE". The movie's sound track is not read.
     bool ImportMovies(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell, UT_ComplexCommand& group,
@@ -88,9 +89,11 @@ public:
 
     // Longest element name that InsertVectorFiles takes from a file name, in UTF-16 units.
     static constexpr std::size_t kMaxElementNameLength = 16;
-    // Pictures taken from one movie: two minutes at 25 frames a second, so that a long movie
-    // cannot fill the memory with its pictures.
+    // Pictures taken from one movie: two minutes at 25 frames a second, and no more than
+    // kMaxMoviePixelBytes of pixels at 4 bytes a pixel, so that a long or large movie cannot fill
+    // the memory with its pictures.
     static constexpr std::int32_t kMaxMovieFrames = 3000;
+    static constexpr std::int64_t kMaxMoviePixelBytes = std::int64_t{1} << 30;
     // Bytes of a movie file read for import (the reader keeps the whole file in memory).
     static constexpr std::int64_t kMaxMovieBytes = std::int64_t{1} << 30;
 
