@@ -4,6 +4,7 @@
 #include "app/JyxAppCommandImplement.h"
 #include "app/JyxArtLibraryCommands.h"
 #include "app/JyxBackgroundImport.h"
+#include "app/JyxFileImport.h"
 #include "app/JyxDisplayToggles.h"
 #include "app/JyxHelpCommands.h"
 #include "app/JyxMenuBar.h"
@@ -225,6 +226,7 @@ JyxApplication::JyxApplication(int& argc, char** argv)
       m_windowCommands(std::make_unique<JyxWindowCommands>(*this)),
       m_userLevels(std::make_unique<JyxUserLevels>(*this)),
       m_backgroundImport(std::make_unique<JyxBackgroundImport>(*this)),
+      m_fileImport(std::make_unique<JyxFileImport>(*this)),
       m_inspirationMovies(std::make_unique<JyxInspirationMovies>(*this)),
       m_exportCommands(std::make_unique<JyxExportCommands>(*this)),
       m_artLibraryCommands(std::make_unique<JyxArtLibraryCommands>(*this)),

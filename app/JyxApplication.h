@@ -38,6 +38,7 @@ class DT_ToolManager;
 class JyxAppCommandImplement;
 class JyxArtLibraryCommands;
 class JyxBackgroundImport;
+class JyxFileImport;
 class JyxDisplayToggles;
 class JyxHelpCommands;
 class JyxMenuBar;
@@ -345,8 +346,6 @@ public slots:
     void OnSwitchFileFormat();
     void OnSaveGlobalTemplates();
     void OnUpdateSaveGlobalTemplates(GUT_CmdUI* ui);
-    void OnFileImportMovieClip();
-    void OnUpdateFileImportMovieClip(GUT_CmdUI* ui);
     // JyxPanelWiring
     void OnFrameRateSliderChanged(int position);
     void OnBrushSizeSliderChanged(int value);
@@ -482,6 +481,7 @@ private:
     std::unique_ptr<JyxWindowCommands> m_windowCommands;
     std::unique_ptr<JyxUserLevels> m_userLevels;
     std::unique_ptr<JyxBackgroundImport> m_backgroundImport;
+    std::unique_ptr<JyxFileImport> m_fileImport;  // the File menu's imports (command target "fileImport")
     std::unique_ptr<JyxInspirationMovies> m_inspirationMovies;
     std::unique_ptr<JyxExportCommands> m_exportCommands;
     std::unique_ptr<JyxArtLibraryCommands> m_artLibraryCommands;

@@ -102,8 +102,6 @@ void JyxApplication::OnUpdateTracing(GUT_CmdUI* ui) { m_windowCommands->OnUpdate
 void JyxApplication::OnSwitchFileFormat() { m_windowCommands->OnSwitchFileFormat(); }
 void JyxApplication::OnSaveGlobalTemplates() { m_windowCommands->OnSaveGlobalTemplates(); }
 void JyxApplication::OnUpdateSaveGlobalTemplates(GUT_CmdUI* ui) { m_windowCommands->OnUpdateSaveGlobalTemplates(ui); }
-void JyxApplication::OnFileImportMovieClip() { m_windowCommands->OnFileImportMovieClip(); }
-void JyxApplication::OnUpdateFileImportMovieClip(GUT_CmdUI* ui) { m_windowCommands->OnUpdateFileImportMovieClip(ui); }
 
 // JyxArtLibraryCommands
 

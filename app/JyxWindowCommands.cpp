@@ -124,10 +124,6 @@ void JyxWindowCommands::OnSaveGlobalTemplates() {}
 
 void JyxWindowCommands::OnUpdateSaveGlobalTemplates(GUT_CmdUI* /*ui*/) const {}
 
-void JyxWindowCommands::OnFileImportMovieClip() {}
-
-void JyxWindowCommands::OnUpdateFileImportMovieClip(GUT_CmdUI* /*ui*/) const {}
-
 void JyxWindowCommands::OnMinimizeWindow() {
     if (QApplication::activePopupWidget() != nullptr) return;
     if (QWidget* window = QApplication::activeWindow()) window->showMinimized();

@@ -58,8 +58,6 @@ public:
     void OnSwitchFileFormat();
     void OnSaveGlobalTemplates();
     void OnUpdateSaveGlobalTemplates(GUT_CmdUI* ui) const;
-    void OnFileImportMovieClip();
-    void OnUpdateFileImportMovieClip(GUT_CmdUI* ui) const;
 
 private:
     JyxApplication& m_application;

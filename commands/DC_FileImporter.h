@@ -21,6 +21,7 @@ public:
     static constexpr std::int32_t kImageCategory = 16;
     static constexpr std::int32_t kSoundCategory = 256;
     static constexpr std::int32_t kVectorCategory = 4096;
+    static constexpr std::int32_t kMovieCategory = 65536;  // movies of the media libraries (mov, mp4, avi)
 
     virtual ~DC_FileImporter() = default;
 
@@ -41,6 +42,12 @@ public:
                               UT_ComplexCommand& group, bool notify, UT_Progress* progress) = 0;
     virtual bool ImportFlashMovies(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell,
                                    UT_ComplexCommand& group, std::int32_t ignored, UT_Progress* progress) = 0;
+    // Each movie's pictures into the bitmap element of the cell, one a frame from the cell's
+    // frame on at the project's frame rate; undo commands and failures as for images.
+    virtual bool ImportMovies(const std::vector<PL_FileSpec>& /*files*/, const AS_CellIterator& /*cell*/,
+                              UT_ComplexCommand& /*group*/, UT_Progress* /*progress*/) {
+        return false;
+    }
     // The open-file filter of the importer plug-ins' formats; false, with the filter empty,
     // when no plug-in is loaded.
     virtual bool GetPluginFileFilter(UT_String& filter) {

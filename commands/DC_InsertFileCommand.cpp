@@ -32,6 +32,11 @@ void resetCurrentCell(AS_CellIterator& global, std::int32_t frame) {
     return UT_FormatWString(UT_GetLocalizedString("IDS_DC_ERROR_IMPORT_IMAGE", kStringTable), fileName);
 }
 
+// The failed-file text of a file of no kind the importer reads.
+[[nodiscard]] UT_String notAKindRead(const UT_String& fileName) {
+    return UT_FormatWString(UT_GetLocalizedString("IDS_DC_NOT_A_KIND_READ", kStringTable), fileName);
+}
+
 }  // namespace
 
 DC_InsertFileCommand::DC_InsertFileCommand(CAnimationSetObj* project, bool notify, const AS_CellIterator& cell,
@@ -85,11 +90,13 @@ std::unique_ptr<UT_Command> DC_InsertFileCommand::Execute() {
         const UT_String extension = path.GetExtension();
         const bool image = importer->IsImportable(extension, DC_FileImporter::kImageCategory);
         const bool sound = !image && importer->IsImportable(extension, DC_FileImporter::kSoundCategory);
-        if (image || sound) {
+        const bool movie = !image && !sound && importer->IsImportable(extension, DC_FileImporter::kMovieCategory);
+        if (image || sound || movie) {
             UT_ComplexCommand levelGroup;
             UT_ComplexCommand importGroup;
             const UT_String name = scene->MakeUniqueLevelName(fileName.substr(0, kMaxNameLength));
-            const std::int32_t kind = image ? kDC_BitmapLevelKind : kDC_SoundLevelKind;
+            // A movie's pictures go into a bitmap element of their own, one a frame.
+            const std::int32_t kind = sound ? kDC_SoundLevelKind : kDC_BitmapLevelKind;
             const std::int32_t lastId = scene->GetLevelIdCounter();
             if (!importer->CreateElement(1, name, kind, kCreateValue, false, &levelGroup)) {
                 importer->AddFailedFile(cannotInsert(fileName));
@@ -100,8 +107,10 @@ std::unique_ptr<UT_Command> DC_InsertFileCommand::Execute() {
                     level != nullptr && level->GetId() > lastId && level->GetKind() == kind && !levelGroup.IsEmpty();
                 resetCurrentCell(global, frame);
                 const std::vector<PL_FileSpec> one{path};
-                const bool done = madeHere && (image ? importer->ImportImages(one, global, importGroup, false, nullptr)
-                                                     : importer->ImportSounds(one, global, importGroup, false, nullptr));
+                bool done = false;
+                if (madeHere && image) done = importer->ImportImages(one, global, importGroup, false, nullptr);
+                else if (madeHere && sound) done = importer->ImportSounds(one, global, importGroup, false, nullptr);
+                else if (madeHere) done = importer->ImportMovies(one, global, importGroup, nullptr);
                 if (done) {
                     result->Add(BuildRemoveLevelsCommand({level->GetId()}));
                     inserted = true;
@@ -120,7 +129,7 @@ std::unique_ptr<UT_Command> DC_InsertFileCommand::Execute() {
                 inserted = true;
             }
         } else {
-            importer->AddFailedFile(cannotInsert(fileName));
+            importer->AddFailedFile(notAKindRead(fileName));
         }
         resetCurrentCell(global, frame);
         if (m_progress != nullptr) {

@@ -11,7 +11,7 @@
 
 class UT_Progress;
 
-// Inserts image, sound and Flash files into a scene at one cell, through the installed file
+// Inserts image, sound, movie and Flash files into a scene at one cell, through the installed file
 // importer (DC_FileImporter): every image and sound file becomes a new element named after
 // the file whose exposures start at the insertion frame; Flash files go to the Flash import.
 // The inverse is one group holding one inverse per inserted file. Files that fail, and files

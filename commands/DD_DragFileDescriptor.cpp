@@ -21,7 +21,8 @@ constexpr char16_t kMovieExtension[] = u"swf";
 
 // What the general importer takes from outside: every kind it imports into cells.
 constexpr std::int32_t kExternalCategories = DC_FileImporter::kFlashCategory | DC_FileImporter::kImageCategory |
-                                             DC_FileImporter::kSoundCategory | DC_FileImporter::kVectorCategory;
+                                             DC_FileImporter::kSoundCategory | DC_FileImporter::kVectorCategory |
+                                             DC_FileImporter::kMovieCategory;
 
 bool sameExtension(const UT_String& a, const UT_String& b) {
     return UT_QStringFromWString(a).compare(UT_QStringFromWString(b), Qt::CaseInsensitive) == 0;
@@ -47,6 +48,13 @@ DD_DragExternalFileDescriptor::DD_DragExternalFileDescriptor(std::span<const UT_
         std::optional<UT_String> path = DD_DecodeUriEntry(line);
         if (path && isImportable(*path)) m_paths.push_back(std::move(*path));
     }
+}
+
+std::unique_ptr<DD_DragExternalFileDescriptor> DD_DragExternalFileDescriptor::FromChosenPaths(
+    std::vector<UT_String> paths) {
+    auto chosen = std::make_unique<DD_DragExternalFileDescriptor>();
+    chosen->m_paths = std::move(paths);
+    return chosen;
 }
 
 std::unique_ptr<DD_DragFileDescriptor> DD_CreateFileDescriptorForExtension(const UT_String& extension) {

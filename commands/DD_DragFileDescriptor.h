@@ -45,8 +45,11 @@ class DD_DragExternalFileDescriptor : public DD_DragObjectDescriptor {
 
     DD_DragExternalFileDescriptor() = default;
     // Each line decoded (DD_DecodeUriEntry); kept when it is a local file whose extension
-    // the installed general importer takes as an image, sound, Flash movie or vector file.
+    // the installed general importer takes as an image, sound, movie, Flash movie or vector file.
     explicit DD_DragExternalFileDescriptor(std::span<const UT_String> uriLines);
+    // The paths the user chose in a file dialog, every one kept: a file of no kind the importer
+    // reads reaches the import, which names it in its report.
+    [[nodiscard]] static std::unique_ptr<DD_DragExternalFileDescriptor> FromChosenPaths(std::vector<UT_String> paths);
 
     [[nodiscard]] std::string GetTag() const override { return "EFL"; }
     [[nodiscard]] const std::vector<UT_String>& GetPaths() const noexcept { return m_paths; }

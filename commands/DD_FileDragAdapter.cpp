@@ -169,7 +169,8 @@ std::unique_ptr<UT_Command> DD_FileDragAdapter::CreateExternalDropCommands(CDope
         pointCurrentCellAt(scene, order, frame, listKind, after);
         const bool inserted = importer->InsertVectorFiles(vectors, m_progress);
         std::unique_ptr<UT_ComplexCommand> caught = catchHere ? history->TakeGroup() : nullptr;
-        if (caught != nullptr && !caught->IsEmpty()) result->Add(std::move(caught));
+        // A file that could not be read leaves its element added and removed again: no step.
+        if (caught != nullptr && !caught->IsEmpty() && inserted) result->Add(std::move(caught));
         else if (inserted && !catchHere) result->Add(std::make_unique<UT_ComplexCommand>());
     }
     if (!others.empty()) {

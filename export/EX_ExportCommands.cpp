@@ -15,6 +15,7 @@
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_RenderRange.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
 #include "drawing/GR_VectorDrawingObj.h"
@@ -27,6 +28,8 @@
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ShellOpen.h"
+
+#include <QtCore/QStandardPaths>
 
 namespace {
 
@@ -145,8 +148,14 @@ void EX_RunExportCommand(CAnimationSetObj* project, VL_View* view, PL_FileSpec& 
     if (done) {
         if ((dialog->GetFlags() & EX_ExporterBase::kForVideoSite) != 0 &&
             (exporter->GetShareCapabilities() & EX_ExporterBase::kForVideoSite) != 0) {
-            (void)UT_ShellOpen(UT_GetLocalizedString("IDS_YOUTUBE_UPLOAD_WEBPAGE", "MMX_Strings"));
-            ShowWarningMessage(UT_GetLocalizedString("IDS_EXPORT_FINISH_BROWSER_ON_YOUTUBE", "MMX_Strings"));
+            // The browser starts only when the user says so; the question shows the page.
+            const UT_String page = UT_GetLocalizedString("IDS_YOUTUBE_UPLOAD_WEBPAGE", "MMX_Strings");
+            const UT_String question =
+                UT_FormatWString(UT_GetLocalizedString("IDS_EXPORT_ASK_OPEN_VIDEO_SITE", "MMX_Strings"), page);
+            if (UT_ShowMessage(UT_MessageKind::Information, UT_GetLocalizedString("IDS_APP_EXPORT_COMPLETE"), question,
+                               u"Yes", u"No") == 1 &&
+                UT_ShellOpen(page))
+                ShowWarningMessage(UT_GetLocalizedString("IDS_EXPORT_FINISH_BROWSER_ON_YOUTUBE", "MMX_Strings"));
         }
         if (dynamic_cast<EX_FlashExporter*>(exporter) != nullptr)
             (void)UT_ShowMessage(UT_MessageKind::Information, UT_GetLocalizedString("IDS_APP_EXPORT_COMPLETE"),
@@ -186,7 +195,7 @@ void EX_PrintCurrentFrame(CAnimationSetObj* project, VL_View* view, const UT_Str
     progress.Finish();
 }
 
-void EX_ExportDrawingToPdf(CAnimationSetObj* /*project*/, VL_View* /*view*/, QWidget* /*mainWindow*/) {
+void EX_ExportDrawingToPdf(CAnimationSetObj* project, VL_View* /*view*/, QWidget* /*mainWindow*/) {
     const AS_CellIterator cell(AS_CellIteratorObservable::GetGlobal());
     AS_DopeSheetLevelObj* level = cell.GetCurrentLevel();
     if (level == nullptr) return RefusePdfExport("IDS_NO_DRAWING_COLUMN_SELECTED");
@@ -196,7 +205,15 @@ void EX_ExportDrawingToPdf(CAnimationSetObj* /*project*/, VL_View* /*view*/, QWi
     if (record == nullptr) return RefusePdfExport("IDS_EX_EMPTY_CELL");
     const auto* drawing = dynamic_cast<const GR_VectorDrawingObj*>(record->GetDrawing());
 
-    const UT_String chosen = GUT_GetPlainSaveFileName(UT_GetLocalizedString("IDS_KWY_SAVE_AS"), LastPdfFolder(),
+    // The dialog proposes the project's name in the folder of the last PDF (the documents
+    // folder at first).
+    const UT_String lastFolder = !LastPdfFolder().empty()
+                                 ? LastPdfFolder()
+                                 : UT_WStringFromQString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const UT_String name = project != nullptr && !project->GetName().empty() ? project->GetName() + u".pdf" : UT_String();
+    const UT_String chosen = GUT_GetPlainSaveFileName(UT_GetLocalizedString("IDS_PDF_EXPORT_TITLE"),
+                                                      name.empty() ? GUT_ExistingFolder(lastFolder)
+                                                                   : GUT_ExistingFolder(lastFolder) + u"/" + name,
                                                       UT_GetLocalizedString("IDS_PDF_FILE_FILTER"));
     if (chosen.empty()) return;
     PL_FileSpec path;

@@ -101,9 +101,21 @@ UT_String FolderOf(const PL_FileSpec& path) {
     return folder.GetString();
 }
 
+UT_String ExistingFolder(const PL_FileSpec& folder) { return GUT_ExistingFolder(folder.GetString()); }
+
 int NumberOf(const UT_String& numberText) { return numberText.empty() ? 0 : UT_WStringToInt(numberText); }
 
 }  // namespace
+
+UT_String GUT_ExistingFolder(const UT_String& folder) {
+    if (folder.empty()) return {};
+    std::error_code error;
+    for (std::filesystem::path at{std::u16string(folder)}; !at.empty(); at = at.parent_path()) {
+        if (std::filesystem::is_directory(at, error)) return UT_WStringFromQString(QString::fromStdU16String(at.u16string()));
+        if (at == at.parent_path()) break;
+    }
+    return {};
+}
 
 GUT_FileDialogFunction GUT_SetFileDialogFunction(GUT_FileDialogFunction function) {
     GUT_FileDialogFunction previous = std::move(DialogFunction());
@@ -130,7 +142,7 @@ void GUT_GetOpenFileNames(std::vector<PL_FileSpec>& files, bool multiple, const 
     files.clear();
     const PL_FileSpec start = GUT_GetUserFilePath(key, PL_FileSpec(defaultFolder));
     const QStringList chosen = RunDialog(multiple ? GUT_FileDialogMode::OpenMany : GUT_FileDialogMode::OpenOne, parent,
-                                         caption, start.GetString(), filter);
+                                         caption, ExistingFolder(start), filter);
     for (const QString& text : chosen) {
         PL_FileSpec path(UT_WStringFromQString(text));
         if (path.IsSet()) files.push_back(std::move(path));
@@ -158,9 +170,12 @@ void GUT_GetSaveFileName(PL_FileSpec& path, const UT_String& defaultFolder, cons
                          const UT_String& filter, const UT_String& defaultExtension, QWidget* parent, const char* key,
                          const UT_String& caption) {
     path.Clear();
-    const PL_FileSpec folder = GUT_GetUserFilePath(key, PL_FileSpec(defaultFolder));
-    UT_String proposed = folder.IsSet() ? UT_String(folder.GetString() + u"/" + defaultFileName) : defaultFileName;
-    if (PL_IsExistingDirectory(proposed)) proposed = Normalised(GUT_MakeUniqueName(proposed, PL_IsExistingDirectory));
+    const UT_String folder = ExistingFolder(GUT_GetUserFilePath(key, PL_FileSpec(defaultFolder)));
+    // Without a name to propose the dialog opens the folder with its name field empty.
+    UT_String proposed = folder.empty() ? defaultFileName
+                         : defaultFileName.empty() ? folder
+                                                   : UT_String(folder + u"/" + defaultFileName);
+    if (!defaultFileName.empty() && PL_IsExistingDirectory(proposed)) proposed = Normalised(GUT_MakeUniqueName(proposed, PL_IsExistingDirectory));
 
     const UT_String title = UT_GetLocalizedString("IDS_GUT_SAVE_AS", kStrings);
     for (;;) {

@@ -42,6 +42,10 @@ GUT_FileDialogFunction GUT_SetFileDialogFunction(GUT_FileDialogFunction function
 [[nodiscard]] PL_FileSpec GUT_GetUserFilePath(const char* key, const PL_FileSpec& defaultPath);
 void GUT_SetUserFilePath(const char* key, const PL_FileSpec& path);
 
+// The folder itself when it is one on the disk, else the nearest folder above it that is;
+// empty when none is. The dialogs are never handed a folder that is missing: the toolkit's
+// dialog would take its name for the name of a file to choose.
+[[nodiscard]] UT_String GUT_ExistingFolder(const UT_String& folder);
 // Fills files with the chosen paths (emptied first; empty when cancelled). Opening a project
 // file remembers the folder above the project's own folder.
 void GUT_GetOpenFileNames(std::vector<PL_FileSpec>& files, bool multiple, const UT_String& defaultFolder,

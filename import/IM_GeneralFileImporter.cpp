@@ -5,6 +5,7 @@
 #include "import/IM_ImportVectorFiles.h"
 #include "import/plugins/IM_FrameworkImpl.h"
 
+#include "sound/MMX_MovieReader.h"
 #include "sound/MMX_SoundFormatTable.h"
 
 #include "dopesheet/DS_ImportImageOps.h"
@@ -19,6 +20,7 @@
 #include "scene/CDopeSheetObj.h"
 #include "scene/DS_PasteOptions.h"
 
+#include "bitmap/BM_ImageFileData.h"
 #include "bitmap/BM_ImageFiles.h"
 #include "bitmap/BM_KwyBitmap.h"
 #include "bitmap/BM_UncompressedBitmap.h"
@@ -29,7 +31,17 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_Progress.h"
+#include "platform/QT_Exception.h"
+#include "platform/UT_QtString.h"
 #include "platform/UT_StringUtils.h"
+
+#include <QtCore/QBuffer>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 namespace {
 
@@ -42,6 +54,13 @@ constexpr std::int32_t kCapturePasteMode = 1;       // a captured image goes int
 constexpr std::int32_t kCaptureProgressRange = 2;
 constexpr char16_t kCaptureLabel[] = u"Camera Capture Import";
 constexpr char16_t kCaptureFailed[] = u"Camera Capture Import Failed";
+// The movie formats the media libraries read for import, as the open-file filter lists them.
+constexpr char kQuickTimeMovieFormat[] = "QuickTime Movie";
+constexpr char kMpeg4MovieFormat[] = "MPEG-4 Movie";
+constexpr char kAviMovieFormat[] = "AVI Movie";
+// A picture shown at a time within this many seconds of a frame's time counts as at that time
+// (the reader's times are rounded to the stream's time base).
+constexpr double kFrameTimeSlack = 1e-6;
 
 [[nodiscard]] UT_String cannotImport(const PL_FileSpec& file) {
     return UT_FormatWString(UT_GetLocalizedString("IDS_IM_CANNOT_IMPORT_FILE", "IM_Strings"), file.GetFileName(true));
@@ -75,6 +94,7 @@ void startProgress(UT_Progress* progress, const UT_String& title, std::size_t co
             return UT_GetLocalizedString("IDS_MMX_SUPPORTED_FORMATS", "MMX_Strings") + u" (";
         case DC_FileImporter::kVectorCategory:
             return UT_GetLocalizedString("IDS_All_ILLUSTRATOR_SUPPORTED_FILES", "IM_Strings") + u" (";
+        case DC_FileImporter::kMovieCategory: return UT_GetLocalizedString("IDS_IM_MOVIE_FORMATS", "IM_Strings") + u" (";
         default: return {};
     }
 }
@@ -122,6 +142,11 @@ void IM_GeneralFileImporter::BuildCategoryTable() {
     if (IM_FlashMovieImporter* flash = IM_GetFlashMovieImporter(); flash != nullptr && flash->AddFlashExtensions(scratch))
         m_categories[kFlashCategory] = scratch;
     if (AddVectorExtensions(scratch)) m_categories[kVectorCategory] = scratch;
+    IM_FormatTable movies;
+    movies[kQuickTimeMovieFormat] = {"mov"};
+    movies[kMpeg4MovieFormat] = {"mp4", "m4v"};
+    movies[kAviMovieFormat] = {"avi"};
+    m_categories[kMovieCategory] = movies;
     m_tableBuilt = true;
 }
 
@@ -284,6 +309,114 @@ bool IM_GeneralFileImporter::ImportCapturedImage(std::unique_ptr<BM_Uncompressed
     }
     (void)stepProgress(progress);
     return true;
+}
+
+// ---- movies
+
+namespace {
+
+// The whole file, when it can be read and is not larger than the limit.
+[[nodiscard]] std::optional<std::vector<std::uint8_t>> readMovieBytes(const PL_FileSpec& file, std::int64_t limit) {
+    const std::filesystem::path path{std::u16string(file.GetString())};
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size == 0 || size > static_cast<std::uintmax_t>(limit)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return std::nullopt;
+    return bytes;
+}
+
+// A movie's picture as an image of a bitmap element, through the image reader the image
+// import uses (so that its pixels are laid out as any imported image's); null when it cannot.
+[[nodiscard]] std::unique_ptr<BM_KwyBitmap> pictureAsImage(const QImage& picture) {
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (picture.isNull() || !buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) return nullptr;
+    BM_ImageFileData data("png", 0);
+    data.Resize(static_cast<std::int32_t>(encoded.size()));
+    if (!data.CopyBytes(reinterpret_cast<const std::uint8_t*>(encoded.constData()),
+                        static_cast<std::int32_t>(encoded.size())))
+        return nullptr;
+    try {
+        std::unique_ptr<BM_UncompressedBitmap> map = BM_ReadImageData(data, 0);
+        return map != nullptr ? std::make_unique<BM_KwyBitmap>(std::move(map)) : nullptr;
+    } catch (const QT_Exception&) {
+        return nullptr;
+    }
+}
+
+[[nodiscard]] UT_String movieText(const char* key, const PL_FileSpec& file) {
+    return UT_FormatWString(UT_GetLocalizedString(key, "IM_Strings"), file.GetFileName(true));
+}
+
+}  // namespace
+
+bool IM_GeneralFileImporter::ImportMovieAt(const PL_FileSpec& file, const AS_CellIterator& cell,
+                                           UT_ComplexCommand& group, bool& optionsApplied) {
+    CAnimationSetObj* project = GetCurrentAnimationSet();
+    CDopeSheetObj* scene = cell.GetScene();
+    if (project == nullptr || scene == nullptr) return false;
+    std::optional<std::vector<std::uint8_t>> bytes = readMovieBytes(file, kMaxMovieBytes);
+    MMX_MovieReader reader;
+    const UT_String extension = file.GetExtension();
+    if (!bytes || !reader.Open(std::move(*bytes), UT_CStringFromWString(UT_ToLower(extension)))) {
+        AddFailedFile(movieText("IDS_IM_MOVIE_UNREADABLE", file));
+        return false;
+    }
+    const double rate = std::max(project->GetFrameRate(), 1);
+    const auto wanted = static_cast<std::int64_t>(std::llround(reader.GetDuration() * rate));
+    const std::int64_t pictureBytes = std::max<std::int64_t>(std::int64_t{reader.GetWidth()} * reader.GetHeight() * 4, 1);
+    const std::int64_t most = std::clamp<std::int64_t>(kMaxMoviePixelBytes / pictureBytes, 1, kMaxMovieFrames);
+    const auto frames = static_cast<std::int32_t>(std::clamp<std::int64_t>(wanted, 1, most));
+    if (wanted > most)
+        AddFailedFile(UT_FormatWString(UT_GetLocalizedString("IDS_IM_MOVIE_CUT", "IM_Strings"), file.GetFileName(true),
+                                       static_cast<int>(frames)));
+    AS_CellIterator at(cell);
+    QImage shown = reader.GetImage();
+    bool more = reader.NextFrame();
+    bool imported = false;
+    for (std::int32_t frame = 0; frame < frames; ++frame) {
+        // The picture of each frame is the last one shown at or before the frame's time.
+        const double time = frame / rate + kFrameTimeSlack;
+        while (more && reader.GetTime() <= time) {
+            shown = reader.GetImage();
+            more = reader.NextFrame();
+        }
+        std::unique_ptr<BM_KwyBitmap> image = pictureAsImage(shown);
+        std::unique_ptr<UT_Command> undo;
+        if (image) {
+            DC_ImportImageCommand command(project, false, at, std::move(image), DS_PasteOptions::InitForCellEdit(),
+                                          scene->GetNumber());
+            undo = command.Execute();
+        }
+        if (!undo) {
+            if (!imported) AddFailedFile(movieText("IDS_IM_MOVIE_UNREADABLE", file));
+            break;
+        }
+        if (!optionsApplied) {
+            if (!m_imageOps) m_imageOps = CreateImportImageOps();
+            if (m_imageOps) group.Add(m_imageOps->CreateScalingCommand(at));
+            optionsApplied = true;
+        }
+        group.Add(std::move(undo));
+        imported = true;
+        (void)at.NextFrame();
+    }
+    return imported;
+}
+
+bool IM_GeneralFileImporter::ImportMovies(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell,
+                                          UT_ComplexCommand& group, UT_Progress* progress) {
+    startProgress(progress, UT_GetLocalizedString("IDS_DS_IMPORT_PROGRESS", "DS_Strings"), files.size());
+    bool imported = false;
+    bool optionsApplied = false;
+    for (const PL_FileSpec& file : files) {
+        if (progress != nullptr) progress->SetText(file.GetFileName(true));
+        if (ImportMovieAt(file, cell, group, optionsApplied)) imported = true;
+        if (stepProgress(progress)) break;
+    }
+    return imported;
 }
 
 // ---- Flash movies

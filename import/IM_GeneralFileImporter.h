@@ -16,7 +16,7 @@ class DS_ImportImageOps;
 
 // The one place that knows which files can be imported and how each kind becomes part of the
 // current scene: the table of import categories (1 Flash movies, 16 images, 256 sounds, 4096
-// the vector formats of the importer plug-ins), the open-file filter and the extension test
+// the vector formats of the importer plug-ins, 65536 movies), the open-file filter and the extension test
 // over it, element creation at the application's current cell, the imports by kind (their
 // undo commands go into the caller's group) and the list of files that failed, shown at the
 // end as one numbered warning. The category table is filled on first need and kept: formats
@@ -55,6 +55,14 @@ public:
     // gives nothing is listed as "IDS_IM_FILE_INVALID_FLASH_OR_PROTECTED".
     bool ImportFlashMovies(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell,
                            UT_ComplexCommand& group, std::int32_t ignored, UT_Progress* progress) override;
+    // Each movie opened by the movie reader; its pictures go into the cell's bitmap element,
+    // one a frame from the cell's frame on at the project's frame rate (at most
+    // kMaxMovieFrames of them and kMaxMoviePixelBytes of pixels; the cut is named in the
+    // failure list). The first picture is
+    // preceded by the image options' apply command, as for images. A movie the reader cannot
+    // open is listed as "IDS_IM_MOVIE_UNREADABLE". The movie's sound track is not read.
+    bool ImportMovies(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell, UT_ComplexCommand& group,
+                      UT_Progress* progress) override;
     // The whole list through the vector-file dispatch; its report, when not empty, becomes one
     // failure entry. The dispatch's result.
     bool ImportVectorFiles(const std::vector<PL_FileSpec>& files, const AS_CellIterator& cell,
@@ -81,6 +89,13 @@ public:
 
     // Longest element name that InsertVectorFiles takes from a file name, in UTF-16 units.
     static constexpr std::size_t kMaxElementNameLength = 16;
+    // Pictures taken from one movie: two minutes at 25 frames a second, and no more than
+    // kMaxMoviePixelBytes of pixels at 4 bytes a pixel, so that a long or large movie cannot fill
+    // the memory with its pictures.
+    static constexpr std::int32_t kMaxMovieFrames = 3000;
+    static constexpr std::int64_t kMaxMoviePixelBytes = std::int64_t{1} << 30;
+    // Bytes of a movie file read for import (the reader keeps the whole file in memory).
+    static constexpr std::int64_t kMaxMovieBytes = std::int64_t{1} << 30;
 
 protected:
     // The image options of the first imported image; the base makes options without a dialog.
@@ -90,6 +105,9 @@ protected:
                                                                     const AS_CellIterator& cell, bool notify);
     [[nodiscard]] virtual std::unique_ptr<UT_Command> ImportSoundAt(const PL_FileSpec& file,
                                                                     const AS_CellIterator& cell, bool notify);
+    // The one-movie step of ImportMovies: true when at least one picture was imported.
+    bool ImportMovieAt(const PL_FileSpec& file, const AS_CellIterator& cell, UT_ComplexCommand& group,
+                       bool& optionsApplied);
     // The providers of the vector category and of its import (the plug-ins' formats and the
     // vector-file dispatch).
     virtual bool AddVectorExtensions(IM_FormatTable& table);

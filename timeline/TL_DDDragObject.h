@@ -12,6 +12,7 @@ class CAnimationSetObj;
 class CDopeSheetObj;
 class DD_DragLevelDescriptorList;
 class DD_DragObject;
+class DD_DragObjectDescriptor;
 class DD_DropReceiver;
 
 // A timeline drag over the drag layer's objects: the drag itself (owned, may be null), the
@@ -31,12 +32,17 @@ public:
 
     [[nodiscard]] DD_DragObject* GetDrag() const noexcept { return m_drag.get(); }
     [[nodiscard]] DD_DragLevelDescriptorList* GetDescriptors() const noexcept { return m_descriptors; }
+    // The whole descriptor of a drag passing over a view, whatever it carries (files dragged
+    // in from another program among them); null when not known. Never owned here.
+    [[nodiscard]] DD_DragObjectDescriptor* GetPassingDescriptor() const noexcept { return m_passing; }
+    void SetPassingDescriptor(DD_DragObjectDescriptor* descriptor) noexcept { m_passing = descriptor; }
     [[nodiscard]] DD_DropReceiver* GetReceiver() const noexcept { return m_receiver; }
     [[nodiscard]] CAnimationSetObj* GetProject() const noexcept { return m_project; }
 
 private:
     std::unique_ptr<DD_DragObject> m_drag;
     DD_DragLevelDescriptorList* m_descriptors = nullptr;
+    DD_DragObjectDescriptor* m_passing = nullptr;
     DD_DropReceiver* m_receiver = nullptr;
     CAnimationSetObj* m_project = nullptr;
 };

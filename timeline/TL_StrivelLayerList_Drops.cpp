@@ -56,6 +56,7 @@ TlDropParts tlDropParts(const TL_DDDragObject* drag) {
     TlDropParts parts;
     if (drag == nullptr) return parts;
     parts.top = drag->GetDescriptors();
+    if (parts.top == nullptr) parts.top = drag->GetPassingDescriptor();
     if (parts.top == nullptr && drag->GetDrag() != nullptr) parts.top = drag->GetDrag()->GetDescriptor();
     if (parts.top == nullptr) return parts;
     const DD_DragContents contents = DD_ClassifyDescriptor(parts.top);
@@ -424,7 +425,8 @@ std::int32_t TL_StrivelLayerList::DropOnTracks(TL_DDDragObject* drag, const DS_P
 
 void TL_StrivelLayerList::InsertFiles() {
     constexpr std::int32_t categories = DC_FileImporter::kFlashCategory | DC_FileImporter::kImageCategory |
-                                        DC_FileImporter::kSoundCategory | DC_FileImporter::kVectorCategory;
+                                        DC_FileImporter::kSoundCategory | DC_FileImporter::kVectorCategory |
+                                        DC_FileImporter::kMovieCategory;
     std::vector<PL_FileSpec> files;
     if (m_fileChooser) {
         files = m_fileChooser(categories);

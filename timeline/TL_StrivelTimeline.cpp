@@ -22,13 +22,14 @@ namespace {
 
 using Data = AS_DopeSheetUpdateData;
 
-// The kinds of dragged content both tracks views take, in this order.
-constexpr std::array<std::string_view, 13> kAcceptedDragKinds{
+// The kinds of dragged content both tracks views take, in this order; files dragged in from
+// another program come last.
+constexpr std::array<std::string_view, 14> kAcceptedDragKinds{
     "DD_DragBitmapLevelDescriptor",     "DD_DragVectorLevelDescriptor",  "DD_DragCameraLevelDescriptor",
     "DD_DragPegLevelDescriptor",        "DD_DragEffectLevelDescriptor",  "DD_DragParamGroupLevelDescriptor",
     "DD_DragSoundLevelDescriptor",      "DD_DragMediaLinkLevelDescriptor", "DD_DragTemplateFileDescriptor",
     "DD_DragSoundFileDescriptor",       "DD_DragImageFileDescriptor",    "DD_DragMovieFileDescriptor",
-    "DD_DragLevelDescriptorList",
+    "DD_DragLevelDescriptorList",       "DD_DragExternalFileDescriptor",
 };
 
 TL_DDDragObjectTypes AcceptedDragKinds() {

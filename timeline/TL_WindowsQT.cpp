@@ -307,6 +307,7 @@ DS_PasteOptions TL_QTWindowWidget::AcceptedOptions() const {
 DS_PasteOptions TL_QTWindowWidget::DragEnter(const DD_DragMessage& message, const DD_DropSource& source) {
     if (LinkedWindowHasCapture()) return DS_PasteOptions();
     m_dragObject = std::make_unique<TL_DDDragObject>(source.GetLevelDescriptorList());
+    m_dragObject->SetPassingDescriptor(source.GetDraggedDescriptor());
     m_lastX = message.x;
     m_lastY = message.y;
     m_modifiers = PL_KeyModifiers(ReadKeyboard());

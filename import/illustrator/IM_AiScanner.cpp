@@ -474,6 +474,11 @@ private:
 IM_AiScanner::IM_AiScanner() : m_cache(std::make_unique<Cache>()) {}
 IM_AiScanner::~IM_AiScanner() = default;
 
+std::size_t IM_AiScanner::GetLineNumber() const noexcept {
+    const std::size_t end = std::min(m_position, m_input.size());
+    return 1 + static_cast<std::size_t>(std::count(m_input.begin(), m_input.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+}
+
 void IM_AiScanner::Clear() {
     *m_cache = Cache();
     m_input.clear();

@@ -90,6 +90,8 @@ public:
     std::int32_t Next(IM_AiToken& token);
     // Drops the input read.
     void Clear();
+    // The line (from 1) of the input the scan has reached: where a parse that stopped failed.
+    [[nodiscard]] std::size_t GetLineNumber() const noexcept;
 
     // Each kind of skipped content met since the last restart.
     [[nodiscard]] const std::set<std::string>& GetUnsupportedItems() const noexcept { return m_unsupported; }

@@ -259,7 +259,17 @@ bool IM_IllustratorAi::ImportFile(const PL_FileSpec& file, UT_Progress* progress
         return true;
     }
     if (result != IM_AiParser::kResultAccepted) {
-        Warn("IDS_IM_ILLUSTRATOR_FULL_ERROR", file);
+        // The line of the file where the reading stopped: the body's line there, counted from
+        // the body's first line in the file.
+        std::int64_t next = 0;
+        std::size_t bodyLine = 1;
+        for (std::int64_t at = 0; at < start; at = next) {
+            const std::string text = lines.ReadLine(at, next);
+            if (text.empty() || next <= at) break;
+            if (text.back() == '\n' || text.back() == '\r') ++bodyLine;  // a line cut at its length goes on
+        }
+        (void)UT_ShowWarning(UT_FormatWString(Localized("IDS_IM_ILLUSTRATOR_DAMAGED_AT"), file.GetFileName(true),
+                                              static_cast<int>(bodyLine + m_stoppedLine - 1)));
         return true;
     }
     // Announce the palette only for a drawing that has a place to go.
@@ -398,6 +408,7 @@ std::int32_t IM_IllustratorAi::Parse(IM_AiScanner& scanner) {
     IM_AiParser parser(scanner, *this);
     const std::int32_t parsed = parser.Parse();
     const std::int32_t result = m_outOfRange ? IM_AiParser::kResultOutOfRange : parsed;
+    m_stoppedLine = scanner.GetLineNumber();
     m_unsupported = scanner.GetUnsupportedItems();
     scanner.Clear();
     return result;

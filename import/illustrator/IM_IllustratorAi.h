@@ -224,6 +224,7 @@ private:
     UT_SharePtr<GR_Color> m_fillColor;
     bool m_compound = false;
     bool m_outOfRange = false;  // a point of the body lies beyond the drawing
+    std::size_t m_stoppedLine = 0;  // the body's line (from 1) where the last parse stopped
     GR_BezierPath2d m_path;
     // The closing segment of the path being ended, made here first so that its copy in the
     // list takes its points in one block each.

@@ -29,6 +29,8 @@
 namespace {
 
 constexpr const char* kTemplateKind = "DD_DragTemplateFileDescriptor";
+// Files dragged in from another program: the drop imports them as new elements.
+constexpr const char* kOutsideFilesKind = "DD_DragExternalFileDescriptor";
 constexpr const char16_t* kDropLabel = u"Internal drop to canvas command";
 constexpr std::int32_t kMergeDropFlag = 32;
 constexpr std::int32_t kAcceptDropFlag = 33;
@@ -51,6 +53,7 @@ void CScrollDrawView::SetViewAttachedHook(std::function<void()> hook) { ViewAtta
 CScrollDrawView::CScrollDrawView(QWidget* parent, const QString& name) : QWidget(parent) {
     setObjectName(name);
     AddAcceptedKind(QString::fromLatin1(kTemplateKind));
+    AddAcceptedKind(QString::fromLatin1(kOutsideFilesKind));
     // The toolkit's drags over the canvas reach the host: the canvas widgets take no drops.
     AttachComponent(DD_QtComponent(this));
     auto* inner = new QWidget(this);

@@ -54,6 +54,8 @@ std::string DD_StreamDropSource::GetFileKindTags() const {
     return {};
 }
 
+DD_DragObjectDescriptor* DD_DropSource::GetDraggedDescriptor() const { return GetLevelDescriptorList(); }
+
 DD_DragLevelDescriptorList* DD_StreamDropSource::GetLevelDescriptorList() const {
     return DD_ClassifyDescriptor(m_head->descriptor.get()).levelDescriptors;
 }

@@ -55,6 +55,9 @@ public:
     [[nodiscard]] virtual std::string GetFileKindTags() const { return {}; }
     // The descriptors of the dragged levels (kept by the source); null when it has none.
     [[nodiscard]] virtual DD_DragLevelDescriptorList* GetLevelDescriptorList() const { return nullptr; }
+    // The descriptor of everything dragged (levels, library files, files from another
+    // program); null when not known. Not owned.
+    [[nodiscard]] virtual DD_DragObjectDescriptor* GetDraggedDescriptor() const;
     // The dragged object itself, handed over to the receiver of a drop; null when it has none.
     [[nodiscard]] virtual std::unique_ptr<DD_DragObject> TakeDragObject();
     // The command of the drop into the scene with the options; null when it builds none.
@@ -93,6 +96,7 @@ public:
     [[nodiscard]] std::string GetLevelKindTags() const override;
     [[nodiscard]] std::string GetFileKindTags() const override;
     [[nodiscard]] DD_DragLevelDescriptorList* GetLevelDescriptorList() const override;
+    [[nodiscard]] DD_DragObjectDescriptor* GetDraggedDescriptor() const override { return GetDescriptor(); }
     // The descriptor and data object with a reader of the content; once only.
     [[nodiscard]] std::unique_ptr<DD_DragObject> TakeDragObject() override;
     // The drop into the scene of the current project at the application's current cell

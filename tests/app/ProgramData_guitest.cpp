@@ -1,4 +1,5 @@
 // The program's own definition files, string tables, pictures and style sheet, as shipped.
+#include "app/JyxFileImport.h"
 #include "app/JyxPropertyDock.h"
 #include "app/UI_ActionDefinition.h"
 #include "app/WqApplication.h"
@@ -237,7 +238,7 @@ TEST_F(ProgramData, EverySlotIsImplementedOrListedForTheClassThatBringsIt) {
                                     &WqApplication::staticMetaObject, &DT_DrawingToolManager::staticMetaObject,
                                     &CDrawingView::staticMetaObject, &CMainSceneView::staticMetaObject,
                                     &DS_SLTListBox::staticMetaObject, &JyxPropertyDock::staticMetaObject,
-                                    &CDopeSheetView::staticMetaObject,
+                                    &CDopeSheetView::staticMetaObject, &JyxFileImport::staticMetaObject,
                                     &TL_TimelineCommandHandlerQT::staticMetaObject,
                                     &SP_ScenePlanningToolManager::staticMetaObject,
                                     &TB_ArtLibrary::staticMetaObject, &TB_RightListCtrl::staticMetaObject,

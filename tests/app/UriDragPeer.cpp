@@ -1,7 +1,8 @@
 // A second program for the drag tests: shows a small window at the given screen position and,
 // when the left button goes down on it, drags the given files as a "text/uri-list" (offering
-// a copy). Prints "ready" once the window shows and "dropped" or "refused" when the drag ends,
-// then quits.
+// a copy). Prints "ready" once the window shows, "copy" whenever the window under the pointer
+// answers that it would take the files, and "dropped" or "refused" when the drag ends, then
+// quits. The walks use it too (tests/walk/CMakeLists.txt).
 //
 //   app_uri_drag_peer x y file...
 #include <QtCore/QMimeData>
@@ -34,6 +35,11 @@ protected:
         data->setUrls(m_files);
         QDrag drag(this);
         drag.setMimeData(data);
+        QObject::connect(&drag, &QDrag::actionChanged, [](Qt::DropAction action) {
+            if (action == Qt::IgnoreAction) return;
+            std::printf("copy\n");
+            std::fflush(stdout);
+        });
         const Qt::DropAction done = drag.exec(Qt::CopyAction, Qt::CopyAction);
         std::printf("%s\n", done == Qt::IgnoreAction ? "refused" : "dropped");
         std::fflush(stdout);

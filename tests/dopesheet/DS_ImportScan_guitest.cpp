@@ -78,7 +78,9 @@ TEST_F(ImportScanTest, ImagesComeThroughTheImporterAsOneStepAndTheDialogRemember
     view->OnUpdateDopeSheetImportImages(&ui);
     EXPECT_TRUE(ui.enabled);
 
-    const UT_String expectedStart = GUT_GetUserFilePath("ImageImport", PL_FileSpec(Documents())).GetString();
+    // The documents folder, or the nearest folder above it that is on the disk.
+    const UT_String expectedStart =
+        GUT_ExistingFolder(GUT_GetUserFilePath("ImageImport", PL_FileSpec(Documents())).GetString());
     chosen = {WriteImage("a1.png"), WriteImage("a2.png")};
     view->OnDopeSheetImportImages();
     ASSERT_EQ(modes.size(), 1U);

@@ -511,11 +511,24 @@ TEST_F(EX_ExportCommandTest, AMovieEndsWithTheExportersOwnMessage) {
     EXPECT_TRUE(opened.empty());
 }
 
-TEST_F(EX_ExportCommandTest, AVideoSiteMovieOpensTheUploadPageOnce) {
+TEST_F(EX_ExportCommandTest, AVideoSiteMovieAsksBeforeOpeningTheUploadPageOnce) {
     if (!HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not available";
+    const UT_String page = UT_GetLocalizedString("IDS_YOUTUBE_UPLOAD_WEBPAGE", "MMX_Strings");
+    const UT_String question = UT_FormatWString(UT_GetLocalizedString("IDS_EXPORT_ASK_OPEN_VIDEO_SITE", "MMX_Strings"), page);
+    // No: the movie is written, the question shows the page, and no browser starts.
     choices = {{1, kM4V, Out("movie.m4v"), EX_ExporterBase::kForVideoSite}};
     Run();
     EXPECT_TRUE(std::filesystem::exists(Out("movie.m4v")));
+    EXPECT_TRUE(messages.Showed(question));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_FALSE(messages.Showed(UT_GetLocalizedString("IDS_EXPORT_FINISH_BROWSER_ON_YOUTUBE", "MMX_Strings")));
+
+    // Yes: the page opens once.
+    messages.texts.clear();
+    messages.replies = {1, 1, 1};
+    choices = {{1, kM4V, Out("movie2.m4v"), EX_ExporterBase::kForVideoSite}};
+    Run();
+    EXPECT_TRUE(messages.Showed(question));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].toString(),
               UT_QStringFromWString(UT_GetLocalizedString("IDS_YOUTUBE_UPLOAD_WEBPAGE", "MMX_Strings")));

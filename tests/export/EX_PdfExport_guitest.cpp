@@ -176,7 +176,8 @@ protected:
         const UT_UniqueId red = AddSolidColor(*project.GetPaletteList(), {255, 0, 0, 255});
         level = AddSquareLevel(*scene, red, 1000.0, 2);
         previousDialog = GUT_SetFileDialogFunction(
-            [this](GUT_FileDialogMode, QWidget*, const QString&, const QString& start, const QString&) {
+            [this](GUT_FileDialogMode, QWidget*, const QString& caption, const QString& start, const QString&) {
+                captions.push_back(caption);
                 starts.push_back(start);
                 return answer.isEmpty() ? QStringList() : QStringList{answer};
             });
@@ -208,7 +209,22 @@ protected:
     GUT_FileDialogFunction previousDialog;
     QString answer;
     std::vector<QString> starts;
+    std::vector<QString> captions;
 };
+
+TEST_F(EX_PdfCommandTest, TheDialogIsTheExportsOwnAndProposesTheProjectsNameInAFolderThatExists) {
+    SelectCell(*level, 1);
+    project.SetName(u"Garden");
+    const MessageRecorder cancelled = Run(1);  // no answer: the dialog is cancelled
+    ASSERT_EQ(captions.size(), 1U);
+    EXPECT_EQ(captions[0], UT_QStringFromWString(UT_GetLocalizedString("IDS_PDF_EXPORT_TITLE")));
+    EXPECT_NE(captions[0], UT_QStringFromWString(UT_GetLocalizedString("IDS_KWY_SAVE_AS")));
+    // The proposal is the project's name in a folder on the disk, never a folder's name alone.
+    ASSERT_TRUE(starts[0].endsWith(QStringLiteral("/Garden.pdf"))) << starts[0].toStdString();
+    const std::filesystem::path proposed(starts[0].toStdString());
+    EXPECT_TRUE(std::filesystem::is_directory(proposed.parent_path())) << starts[0].toStdString();
+    EXPECT_TRUE(cancelled.texts.empty());
+}
 
 TEST_F(EX_PdfCommandTest, ACellWithoutAVectorDrawingBeepsAndSaysWhy) {
     auto bitmapLevel = AS_BitmapLevelObj::Create(u"Picture", scene->NewLevelId());
@@ -250,7 +266,9 @@ TEST_F(EX_PdfCommandTest, AnExtensionInCapitalsBecomesLowerCaseAndAnExistingFile
     EXPECT_EQ(refused.texts[0],
               UT_FormatWString(UT_GetLocalizedString("IDS_GUT_FILENAME_EXIST", "GUT_Strings"), UT_String(u"drawing.pdf")));
     EXPECT_EQ(std::filesystem::file_size(written), 4U);
-    EXPECT_EQ(starts.back(), QString::fromStdString(folder.Path().string()));
+    // The project's name proposed in that folder.
+    EXPECT_EQ(starts.back(), QString::fromStdString((folder.Path() / "x").replace_filename("").string()) +
+                                 UT_QStringFromWString(project.GetName()) + QStringLiteral(".pdf"));
 
     const MessageRecorder replaced = Run(1);
     ASSERT_EQ(replaced.kinds.size(), 2U);

@@ -122,7 +122,7 @@ TEST_F(FileDialogs, OpeningRemembersTheFolderAndAProjectTheFolderAboveItsOwn) {
     GUT_GetOpenFileNames(files, false, u"/nowhere", u"*.zvp", &parent, "OpenSaveDoc", u"Open");
     EXPECT_EQ(Texts(files), std::vector<QString>{File("shots/walk/walk.zvp")});
     EXPECT_EQ(Remembered(u"OpenSaveDoc"), shots);
-    EXPECT_EQ(starts.front(), QStringLiteral("/nowhere"));
+    EXPECT_EQ(starts.front(), QStringLiteral("/"));  // the folder does not exist: the nearest that does
     EXPECT_EQ(modes.front(), GUT_FileDialogMode::OpenOne);
     EXPECT_TRUE(flagWhileOpen.front());
     EXPECT_FALSE(parentEnabled.front());
@@ -155,6 +155,26 @@ TEST_F(FileDialogs, SavingForcesTheExtensionAndRemembersTheFolder) {
     EXPECT_FALSE(path.IsSet());  // cancelled
     EXPECT_EQ(starts.back(), scenes + "/walk.zvp");
     EXPECT_EQ(Remembered(u"OpenSaveDoc"), scenes);
+}
+
+TEST_F(FileDialogs, AMissingStartFolderIsNeverHandedToTheDialogWhichWouldProposeItsName) {
+    // A new user's home without a documents folder: the dialogs open the home, proposing no
+    // name, rather than proposing "Documents" as the name of a file.
+    const QString home = Dir("home");
+    const UT_String documents = UT_WStringFromQString(home + "/Documents");
+    std::vector<PL_FileSpec> files;
+    GUT_GetOpenFileNames(files, true, documents, u"*.png", nullptr, "NewUserImport", u"Import");
+    PL_FileSpec saved;
+    GUT_GetSaveFileName(saved, documents, u"", u"*.zvp", u"zvp", nullptr, "NewUserSave", u"Save As");
+    GUT_GetSaveFileName(saved, documents, u"walk.zvp", u"*.zvp", u"zvp", nullptr, "NewUserSave", u"Save As");
+    ASSERT_EQ(starts.size(), 3U);
+    EXPECT_EQ(starts[0], home);
+    EXPECT_EQ(starts[1], home);
+    EXPECT_EQ(starts[2], home + "/walk.zvp");
+    EXPECT_EQ(UT_QStringFromWString(GUT_ExistingFolder(documents)), home);
+    EXPECT_EQ(GUT_ExistingFolder(UT_String()), UT_String());
+    // A folder that is there is handed over as it is.
+    EXPECT_EQ(UT_QStringFromWString(GUT_ExistingFolder(UT_WStringFromQString(Dir("home/Documents")))), home + "/Documents");
 }
 
 TEST_F(FileDialogs, InvalidNamesAreRefusedAndTheDialogComesBack) {

@@ -9,6 +9,7 @@
 #include "commands/DD_DragFileDescriptor.h"
 #include "commands/DD_FileDragAdapter.h"
 
+#include "scene/AS_BitmapLevelObj.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_EffectLevel.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -445,3 +447,79 @@ TEST_F(IM_GeneralFileImporterTest, ACapturedImageIsOneStepAndAFailureIsListed) {
 }
 
 }  // namespace im_general_file_importer_test
+
+namespace im_general_file_importer_movies {
+
+using im_general_file_importer_test::IM_GeneralFileImporterTest;
+
+// A second of ffmpeg's test pattern at 12 pictures a second, as an MPEG-4 movie; empty when
+// ffmpeg is not installed.
+[[nodiscard]] std::string MakeMovie(const std::filesystem::path& path) {
+    const std::string command = "ffmpeg -loglevel error -y -f lavfi -i testsrc=size=64x48:rate=12 -t 1 -c:v mpeg4 "
+                                "-pix_fmt yuv420p '" + path.string() + "' 2>&1";
+    if (std::system("command -v ffmpeg > /dev/null 2>&1") != 0) return {};
+    return std::system(command.c_str()) == 0 ? path.string() : std::string();
+}
+
+TEST_F(IM_GeneralFileImporterTest, ChosenFilesOfEveryKindComeInAsNewElementsAndRefusalsNameTheirReason) {
+    IM_GeneralFileImporter real;
+    DC_InstallFileImporter(&real);
+    const std::filesystem::path folder = std::filesystem::path(std::u16string(WriteText("movies/keep"))).parent_path();
+    const std::string movie = MakeMovie(folder / "clip.mp4");
+    if (movie.empty()) {
+        DC_InstallFileImporter(&importer);
+        GTEST_SKIP() << "ffmpeg is not installed";
+    }
+    // The movie's first kilobyte alone: a movie cut short, under the name of a movie.
+    std::ifstream whole(movie, std::ios::binary);
+    std::string head(1024, '\0');
+    whole.read(head.data(), static_cast<std::streamsize>(head.size()));
+    const UT_String cut = WriteText("movies/cut.mp4", head);
+    const UT_String notes = WriteText("movies/notes.txt", "not a picture");
+
+    const std::int32_t ink = AddVectorLevel(1, u"Ink");
+    const std::int32_t column = Order(1).GetViewPosition(1, ink).index;
+    const std::vector<std::uint8_t> before = OrderBytes(Order(1));
+    const std::unique_ptr<DD_DragExternalFileDescriptor> files = DD_DragExternalFileDescriptor::FromChosenPaths(
+        {UT_WStringFromCString(movie), cut, notes});
+    ASSERT_EQ(files->GetCount(), 3);  // every chosen file reaches the import
+    DD_FileDragAdapter drag(files.get(), nullptr, nullptr);
+    DS_PasteOptions copy(DS_PasteOptions::kInsert);
+    copy.selectionFlags[0] = true;
+    constexpr std::int32_t kFrame = 2;
+    std::unique_ptr<UT_Command> undo =
+        drag.CreateDropCommands(&Scene(1), &Order(1), copy, true, 1, column, kFrame, false, project.get(), true);
+    DC_InstallFileImporter(&importer);
+    ASSERT_NE(undo, nullptr);
+
+    // The movie: an image element of its pictures, one a frame at the project's rate from the
+    // frame on; nothing before it.
+    const auto* clip = dynamic_cast<const AS_BitmapLevelObj*>(Scene(1).FindLevelByName(u"clip.mp4"));
+    ASSERT_NE(clip, nullptr);
+    const std::int32_t frames = project->GetFrameRate();  // a movie of one second
+    EXPECT_EQ(clip->GetDrawingAtFrame(kFrame - 1), nullptr);
+    for (std::int32_t f = kFrame; f < kFrame + frames; ++f) EXPECT_NE(clip->GetDrawingAtFrame(f), nullptr) << f;
+    EXPECT_EQ(clip->GetDrawingAtFrame(kFrame + frames), nullptr);
+    // The pictures move: the first and the last differ.
+    EXPECT_NE(clip->GetDrawingAtFrame(kFrame)->GetId(), clip->GetDrawingAtFrame(kFrame + frames - 1)->GetId());
+    EXPECT_EQ(Scene(1).FindLevelByName(u"cut.mp4"), nullptr);
+    EXPECT_EQ(Scene(1).FindLevelByName(u"notes.txt"), nullptr);
+
+    // One report names each refused file with its reason.
+    ASSERT_EQ(messages.texts.size(), 1u);
+    const UT_String& report = messages.texts[0];
+    EXPECT_NE(report.find(UT_FormatWString(UT_GetLocalizedString("IDS_IM_MOVIE_UNREADABLE", "IM_Strings"), u"cut.mp4")),
+              UT_String::npos);
+    EXPECT_NE(report.find(UT_FormatWString(UT_GetLocalizedString("IDS_DC_NOT_A_KIND_READ", "DC_Strings"), u"notes.txt")),
+              UT_String::npos);
+
+    // One step takes it all back.
+    History().Record(std::move(undo), u"Insert");
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(Scene(1).FindLevelByName(u"clip.mp4"), nullptr);
+    EXPECT_EQ(OrderBytes(Order(1)), before);
+    ASSERT_TRUE(History().Redo());
+    EXPECT_NE(Scene(1).FindLevelByName(u"clip.mp4"), nullptr);
+}
+
+}  // namespace im_general_file_importer_movies

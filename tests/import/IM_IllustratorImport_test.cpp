@@ -189,7 +189,10 @@ TEST_F(IllustratorImportTest, FailedFilesLeaveNoPaletteCellOrStep) {
     const UT_String old = Write("old.ai", AiFile("Adobe Illustrator(R) 3.0"));
     const UT_String missing = UT_String((folder.Path() / "missing.ai").u16string());
     EXPECT_EQ(Import({bad, old, missing}, true), 0);
-    EXPECT_EQ(m_messages.Texts(), (std::vector<UT_String>{Formatted("IDS_IM_ILLUSTRATOR_FULL_ERROR", u"bad.ai"),
+    // The damaged file is named with the line where its drawing stopped being readable.
+    const UT_String damaged =
+        UT_FormatWString(UT_GetLocalizedString("IDS_IM_ILLUSTRATOR_DAMAGED_AT", "IM_Strings"), u"bad.ai", 9);
+    EXPECT_EQ(m_messages.Texts(), (std::vector<UT_String>{damaged,
                                                           Formatted("IDS_IM_ILLUSTRATOR_VERSION", u"old.ai"),
                                                           Formatted("IDS_IM_CANNOT_IMPORT_FILE", u"missing.ai")}));
     EXPECT_EQ(History().GetUndoCount(), steps);

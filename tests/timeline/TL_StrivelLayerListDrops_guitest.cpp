@@ -340,7 +340,7 @@ TEST_F(DropsTest, OnlyVectorFilesImportAsOneInsertFileStep) {
     });
     list.InsertFiles();
     DC_InstallFileImporter(nullptr);
-    EXPECT_EQ(categories, 4369);
+    EXPECT_EQ(categories, 4369 | DC_FileImporter::kMovieCategory);
     EXPECT_EQ(importer.imported, 2);
     EXPECT_EQ(importer.reports, 1);
     EXPECT_EQ(History().GetUndoCount(), 1U);
@@ -412,7 +412,34 @@ TEST_F(DropsTest, FilesFromOutsideOnTheTracksBecomeNewElementsOrFillABitmapEleme
     AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr);
 }
 
-// The file dialog lists the formats the importer knows for the four inserted kinds.
+// While files from another program pass over the tracks, the view knows the drag by its whole
+// descriptor alone (no level descriptors, no dropped drag yet): the landing is shown and the
+// drop is offered, as for the dropped drag.
+TEST_F(DropsTest, FilesFromOutsidePassingOverTheTracksAreOfferedTheDrop) {
+    AS_VectorGraphicLevelObj& ink = Drawing(u"Ink", 0, "A");
+    Place(Id(ink) + ":1");
+    AttachAndBuild();
+    OutsideFilesImporter importer(project);
+    DC_InstallFileImporter(&importer);
+    const PL_KeyModifiers none;
+    const std::vector<UT_String> lines{u"file:///tmp/voice.wav"};
+    DD_DragExternalFileDescriptor files(lines);
+    ASSERT_EQ(files.GetCount(), 1);
+
+    TL_DDDragObject passing(nullptr);
+    DS_PasteOptions options;
+    EXPECT_FALSE(list.DragMove(&passing, options, 0, none, 3, false));  // nothing known of the drag
+    passing.SetPassingDescriptor(&files);
+    options = DS_PasteOptions();
+    EXPECT_TRUE(list.DragMove(&passing, options, 0, none, 3, false));
+    EXPECT_TRUE(options.selectionFlags[0]);  // a copy
+    EXPECT_EQ(list.GetDropRowCount(&passing), 1);
+
+    DC_InstallFileImporter(nullptr);
+    AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr);
+}
+
+// The file dialog lists the formats the importer knows for the five inserted kinds.
 TEST_F(DropsTest, TheInsertFileDialogOffersTheImportersFilter) {
     Drawing(u"A", 0, "A");
     AttachAndBuild();
@@ -435,7 +462,7 @@ TEST_F(DropsTest, TheInsertFileDialogOffersTheImportersFilter) {
     list.InsertFiles();
     (void)GUT_SetFileDialogFunction(previous);
     DC_InstallFileImporter(nullptr);
-    EXPECT_EQ(importer.mask, 4369);
+    EXPECT_EQ(importer.mask, 4369 | DC_FileImporter::kMovieCategory);  // Flash, images, sounds, vectors, movies
     EXPECT_EQ(shown, QStringLiteral("All (*.png *.wav)"));
     EXPECT_TRUE(History().IsUndoEmpty());
 }

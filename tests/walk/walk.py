@@ -176,6 +176,8 @@ class Walk:
         self.binary = os.path.abspath(os.environ["PV_WALK_PROGRAM"])
         self.start_script = os.path.abspath(os.environ["PV_WALK_START"])
         self.render_helper = os.environ.get("PV_WALK_RENDER", "")
+        # A second program that drags files as a "text/uri-list" (tests/walk/CMakeLists.txt).
+        self.drag_peer = os.environ.get("PV_WALK_DRAG_PEER", "")
         self.artifacts = os.path.abspath(os.path.join(os.environ.get("PV_WALK_ARTIFACTS", "walk-artifacts"), name))
         shutil.rmtree(self.artifacts, ignore_errors=True)
         os.makedirs(self.artifacts)
@@ -660,6 +662,51 @@ class Walk:
     def type(self, text):
         for ch in text:
             self.key(ch)
+
+    def drag_files_from_peer(self, files, target, name="drag-peer"):
+        """Drags the files from a second program onto the point, as a user drags them from a
+        file manager: the second program shows a small window in a corner of the screen, the
+        pointer presses on it, moves to the point in small steps with the button held, and lets
+        go there. The drag runs the X server's drag-and-drop protocol between the two programs.
+        Answers "dropped" or "refused", as the second program saw the drag end."""
+        if not self.drag_peer:
+            raise WalkSkipped("no drag peer was given to the walk (PV_WALK_DRAG_PEER)")
+        corner = (SCREEN[0] - 140, SCREEN[1] - 140)
+        peer = self._spawn(name, [self.drag_peer, str(corner[0]), str(corner[1])] + [str(f) for f in files],
+                           stdout=subprocess.PIPE)
+        said = {"text": b""}
+
+        def heard(word):
+            with contextlib.suppress(BlockingIOError, TypeError):
+                chunk = os.read(peer.stdout.fileno(), 4096)
+                if chunk:
+                    said["text"] += chunk
+            return word.encode() in said["text"]
+
+        os.set_blocking(peer.stdout.fileno(), False)
+        self.wait_until(lambda: heard("ready"), "the second program to show its window")
+        grab = (corner[0] + 40, corner[1] + 40)
+        self.wait_until(lambda: self.grab(Rect(grab[0], grab[1], 1, 1)).getpixel((0, 0)) != (0, 0, 0) or None,
+                        "the second program's window to be drawn")
+        self.move(grab)
+        self.press()
+        steps = 24
+        for i in range(1, steps + 1):
+            self.move((round(grab[0] + (target[0] - grab[0]) * i / steps),
+                       round(grab[1] + (target[1] - grab[1]) * i / steps)))
+            # The drag's protocol answers each position: moves at a hand's pace let it keep up.
+            time.sleep(HAND_MOVE_INTERVAL * 4)
+        self.move((target[0] + 1, target[1]))
+        # The target answers each position with the action it would take; the second program
+        # says "copy" once the answer is to take the files. A target that refuses never says
+        # so: the wait ends after a while and the drop goes ahead, to be refused.
+        with contextlib.suppress(WalkFailed):
+            self.wait_until(lambda: heard("copy"), "the target to take the drag", patience=10)
+        self.release()
+        self.wait_until(lambda: heard("dropped") or heard("refused"), "the drag to end")
+        self.wait_until(lambda: peer.poll() is not None, "the second program to end")
+        _log(f"    the second program said: {said['text'].decode(errors='replace').split()}")
+        return "dropped" if b"dropped" in said["text"] else "refused"
 
     # ---- Menus, read by their text.
 

@@ -235,7 +235,8 @@ TEST_F(TrafficTest, TheImportCommandsAskWithTheirFiltersFromTheDocumentsFolder) 
     EXPECT_TRUE(filters[1].startsWith(QStringLiteral("Flash (*.swf);;")));
     PL_FileSpec documents;
     (void)documents.SetSpecialFolder(PL_FileSpec::kFirstDocumentsKind);
-    EXPECT_TRUE(starts[0].startsWith(UT_QStringFromWString(documents.GetString())));
+    // The documents folder, or the nearest folder above it that is on the disk.
+    EXPECT_TRUE(starts[0].startsWith(UT_QStringFromWString(GUT_ExistingFolder(documents.GetString()))));
 }
 
 // ---- drops into the list ----

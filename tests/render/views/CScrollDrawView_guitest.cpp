@@ -26,6 +26,7 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/DD_DragFile.h"
+#include "tests/support/ExtensionFileImporter.h"
 #include "tests/support/TestConfig.h"
 
 #include <QApplication>
@@ -261,6 +262,17 @@ TEST_F(HostFixture, TheToolkitsDragOfATemplateReachesTheHost) {
     imageData.setData(DD_GetDragMimeType(), DD_MakeDragPayload(imageDrag, offered, DD_DragGeometry{}, UT_UniqueId::New()));
     EXPECT_FALSE(send(imageData));
     EXPECT_EQ(dropHost.drops, 1);
+
+    // Files dragged in from another program (a uri-list) are taken, as a copy.
+    test_support::ExtensionFileImporter importer;
+    DC_InstallFileImporter(&importer);
+    QMimeData outside;
+    outside.setData(QStringLiteral("text/uri-list"), QByteArrayLiteral("file:///tmp/picture.png\r\n"));
+    EXPECT_TRUE(send(outside));
+    ASSERT_EQ(dropHost.drops, 2);
+    EXPECT_EQ(dropHost.kind, DD_DropSource::Kind::ExternalFiles);
+    EXPECT_TRUE(dropHost.agreed.selectionFlags[0]);
+    DC_InstallFileImporter(nullptr);
     dropHost.SetView(nullptr);
     UT_Config::SetInstance(nullptr);
 }

@@ -1,0 +1,246 @@
+#!/usr/bin/python3
+"""Files of other programs brought in as a user brings them: a new project, then through
+File › Import Files... a picture (ImageMagick), a voice (espeak-ng and sox), a movie (ffmpeg), a
+Flash movie (ffmpeg's swf muxer) and an Illustrator drawing (Ghostscript's ps2ai), and through
+File › Import Movie Clip... a second movie; each becomes a new element of the exposure sheet.
+The Camera view then shows what the saved project renders. Last, a second program drags files
+onto the Camera view, the timeline and the exposure sheet through the X server's drag and drop,
+and each drop adds an element."""
+import os
+import subprocess
+
+import walk as harness
+from walk import WalkFailed, WalkSkipped
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FIXTURES = os.path.join(HERE, "..", "..", "scripts", "importfixtures", "make-import-fixtures.sh")
+# The Camera view against the off-screen render of the saved project (first.py says why these).
+VIEW_LEVEL = 40
+VIEW_SHARE = 0.025
+CONTENT_SHARE = 0.10
+
+
+def make_files(w):
+    """The outside files, each made by a program that makes such files."""
+    folder = os.path.join(w.root, "outside")
+    os.makedirs(folder, exist_ok=True)
+    made = subprocess.run(["bash", FIXTURES, folder], capture_output=True, timeout=600, env=w.environment())
+    if made.returncode == 77:
+        raise WalkSkipped(made.stderr.decode(errors="replace").strip())
+    if made.returncode != 0:
+        raise WalkFailed(f"the fixtures could not be made: {made.stderr.decode(errors='replace')}")
+    # Movies of the media libraries: a second of ffmpeg's test pattern, as MPEG-4 and QuickTime.
+    for name, extra in (("pattern.mp4", []), ("bars.mov", [])):
+        source = "testsrc=size=160x120:rate=12" if name.endswith("mp4") else "smptebars=size=160x120:rate=12"
+        movie = subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", source, "-t", "1",
+                                "-c:v", "mpeg4", "-pix_fmt", "yuv420p"] + extra + [os.path.join(folder, name)],
+                               capture_output=True, timeout=120)
+        if movie.returncode != 0:
+            raise WalkFailed(f"ffmpeg could not make {name}: {movie.stderr.decode(errors='replace')}")
+    return folder
+
+
+def sheet(w):
+    return w.find("table", "Exposure Sheet")
+
+
+def row_names(w):
+    return [h.name for h in w.find_all("table row header", root=sheet(w))]
+
+
+def sheet_state(w):
+    """The exposure sheet as the user reads it: its rows' names and its cells' texts."""
+    table = sheet(w)
+    return (row_names(w), [c.name for c in w.find_all("table cell", root=table, limit=120)])
+
+
+def timeline_row(w, row):
+    """A point on the track of the timeline's layer at the row (from 0), at frame 5: the
+    layers pane names the layers beside their tracks, one row a layer under the frame ruler."""
+    layers = w.find(None, "Timeline Layers").rect
+    tracks = w.find(None, "Timeline Tracks").rect
+    # The ruler is as high as a row: the rows split the pane's height under it.
+    rows = len(row_names(w)) + 1
+    height = layers.h / (rows + 1)
+    return (tracks.x + 60, round(layers.y + height * (row + 1.5)))
+
+
+def edit_menu(w, verb):
+    """Edit › the item whose text starts with the verb ("Undo", "Redo"): its text names the step."""
+    items = w.open_menu("Edit")
+    text = next((t for t, enabled, _ in items if t.startswith(verb) and enabled), None)
+    if text is None:
+        w.close_menus()
+        raise WalkFailed(f"the Edit menu has no enabled {verb}: {items}")
+    w.click(w.popup_item(text))
+    return text
+
+
+def close_warnings(w, seen):
+    """Closes a message box the program shows (a report of the import), keeping its text."""
+    for child in w.app().children():
+        if child.role in ("alert", "dialog") and child.showing and "Import" not in child.name:
+            texts = [l.name for l in w.find_all("label", root=child)]
+            seen.append(" / ".join(t for t in texts if t))
+            w.click(w.find("push button", None, root=child))
+            return True
+    return False
+
+
+def proposed_name(w):
+    """The text of the file name field of the file dialog that shows, before the user types."""
+    dialog = w.wait_until(lambda: next((d for d in w.app().children()
+                                        if d.role in ("dialog", "file chooser") and d.showing), None), "the file dialog")
+    return w.find("text", root=dialog, what="the file name field").text()
+
+
+def expect_no_folder_name(w, what):
+    proposed = proposed_name(w)
+    harness._log(f"    {what} proposes the name '{proposed}'")
+    if proposed.strip() == "Documents":
+        raise WalkFailed(f"{what} proposes the folder's name 'Documents' as the file's name")
+
+
+def import_through(w, menu_item, path, expect_new):
+    """File › menu_item, the path typed into the dialog; waits until the sheet has expect_new
+    more rows (a report that shows is kept and closed). Answers the rows' names."""
+    before = row_names(w)
+    w.menu("File", menu_item)
+    expect_no_folder_name(w, f"File › {menu_item}")
+    dialog = w.file_dialog(path)
+    harness._log(f"    the dialog's title: '{dialog.name}'")
+    reports = []
+
+    def grown():
+        close_warnings(w, reports)
+        names = row_names(w)
+        return names if len(names) >= len(before) + expect_new else None
+
+    names = w.wait_until(grown, f"{os.path.basename(path)} to show in the exposure sheet")
+    if reports:
+        harness._log(f"    reports: {reports}")
+    harness._log(f"    rows: {names}")
+    return names
+
+
+def body(w):
+    folder = make_files(w)
+    # A new user's home may have no documents folder: the dialogs must not propose its name.
+    os.rmdir(w.documents)
+    saved = os.path.join(w.home, "walk-imports.zvp")
+
+    with w.step("start the program and close the welcome screen"):
+        w.start_program("imports")
+        intro = w.window("Introduction")
+        w.wait_until(lambda: intro.has(w.state("active")), "the welcome screen to take the keyboard")
+        w.key("Escape")
+        w.wait_until(lambda: not any("Introduction" in c.name and c.showing for c in w.app().children()),
+                     "the welcome screen to close")
+
+    with w.step("File › New Project"):
+        w.menu("File", "New Project")
+        w.window("Untitled")
+        w.maximise(w.main_window())
+
+    with w.step("File › More Features: the full menus"):
+        w.menu("File", "More Features")
+        w.find(name="Timeline Layers", what="the timeline's layers pane of the next level")
+
+    with w.step("File › Import Files... a picture made by ImageMagick"):
+        names = import_through(w, "Import Files...", os.path.join(folder, "circle.png"), 1)
+        if "circle.png" not in names:
+            raise WalkFailed(f"no element circle.png: {names}")
+
+    with w.step("File › Import Files... a voice made by espeak-ng and sox"):
+        names = import_through(w, "Import Files...", os.path.join(folder, "voice.wav"), 1)
+        if "voice.wav" not in names:
+            raise WalkFailed(f"no element voice.wav: {names}")
+
+    with w.step("File › Import Files... a movie made by ffmpeg"):
+        names = import_through(w, "Import Files...", os.path.join(folder, "pattern.mp4"), 1)
+        if "pattern.mp4" not in names:
+            raise WalkFailed(f"no element pattern.mp4: {names}")
+
+    with w.step("File › Import Files... a Flash movie made by ffmpeg"):
+        import_through(w, "Import Files...", os.path.join(folder, "clip.swf"), 1)
+
+    with w.step("File › Import Files... an Illustrator drawing made by Ghostscript"):
+        names = import_through(w, "Import Files...", os.path.join(folder, "star.ai"), 1)
+        if "star.ai" not in names:
+            raise WalkFailed(f"no element star.ai: {names}")
+
+    with w.step("File › Import Movie Clip... a QuickTime movie made by ffmpeg"):
+        names = import_through(w, "Import Movie Clip...", os.path.join(folder, "bars.mov"), 1)
+        if "bars.mov" not in names:
+            raise WalkFailed(f"no element bars.mov: {names}")
+
+    with w.step("File › Import Files... a text file is refused with its reason"):
+        before = row_names(w)
+        w.menu("File", "Import Files...")
+        w.file_dialog(os.path.join(folder, "notes.txt"))
+        reports = []
+        w.wait_until(lambda: close_warnings(w, reports), "the report on notes.txt")
+        harness._log(f"    the report: {reports}")
+        if not any("not of a kind the program reads" in r for r in reports):
+            raise WalkFailed(f"the report names no reason: {reports}")
+        if row_names(w) != before:
+            raise WalkFailed("a refused file changed the exposure sheet")
+
+    with w.step("File › Import Files... ps2ai's own Illustrator file is refused, naming its maker"):
+        before = row_names(w)
+        w.menu("File", "Import Files...")
+        w.file_dialog(os.path.join(folder, "star-ps2ai.ai"))
+        reports = []
+        w.wait_until(lambda: close_warnings(w, reports), "the report on star-ps2ai.ai")
+        harness._log(f"    the report: {reports}")
+        if not any("neither by Illustrator nor by FreeHand" in r for r in reports):
+            raise WalkFailed(f"the report names no reason: {reports}")
+        w.wait_screen_still()
+        close_warnings(w, reports)
+        if row_names(w) != before:
+            raise WalkFailed(f"a refused file changed the exposure sheet: {row_names(w)}")
+
+    with w.step("File › Save As... the project"):
+        w.menu("File", "Save As...")
+        expect_no_folder_name(w, "File › Save As...")
+        w.file_dialog(saved, "the save dialog")
+        w.window("walk-imports")
+        w.wait_until(lambda: os.path.isfile(saved) and os.path.getsize(saved) > 0, f"{saved} to be written")
+
+    with w.step("the Camera view shows what the saved project renders"):
+        area = w.canvas("Camera View").rect
+        expected = w.render_frame(saved, 1, (area.w, area.h), "imports-frame-1-render")
+        w.wait_view_matches(area, expected, "imports-frame-1", VIEW_LEVEL, VIEW_SHARE, CONTENT_SHARE)
+        facts = w.describe_project(saved)
+        harness._log(f"    the saved project: {[f for f in facts if f[0] == 'element']}")
+
+    drops = (("the Camera view", lambda: w.canvas("Camera View").rect.at(0.5, 0.5), "orange.png"),
+             ("the timeline", lambda: timeline_row(w, 1), "voice44.wav"),
+             ("the exposure sheet", lambda: w.find("table cell", "star.ai: 1", root=sheet(w)).rect.centre,
+              "pattern.tga"))
+    refused = []
+    for where, point, name in drops:
+        with w.step(f"a second program drags {name} onto {where}"):
+            before = sheet_state(w)
+            target = point()
+            answer = w.drag_files_from_peer([os.path.join(folder, name if name != "orange.png" else "circle.png")],
+                                            target, name=f"drag-{name}")
+            harness._log(f"    the second program saw: {answer}")
+            if answer != "dropped":
+                refused.append(f"{name} onto {where} at {target}")
+                continue
+            # A picture onto an image element fills its cell; other files become new elements.
+            after = w.wait_until(lambda: (lambda s: s if s != before else None)(sheet_state(w)),
+                                 f"the drop to show in the exposure sheet ({where})")
+            # One step: one Undo takes the drop back whole, one Redo brings it again.
+            label = edit_menu(w, "Undo")
+            w.wait_until(lambda: sheet_state(w) == before or None, f"'{label}' to take the drop back")
+            edit_menu(w, "Redo")
+            w.wait_until(lambda: sheet_state(w) == after or None, "Redo to bring the drop back")
+            harness._log(f"    rows: {after[0]}; one '{label}' took it back")
+    if refused:
+        raise WalkFailed(f"drops refused: {refused}")
+
+
+if __name__ == "__main__":
+    harness.run("imports", body)
