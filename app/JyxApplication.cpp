@@ -78,6 +78,7 @@
 #include "platform/UT_SkinManager.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_StringUtils.h"
+#include "platform/UT_RegWriteBatch.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -311,6 +312,8 @@ int JyxApplication::LoadFonts(const QString& folder) {
 
 JyxApplication::~JyxApplication() {
     disconnect(this, &QCoreApplication::aboutToQuit, this, &JyxApplication::OnQuit);
+    // The settings of the session reach their files in one save each, not one per value.
+    UT_RegWriteBatch settingsBatch;
     PR_Preferences::Instance().Save();
     GR_PenStyleManager::Instance().StoreCurrentPen();
     PR_PrefsGUI::Instance().Save();
@@ -321,6 +324,7 @@ JyxApplication::~JyxApplication() {
     m_document.reset();
     m_menuBar->ClearMenuMap();
     if (m_mainWindow) SaveMainWindowGeometry(*m_mainWindow);
+    (void)settingsBatch.Commit();  // a settings file that cannot be written keeps its old values
     m_mainWindow.reset();
     // The canvases' shared OpenGL context outlives every view.
     JyxCanvasGL::ReleaseShared();
