@@ -120,8 +120,6 @@ constexpr Qt::WindowFlags kPlainDialogFlags = Qt::Dialog | Qt::WindowSystemMenuH
 constexpr char16_t kActionFile[] = u"actions.xml";
 constexpr char16_t kToolBarFile[] = u"toolbars.xml";
 constexpr char kOpenSaveKey[] = "OpenSaveDoc";
-// How long after the last request the editor views are redrawn.
-constexpr int kRefreshEditorsDelayMs = 1000;
 
 std::vector<UT_String> ArgumentsOf(int argc, char** argv) {
     std::vector<UT_String> arguments;
@@ -246,10 +244,6 @@ JyxApplication::JyxApplication(int& argc, char** argv)
       })) {
     // Layout texts, help texts and pictures come from the string tables and the skins.
     ZUL_Localizer::SetInstance(new RUX_Localizer());
-    m_refreshTimer = new QTimer(this);
-    m_refreshTimer->setSingleShot(true);
-    m_refreshTimer->setInterval(kRefreshEditorsDelayMs);
-    connect(m_refreshTimer, &QTimer::timeout, this, &JyxApplication::RefreshAllEditorsDelayed);
     const std::vector<UT_String> arguments = ArgumentsOf(argc, argv);
     // The language comes first: every text and resource after it depends on it.
     UT_ChooseStartupLanguage(PR_Preferences::ReadString(UT_String(), u"lang", u"en"), arguments);

@@ -265,6 +265,9 @@ protected:
     virtual void Render();
     virtual void DrawScene(GR_GraphicOps& context) = 0;
     void UpdateViewport();
+    // What the canvas objects' repaint request does (a tool's feedback or the drawing
+    // changed): here a repaint of this view's widget.
+    virtual void RepaintObjects();
 
     std::unique_ptr<CGridControl> m_gridControl;
     std::unique_ptr<COnionSkinControl> m_onionSkinControl;
