@@ -319,8 +319,10 @@ void JyxApplication::RefreshAllEditorsLater(CCanvasView* view) {
 void JyxApplication::RefreshAllEditorsDelayed() {
     if (!std::exchange(m_refreshPending, false)) return;  // the views went meanwhile
     const CCanvasView* skip = std::exchange(m_refreshRequester, nullptr);
+    // A view with a gesture running is drawn by its tool, which repaints it as the gesture ends.
     for (const std::unique_ptr<CViewHolder>& holder : m_viewHolders)
-        if (holder != nullptr && holder->canvasView != nullptr && holder->canvasView != skip && !holder->host.isNull())
+        if (holder != nullptr && holder->canvasView != nullptr && holder->canvasView != skip && !holder->host.isNull() &&
+            !holder->canvasView->IsPointerGestureRunning())
             holder->canvasView->Refresh();
 }
 

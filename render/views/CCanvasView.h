@@ -112,6 +112,8 @@ public:
     // ---- What the host gives: the canvas widget with its canvas and picking canvas, and the
     // view projection. Null detaches.
     void SetCanvasWidget(QWidget* widget, VS_Canvas* canvas, VS_Canvas* pickingCanvas);
+    // Whether a pointer gesture (a button pressed over the view) is running in the view.
+    [[nodiscard]] bool IsPointerGestureRunning() const noexcept { return m_buttonDown || m_tabletStroke; }
     [[nodiscard]] QWidget* GetCanvasWidget() const { return m_widget.data(); }
     void SetViewProjection(VL_View* view) noexcept { m_view = view; }
     // The record of the view window showing this view (its tool managers, projection, host).
