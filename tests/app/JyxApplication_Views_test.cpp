@@ -8,6 +8,7 @@
 #include "tests/app/AppNavigationFixture.h"
 #include "tests/app/AppWiringFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RecordingCanvas.h"
 
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
@@ -236,6 +237,22 @@ TEST_F(Wiring, RedrawRequestsOfOneEventMakeOneRedrawOfTheOtherViewsOnceTheEventI
     application->RefreshAllEditorsLater(camera);
     QCoreApplication::sendPostedEvents(application.get(), QEvent::MetaCall);
     EXPECT_EQ(counts(), (std::vector<int>{before[0] + 1, before[1] + 1, before[2] + 1}));
+    // A view with a button held over it is drawn by its gesture: the redraw passes it by.
+    QWidget canvasWidget;
+    canvasWidget.resize(200, 100);
+    RecordingCanvas canvas;
+    RecordingCanvas picking;
+    camera->SetCanvasWidget(&canvasWidget, &canvas, &picking);
+    const auto detach = qScopeGuard([&] { camera->SetCanvasWidget(nullptr, nullptr, nullptr); });
+    camera->Activate();  // a view takes input once it has been drawn
+    QTest::mousePress(&canvasWidget, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    ASSERT_TRUE(camera->IsPointerGestureRunning());
+    before = counts();
+    application->RefreshAllEditorsLater(views[1]);
+    QCoreApplication::sendPostedEvents(application.get(), QEvent::MetaCall);
+    EXPECT_EQ(counts(), (std::vector<int>{before[0], before[1], before[2] + 1}));
+    QTest::mouseRelease(&canvasWidget, Qt::LeftButton, Qt::NoModifier, QPoint(60, 50));
+    EXPECT_FALSE(camera->IsPointerGestureRunning());
 }
 
 TEST_F(Wiring, APressedShortcutRunsItsCommandUnlessATextFieldHasTheFocus) {
