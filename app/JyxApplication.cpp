@@ -79,6 +79,7 @@
 #include "platform/UT_SkinManager.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_StringUtils.h"
+#include "platform/UT_RegWriteBatch.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -120,8 +121,6 @@ constexpr Qt::WindowFlags kPlainDialogFlags = Qt::Dialog | Qt::WindowSystemMenuH
 constexpr char16_t kActionFile[] = u"actions.xml";
 constexpr char16_t kToolBarFile[] = u"toolbars.xml";
 constexpr char kOpenSaveKey[] = "OpenSaveDoc";
-// How long after the last request the editor views are redrawn.
-constexpr int kRefreshEditorsDelayMs = 1000;
 
 std::vector<UT_String> ArgumentsOf(int argc, char** argv) {
     std::vector<UT_String> arguments;
@@ -247,10 +246,6 @@ JyxApplication::JyxApplication(int& argc, char** argv)
       })) {
     // Layout texts, help texts and pictures come from the string tables and the skins.
     ZUL_Localizer::SetInstance(new RUX_Localizer());
-    m_refreshTimer = new QTimer(this);
-    m_refreshTimer->setSingleShot(true);
-    m_refreshTimer->setInterval(kRefreshEditorsDelayMs);
-    connect(m_refreshTimer, &QTimer::timeout, this, &JyxApplication::RefreshAllEditorsDelayed);
     const std::vector<UT_String> arguments = ArgumentsOf(argc, argv);
     // The language comes first: every text and resource after it depends on it.
     UT_ChooseStartupLanguage(PR_Preferences::ReadString(UT_String(), u"lang", u"en"), arguments);
@@ -313,6 +308,8 @@ int JyxApplication::LoadFonts(const QString& folder) {
 
 JyxApplication::~JyxApplication() {
     disconnect(this, &QCoreApplication::aboutToQuit, this, &JyxApplication::OnQuit);
+    // The settings of the session reach their files in one save each, not one per value.
+    UT_RegWriteBatch settingsBatch;
     PR_Preferences::Instance().Save();
     GR_PenStyleManager::Instance().StoreCurrentPen();
     PR_PrefsGUI::Instance().Save();
@@ -323,6 +320,7 @@ JyxApplication::~JyxApplication() {
     m_document.reset();
     m_menuBar->ClearMenuMap();
     if (m_mainWindow) SaveMainWindowGeometry(*m_mainWindow);
+    (void)settingsBatch.Commit();  // a settings file that cannot be written keeps its old values
     m_mainWindow.reset();
     // The canvases' shared OpenGL context outlives every view.
     JyxCanvasGL::ReleaseShared();

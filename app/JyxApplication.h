@@ -50,7 +50,6 @@ class JyxPlaybackCommands;
 class JyxUserLevels;
 class JyxViewSwitcher;
 class QLabel;
-class QTimer;
 class CViewHolder;
 class JyxDocument;
 class Jyx_RecentFileList;
@@ -176,9 +175,12 @@ public:
     // The status bar's coordinate fields X and Y.
     void SetCoordinateFields(const QString& x, const QString& y);
     [[nodiscard]] QLabel* GetCoordinateField(bool y) const { return y ? m_yField : m_xField; }
-    // Redraws the canvas views 1000 ms after the last request, all but the requesting view
-    // when no other view asked meanwhile.
+    // Redraws the canvas views once the events being handled are done (the requests of one
+    // gesture or command make one redraw, in the frame that shows the change), all but the
+    // requesting view when no other view asked meanwhile.
     void RefreshAllEditorsLater(CCanvasView* view);
+    // Whether a redraw asked for by RefreshAllEditorsLater is still to come.
+    [[nodiscard]] bool IsEditorRefreshPending() const noexcept { return m_refreshPending; }
     // Whether key presses belong to a text field, a dialog or a popup rather than to shortcuts.
     [[nodiscard]] bool IsKeyboardBusy() const;
     // Returns focus to the widget that had it when What's This mode began, and brings a modal
@@ -506,7 +508,7 @@ private:
     bool m_loopSetByLayout = false;
     QLabel* m_xField = nullptr;  // in the status bar, which owns them
     QLabel* m_yField = nullptr;
-    QTimer* m_refreshTimer = nullptr;           // a child of this object
+    bool m_refreshPending = false;              // a posted redraw of the editors is to come
     CCanvasView* m_refreshRequester = nullptr;  // compared, never followed
     QPointer<QDialog> m_introductionDialog;     // owned by the main window
     bool m_startupComplete = false;

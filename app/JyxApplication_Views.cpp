@@ -238,7 +238,7 @@ void JyxApplication::TearDownViewObjects() {
     m_panelBuilder->ReleaseExposureSheet();
     m_panelBuilder->ReleasePropertyPanels();
     for (int view = kDrawingView; view < kViewWindowCount; ++view) RemoveCanvasHosts(static_cast<ViewWindow>(view));
-    m_refreshTimer->stop();
+    m_refreshPending = false;
     m_refreshRequester = nullptr;
     // The tool manager may outlive the drawing view's record (the other records share it): it
     // lets go of the view before the view goes.
@@ -305,17 +305,24 @@ DT_ToolManager* JyxApplication::GetCurrentToolManager() const {
 
 void JyxApplication::RefreshAllEditorsLater(CCanvasView* view) {
     // A second view asking while a redraw is pending has every view redrawn.
-    if (!m_refreshTimer->isActive())
-        m_refreshRequester = view;
-    else if (view != m_refreshRequester)
-        m_refreshRequester = nullptr;
-    m_refreshTimer->start();
+    if (m_refreshPending) {
+        if (view != m_refreshRequester) m_refreshRequester = nullptr;
+        return;
+    }
+    m_refreshPending = true;
+    m_refreshRequester = view;
+    // Posted, not timed: it runs as soon as the events in hand are handled, so the other views
+    // repaint in the same frame as the view that changed.
+    QMetaObject::invokeMethod(this, &JyxApplication::RefreshAllEditorsDelayed, Qt::QueuedConnection);
 }
 
 void JyxApplication::RefreshAllEditorsDelayed() {
+    if (!std::exchange(m_refreshPending, false)) return;  // the views went meanwhile
     const CCanvasView* skip = std::exchange(m_refreshRequester, nullptr);
+    // A view with a gesture running is drawn by its tool, which repaints it as the gesture ends.
     for (const std::unique_ptr<CViewHolder>& holder : m_viewHolders)
-        if (holder != nullptr && holder->canvasView != nullptr && holder->canvasView != skip && !holder->host.isNull())
+        if (holder != nullptr && holder->canvasView != nullptr && holder->canvasView != skip && !holder->host.isNull() &&
+            !holder->canvasView->IsPointerGestureRunning())
             holder->canvasView->Refresh();
 }
 

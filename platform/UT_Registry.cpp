@@ -1,6 +1,7 @@
 #include "platform/UT_Registry.h"
 
 #include "platform/PL_CString.h"
+#include "platform/UT_RegWriteBatch.h"
 #include "platform/UT_QtString.h"
 
 #include <QtCore/QDir>
@@ -70,6 +71,11 @@ bool WriteValue(UT_RegRoot root, const UT_String& base, const UT_String& group, 
     const QString key = SettingsKey(group, name);
     if (file.isEmpty() || key.isEmpty()) return false;
     if (!QDir().mkpath(QFileInfo(file).absolutePath())) return false;
+    // Inside a batch the value waits in the kept store for the batch's save.
+    if (QSettings* kept = UT_RegWriteBatch::StoreFor(file)) {
+        kept->setValue(key, value);
+        return kept->status() == QSettings::NoError;
+    }
     QSettings settings(file, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError) return false;
     settings.setValue(key, value);
@@ -202,7 +208,13 @@ PL_FileSpec UT_RegReadPath(UT_RegRoot root, const UT_String& base, const UT_Stri
 void UT_RegDelete(UT_RegRoot root, const UT_String& base, const UT_String& group, const UT_String& name) {
     const QString file = StoreFile(root, base);
     const QString key = SettingsKey(group, name);
-    if (file.isEmpty() || key.isEmpty() || !QFileInfo::exists(file)) return;
+    if (file.isEmpty() || key.isEmpty()) return;
+    // A batch's store may hold values that are not in the file yet.
+    if (QSettings* kept = UT_RegWriteBatch::StoreFor(file)) {
+        kept->remove(key);
+        return;
+    }
+    if (!QFileInfo::exists(file)) return;
     QSettings settings(file, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError) return;
     settings.remove(key);

@@ -34,7 +34,8 @@ void UT_RegSetStoreFolder(UT_RegRoot root, const std::filesystem::path& folder);
 // upper-case ones; a last unpaired character is ignored. Digits are not checked.
 [[nodiscard]] std::string UT_HexToBytes(const UT_String& text);
 
-// Writers: true when the value is stored; the group's keys are created as needed.
+// Writers: true when the value is stored; the group's keys are created as needed. Each
+// write saves its file, unless a UT_RegWriteBatch is in force, which saves it once at its end.
 [[nodiscard]] bool UT_RegWriteInt(UT_RegRoot root, const UT_String& base, const UT_String& group,
                                   const UT_String& name, std::int32_t value);
 [[nodiscard]] bool UT_RegWriteString(UT_RegRoot root, const UT_String& base, const UT_String& group,

@@ -184,12 +184,16 @@ void CCanvasView::SetCanvasWidget(QWidget* widget, VS_Canvas* canvas, VS_Canvas*
     m_widget = widget;
     m_pickingCanvas = pickingCanvas;
     std::function<void()> repaint;
-    if (widget != nullptr) repaint = [this] { if (m_widget) m_widget->update(); };
+    if (widget != nullptr) repaint = [this] { RepaintObjects(); };
     m_objects->Attach(std::move(repaint), canvas);
     if (widget != nullptr) {
         widget->installEventFilter(this);
         Attach();
     }
+}
+
+void CCanvasView::RepaintObjects() {
+    if (m_widget) m_widget->update();
 }
 
 void CCanvasView::Refresh() {

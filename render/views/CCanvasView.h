@@ -112,6 +112,8 @@ public:
     // ---- What the host gives: the canvas widget with its canvas and picking canvas, and the
     // view projection. Null detaches.
     void SetCanvasWidget(QWidget* widget, VS_Canvas* canvas, VS_Canvas* pickingCanvas);
+    // Whether a pointer gesture (a button pressed over the view) is running in the view.
+    [[nodiscard]] bool IsPointerGestureRunning() const noexcept { return m_buttonDown || m_tabletStroke; }
     [[nodiscard]] QWidget* GetCanvasWidget() const { return m_widget.data(); }
     void SetViewProjection(VL_View* view) noexcept { m_view = view; }
     // The record of the view window showing this view (its tool managers, projection, host).
@@ -265,6 +267,9 @@ protected:
     virtual void Render();
     virtual void DrawScene(GR_GraphicOps& context) = 0;
     void UpdateViewport();
+    // What the canvas objects' repaint request does (a tool's feedback or the drawing
+    // changed): here a repaint of this view's widget.
+    virtual void RepaintObjects();
 
     std::unique_ptr<CGridControl> m_gridControl;
     std::unique_ptr<COnionSkinControl> m_onionSkinControl;

@@ -89,6 +89,11 @@ void CDrawingView::Detach() {
     Kwy_BaseDrawingView::Detach();
 }
 
+void CDrawingView::RepaintObjects() {
+    Kwy_BaseDrawingView::RepaintObjects();
+    g_AppCommandInterface->RefreshAllEditorsLater(this);
+}
+
 void CDrawingView::BuildCanvasObjects() {
     GR_CanvasObjList& list = *GetCanvasObjList();
     CToolManagerInterface* manager = GetDrawingToolManager();

@@ -78,6 +78,8 @@ protected:
     void OnContextMenu(QContextMenuEvent* event) override;
     void OnKeyRelease(QKeyEvent* event) override;
     void DrawScene(GR_GraphicOps& context) override;
+    // The scene views draw the drawing tools' feedback too: they repaint with this one.
+    void RepaintObjects() override;
 
 private:
     void BuildCanvasObjects();

@@ -8,6 +8,7 @@
 #include "tests/app/AppNavigationFixture.h"
 #include "tests/app/AppWiringFixture.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/RecordingCanvas.h"
 
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
@@ -189,7 +190,7 @@ TEST_F(Wiring, TheKeyboardIsBusyInATextFieldOrWhileAFileDialogIsOpenAndShortcuts
     delete field;
 }
 
-TEST_F(Wiring, DelayedRedrawsSkipTheOnlyAskingViewAndComeASecondAfterTheLastRequest) {
+TEST_F(Wiring, RedrawRequestsOfOneEventMakeOneRedrawOfTheOtherViewsOnceTheEventIsHandled) {
     // The views of the camera, top and side windows stand aside for counting ones meanwhile.
     QWidget window;
     std::vector<std::unique_ptr<CountingView>> owned;
@@ -218,40 +219,40 @@ TEST_F(Wiring, DelayedRedrawsSkipTheOnlyAskingViewAndComeASecondAfterTheLastRequ
         for (const CountingView* view : views) result.push_back(view->refreshes);
         return result;
     };
-    // The second request comes before the first one's second is over; the first one's second
-    // ends while the second one's is still running.
-    // On a loaded machine a wait can overrun by a lot: an attempt counts only when both waits
-    // ended inside their requests' seconds, and up to three attempts are made.
-    bool timed = false;
-    for (int attempt = 0; attempt < 3 && !timed; ++attempt) {
-        const std::vector<int> before = counts();
-        QElapsedTimer sinceFirst;
-        sinceFirst.start();
-        application->RefreshAllEditorsLater(camera);
-        QTest::qWait(500);
-        const bool firstInTime = sinceFirst.elapsed() < 950;
-        QElapsedTimer sinceSecond;
-        sinceSecond.start();
-        application->RefreshAllEditorsLater(camera);
-        QTest::qWait(650);
-        timed = firstInTime && sinceSecond.elapsed() < 950;
-        if (timed) {
-            EXPECT_EQ(counts(), before);
-        }
-        ASSERT_TRUE(RunUntil([&] { return views[1]->refreshes > before[1]; }));
-        QTest::qWait(100);
-        if (timed) {
-            EXPECT_EQ(counts(), (std::vector<int>{before[0], before[1] + 1, before[2] + 1}));
-        }
-    }
-    EXPECT_TRUE(timed) << "no attempt's waits ended in time";
-    // Two asking views: every view is redrawn.
-    const std::vector<int> before = counts();
+    // A burst of requests from one view, as one stroke's changes make them: nothing is redrawn
+    // while the event that asked is being handled, and the pending redraw is done by the
+    // event loop's next pass over the posted events, with no timer to wait for.
+    std::vector<int> before = counts();
+    application->RefreshAllEditorsLater(camera);
+    application->RefreshAllEditorsLater(camera);
+    EXPECT_TRUE(application->IsEditorRefreshPending());
+    EXPECT_EQ(counts(), before);
+    QCoreApplication::sendPostedEvents(application.get(), QEvent::MetaCall);
+    EXPECT_FALSE(application->IsEditorRefreshPending());
+    EXPECT_EQ(counts(), (std::vector<int>{before[0], before[1] + 1, before[2] + 1}));
+    // Two asking views: every view is redrawn, once.
+    before = counts();
     application->RefreshAllEditorsLater(camera);
     application->RefreshAllEditorsLater(views[1]);
-    ASSERT_TRUE(RunUntil([&] { return camera->refreshes > before[0]; }));
-    QTest::qWait(100);
+    application->RefreshAllEditorsLater(camera);
+    QCoreApplication::sendPostedEvents(application.get(), QEvent::MetaCall);
     EXPECT_EQ(counts(), (std::vector<int>{before[0] + 1, before[1] + 1, before[2] + 1}));
+    // A view with a button held over it is drawn by its gesture: the redraw passes it by.
+    QWidget canvasWidget;
+    canvasWidget.resize(200, 100);
+    RecordingCanvas canvas;
+    RecordingCanvas picking;
+    camera->SetCanvasWidget(&canvasWidget, &canvas, &picking);
+    const auto detach = qScopeGuard([&] { camera->SetCanvasWidget(nullptr, nullptr, nullptr); });
+    camera->Activate();  // a view takes input once it has been drawn
+    QTest::mousePress(&canvasWidget, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    ASSERT_TRUE(camera->IsPointerGestureRunning());
+    before = counts();
+    application->RefreshAllEditorsLater(views[1]);
+    QCoreApplication::sendPostedEvents(application.get(), QEvent::MetaCall);
+    EXPECT_EQ(counts(), (std::vector<int>{before[0], before[1], before[2] + 1}));
+    QTest::mouseRelease(&canvasWidget, Qt::LeftButton, Qt::NoModifier, QPoint(60, 50));
+    EXPECT_FALSE(camera->IsPointerGestureRunning());
 }
 
 TEST_F(Wiring, APressedShortcutRunsItsCommandUnlessATextFieldHasTheFocus) {

@@ -21,6 +21,9 @@ VIEW_SHARE = 0.025
 # in the view: the pivot path crosses the sample's ground, and a stroke's antialiased rim may
 # fall a level band apart; a stroke missing from the view differs whole.
 CONTENT_SHARE = 0.10
+# What a quit may take, from the click on File › Quit to the program's exit: printed beside the
+# time seen, not asserted (a loaded machine's time is no finding of the walk).
+QUIT_GOAL = 0.5
 # Ink: a pixel dark in every channel (the brush's default colour is black on a white field).
 INK = 90
 
@@ -91,10 +94,10 @@ def body(w):
         view_matches_render(w, "Camera View", saved, 1, "saved-frame-1")
 
     with w.step("File › Quit"):
-        started = time.monotonic()
-        w.menu("File", "Quit")
+        clicked = w.menu("File", "Quit")
         w.program.wait_exit("the program to end")
-        harness._log(f"    quit took {time.monotonic() - started:.2f} s")
+        harness._log(f"    quit took {time.monotonic() - clicked:.2f} s from the click on Quit to the program's exit"
+                     f" (goal {QUIT_GOAL:.1f} s)")
 
     with w.step("start again on the same home"):
         w.start_program("second-start")
@@ -124,8 +127,10 @@ def body(w):
             raise WalkFailed(f"the saved project exposes no drawing at frame 1: {facts}")
 
     with w.step("File › Quit the second run"):
-        w.menu("File", "Quit")
+        clicked = w.menu("File", "Quit")
         w.program.wait_exit("the program to end")
+        harness._log(f"    quit took {time.monotonic() - clicked:.2f} s from the click on Quit to the program's exit"
+                     f" (goal {QUIT_GOAL:.1f} s)")
 
 
 if __name__ == "__main__":

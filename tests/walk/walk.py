@@ -712,7 +712,8 @@ class Walk:
 
     def menu(self, *path, window=None):
         """Clicks through the menu bar by the items' texts: menu("File", "Save As...").
-        Fails when an item is missing or greyed."""
+        Fails when an item is missing or greyed. Answers the time (time.monotonic) of the
+        click on the last item, from which to measure what the command takes."""
         top = window or self.main_window()
         bar = self.find("menu bar", root=top, what="the menu bar")
         item = self.find("menu item", path[0], root=bar, what=f"the menu '{path[0]}'")
@@ -723,11 +724,9 @@ class Walk:
             entry = self._open_menu_item(text, " › ".join(path[:depth + 1]), root=bar)
             if not entry.enabled:
                 raise WalkFailed(f"the menu item '{' › '.join(path[:depth + 1])}' is greyed")
-            if depth < len(path) - 1:
-                # A submenu opens as the pointer rests on its item; a click opens it too.
-                self.click(entry)
-            else:
-                self.click(entry)
+            # A submenu opens as the pointer rests on its item; a click opens it too.
+            self.click(entry)
+        return time.monotonic()
 
     def open_menu(self, *path, window=None):
         """Opens the menus along the path from the menu bar, each submenu by a click on its item,

@@ -227,6 +227,12 @@ void DT_PolylineTool::OnPointerRelease(PL_KeyModifiers /*modifiers*/, UT_Point p
     m_flags = 0;
 }
 
+void DT_PolylineTool::OnPointerDoubleClick(PL_KeyModifiers /*modifiers*/, const UT_Point* /*points*/) {
+    // The double-click's first click has placed the last anchor and committed its segment.
+    Reset();
+    if (GR_CanvasObjList* list = GetToolContext()->GetCanvasObjList()) list->UpdateWidget();
+}
+
 void DT_PolylineTool::DrawGestureOverlay() {
     GR_CanvasObjList* list = GetToolContext()->GetCanvasObjList();
     VS_Canvas* canvas = list != nullptr ? list->GetCanvas() : nullptr;

@@ -73,6 +73,9 @@ public:
     void OnPointerDrag(PL_KeyModifiers modifiers, const UT_Point* points, const float* pressures,
                        std::int32_t count) override;
     void OnPointerRelease(PL_KeyModifiers modifiers, UT_Point point) override;
+    // A double-click finishes the polyline where its first click put the last anchor, as
+    // Escape does: the strokes stay, the tool's preview goes from the views.
+    void OnPointerDoubleClick(PL_KeyModifiers modifiers, const UT_Point* points) override;
     // Ends the polyline: its strokes stay, each undone step by step.
     void Reset() override;
     // A modifier key redraws the gesture at once; Escape ends the polyline. Never handled.

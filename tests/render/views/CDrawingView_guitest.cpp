@@ -197,6 +197,15 @@ TEST_F(DrawingViewFixture, FirstAttachBuildsTheNineCanvasObjectsInDrawingOrder) 
     EXPECT_EQ(list.GetCount(), CDrawingView::kCanvasObjectCount);
 }
 
+TEST_F(DrawingViewFixture, ARepaintForTheCanvasObjectsAsksTheOtherViewsToRedrawToo) {
+    // The scene views draw the drawing tools' feedback too: a tool that drops its preview or
+    // its selection box asks this view's objects for a repaint, and the others follow.
+    services.refreshRequests.clear();
+    view.GetCanvasObjList()->UpdateWidget();
+    ASSERT_EQ(services.refreshRequests.size(), 1U);
+    EXPECT_EQ(services.refreshRequests[0], static_cast<CCanvasViewInterface*>(&view));
+}
+
 TEST_F(DrawingViewFixture, TheCurrentCellsDrawingIsDrawnUnlessTheToolDrewIt) {
     ShowLevelAt(3);
     view.Activate();

@@ -8,17 +8,19 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Application services for view and tool tests: no focused view, the tool manager the test
 // names (none unless told), nothing playing and no art library. The coordinate fields the views write are kept, x then y; the flags answer
-// the questions the views and the accelerator handler ask.
+// the questions the views and the accelerator handler ask; the requests for a redraw of the
+// other views are noted.
 class FakeCommandServices : public JyxAppCommandInterface {
 public:
     CCanvasViewInterface* GetFocusedCanvasView() override { return nullptr; }
     bool IsDopeSheetActive() override { return false; }
     bool IsDrawingViewActive() override { return drawingViewActive; }
     void NotifyCanvasHosts(bool /*active*/) override {}
-    void RefreshAllEditorsLater(CCanvasViewInterface* /*view*/) override {}
+    void RefreshAllEditorsLater(CCanvasViewInterface* view) override { refreshRequests.push_back(view); }
     CToolManagerInterface* GetCurrentToolManager() override { return toolManager; }
     bool IsPlaying() override { return false; }
     bool IsArtLibraryVisible() override { return false; }
@@ -35,6 +37,7 @@ public:
     bool typing = false;
     bool blocked = false;
     QStringList fields;
+    std::vector<CCanvasViewInterface*> refreshRequests;  // the views that asked, in order
 };
 
 // Installs services as the application's for the scope's life and puts the previous ones back.

@@ -280,6 +280,35 @@ TEST_F(PolylineToolTest, AfterEscapeEarlierChainsAreNoLongerEditable) {
     EXPECT_EQ(Tool().GetState(), DT_PolylineTool::State::kWaiting);
 }
 
+TEST_F(PolylineToolTest, ADoubleClickFinishesThePolylineAndAsksForARepaintWithoutItsPreview) {
+    RecordingListView listView;
+    int repaints = 0;
+    listView.list.Attach([&repaints] { ++repaints; }, &listView.canvas);
+    manager->SetCanvasView(&listView);
+    Click({20, 20});
+    Click({120, 20});
+    // A double-click as the canvas view passes it on: a click, then the second press as a
+    // double-click (the view keeps its release to itself).
+    Click({120, 100});
+    ASSERT_EQ(Tool().GetPaths().size(), 2U);
+    repaints = 0;
+    const UT_Point at{120, 100};
+    const float pressure = 1.0F;
+    (void)manager->OnPointerEvent(DT_ToolManager::kDoubleClick, PL_KeyModifiers::FromBits(0), &at, &pressure, 1,
+                                  PL_WindowRef());
+    EXPECT_EQ(Tool().GetState(), DT_PolylineTool::State::kIdle);
+    EXPECT_TRUE(Tool().GetPaths().empty());
+    EXPECT_GT(repaints, 0) << "the view keeps showing the finished polyline's preview";
+    // Its two segments stay in the drawing, one undo step each.
+    EXPECT_EQ(TopLayer()->GetStrokeCount(), 2);
+    EXPECT_EQ(History().GetUndoCount(), 2U);
+    // The preview is gone: nothing of the tool is drawn.
+    listView.canvas.Clear();
+    Tool().DrawFeedback(listView.ops);
+    EXPECT_TRUE(listView.canvas.GetCalls().empty());
+    manager->SetCanvasView(nullptr);
+}
+
 TEST_F(PolylineToolTest, CursorsTellWhatAClickWouldDo) {
     (void)AddLine(Model({300, 0}), Model({300, 200}));
     Click({20, 20});
