@@ -13,6 +13,10 @@
 #include "import/IM_GeneralFileImporter.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetLevelObj.h"
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_DopeSheetUpdateData.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/DS_BkgAutoExtention.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/document/JyxDocument.h"
@@ -215,6 +219,49 @@ TEST_F(BackgroundImport, AtTheFirstUserLevelTheImportIsEnabledOnlyOnTheFirstFram
         Global().SetCurrentFrame(c.frame);
         EXPECT_EQ(Enabled(), c.enabled) << c.level << " " << c.frame;
     }
+}
+
+TEST_F(BackgroundImport, ABackgroundElementOfAReopenedProjectStillEndsOnePastTheLengthenedScene) {
+    MessageRecorder messages;
+    const UT_MessageHandlerScope scope(&messages);
+    const auto addLevel = [&](const UT_String& name, std::int32_t frames) {
+        auto level = AS_VectorGraphicLevelObj::Create(name, Scene().NewLevelId());
+        level->SetCells(level->NewDrawingNamed(u"1")->GetId(), 0, frames);
+        AS_VectorGraphicLevelObj* added = level.get();
+        EXPECT_TRUE(Scene().AddLevel(std::move(level)));
+        return added->GetId();
+    };
+    const std::int32_t animationId = addLevel(u"Walk", 4);
+    const std::int32_t backgroundId = addLevel(u"Room", 7);  // longer than the animation
+    static_cast<AS_VectorGraphicLevelObj*>(Scene().GetLevel(backgroundId))
+        ->SetCompositingMode(DS_BkgAutoExtention::kBackgroundElementType);
+    const std::filesystem::path target = world.Path() / "files" / "room.zvp";
+    std::filesystem::create_directories(target.parent_path());
+    saveTarget = QString::fromStdString(target.string());
+    ASSERT_TRUE(application->GetDocument()->saveAs());
+
+    for (const int userLevel : {3, 1}) {
+        SCOPED_TRACE(userLevel);
+        application->SetUserLevel(userLevel);
+        const JyxDocument* before = application->GetDocument();
+        application->OpenRecent(0);
+        ASSERT_TRUE(
+            RunUntil([&] { return application->GetDocument() != nullptr && application->GetDocument() != before; }));
+        ASSERT_TRUE(Scene().HasLevel(backgroundId));
+        auto* animation = dynamic_cast<AS_VectorGraphicLevelObj*>(Scene().GetLevel(animationId));
+        const AS_DopeSheetLevelObj* background = Scene().GetLevel(backgroundId);
+        ASSERT_NE(animation, nullptr);
+        // Opening already keeps the background to one frame past the animation.
+        EXPECT_EQ(background->GetLastExposedFrame(), 4);
+        EXPECT_FALSE(Project().IsModified());
+
+        animation->SetCells(animation->GetDrawingAtFrame(0)->GetId(), 4, 6);  // frames 0-9
+        Project().GetNotifProxy()->NotifyLevelsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, &Scene(),
+                                                      {animationId}, {});
+        EXPECT_EQ(background->GetLastExposedFrame(), 10);
+        Project().SetModified(false);
+    }
+    for (const UT_String& text : messages.texts) ADD_FAILURE() << UT_CStringFromWString(text);
 }
 
 }  // namespace
