@@ -190,7 +190,7 @@ TEST_F(DisplaySwitches, TheBackgroundSwitchShowsAHiddenBitmapRowThenHidesIt) {
     EXPECT_EQ(Text(ui), "text");
 }
 
-TEST_F(DisplaySwitches, EditVelocityNeedsALevelWithAPegSide) {
+TEST_F(DisplaySwitches, EditVelocityStaysOffOnEveryKindOfLevelForWantOfAnEditor) {
     CDopeSheetObj* scene = Scene();
     AS_CompositionOrder* order = scene->GetCompositionOrder();
     const std::int32_t bitmap = scene->NewLevelId();
@@ -198,14 +198,12 @@ TEST_F(DisplaySwitches, EditVelocityNeedsALevelWithAPegSide) {
     const std::int32_t sound = scene->NewLevelId();
     ASSERT_TRUE(scene->AddLevel(AS_SoundLevel::CreateWithNewContent(u"Voice", sound)));
     AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
-    cell.SetCurrentCell(0, 1, order->FindLevelIndex(sound));
-    ASSERT_EQ(cell.GetCurrentLevel(), scene->GetLevel(sound));
-    EXPECT_FALSE(Fill(&JyxApplication::OnUpdateEditVelocity).enabled);
-    cell.SetCurrentCell(0, 1, order->FindLevelIndex(bitmap));
-    ASSERT_EQ(cell.GetCurrentLevel(), scene->GetLevel(bitmap));
-    EXPECT_TRUE(Fill(&JyxApplication::OnUpdateEditVelocity).enabled);
-    application->OnEditVelocity();  // no effect of its own
-    EXPECT_EQ(cell.GetCurrentLevel(), scene->GetLevel(bitmap));
+    for (const std::int32_t id : {sound, bitmap}) {
+        cell.SetCurrentCell(0, 1, order->FindLevelIndex(id));
+        ASSERT_EQ(cell.GetCurrentLevel(), scene->GetLevel(id));
+        EXPECT_FALSE(Fill(&JyxApplication::OnUpdateEditVelocity).enabled);
+    }
+    ASSERT_NE(cell.GetCurrentPegBase(), nullptr);  // the bitmap level has a peg side
 }
 
 #include "JyxDisplayToggles_test.moc"
