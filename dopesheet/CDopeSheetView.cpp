@@ -277,11 +277,7 @@ void CDopeSheetView::OnUpdateDopeSheetRenameCell(GUT_CmdUI* command) {
                     drawings->GetDrawingAtFrame(cells.GetCurrentFrame()) != nullptr);
 }
 
-void CDopeSheetView::OnUpdateEditCell(GUT_CmdUI* command) {
-    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
-    const AS_DopeSheetLevelObj* level = cells.GetCurrentLevel();
-    EnableCellCommand(command, cells.IsSingleCell() && level != nullptr && level->GetKind() != AS_DopeSheetLevelObj::kSound);
-}
+void CDopeSheetView::OnUpdateEditCell(GUT_CmdUI* command) { EnableCellCommand(command, m_impl->CanEditCell()); }
 
 void CDopeSheetView::OnUpdateInsertBlankFrame(GUT_CmdUI* command) {
     const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();

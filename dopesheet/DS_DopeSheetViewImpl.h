@@ -144,6 +144,9 @@ public:
     void AskCreateCycle();
     void AdvancedCycle();
     void EditCell();
+    // Whether the grid opens an editor on the current cell: it takes no edits while it is
+    // read-only, which it always is, so Edit Cell stays off.
+    [[nodiscard]] bool CanEditCell() const;
     // The options of the insert operations: paste mode 1, sub-mode 0.
     [[nodiscard]] static DS_PasteOptions InsertOptions();
     // The options of a paste of clipboard cells: a copy at paste mode 2, drawings left alone.
