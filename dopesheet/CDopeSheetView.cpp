@@ -456,6 +456,14 @@ void CDopeSheetView::OnUpdateSendSelectionToSLT(GUT_CmdUI* command) {
     enableCommand(command, m_impl->CanSendSelectionToLightTable());
 }
 void CDopeSheetView::OnSendSelectionToSLT() { (void)m_impl->SendSelectionToLightTable(); }
+void CDopeSheetView::OnMediaExtend() { (void)m_impl->ExtendMedia(); }
+void CDopeSheetView::OnUpdateMediaExtend(GUT_CmdUI* command) {
+    if (command != nullptr) command->Enable(DS_DopeSheetViewImpl::CanExtendMedia());
+}
+void CDopeSheetView::OnUpdateDrawingsFromTemplate() { (void)m_impl->UpdateDrawingsFromTemplate(); }
+void CDopeSheetView::OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* command) {
+    if (command != nullptr) command->Enable(true);
+}
 
 // ---- Sound. Editing a sound in place has no editor: the command stays disabled.
 

@@ -194,6 +194,13 @@ public:
     void ChangeElementColor();
     void DefaultElementColor();
     void ResetElementWidths();
+    // The current media-link element has a segment over the selected frames to play again
+    // from its media's start, "IDS_DS_RESET_MEDIA"; false when nothing changed.
+    [[nodiscard]] static bool CanExtendMedia();
+    bool ExtendMedia();
+    // The validation dialog for the selected drawings taken from library templates, then their
+    // update as one step; false when cancelled or nothing was updated.
+    bool UpdateDrawingsFromTemplate();
     [[nodiscard]] bool CanSendSelectionToLightTable() const;
     bool SendSelectionToLightTable();
     [[nodiscard]] static bool SelectionHasContent();

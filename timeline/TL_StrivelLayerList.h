@@ -230,6 +230,9 @@ public:
     void ToggleConstantZ(bool state);
     void ClearSelectedPegs();
     void DuplicateDrawing();
+    // The validation dialog for the drawings of the selected elements taken from library
+    // templates, then their update as one step "IDS_DS_UPDATE_DRAWING_CMD".
+    void UpdateDrawingsFromTemplate();
     // Some collected element has one of the kind codes.
     [[nodiscard]] bool HasSelectedElementOfKind(std::int32_t k1, std::int32_t k2, std::int32_t k3) const;
     void LockSelected();

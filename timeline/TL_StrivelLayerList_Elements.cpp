@@ -9,6 +9,7 @@
 
 #include "dopesheet/CAddLevelDlg.h"
 #include "dopesheet/DS_AnnotationDlg.h"
+#include "dopesheet/DS_TemplateDrawingsUpdate.h"
 #include "dopesheet/CRenameDlg.h"
 #include "gui/UI_DialogController.h"
 
@@ -193,6 +194,12 @@ void TL_StrivelLayerList::ModifyElementNote() {
     DC_ModifyElementNoteCommand command(m_project, dialog.GetText(), level->GetId(), scene->GetNumber());
     const UT_String label = UT_GetLocalizedString("IDS_TL_MODIFY_ELEMENT_NOTE", kElementTimelineStrings);
     if (UT_CommandHistory* history = m_project->GetCommandHistory()) (void)history->Execute(command, label);
+}
+
+void TL_StrivelLayerList::UpdateDrawingsFromTemplate() {
+    std::vector<AS_ViewPosition> elements;
+    if (m_currentCell == nullptr || !CollectSelectedElements(elements, true, true, false)) return;
+    (void)DS_TemplateDrawingsUpdate::Run(m_project, *m_currentCell, std::move(elements), m_dialogParent);
 }
 
 // ---- Visibility.

@@ -647,9 +647,17 @@ void TL_TimelineCommandHandlerQT::OnUpdateDuplicateDrawing(GUT_CmdUI* io_cmdUI) 
     Enable(io_cmdUI, enabled);
 }
 
-// Updating drawings from their template has no effect of its own yet: disabled.
-void TL_TimelineCommandHandlerQT::OnUpdateDrawingsFromTemplate() {}
-void TL_TimelineCommandHandlerQT::OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, false); }
+void TL_TimelineCommandHandlerQT::OnUpdateDrawingsFromTemplate() {
+    if (TL_StrivelLayerList* list = List()) list->UpdateDrawingsFromTemplate();
+}
+
+// A selected drawing element.
+void TL_TimelineCommandHandlerQT::OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* io_cmdUI) {
+    const TL_StrivelLayerList* list = List();
+    Enable(io_cmdUI, list != nullptr && list->HasSelectedElementOfKind(AS_DopeSheetLevelObj::kVectorDrawing,
+                                                                        AS_DopeSheetLevelObj::kBitmapDrawing,
+                                                                        AS_DopeSheetLevelObj::kBitmapDrawing));
+}
 
 // ---- Timing.
 
