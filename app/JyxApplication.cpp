@@ -174,7 +174,7 @@ int StartupBehavior() {
 // dialog is the program's, and thumbnails and the wait cursor come from the drawing host.
 class JyxApplication::DocumentHost : public MMX_DocumentHost {
 public:
-    static constexpr int kExtendBackgroundsAfterOpen = 1;
+    static constexpr int kRebuildBackgroundsAfterOpen = 1;
 
     explicit DocumentHost(JyxApplication& application) : m_application(application) {}
 
@@ -189,14 +189,14 @@ public:
     void BeginDocumentSave() override { m_application.TakeOutBackground(); }
     void EndDocumentSave() override { m_application.PutBackBackground(); }
     void UpdateWindowTitle() override { m_application.UpdateWindowTitle(); }
-    // An opened project's background elements are kept to the end of its animation again; at
-    // the first user level its first drawing element becomes current.
-    [[nodiscard]] int GetBackgroundAutoExtensionMode() const override { return kExtendBackgroundsAfterOpen; }
+    // A project opened at the first user level starts the background list afresh (attached to
+    // the project's broadcaster) and shows its first drawing element's first frame.
+    [[nodiscard]] int GetBackgroundAutoExtensionMode() const override { return kRebuildBackgroundsAfterOpen; }
     void ExtendBackgrounds(CAnimationSetObj& /*project*/, CDopeSheetObj& scene) override {
+        if (m_application.GetUserLevel() != 1) return;
         DS_BkgAutoExtention& extension = DS_BkgAutoExtention::GetInstance();
         extension.Attach();
-        extension.Rebuild(&scene, m_application.GetUserLevel() == 1);
-        extension.Extend(&scene);
+        extension.Rebuild(&scene);
     }
     // The global catalogues open with a new or opened project and close with it.
     void ReloadLibrary() override { TB_OpenGlobalCatalogs(); }

@@ -22,7 +22,7 @@
 class DC_ImportBkgImageCommand : public DC_Command {
 public:
     // The element type (compositing mode) the new level gets.
-    static constexpr std::int32_t kBackgroundElementType = DS_BkgAutoExtention::kBackgroundElementType;
+    static constexpr std::int32_t kBackgroundElementType = 2;
 
     DC_ImportBkgImageCommand(CAnimationSetObj* project, bool notify, std::int32_t sceneNumber,
                              const AS_CellIterator& cell, UT_String file, DC_ToolActivation* toolManager,

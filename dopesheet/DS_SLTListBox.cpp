@@ -74,6 +74,7 @@ DS_SLTListBox::DS_SLTListBox(QWidget* parent) : UI_DragListBox(parent, QStringLi
     setUniformItemSizes(true);
     SetFixedRowCount(1);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    setAccessibleName(tr("Light Table"));
     m_overlayIcon = UT_LoadResourcePixmap(u"icons/DopeSheetLib/slt_overlay.png");
     m_underlayIcon = UT_LoadResourcePixmap(u"icons/DopeSheetLib/slt_underlay.png");
     setItemDelegate(new slt_list::Delegate(this, &m_overlayIcon, &m_underlayIcon));  // a child
@@ -117,7 +118,8 @@ DS_LightTableKey DS_SLTListBox::KeyAt(int position) const {
 }
 
 void DS_SLTListBox::Append(const DS_LightTableEntry& entry) {
-    (void)new DS_SLTListBoxItem(this, entry.key);  // the list owns its items
+    auto* added = new DS_SLTListBoxItem(this, entry.key);  // the list owns its items
+    added->setText(entry.name);  // what assistive tools read; the item paints the name itself
 }
 
 void DS_SLTListBox::AddByKey(const DS_LightTableKey& key) {

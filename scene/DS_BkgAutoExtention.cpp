@@ -1,7 +1,6 @@
 #include "scene/DS_BkgAutoExtention.h"
 
 #include "platform/UT_Config.h"
-#include "scene/AS_BaseLevelElement.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CellIteratorObserverData.h"
 #include "scene/AS_CompositionOrder.h"
@@ -123,18 +122,11 @@ void DS_BkgAutoExtention::ExtendLevel(CDopeSheetObj& scene, std::int32_t levelId
     if (AS_CompositionOrder* order = scene.GetCompositionOrder()) order->InvalidateFrameRange();
 }
 
-void DS_BkgAutoExtention::Rebuild(CDopeSheetObj* scene, bool selectFirstDrawing) {
+void DS_BkgAutoExtention::Rebuild(CDopeSheetObj* scene) {
     m_backgroundLevels.clear();
     CDopeSheetObj* target = UseScene(scene);
     AS_CompositionOrder* order = target != nullptr ? target->GetCompositionOrder() : nullptr;
     if (order == nullptr) return;
-    for (std::int32_t i = 0; i < target->GetLevelCount(); ++i) {
-        const AS_SceneLevelEntry& entry = target->GetEntry(i);
-        const auto* element = dynamic_cast<const AS_BaseLevelElement*>(entry.level.get());
-        if (!entry.removed && element != nullptr && element->GetCompositingMode() == kBackgroundElementType)
-            m_backgroundLevels.emplace_back(target->GetNumber(), element->GetId());
-    }
-    if (!selectFirstDrawing) return;
     for (std::int32_t i = 0; i < target->GetLevelCount(); ++i) {
         const AS_SceneLevelEntry& entry = target->GetEntry(i);
         if (entry.removed || dynamic_cast<const AS_DrawingLevelObj*>(entry.level.get()) == nullptr) continue;

@@ -17,8 +17,6 @@ class CDopeSheetObj;
 class DS_BkgAutoExtention final : public AS_DopeSheetObserverInterface {
 public:
     using LevelKey = std::pair<std::int32_t, std::int32_t>;  // (scene number, level id)
-    // The element type that marks a background element; the project keeps it with the element.
-    static constexpr std::int32_t kBackgroundElementType = 2;
 
     // Made on first use and attached to the current project's broadcaster.
     [[nodiscard]] static DS_BkgAutoExtention& GetInstance();
@@ -53,10 +51,9 @@ public:
     // GetAnimationEnd: the run holding its last exposed frame is lengthened or shortened (to
     // one frame at least).
     void Extend(CDopeSheetObj* scene = nullptr);
-    // For a newly opened project: the list becomes the scene's background elements (those of
-    // the background element type), and with selectFirstDrawing frame 0 of the scene's first
-    // drawing level becomes the current cell.
-    void Rebuild(CDopeSheetObj* scene = nullptr, bool selectFirstDrawing = true);
+    // For a newly opened project: empties the list and makes frame 0 of the scene's first
+    // drawing level the current cell.
+    void Rebuild(CDopeSheetObj* scene = nullptr);
 
     // Levels added or created and cells changed extend the backgrounds; removed levels leave
     // the list.

@@ -13,6 +13,7 @@
 #include "import/IM_GeneralFileImporter.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetLevelObj.h"
+#include "scene/AS_DrawingLevelObj.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
@@ -221,20 +222,18 @@ TEST_F(BackgroundImport, AtTheFirstUserLevelTheImportIsEnabledOnlyOnTheFirstFram
     }
 }
 
-TEST_F(BackgroundImport, ABackgroundElementOfAReopenedProjectStillEndsOnePastTheLengthenedScene) {
+TEST_F(BackgroundImport, AProjectOpenedAtTheFirstLevelStartsAFreshBackgroundListAtItsFirstDrawing) {
     MessageRecorder messages;
     const UT_MessageHandlerScope scope(&messages);
     const auto addLevel = [&](const UT_String& name, std::int32_t frames) {
         auto level = AS_VectorGraphicLevelObj::Create(name, Scene().NewLevelId());
         level->SetCells(level->NewDrawingNamed(u"1")->GetId(), 0, frames);
-        AS_VectorGraphicLevelObj* added = level.get();
+        const std::int32_t id = level->GetId();
         EXPECT_TRUE(Scene().AddLevel(std::move(level)));
-        return added->GetId();
+        return id;
     };
-    const std::int32_t animationId = addLevel(u"Walk", 4);
-    const std::int32_t backgroundId = addLevel(u"Room", 7);  // longer than the animation
-    static_cast<AS_VectorGraphicLevelObj*>(Scene().GetLevel(backgroundId))
-        ->SetCompositingMode(DS_BkgAutoExtention::kBackgroundElementType);
+    (void)addLevel(u"Walk", 4);
+    const std::int32_t room = addLevel(u"Room", 7);
     const std::filesystem::path target = world.Path() / "files" / "room.zvp";
     std::filesystem::create_directories(target.parent_path());
     saveTarget = QString::fromStdString(target.string());
@@ -243,23 +242,27 @@ TEST_F(BackgroundImport, ABackgroundElementOfAReopenedProjectStillEndsOnePastThe
     for (const int userLevel : {3, 1}) {
         SCOPED_TRACE(userLevel);
         application->SetUserLevel(userLevel);
+        Global().SetCurrentFrame(5);
+        DS_BkgAutoExtention::GetInstance().SetBackgroundLevels({{Scene().GetNumber(), room}});  // a stale list
         const JyxDocument* before = application->GetDocument();
         application->OpenRecent(0);
         ASSERT_TRUE(
             RunUntil([&] { return application->GetDocument() != nullptr && application->GetDocument() != before; }));
-        ASSERT_TRUE(Scene().HasLevel(backgroundId));
-        auto* animation = dynamic_cast<AS_VectorGraphicLevelObj*>(Scene().GetLevel(animationId));
-        const AS_DopeSheetLevelObj* background = Scene().GetLevel(backgroundId);
-        ASSERT_NE(animation, nullptr);
-        // Opening already keeps the background to one frame past the animation.
-        EXPECT_EQ(background->GetLastExposedFrame(), 4);
+        EXPECT_TRUE(DS_BkgAutoExtention::GetInstance().GetBackgroundLevels().empty());
+        EXPECT_EQ(Scene().GetLevel(room)->GetLastExposedFrame(), 6);  // the saved timing, untouched
         EXPECT_FALSE(Project().IsModified());
-
-        animation->SetCells(animation->GetDrawingAtFrame(0)->GetId(), 4, 6);  // frames 0-9
-        Project().GetNotifProxy()->NotifyLevelsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, &Scene(),
-                                                      {animationId}, {});
-        EXPECT_EQ(background->GetLastExposedFrame(), 10);
-        Project().SetModified(false);
+        if (userLevel != 1) continue;
+        // The first drawing element in the scene's order, at its first frame.
+        const AS_DopeSheetLevelObj* first = nullptr;
+        for (std::int32_t i = 0; i < Scene().GetLevelCount() && first == nullptr; ++i)
+            if (dynamic_cast<const AS_DrawingLevelObj*>(Scene().GetEntry(i).level.get()) != nullptr)
+                first = Scene().GetEntry(i).level.get();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(Global().GetCurrentFrame(), 0);
+        EXPECT_EQ(Global().GetCurrentLevel(), first);
+        ASSERT_FALSE(Global().IsSelectionEmpty());  // that one cell selected
+        EXPECT_EQ(Global().GetSelectionFirstFrame(), 0);
+        EXPECT_EQ(Global().GetSelectionLastFrame(), 0);
     }
     for (const UT_String& text : messages.texts) ADD_FAILURE() << UT_CStringFromWString(text);
 }

@@ -1,8 +1,6 @@
 #include "scene/DS_BkgAutoExtention.h"
 
-#include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
-#include "scene/AS_DrawingLevelObj.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
@@ -34,13 +32,6 @@ public:
     void Update(const AS_DopeSheetUpdateData& /*data*/) override { ++count; }
     int count = 0;
 };
-
-const AS_DopeSheetLevelObj* firstDrawingLevel(const CDopeSheetObj& scene) {
-    for (std::int32_t i = 0; i < scene.GetLevelCount(); ++i)
-        if (dynamic_cast<const AS_DrawingLevelObj*>(scene.GetEntry(i).level.get()) != nullptr)
-            return scene.GetEntry(i).level.get();
-    return nullptr;
-}
 
 class BkgAutoExtentionTest : public ProjectTest {
 protected:
@@ -180,36 +171,6 @@ TEST_F(BkgAutoExtentionTest, TheAnimationEndLeavesTheBackgroundsOutUnlessTheConf
     EXPECT_EQ(Extension().GetAnimationEnd(scene), 10);
     UT_Config::SetInstance(new BkgFixedEndConfig());
     EXPECT_EQ(Extension().GetAnimationEnd(scene), 7);
-}
-
-TEST_F(BkgAutoExtentionTest, AnOpenedProjectsBackgroundElementsExtendAgainAfterTheListIsRebuilt) {
-    AS_VectorGraphicLevelObj* other = AddRuns(*scene, {4});
-    AS_VectorGraphicLevelObj* background = AddRuns(*scene, {5});
-    background->SetCompositingMode(DS_BkgAutoExtention::kBackgroundElementType);
-    AS_VectorGraphicLevelObj* plain = AddRuns(*scene, {2});
-    plain->SetCompositingMode(1);
-    Extension().AddBackgroundLevel(plain->GetId());  // what a former project left
-    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
-    cell.Reset(scene, scene->GetCompositionOrder());
-    cell.SetCurrentCell(3, 3, 1);
-
-    Extension().Rebuild(scene, false);
-    EXPECT_TRUE(Extension().IsBackgroundLevel(scene->GetNumber(), background->GetId()));
-    EXPECT_FALSE(Extension().IsBackgroundLevel(scene->GetNumber(), plain->GetId()));
-    EXPECT_FALSE(Extension().IsBackgroundLevel(scene->GetNumber(), other->GetId()));
-    EXPECT_EQ(cell.GetCurrentFrame(), 3);  // the current cell stays
-
-    // The scene gets longer: the background follows to one frame past it.
-    other->SetCells(other->GetDrawingAtFrame(0)->GetId(), 4, 8);  // frames 0-11
-    Broadcast(AS_DopeSheetUpdateData::kCodeCellsChanged, scene);
-    EXPECT_EQ(background->GetLastExposedFrame(), 12);
-    EXPECT_EQ(plain->GetLastExposedFrame(), 1);
-
-    // At the first user level the first drawing element's frame 0 becomes current too.
-    Extension().Rebuild(scene);
-    EXPECT_EQ(cell.GetCurrentFrame(), 0);
-    EXPECT_EQ(cell.GetCurrentLevel(), firstDrawingLevel(*scene));
-    cell.Reset(nullptr, nullptr);
 }
 
 TEST(DS_BkgAutoExtentionImports, ImportedLevelsAreKeptOncePerSceneUntilRemovedOrCleared) {
