@@ -55,6 +55,7 @@
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
+#include "scene/DS_BkgAutoExtention.h"
 #include "scene/document/JyxDocument.h"
 #include "scene/document/JyxOpenError.h"
 #include "sound/MMX_DocumentHost.h"
@@ -77,6 +78,7 @@
 #include "platform/UT_ResourceFolders.h"
 #include "platform/UT_SimpleCacheMgr.h"
 #include "platform/UT_SkinManager.h"
+#include "platform/UT_TimeUnits.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_StringUtils.h"
 #include "platform/UT_RegWriteBatch.h"
@@ -172,6 +174,8 @@ int StartupBehavior() {
 // dialog is the program's, and thumbnails and the wait cursor come from the drawing host.
 class JyxApplication::DocumentHost : public MMX_DocumentHost {
 public:
+    static constexpr int kRebuildBackgroundsAfterOpen = 1;
+
     explicit DocumentHost(JyxApplication& application) : m_application(application) {}
 
     void BuildDocumentViews() override { m_application.BuildLayout(); }
@@ -185,6 +189,15 @@ public:
     void BeginDocumentSave() override { m_application.TakeOutBackground(); }
     void EndDocumentSave() override { m_application.PutBackBackground(); }
     void UpdateWindowTitle() override { m_application.UpdateWindowTitle(); }
+    // A project opened at the first user level starts the background list afresh (attached to
+    // the project's broadcaster) and shows its first drawing element's first frame.
+    [[nodiscard]] int GetBackgroundAutoExtensionMode() const override { return kRebuildBackgroundsAfterOpen; }
+    void ExtendBackgrounds(CAnimationSetObj& /*project*/, CDopeSheetObj& scene) override {
+        if (m_application.GetUserLevel() != 1) return;
+        DS_BkgAutoExtention& extension = DS_BkgAutoExtention::GetInstance();
+        extension.Attach();
+        extension.Rebuild(&scene);
+    }
     // The global catalogues open with a new or opened project and close with it.
     void ReloadLibrary() override { TB_OpenGlobalCatalogs(); }
     void ResetLibrary() override { TB_CloseCatalogs(); }
@@ -261,6 +274,7 @@ JyxApplication::JyxApplication(int& argc, char** argv)
     PR_Preferences::Instance().Load();
     PR_PrefsGUI::Instance().Load();
     PR_PrefsRend::Instance().Load();
+    UT_TimeUnits::Instance().SetUnit(PR_Preferences::Instance().GetTimeMeasurementUnit());
     UT_SkinManager::Instance().ApplySkin(PR_Preferences::ReadString(UT_String(), u"skin", UT_SkinManager::kDefaultSkin),
                                          PR_Preferences::ReadString(UT_String(), u"lang", u"en"));
     (void)LoadFonts(QDir(UT_QStringFromWString(UT_GetApplicationFolder())).filePath(QStringLiteral("Resources/Fonts")));
@@ -579,6 +593,12 @@ void JyxApplication::OnShowPreferences() {
     PR_PreferencesDlg dialog(PR_Preferences::Instance(), PR_PrefsRend::Instance(), PR_PrefsGUI::Instance(),
                              m_actionTable, m_mainWindow.get());
     if (dialog.Exec() != UI_DialogController::kResultAccepted) return;
+    UT_TimeUnits& units = UT_TimeUnits::Instance();
+    const int unit = units.GetMode();
+    units.SetUnit(PR_Preferences::Instance().GetTimeMeasurementUnit());
+    // The rulers and the frame headers count in the new unit.
+    if (units.GetMode() != unit)
+        for (QWidget* widget : m_mainWindow->findChildren<QWidget*>()) widget->update();
     ReloadOnionSkinSettings();
     if (m_document) ApplyAppearance();
     // The canvases show the new settings.

@@ -224,6 +224,7 @@ public:
     void Update(const AS_CellIteratorObserverData& data) override;
     void Update(const AS_DopeSheetUpdateData& data) override;
     void OnPlaybackStopped();
+    void OnPlaybackToggled();
     void ShowSelectionMessage();
     void ClearStatusMessages();
     void FollowSceneSwitch();

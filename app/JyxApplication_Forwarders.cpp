@@ -32,6 +32,7 @@ const UI_MenuMap& JyxApplication::GetMenuMap() const { return m_menuBar->GetMenu
 void JyxApplication::Update(const AS_CellIteratorObserverData& data) { m_modelObservers->Update(data); }
 void JyxApplication::Update(const AS_DopeSheetUpdateData& data) { m_modelObservers->Update(data); }
 void JyxApplication::OnPlaybackStopped() { m_modelObservers->OnPlaybackStopped(); }
+void JyxApplication::OnPlaybackToggled() { m_modelObservers->OnPlaybackToggled(); }
 void JyxApplication::ShowSelectionMessage() { m_modelObservers->ShowSelectionMessage(); }
 void JyxApplication::ClearStatusMessages() { m_modelObservers->ClearStatusMessages(); }
 void JyxApplication::FollowSceneSwitch() { m_modelObservers->FollowSceneSwitch(); }

@@ -121,10 +121,12 @@ void JyxApplication::BuildLayout() {
     // The end of playback may come from inside a current-cell notification: the application
     // takes it up once that is over.
     m_playback->SetHooks({[this] {
+                              OnPlaybackToggled();
                               UpdateTitleStacks();
                               if (TL_StrivelTimeline* timeline = GetTimeline()) timeline->PrepareFrameSound();
                           },
                           [this] {
+                              OnPlaybackToggled();
                               if (TL_StrivelTimeline* timeline = GetTimeline()) timeline->ReleaseFrameSound();
                               // A restart (a new rate) plays on by then.
                               QTimer::singleShot(0, this, [this] {

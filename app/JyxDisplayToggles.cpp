@@ -170,11 +170,10 @@ void JyxDisplayToggles::OnShowHideBkg() {
 // The background switch shows no state of its own.
 void JyxDisplayToggles::OnUpdateShowHideBkg(GUT_CmdUI* /*ui*/) const {}
 
-// The velocity editor is not part of this program; the command stays available where it would act.
+// The program has no velocity editor: the command does nothing, so it stays off wherever it
+// is shown (the velocity buttons of the peg and element tabs).
 void JyxDisplayToggles::OnEditVelocity() {}
 
 void JyxDisplayToggles::OnUpdateEditVelocity(GUT_CmdUI* ui) const {
-    if (ui != nullptr)
-        ui->Enable(m_application.GetDocument() != nullptr &&
-                   AS_CellIteratorObservable::GetGlobal().GetCurrentPegBase() != nullptr);
+    if (ui != nullptr) ui->Enable(false);
 }

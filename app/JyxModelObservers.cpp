@@ -61,6 +61,13 @@ void JyxModelObservers::ShowSelectionMessage() {}
 
 void JyxModelObservers::ClearStatusMessages() {}
 
+void JyxModelObservers::OnPlaybackToggled() {
+    const bool playing = m_application.IsPlaying();
+    if (DT_DrawingToolManager* tools = m_application.GetDrawingToolManager()) playing ? tools->Suspend() : tools->Resume();
+    if (SP_ScenePlanningToolManager* tools = m_application.GetSceneToolManager())
+        playing ? tools->Suspend() : tools->Resume();
+}
+
 void JyxModelObservers::OnPlaybackStopped() {
     if (m_application.GetDocument() == nullptr) return;
     m_application.UpdateTitleStacks();

@@ -19,6 +19,10 @@ public:
     // The playback control's hook when playback ends: at the first user level the current
     // frame goes back to the beginner animation's last frame (index 2).
     void OnPlaybackStopped();
+    // The playback control's hook each time playback starts or stops: while a scene plays the
+    // drawing and scene tools take no input, cut, copy and delete are off and the cursor is
+    // the arrow; they come back when it stops.
+    void OnPlaybackToggled();
     // Describes the current selection in the status bar's messages (this window has no
     // message labels, so nothing shows).
     void ShowSelectionMessage();

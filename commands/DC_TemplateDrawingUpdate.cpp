@@ -1,11 +1,14 @@
 #include "commands/DC_TemplateDrawingUpdate.h"
 
+#include "commands/DD_TemplateUpdater.h"
+
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_DrawingLevelObj.h"
 #include "scene/CDopeSheetObj.h"
 
 #include "platform/UT_Command.h"
+#include "platform/UT_ComplexCommand.h"
 
 #include <algorithm>
 
@@ -41,10 +44,6 @@ void DC_TemplateDrawingUpdate::FillList(DC_TemplateDrawingList& list) const {
 }
 
 std::unique_ptr<UT_Command> DC_TemplateDrawingUpdate::Perform(const DC_TemplateDrawingList& list,
-                                                              bool /*updateColors*/) {
-    // Replacing a drawing by its template's content needs the library's content reader,
-    // which the scene model does not reach yet: nothing is updated.
-    static_cast<void>(list);
-    static_cast<void>(m_project);
-    return nullptr;
+                                                              bool updateColors) {
+    return DC_TemplateDrawingUpdater(m_project, m_cells, m_columns).BuildUpdateCommand(list, updateColors);
 }

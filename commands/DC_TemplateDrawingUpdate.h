@@ -33,8 +33,9 @@ using DC_TemplateDrawingList = std::map<std::pair<std::int32_t, std::int32_t>, D
 
 // Updates the selected drawings that came from library templates. FillList collects the
 // drawings exposed in the selected frames of the given columns whose source is a template;
-// Perform updates the entries the user checked and returns the undo, or null when nothing
-// was updated.
+// Perform updates the entries the user checked from the templates the project's media
+// manager knows (DC_TemplateDrawingUpdater) and returns the undo, or null when nothing was
+// updated.
 class DC_TemplateDrawingUpdate {
 public:
     DC_TemplateDrawingUpdate(CAnimationSetObj* project, const AS_CellIterator& cells,

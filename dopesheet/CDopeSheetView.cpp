@@ -277,11 +277,7 @@ void CDopeSheetView::OnUpdateDopeSheetRenameCell(GUT_CmdUI* command) {
                     drawings->GetDrawingAtFrame(cells.GetCurrentFrame()) != nullptr);
 }
 
-void CDopeSheetView::OnUpdateEditCell(GUT_CmdUI* command) {
-    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
-    const AS_DopeSheetLevelObj* level = cells.GetCurrentLevel();
-    EnableCellCommand(command, cells.IsSingleCell() && level != nullptr && level->GetKind() != AS_DopeSheetLevelObj::kSound);
-}
+void CDopeSheetView::OnUpdateEditCell(GUT_CmdUI* command) { EnableCellCommand(command, m_impl->CanEditCell()); }
 
 void CDopeSheetView::OnUpdateInsertBlankFrame(GUT_CmdUI* command) {
     const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
@@ -460,6 +456,14 @@ void CDopeSheetView::OnUpdateSendSelectionToSLT(GUT_CmdUI* command) {
     enableCommand(command, m_impl->CanSendSelectionToLightTable());
 }
 void CDopeSheetView::OnSendSelectionToSLT() { (void)m_impl->SendSelectionToLightTable(); }
+void CDopeSheetView::OnMediaExtend() { (void)m_impl->ExtendMedia(); }
+void CDopeSheetView::OnUpdateMediaExtend(GUT_CmdUI* command) {
+    if (command != nullptr) command->Enable(DS_DopeSheetViewImpl::CanExtendMedia());
+}
+void CDopeSheetView::OnUpdateDrawingsFromTemplate() { (void)m_impl->UpdateDrawingsFromTemplate(); }
+void CDopeSheetView::OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* command) {
+    if (command != nullptr) command->Enable(true);
+}
 
 // ---- Sound. Editing a sound in place has no editor: the command stays disabled.
 

@@ -149,6 +149,10 @@ public slots:
     void OnResetWidth();
     void OnUpdateSendSelectionToSLT(GUT_CmdUI* command);
     void OnSendSelectionToSLT();
+    void OnMediaExtend();
+    void OnUpdateMediaExtend(GUT_CmdUI* command);
+    void OnUpdateDrawingsFromTemplate();
+    void OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* command);
     // Sound.
     void OnUpdateEditSound(GUT_CmdUI* command);
     void OnEditSound();

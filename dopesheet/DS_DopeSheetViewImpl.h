@@ -144,6 +144,9 @@ public:
     void AskCreateCycle();
     void AdvancedCycle();
     void EditCell();
+    // Whether the grid opens an editor on the current cell: it takes no edits while it is
+    // read-only, which it always is, so Edit Cell stays off.
+    [[nodiscard]] bool CanEditCell() const;
     // The options of the insert operations: paste mode 1, sub-mode 0.
     [[nodiscard]] static DS_PasteOptions InsertOptions();
     // The options of a paste of clipboard cells: a copy at paste mode 2, drawings left alone.
@@ -191,6 +194,13 @@ public:
     void ChangeElementColor();
     void DefaultElementColor();
     void ResetElementWidths();
+    // The current media-link element has a segment over the selected frames to play again
+    // from its media's start, "IDS_DS_RESET_MEDIA"; false when nothing changed.
+    [[nodiscard]] static bool CanExtendMedia();
+    bool ExtendMedia();
+    // The validation dialog for the selected drawings taken from library templates, then their
+    // update as one step; false when cancelled or nothing was updated.
+    bool UpdateDrawingsFromTemplate();
     [[nodiscard]] bool CanSendSelectionToLightTable() const;
     bool SendSelectionToLightTable();
     [[nodiscard]] static bool SelectionHasContent();

@@ -493,8 +493,16 @@ void DS_DopeSheetViewImpl::AdvancedCycle() {
     (void)dialog.Exec();
 }
 
+bool DS_DopeSheetViewImpl::CanEditCell() const {
+    const AS_CellIteratorObservable& cells = globalCells();
+    const AS_DopeSheetLevelObj* level = cells.GetCurrentLevel();
+    return m_grid != nullptr && m_grid->editTriggers() != QAbstractItemView::NoEditTriggers && cells.IsSingleCell() &&
+           level != nullptr && level->GetKind() != AS_DopeSheetLevelObj::kSound &&
+           cells.GetCurrentCellInView(kCellEditRowView).column >= 0;
+}
+
 void DS_DopeSheetViewImpl::EditCell() {
-    if (m_grid == nullptr) return;
+    if (!CanEditCell()) return;
     const AS_CellRef current = globalCells().GetCurrentCellInView(kCellEditRowView);
     if (current.column < 0) return;
     // Whether an editor opens is the grid's.

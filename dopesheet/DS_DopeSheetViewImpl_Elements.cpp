@@ -1,5 +1,6 @@
 // The dope sheet's edits of whole elements: adding, deleting, renaming, cloning, notes,
-// showing and hiding, stacking order, display colour and width, and the light-table strip.
+// showing and hiding, stacking order, display colour and width, media segments played again
+// from their start, drawings updated from their templates, and the light-table strip.
 #include "dopesheet/CAddLevelDlg.h"
 #include "dopesheet/detail/dsLevelKinds.h"
 #include "dopesheet/CDopeSheetView.h"
@@ -8,9 +9,11 @@
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
 #include "dopesheet/DS_SLTListBox.h"
+#include "dopesheet/DS_TemplateDrawingsUpdate.h"
 
 #include "commands/DC_CloneLevelCommand.h"
 #include "commands/DC_CreateLevelCommand.h"
+#include "commands/DC_MediaCommand.h"
 #include "commands/DC_ModifyElementNoteCommand.h"
 #include "commands/DC_RemoveLevelCommand.h"
 #include "commands/DC_RenameLevelCommand.h"
@@ -20,6 +23,8 @@
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_DopeSheetUpdateData.h"
+#include "scene/AS_MediaLinkLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/PR_UserColorSettings.h"
@@ -30,6 +35,9 @@
 #include "platform/UT_MessageHandler.h"
 
 #include <QtWidgets/QColorDialog>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -306,6 +314,57 @@ void DS_DopeSheetViewImpl::ResetElementWidths() {
     if (PR_UserColorSettings* settings = m_project != nullptr ? m_project->GetUserColorSettings() : nullptr)
         settings->ResetColumnWidths();
     if (m_grid != nullptr) m_grid->ResetColumnWidths();
+}
+
+// ---- Media segments and template drawings.
+
+namespace {
+
+// The current media-link element and the selected frames, first and count; null without one.
+AS_MediaLinkLevelObj* selectedMediaRange(std::int32_t& first, std::int32_t& count) {
+    const AS_CellIteratorObservable& cells = elementCells();
+    AS_MediaLinkLevelObj* level = cells.GetCurrentMediaLinkLevel();
+    if (level == nullptr || cells.IsSelectionEmpty()) return nullptr;
+    first = std::max(cells.GetSelectionFirstFrame(), 0);
+    count = cells.GetSelectionLastFrame() - first + 1;
+    return count > 0 ? level : nullptr;
+}
+
+bool sameSegments(const AS_MediaLinkLevelObj::SegmentList& a, const AS_MediaLinkLevelObj::SegmentList& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const AS_MediaSegment& x, const AS_MediaSegment& y) {
+        return x.GetMedia() == y.GetMedia() && x.GetStart() == y.GetStart() && x.GetStop() == y.GetStop() &&
+               x.GetOffset() == y.GetOffset();
+    });
+}
+
+}  // namespace
+
+bool DS_DopeSheetViewImpl::CanExtendMedia() {
+    std::int32_t first = 0;
+    std::int32_t count = 0;
+    const AS_MediaLinkLevelObj* level = selectedMediaRange(first, count);
+    return level != nullptr && level->FindSegmentAt(first, count) != nullptr;
+}
+
+bool DS_DopeSheetViewImpl::ExtendMedia() {
+    std::int32_t first = 0;
+    std::int32_t count = 0;
+    AS_MediaLinkLevelObj* level = selectedMediaRange(first, count);
+    UT_CommandHistory* history = m_project != nullptr ? m_project->GetCommandHistory() : nullptr;
+    if (level == nullptr || history == nullptr) return false;
+    const AS_CellIteratorObservable& cells = elementCells();
+    auto snapshot = std::make_unique<DC_MediaCommand>(m_project, true, cells, SceneNumber());
+    const AS_MediaLinkLevelObj::SegmentList before = level->GetSegments();
+    if (!level->ResetSegments(first, count) || sameSegments(before, level->GetSegments())) return false;
+    history->Record(std::move(snapshot), UT_GetLocalizedString("IDS_DS_RESET_MEDIA", kElementStrings));
+    if (AS_DopeSheetNotifProxy* broadcaster = m_project->GetNotifProxy())
+        broadcaster->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, cells);
+    return true;
+}
+
+bool DS_DopeSheetViewImpl::UpdateDrawingsFromTemplate() {
+    const AS_CellIteratorObservable& cells = elementCells();
+    return DS_TemplateDrawingsUpdate::Run(m_project, cells, DS_TemplateDrawingsUpdate::SelectedColumns(cells), m_view);
 }
 
 bool DS_DopeSheetViewImpl::CanSendSelectionToLightTable() const {

@@ -1,9 +1,13 @@
 #include "dopesheet/DS_SLTListBox.h"
 
 #include "dopesheet/DS_DopeSheetGrid.h"
+#include "dopesheet/DS_SLTListBoxItem.h"
 
 #include "color/CM_ColorEditorObservable.h"
+#include "gui/UI_MenuDefinition.h"
 #include "gui/command/GUT_ActionTargetList.h"
+#include "gui/command/GUT_PopupMenu.h"
+#include "render/views/JyxAppCommandInterface.h"
 #include "platform/GUT_CmdUI.h"
 #include "platform/UT_ResourceImages.h"
 #include "scene/AS_CompositionOrder.h"
@@ -16,25 +20,14 @@
 
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
-#include <QtWidgets/QCheckBox>
-#include <QtWidgets/QStyle>
-#include <QtWidgets/QStyleOption>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QStyledItemDelegate>
 
 #include <algorithm>
 
 namespace slt_list {
 
-constexpr int kKeyRole = Qt::UserRole + 1;     // the item's entry key, three ints
 constexpr std::int32_t kCodeSceneGone = 1;  // every pin of the update's scene goes
-
-QVariant KeyToVariant(const DS_LightTableKey& key) { return QVariantList{key.scene, key.level, key.drawing}; }
-
-DS_LightTableKey KeyFromVariant(const QVariant& value) {
-    const QVariantList parts = value.toList();
-    if (parts.size() != 3) return {};
-    return {parts[0].toInt(), parts[1].toInt(), parts[2].toInt()};
-}
 
 std::uint32_t PackedBase(const QWidget* widget) {
     const QColor base = widget->palette().color(QPalette::Base);
@@ -42,52 +35,21 @@ std::uint32_t PackedBase(const QWidget* widget) {
            (static_cast<std::uint32_t>(base.blue()) << 16);
 }
 
-// Paints one pinned drawing in the fixed layout of the strip's items.
+// Paints each item through the item itself.
 class Delegate : public QStyledItemDelegate {
 public:
     Delegate(DS_SLTListBox* list, const QPixmap* overlay, const QPixmap* underlay)
         : QStyledItemDelegate(list), m_list(list), m_overlay(overlay), m_underlay(underlay) {}
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return {DS_SLTListBox::kItemWidth, DS_SLTListBox::kItemHeight};
+        return {DS_SLTListBoxItem::kWidth, DS_SLTListBoxItem::kHeight};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const auto* item = dynamic_cast<const DS_SLTListBoxItem*>(m_list->item(index.row()));
         const DS_LightTableEntry* entry =
-            m_list->GetControl() != nullptr ? m_list->GetControl()->Find(KeyFromVariant(index.data(kKeyRole))) : nullptr;
-        if (entry == nullptr) return;
-        painter->save();
-        painter->translate(option.rect.topLeft());
-        QStyle* style = m_list->style();
-        QStyleOption frame;
-        frame.palette = m_list->palette();
-        frame.rect = QRect(QPoint(1, 1), QPoint(33, 23));
-        style->drawPrimitive(QStyle::PE_Frame, &frame, painter, m_list);
-        QStyleOptionButton box;
-        static const QSize boxSize = QCheckBox().sizeHint();
-        box.rect = QRect(QPoint(17 - boxSize.width() / 2, 12 - boxSize.height() / 2), boxSize);
-        box.state = QStyle::State_Enabled | (entry->visible != 0 ? QStyle::State_On : QStyle::State_Off);
-        box.palette = m_list->palette();
-        style->drawControl(QStyle::CE_CheckBox, &box, painter, m_list);
-        frame.rect = QRect(QPoint(36, 1), QPoint(68, 23));
-        style->drawPrimitive(QStyle::PE_Frame, &frame, painter, m_list);
-        const QPixmap& icon = entry->overlay != 0 ? *m_overlay : *m_underlay;
-        if (!icon.isNull()) {
-            const QRect at(QPoint(0, 0), icon.size());
-            painter->drawPixmap(at.translated(DS_SLTListBox::kSwitchArea.center() - at.center()), icon);
-        }
-        frame.rect = DS_SLTListBox::kPictureFrame;
-        style->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, painter, m_list);
-        const QRect picture(QPoint(0, 0), entry->picture.size());
-        painter->drawPixmap(picture.translated(DS_SLTListBox::kPictureArea.center() - picture.center()), entry->picture);
-        frame.rect = DS_SLTListBox::kNameArea;
-        style->drawPrimitive(QStyle::PE_Frame, &frame, painter, m_list);
-        const QFontMetrics metrics(m_list->font());
-        const QRect name = DS_SLTListBox::kNameArea.adjusted(2, 0, -2, 0);
-        const bool fits = metrics.horizontalAdvance(entry->name) <= name.width();
-        style->drawItemText(painter, name, (fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter,
-                            m_list->palette(), true, metrics.elidedText(entry->name, Qt::ElideRight, name.width()));
-        painter->restore();
+            item != nullptr && m_list->GetControl() != nullptr ? m_list->GetControl()->Find(item->GetKey()) : nullptr;
+        if (entry != nullptr) item->Paint(*painter, option.rect, *entry, *m_overlay, *m_underlay);
     }
 
 private:
@@ -112,6 +74,7 @@ DS_SLTListBox::DS_SLTListBox(QWidget* parent) : UI_DragListBox(parent, QStringLi
     setUniformItemSizes(true);
     SetFixedRowCount(1);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    setAccessibleName(tr("Light Table"));
     m_overlayIcon = UT_LoadResourcePixmap(u"icons/DopeSheetLib/slt_overlay.png");
     m_underlayIcon = UT_LoadResourcePixmap(u"icons/DopeSheetLib/slt_underlay.png");
     setItemDelegate(new slt_list::Delegate(this, &m_overlayIcon, &m_underlayIcon));  // a child
@@ -123,6 +86,7 @@ DS_SLTListBox::DS_SLTListBox(QWidget* parent) : UI_DragListBox(parent, QStringLi
     connect(this, &UI_DragListBox::ItemMoved, this, &DS_SLTListBox::OnItemMoved);
     connect(this, &QWidget::customContextMenuRequested, this, &DS_SLTListBox::OnContextMenuRequested);
     connect(&m_timer, &QTimer::timeout, this, &DS_SLTListBox::OnTimer);
+    LoadMenus();
 }
 
 DS_SLTListBox::~DS_SLTListBox() {
@@ -149,14 +113,13 @@ void DS_SLTListBox::SetProject(CAnimationSetObj* project) {
 }
 
 DS_LightTableKey DS_SLTListBox::KeyAt(int position) const {
-    const QListWidgetItem* entry = item(position);
-    return entry != nullptr ? slt_list::KeyFromVariant(entry->data(slt_list::kKeyRole)) : DS_LightTableKey{};
+    const auto* entry = dynamic_cast<const DS_SLTListBoxItem*>(item(position));
+    return entry != nullptr ? entry->GetKey() : DS_LightTableKey{};
 }
 
 void DS_SLTListBox::Append(const DS_LightTableEntry& entry) {
-    auto* added = new QListWidgetItem(this);  // the list owns its items
-    added->setData(slt_list::kKeyRole, slt_list::KeyToVariant(entry.key));
-    added->setSizeHint({kItemWidth, kItemHeight});
+    auto* added = new DS_SLTListBoxItem(this, entry.key);  // the list owns its items
+    added->setText(entry.name);  // what assistive tools read; the item paints the name itself
 }
 
 void DS_SLTListBox::AddByKey(const DS_LightTableKey& key) {
@@ -336,9 +299,9 @@ void DS_SLTListBox::OnClicked(int position, const QPoint& point) {
     if (clicked == nullptr || m_control == nullptr) return;
     const QPoint local = point - visualItemRect(clicked).topLeft();
     const DS_LightTableKey key = KeyAt(position);
-    if (kCheckArea.contains(local)) {
+    if (DS_SLTListBoxItem::kCheckArea.contains(local)) {
         m_control->ToggleVisible(key);
-    } else if (kSwitchArea.contains(local)) {
+    } else if (DS_SLTListBoxItem::kSwitchArea.contains(local)) {
         m_control->ToggleOverlay(key);
     } else {
         return;
@@ -350,6 +313,23 @@ void DS_SLTListBox::OnContextMenuRequested(const QPoint& point) {
     if (m_control == nullptr) return;
     const QListWidgetItem* at = itemAt(point);
     m_control->SetCurrentIndex(at != nullptr ? row(at) : -1);
+    m_shownMenu = at != nullptr ? m_elementMenu : m_allMenu;
+    if (m_shownMenu != nullptr) m_shownMenu->popup(viewport()->mapToGlobal(point));
+}
+
+void DS_SLTListBox::LoadMenus() {
+    if (g_AppCommandInterface == nullptr) return;
+    UI_MenuMap menus;
+    g_AppCommandInterface->LoadMenus(kMenuFile, nullptr, menus);
+    for (auto& [title, entry] : menus) {
+        QMenu** kept = title == u"sltAll" ? &m_allMenu : title == u"sltElement" ? &m_elementMenu : nullptr;
+        if (kept != nullptr && *kept == nullptr) {
+            *kept = entry.second;
+            (*kept)->setParent(this, (*kept)->windowFlags());
+        } else {
+            delete entry.second;
+        }
+    }
 }
 
 void DS_SLTListBox::mouseReleaseEvent(QMouseEvent* event) {

@@ -15,6 +15,7 @@
 class CAnimationSetObj;
 class DS_DopeSheetGrid;
 class GUT_CmdUI;
+class QMenu;
 
 // The light-table strip at the bottom of the dope sheet: one item per drawing pinned in the
 // drawing view's static light table, from left to right, each with a visibility check box, an
@@ -28,14 +29,8 @@ class DS_SLTListBox : public UI_DragListBox,
     Q_OBJECT
 
 public:
-    static constexpr int kItemWidth = 70;
-    static constexpr int kItemHeight = 112;
     static constexpr int kRefreshIntervalMs = 5000;
-    static constexpr QRect kCheckArea{QPoint(0, 0), QPoint(34, 24)};
-    static constexpr QRect kSwitchArea{QPoint(35, 0), QPoint(69, 24)};
-    static constexpr QRect kPictureFrame{QPoint(1, 26), QPoint(68, 110)};
-    static constexpr QRect kPictureArea{QPoint(1, 26), QPoint(68, 88)};
-    static constexpr QRect kNameArea{QPoint(2, 92), QPoint(67, 109)};
+    static constexpr const char16_t* kMenuFile = u"dope_sheet_slt_menus.xml";
 
     explicit DS_SLTListBox(QWidget* parent);
     ~DS_SLTListBox() override;
@@ -85,7 +80,16 @@ public slots:
     void OnItemMoved(int from, int to);
     // A click at a viewport point on the item at the position.
     void OnClicked(int position, const QPoint& point);
+    // On an item (viewport point) its entry becomes the control's current one and the menu
+    // "sltElement" pops up there; elsewhere the current entry is none and "sltAll" pops up.
     void OnContextMenuRequested(const QPoint& point);
+
+public:
+    // The two context menus of "dope_sheet_slt_menus.xml"; null when the file gave none.
+    [[nodiscard]] QMenu* GetAllMenu() const noexcept { return m_allMenu; }
+    [[nodiscard]] QMenu* GetElementMenu() const noexcept { return m_elementMenu; }
+    // The menu the last context-menu request popped up; null before any.
+    [[nodiscard]] QMenu* GetShownMenu() const noexcept { return m_shownMenu; }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -96,6 +100,7 @@ private:
     void RemoveWhere(const std::function<bool(const DS_LightTableKey&)>& match);
     void AfterRemoval();
     void EnableWithItems(GUT_CmdUI* command) const;
+    void LoadMenus();
 
     DS_DopeSheetGrid* m_grid = nullptr;                   // not owned
     DS_StaticLightTableControl* m_control = nullptr;      // the drawing view's; not owned
@@ -104,4 +109,7 @@ private:
     QTimer m_timer;
     QPixmap m_overlayIcon;
     QPixmap m_underlayIcon;
+    QMenu* m_allMenu = nullptr;      // children of the list
+    QMenu* m_elementMenu = nullptr;
+    QMenu* m_shownMenu = nullptr;
 };

@@ -9,9 +9,11 @@
 #include "drawing/GR_ProbeTable.h"
 #include "drawing/GR_TextNode.h"
 #include "drawing/GR_VectorStroke.h"
+#include "drawing/text/GR_TextLayer.h"
 
 #include "geometry/GR_BezierPathIntersection.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -233,12 +235,31 @@ void GR_VectorDrawingObj::RenderDirect(GR_GraphicOps& /*context*/, std::uint32_t
     // One-colour centre lines come with the layer renderer; until then nothing is drawn.
 }
 
+GR_Contour* GR_VectorDrawingObj::FindFilledContourAt(GR_Point2d point) const {
+    for (GR_LayerNode* node = GetLastLayerNode(); node != nullptr; node = node->GetPreviousLayerNode()) {
+        GR_Layer* layer = node->GetLayer();
+        GR_Contour* contour = layer != nullptr ? layer->FindContourAt(point) : nullptr;
+        if (contour != nullptr && contour->GetFillColor()) return contour;
+    }
+    return nullptr;
+}
+
 bool GR_VectorDrawingObj::IntersectsPath(const GR_BezierPath2d& path) const {
     bool meets = false;
     m_pathStore.ForEachEntry([&meets, &path](const GR_StrokePathEntry& entry) {
         meets = meets || GR_IsInsidePath(*entry.path, path, true) || GR_IntersectsPath(*entry.path, path, false);
     });
-    return meets;
+    if (meets) return true;
+    if (path.GetPointCount() > 0 && FindFilledContourAt(path.GetFirstPoint()) != nullptr) return true;
+    for (GR_TextNode* node = GetFirstTextNode(); node != nullptr; node = node->GetNextTextNode()) {
+        const GR_TextLayer* text = node->GetTextLayer();
+        if (text == nullptr) continue;
+        const std::array<GR_Point2d, 4> corners = text->GetCorners();
+        GR_BezierPath2d outline;
+        for (std::size_t i = 0; i + 1 < corners.size(); ++i) outline.AppendLine(corners[i], corners[i + 1]);
+        if (GR_IsInsidePath(outline, path, true) || GR_IntersectsPath(outline, path, false)) return true;
+    }
+    return false;
 }
 
 void GR_VectorDrawingObj::CopyStrokesAsPaths(std::vector<std::unique_ptr<GR_ColoredBezierPath2d>>& paths) const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 class DB_Archive;
+class GR_Contour;
 class GR_ColoredBezierPath2d;
 class GR_Layer;
 class GR_LayerNode;
@@ -80,7 +81,14 @@ public:
     // colour, a component's outer contour holds its container's colour, none at the top
     // level). Brings the layers' topology up to date; true without layers.
     [[nodiscard]] bool HasConsistentFills() const;
-    // Whether some stored path lies inside the closed path or crosses it.
+    // The filled region at the point (drawing units) of the topmost layer that has one: the
+    // layers from the last to the first, each asked for its innermost region there; a region
+    // without fill colour does not stop the search. Null when none.
+    [[nodiscard]] GR_Contour* FindFilledContourAt(GR_Point2d point) const;
+    // Whether the drawing touches the region of the closed path: some stored path lies inside
+    // it or crosses it, a filled region lies under the path's first point (a lasso drawn
+    // inside a fill that no stroke crosses), or the outline of some text box lies inside it or
+    // crosses it.
     [[nodiscard]] bool IntersectsPath(const GR_BezierPath2d& path) const override;
     // --- rendering ------------------------------------------------------------------------
     // Scene-render flag of the context that walks both trees from the last layer back.

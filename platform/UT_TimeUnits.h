@@ -12,7 +12,7 @@ public:
 
     [[nodiscard]] static UT_TimeUnits& Instance();
 
-    void SetMode(int mode) noexcept { m_mode = mode; }
+    void SetUnit(int mode) noexcept { m_mode = mode; }
     [[nodiscard]] int GetMode() const noexcept { return m_mode; }
 
     // Mode 2: "feet:frames" of the frame number; otherwise the frame number.

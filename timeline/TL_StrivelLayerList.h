@@ -230,6 +230,9 @@ public:
     void ToggleConstantZ(bool state);
     void ClearSelectedPegs();
     void DuplicateDrawing();
+    // The validation dialog for the drawings of the selected elements taken from library
+    // templates, then their update as one step "IDS_DS_UPDATE_DRAWING_CMD".
+    void UpdateDrawingsFromTemplate();
     // Some collected element has one of the kind codes.
     [[nodiscard]] bool HasSelectedElementOfKind(std::int32_t k1, std::int32_t k2, std::int32_t k3) const;
     void LockSelected();
@@ -304,6 +307,16 @@ public:
     // The rename dialog's title key for the element's class; null for a class without one.
     [[nodiscard]] static const char* RenameTitleKey(const AS_DopeSheetLevelObj& level);
     void RenameSelectedElement();
+    // The first selected row's element when it can be cloned or duplicated: a drawing, sound,
+    // media-link or peg element; null otherwise.
+    [[nodiscard]] AS_DopeSheetLevelObj* GetCopyableElement() const;
+    // A clone (sharing the element's content) or a duplicate (with a copy of its own) of that
+    // element beside it, "IDS_TL_CLONE_ELEMENT" or "IDS_TL_DUPLICATE_ELEMENT".
+    void CloneCurrentElement();
+    void DuplicateCurrentElement();
+    // The note dialog on the first selected row's element, "IDS_TL_MODIFY_ELEMENT_NOTE"; a
+    // cancel or the same text records nothing.
+    void ModifyElementNote();
     // The row's element takes the row's visibility toggle: added to `complex`, else one step.
     void SetRowVisibility(std::int32_t row, UT_ComplexCommand* complex);
     void ToggleRowVisibility(std::int32_t position) override;

@@ -43,6 +43,8 @@ constexpr std::size_t kTagLength = 3;
 // replaced (1).
 constexpr std::int32_t kKeepDrawings = 2;
 constexpr std::int32_t kReplaceDrawings = 1;
+// The view of every composition entry, in which a row's column is its entry.
+constexpr std::int32_t kEntryView = 1;
 
 // What a timeline drag carries, by class; borrowed from the drag.
 struct TlDropParts {
@@ -228,10 +230,17 @@ std::int32_t TL_StrivelLayerList::DropOnLayers(TL_DDDragObject* drag, const DS_P
     std::unique_ptr<UT_Command> undo;
     const std::int32_t targetRow = target >= 0 ? GetShownRow(target) : -1;
     if (parts.levels != nullptr && drag->GetDrag() != nullptr) {
-        // The dragged cells go onto the elements from the target row on, from their own frames.
-        if (targetRow >= 0)
-            undo = DD_CreateInternalDropCommand(m_project, scene, *drag->GetDrag(), options, {ColumnOfRow(targetRow)},
-                                                GetDropFirstFrame(drag));
+        // The dragged levels become new elements where they were dropped, their cells at their
+        // own frames: under the target row when dropped onto it, else in front of it (of the
+        // row after it with the after flag), at the end without a row.
+        const bool asChildren = onto && targetRow >= 0;
+        std::int32_t entry = -1;
+        if (asChildren) entry = ColumnOfRow(targetRow).index;
+        else if (targetRow >= 0 && !after) entry = ColumnOfRow(targetRow).index;
+        else if (targetRow >= 0 && targetRow + 1 < GetLayerCount()) entry = ColumnOfRow(targetRow + 1).index;
+        DD_DropOutcome outcome;
+        undo = DD_DropOnCell(*drag->GetDrag(), options, m_project, scene, GetOrder(), kEntryView, entry,
+                             GetDropFirstFrame(drag), true, asChildren, true, outcome);
     } else if (parts.outsideFiles != nullptr && drag->GetDrag() != nullptr) {
         // New elements at the target row (after it with the after flag), from frame 0: they
         // are placed after the element in front of that place.

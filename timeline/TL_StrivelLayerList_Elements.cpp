@@ -1,4 +1,5 @@
-// The layer list's element edits: adding elements, renaming, showing and hiding, arranging
+// The layer list's element edits: adding elements, renaming, cloning, duplicating and
+// annotating them, showing and hiding, arranging
 // them in the hierarchy, deleting them and hanging them under new pegs. Each user action is
 // one undo step under a label of "TL_Strings" (or "DS_Strings" for the arrange commands).
 #include "timeline/TL_StrivelLayerList.h"
@@ -7,10 +8,14 @@
 #include "timeline/TL_LayerKinds.h"
 
 #include "dopesheet/CAddLevelDlg.h"
+#include "dopesheet/DS_AnnotationDlg.h"
+#include "dopesheet/DS_TemplateDrawingsUpdate.h"
 #include "dopesheet/CRenameDlg.h"
 #include "gui/UI_DialogController.h"
 
+#include "commands/DC_CloneLevelCommand.h"
 #include "commands/DC_CreateLevelCommand.h"
+#include "commands/DC_ModifyElementNoteCommand.h"
 #include "commands/DC_ReSwitchLevelCommand.h"
 #include "commands/DC_RemoveLevelCommand.h"
 #include "commands/DC_RenameLevelCommand.h"
@@ -143,6 +148,58 @@ void TL_StrivelLayerList::RenameSelectedElement() {
     DC_RenameLevelCommand command(m_project, true, level->GetId(), dialog.GetName(), scene->GetNumber());
     if (UT_CommandHistory* history = m_project->GetCommandHistory()) (void)history->Execute(command, title);
     else (void)command.Execute();
+}
+
+// ---- Clones, duplicates and notes.
+
+AS_DopeSheetLevelObj* TL_StrivelLayerList::GetCopyableElement() const {
+    CDopeSheetObj* scene = GetScene();
+    const std::int32_t row = FirstSelectedRow();
+    AS_DopeSheetLevelObj* level = scene != nullptr && row >= 0 ? scene->GetLevel(GetRowLevelId(row)) : nullptr;
+    if (level == nullptr) return nullptr;
+    switch (level->GetKind()) {
+    case AS_DopeSheetLevelObj::kVectorDrawing:
+    case AS_DopeSheetLevelObj::kBitmapDrawing:
+    case AS_DopeSheetLevelObj::kSound:
+    case AS_DopeSheetLevelObj::kMediaLink:
+    case AS_DopeSheetLevelObj::kPeg: return level;
+    default: return nullptr;
+    }
+}
+
+void TL_StrivelLayerList::CloneCurrentElement() {
+    const AS_DopeSheetLevelObj* level = GetCopyableElement();
+    if (m_project == nullptr || level == nullptr) return;
+    DC_CloneLevelCommand command(m_project, true, GetScene()->GetNumber(), level->GetId());
+    const UT_String label = UT_GetLocalizedString("IDS_TL_CLONE_ELEMENT", kElementTimelineStrings);
+    if (UT_CommandHistory* history = m_project->GetCommandHistory()) (void)history->Execute(command, label);
+}
+
+void TL_StrivelLayerList::DuplicateCurrentElement() {
+    const AS_DopeSheetLevelObj* level = GetCopyableElement();
+    if (m_project == nullptr || level == nullptr) return;
+    DC_DuplicateLevelCommand command(m_project, true, GetScene()->GetNumber(), level->GetId());
+    const UT_String label = UT_GetLocalizedString("IDS_TL_DUPLICATE_ELEMENT", kElementTimelineStrings);
+    if (UT_CommandHistory* history = m_project->GetCommandHistory()) (void)history->Execute(command, label);
+}
+
+void TL_StrivelLayerList::ModifyElementNote() {
+    CDopeSheetObj* scene = GetScene();
+    const std::int32_t row = FirstSelectedRow();
+    const AS_DopeSheetLevelObj* level = scene != nullptr && row >= 0 ? scene->GetLevel(GetRowLevelId(row)) : nullptr;
+    if (m_project == nullptr || level == nullptr) return;
+    DS_AnnotationDlg dialog(m_dialogParent);
+    dialog.SetText(level->GetNote());
+    if (dialog.Exec() != UI_DialogController::kResultAccepted || dialog.GetText() == level->GetNote()) return;
+    DC_ModifyElementNoteCommand command(m_project, dialog.GetText(), level->GetId(), scene->GetNumber());
+    const UT_String label = UT_GetLocalizedString("IDS_TL_MODIFY_ELEMENT_NOTE", kElementTimelineStrings);
+    if (UT_CommandHistory* history = m_project->GetCommandHistory()) (void)history->Execute(command, label);
+}
+
+void TL_StrivelLayerList::UpdateDrawingsFromTemplate() {
+    std::vector<AS_ViewPosition> elements;
+    if (m_currentCell == nullptr || !CollectSelectedElements(elements, true, true, false)) return;
+    (void)DS_TemplateDrawingsUpdate::Run(m_project, *m_currentCell, std::move(elements), m_dialogParent);
 }
 
 // ---- Visibility.

@@ -174,9 +174,17 @@ void TL_TimelineCommandHandlerQT::OnDopeSheetRenameElement() {
     if (OneRow() != nullptr && dynamic_cast<TL_EffectPrmLayer*>(OneRow()) == nullptr) List()->RenameSelectedElement();
 }
 
-void TL_TimelineCommandHandlerQT::OnCloneColumn() {}
-void TL_TimelineCommandHandlerQT::OnDuplicateColumn() {}
-void TL_TimelineCommandHandlerQT::OnInsertLevelAnnotation() {}
+void TL_TimelineCommandHandlerQT::OnCloneColumn() {
+    if (TL_StrivelLayerList* list = List(); list != nullptr && OneRow() != nullptr) list->CloneCurrentElement();
+}
+
+void TL_TimelineCommandHandlerQT::OnDuplicateColumn() {
+    if (TL_StrivelLayerList* list = List(); list != nullptr && OneRow() != nullptr) list->DuplicateCurrentElement();
+}
+
+void TL_TimelineCommandHandlerQT::OnInsertLevelAnnotation() {
+    if (OneRow() != nullptr && dynamic_cast<TL_EffectPrmLayer*>(OneRow()) == nullptr) List()->ModifyElementNote();
+}
 
 void TL_TimelineCommandHandlerQT::OnUpdateDopeSheetAddElement(GUT_CmdUI* io_cmdUI) {
     const TL_StrivelLayerList* list = List();
@@ -195,16 +203,20 @@ void TL_TimelineCommandHandlerQT::OnUpdateDopeSheetRenameElement(GUT_CmdUI* io_c
     Enable(io_cmdUI, row != nullptr && dynamic_cast<const TL_EffectPrmLayer*>(row) == nullptr);
 }
 
-// Cloning, duplicating and annotating elements are the dope sheet's; here they stay disabled.
-void TL_TimelineCommandHandlerQT::OnUpdateCloneColumn(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, false); }
-void TL_TimelineCommandHandlerQT::OnUpdateDuplicateColumn(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, false); }
+// One element row that can be copied: a drawing, sound, media-link or peg element.
+void TL_TimelineCommandHandlerQT::OnUpdateCloneColumn(GUT_CmdUI* io_cmdUI) {
+    const TL_StrivelLayerList* list = List();
+    Enable(io_cmdUI, list != nullptr && OneRow() != nullptr && list->GetCopyableElement() != nullptr);
+}
+
+void TL_TimelineCommandHandlerQT::OnUpdateDuplicateColumn(GUT_CmdUI* io_cmdUI) { OnUpdateCloneColumn(io_cmdUI); }
 
 void TL_TimelineCommandHandlerQT::OnUpdateInsertLevelAnnotation(GUT_CmdUI* io_cmdUI) {
     if (io_cmdUI == nullptr) return;
     const TL_Layer* row = OneRow();
     const bool update = row != nullptr && !row->GetAnnotation().empty();
     io_cmdUI->text = UT_GetLocalizedString(update ? "IDS_UPDATE_ANNOT" : "IDS_INSERT_ANNOT", "DS_Strings");
-    io_cmdUI->Enable(false);
+    io_cmdUI->Enable(row != nullptr && dynamic_cast<const TL_EffectPrmLayer*>(row) == nullptr);
 }
 
 void TL_TimelineCommandHandlerQT::OnAddVectorElement() {
@@ -635,9 +647,17 @@ void TL_TimelineCommandHandlerQT::OnUpdateDuplicateDrawing(GUT_CmdUI* io_cmdUI) 
     Enable(io_cmdUI, enabled);
 }
 
-// Updating drawings from their template has no effect of its own yet: disabled.
-void TL_TimelineCommandHandlerQT::OnUpdateDrawingsFromTemplate() {}
-void TL_TimelineCommandHandlerQT::OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, false); }
+void TL_TimelineCommandHandlerQT::OnUpdateDrawingsFromTemplate() {
+    if (TL_StrivelLayerList* list = List()) list->UpdateDrawingsFromTemplate();
+}
+
+// A selected drawing element.
+void TL_TimelineCommandHandlerQT::OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* io_cmdUI) {
+    const TL_StrivelLayerList* list = List();
+    Enable(io_cmdUI, list != nullptr && list->HasSelectedElementOfKind(AS_DopeSheetLevelObj::kVectorDrawing,
+                                                                        AS_DopeSheetLevelObj::kBitmapDrawing,
+                                                                        AS_DopeSheetLevelObj::kBitmapDrawing));
+}
 
 // ---- Timing.
 

@@ -14,6 +14,11 @@
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"
+#include "scene/AS_DrawingLevelObj.h"
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_DopeSheetUpdateData.h"
+#include "scene/AS_VectorGraphicLevelObj.h"
+#include "scene/DS_BkgAutoExtention.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/document/JyxDocument.h"
@@ -219,6 +224,51 @@ TEST_F(BackgroundImport, AtTheFirstUserLevelTheImportIsEnabledOnlyOnTheFirstFram
         Global().SetCurrentFrame(c.frame);
         EXPECT_EQ(Enabled(), c.enabled) << c.level << " " << c.frame;
     }
+}
+
+TEST_F(BackgroundImport, AProjectOpenedAtTheFirstLevelStartsAFreshBackgroundListAtItsFirstDrawing) {
+    MessageRecorder messages;
+    const UT_MessageHandlerScope scope(&messages);
+    const auto addLevel = [&](const UT_String& name, std::int32_t frames) {
+        auto level = AS_VectorGraphicLevelObj::Create(name, Scene().NewLevelId());
+        level->SetCells(level->NewDrawingNamed(u"1")->GetId(), 0, frames);
+        const std::int32_t id = level->GetId();
+        EXPECT_TRUE(Scene().AddLevel(std::move(level)));
+        return id;
+    };
+    (void)addLevel(u"Walk", 4);
+    const std::int32_t room = addLevel(u"Room", 7);
+    const std::filesystem::path target = world.Path() / "files" / "room.zvp";
+    std::filesystem::create_directories(target.parent_path());
+    saveTarget = QString::fromStdString(target.string());
+    ASSERT_TRUE(application->GetDocument()->saveAs());
+
+    for (const int userLevel : {3, 1}) {
+        SCOPED_TRACE(userLevel);
+        application->SetUserLevel(userLevel);
+        Global().SetCurrentFrame(5);
+        DS_BkgAutoExtention::GetInstance().SetBackgroundLevels({{Scene().GetNumber(), room}});  // a stale list
+        const JyxDocument* before = application->GetDocument();
+        application->OpenRecent(0);
+        ASSERT_TRUE(
+            RunUntil([&] { return application->GetDocument() != nullptr && application->GetDocument() != before; }));
+        EXPECT_TRUE(DS_BkgAutoExtention::GetInstance().GetBackgroundLevels().empty());
+        EXPECT_EQ(Scene().GetLevel(room)->GetLastExposedFrame(), 6);  // the saved timing, untouched
+        EXPECT_FALSE(Project().IsModified());
+        if (userLevel != 1) continue;
+        // The first drawing element in the scene's order, at its first frame.
+        const AS_DopeSheetLevelObj* first = nullptr;
+        for (std::int32_t i = 0; i < Scene().GetLevelCount() && first == nullptr; ++i)
+            if (dynamic_cast<const AS_DrawingLevelObj*>(Scene().GetEntry(i).level.get()) != nullptr)
+                first = Scene().GetEntry(i).level.get();
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(Global().GetCurrentFrame(), 0);
+        EXPECT_EQ(Global().GetCurrentLevel(), first);
+        ASSERT_FALSE(Global().IsSelectionEmpty());  // that one cell selected
+        EXPECT_EQ(Global().GetSelectionFirstFrame(), 0);
+        EXPECT_EQ(Global().GetSelectionLastFrame(), 0);
+    }
+    for (const UT_String& text : messages.texts) ADD_FAILURE() << UT_CStringFromWString(text);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "tests/app/AppDisplaySwitches.h"
 
+#include "gui/command/GUT_ActionTargetList.h"
 #include "scene/AS_BitmapLevelObj.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
@@ -35,9 +36,14 @@ std::string Text(const GUT_CmdUI& ui) { return UT_QStringFromWString(ui.text).to
 
 // Stands in for the static light table's list: it takes the show-all and hide-all commands
 // while it has the focus.
+// Stands in for the exposure sheet's light-table strip, the commands' named target.
 class LightTableList : public QWidget {
     Q_OBJECT
 public:
+    LightTableList() {
+        setObjectName(QStringLiteral("SLTListBox"));
+        GUT_ActionTargetList::Instance()->AddTarget(this);
+    }
     std::vector<std::string> calls;
 public slots:
     void OnShowAll() { calls.emplace_back("show"); }
@@ -136,13 +142,8 @@ TEST_F(DisplaySwitches, WithoutADocumentTheSwitchesAreDisabledAndOnlyThePreferen
 }
 
 TEST_F(DisplaySwitches, TheStaticLightTableSwitchHidesAllFirstThenShowsAll) {
+    // The strip hears the switch wherever the keyboard is.
     LightTableList list;
-    list.setFocusPolicy(Qt::StrongFocus);
-    list.show();
-    list.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
-    list.setFocus();
-    ASSERT_TRUE(RunUntil([&] { return list.hasFocus(); }));
 
     EXPECT_TRUE(application->IsStaticLightTableShown());
     EXPECT_TRUE(Fill(&JyxApplication::OnUpdateSltOnOff).check);
@@ -190,7 +191,7 @@ TEST_F(DisplaySwitches, TheBackgroundSwitchShowsAHiddenBitmapRowThenHidesIt) {
     EXPECT_EQ(Text(ui), "text");
 }
 
-TEST_F(DisplaySwitches, EditVelocityNeedsALevelWithAPegSide) {
+TEST_F(DisplaySwitches, EditVelocityStaysOffOnEveryKindOfLevelForWantOfAnEditor) {
     CDopeSheetObj* scene = Scene();
     AS_CompositionOrder* order = scene->GetCompositionOrder();
     const std::int32_t bitmap = scene->NewLevelId();
@@ -198,14 +199,12 @@ TEST_F(DisplaySwitches, EditVelocityNeedsALevelWithAPegSide) {
     const std::int32_t sound = scene->NewLevelId();
     ASSERT_TRUE(scene->AddLevel(AS_SoundLevel::CreateWithNewContent(u"Voice", sound)));
     AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
-    cell.SetCurrentCell(0, 1, order->FindLevelIndex(sound));
-    ASSERT_EQ(cell.GetCurrentLevel(), scene->GetLevel(sound));
-    EXPECT_FALSE(Fill(&JyxApplication::OnUpdateEditVelocity).enabled);
-    cell.SetCurrentCell(0, 1, order->FindLevelIndex(bitmap));
-    ASSERT_EQ(cell.GetCurrentLevel(), scene->GetLevel(bitmap));
-    EXPECT_TRUE(Fill(&JyxApplication::OnUpdateEditVelocity).enabled);
-    application->OnEditVelocity();  // no effect of its own
-    EXPECT_EQ(cell.GetCurrentLevel(), scene->GetLevel(bitmap));
+    for (const std::int32_t id : {sound, bitmap}) {
+        cell.SetCurrentCell(0, 1, order->FindLevelIndex(id));
+        ASSERT_EQ(cell.GetCurrentLevel(), scene->GetLevel(id));
+        EXPECT_FALSE(Fill(&JyxApplication::OnUpdateEditVelocity).enabled);
+    }
+    ASSERT_NE(cell.GetCurrentPegBase(), nullptr);  // the bitmap level has a peg side
 }
 
 #include "JyxDisplayToggles_test.moc"

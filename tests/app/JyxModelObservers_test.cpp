@@ -25,6 +25,8 @@
 #include "tools/framework/DT_DrawingToolManager.h"
 
 #include "platform/GUT_CmdUI.h"
+#include "platform/PL_KeyModifiers.h"
+#include "platform/PL_WindowRef.h"
 #include "platform/PR_PrefsGUI.h"
 #include "platform/PR_PrefsRend.h"
 #include "platform/UT_CommandHistory.h"
@@ -127,4 +129,40 @@ TEST_F(Wiring, ASceneSwitchRefillsTheCameraChooserAndGivesTheDrawingViewTheScene
     const QPointer<CameraListWidgetWin> guard(own);
     application->TearDownViews();
     EXPECT_TRUE(guard.isNull());
+}
+
+TEST_F(Wiring, WhileAScenePlaysTheDrawingAndSceneToolsTakeNoInputAndCopyCutDeleteAreOff) {
+    CInteractivePlaybackControl* playback = application->GetPlaybackControl();
+    DT_DrawingToolManager* drawingTools = application->GetDrawingToolManager();
+    SP_ScenePlanningToolManager* sceneTools = application->GetSceneToolManager();
+    ASSERT_NE(playback, nullptr);
+    ASSERT_NE(drawingTools, nullptr);
+    ASSERT_NE(sceneTools, nullptr);
+    const auto enabled = [&](void (DT_DrawingToolManager::*enabler)(GUT_CmdUI*)) {
+        GUT_CmdUI ui;
+        ui.enabled = true;
+        (drawingTools->*enabler)(&ui);
+        return ui.enabled;
+    };
+    const UT_Point point{10, 10};
+    const float pressure = 1.0F;
+
+    playback->OnPlayStop();
+    ASSERT_TRUE(application->IsPlaying());
+    EXPECT_TRUE(drawingTools->IsSuspended());
+    EXPECT_TRUE(sceneTools->IsSuspended());
+    EXPECT_FALSE(sceneTools->OnPointerEvent(CToolManagerInterface::kPress, PL_KeyModifiers(), &point, &pressure, 1,
+                                            PL_WindowRef()));
+    for (auto enabler : {&DT_DrawingToolManager::updateCut, &DT_DrawingToolManager::updateCopy,
+                         &DT_DrawingToolManager::OnUpdateClear})
+        EXPECT_FALSE(enabled(enabler));
+
+    // A stop by the command and a restart at a new rate both leave the tools as playback leaves them.
+    playback->Restart();
+    EXPECT_TRUE(drawingTools->IsSuspended());
+    EXPECT_TRUE(sceneTools->IsSuspended());
+    playback->OnPlayStop();
+    ASSERT_FALSE(application->IsPlaying());
+    EXPECT_FALSE(drawingTools->IsSuspended());
+    EXPECT_FALSE(sceneTools->IsSuspended());
 }

@@ -7,9 +7,11 @@
 #include "gui/UI_OKCancelButtons.h"
 #include "gui/command/GUT_Action.h"
 
+#include "platform/PR_Preferences.h"
 #include "platform/PR_PrefsGUI.h"
 #include "platform/PR_PrefsRend.h"
 #include "platform/UT_MessageHandlerScope.h"
+#include "platform/UT_TimeUnits.h"
 #include "tests/support/MessageRecorder.h"
 
 #include <QtCore/QTimer>
@@ -85,6 +87,57 @@ TEST_F(PreferencesRun, AShortcutTypedInThePreferencesIsKeptForTheNextStart) {
     QAction* item = FindMenuItem(again.GetMainWindow()->menuBar(), command->GetAction());
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->shortcut(), typed);
+    for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
+}
+
+// Presses OK in the next modal dialog; a dialog that went wrong is closed after a while so
+// that it cannot hold the test.
+void AcceptNextDialog() {
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog == nullptr) return;
+        auto* buttons = dialog->findChild<UI_OKCancelButtons*>(QStringLiteral("m_OKCancelButtons"));
+        if (buttons == nullptr) {
+            dialog->close();
+            return;
+        }
+        QTest::mouseClick(buttons->GetOKButton(), Qt::LeftButton);
+    });
+}
+
+TEST_F(PreferencesRun, TheStoredTimeUnitReachesTheRulersAtStartAndAfterThePreferences) {
+    struct Case {
+        std::int32_t stored;
+        std::int32_t afterDialog;
+        const char16_t* frame16AtStart;  // the ruler's text of frame index 16
+        const char16_t* frame16After;
+    };
+    const Case cases[] = {
+        {UT_TimeUnits::kFrames, UT_TimeUnits::kFeetAndFrames, u"17", u"1:1"},
+        {UT_TimeUnits::kFeetAndFrames, UT_TimeUnits::kFrames, u"1:1", u"17"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ASSERT_TRUE(PR_Preferences::WriteInt(u"UIColors", u"timeMeasurementUnit", c.stored));
+        PR_Preferences::Instance().Reset();  // the start reads the store again
+        UT_TimeUnits::Instance().SetUnit(c.afterDialog);  // what an earlier run left
+        AppCommandLine commandLine;
+        WqApplication application(commandLine.argc, commandLine.argv.data());
+        const UT_MessageHandlerScope scope(&recorder);
+        EXPECT_EQ(UT_TimeUnits::Instance().FormatFrame(16), c.frame16AtStart);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return application.GetDocument() != nullptr; }, 10000));
+
+        PR_Preferences::Instance().SetTimeMeasurementUnit(c.afterDialog);
+        GUT_Action* command = application.GetActionTable().FindAction(kCommand);
+        ASSERT_NE(command, nullptr);
+        QAction* item = FindMenuItem(application.GetMainWindow()->menuBar(), command->GetAction());
+        ASSERT_NE(item, nullptr);
+        AcceptNextDialog();
+        item->trigger();
+        EXPECT_EQ(UT_TimeUnits::Instance().FormatFrame(16), c.frame16After);
+        EXPECT_TRUE(application.GetMainWindow()->close());
+    }
+    UT_TimeUnits::Instance().SetUnit(UT_TimeUnits::kFrames);
     for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
 }
 

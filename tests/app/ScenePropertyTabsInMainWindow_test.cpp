@@ -125,7 +125,7 @@ TEST_F(ScenePropertyTabsInMainWindow, ARotationTypedIntoThePegTabTurnsTheElement
     EXPECT_EQ(history.GetUndoCount(), steps + 1);
 }
 
-TEST_F(ScenePropertyTabsInMainWindow, TheVelocityButtonsRunTheApplicationsVelocityCommandWhereALevelHasAPegSide) {
+TEST_F(ScenePropertyTabsInMainWindow, TheVelocityButtonsCarryTheVelocityCommandAndStayOffWithoutAnEditor) {
     ProgramRun run;
     WqApplication& application = run.application;
     ASSERT_TRUE(RunUntilLong([&] { return application.GetDocument() != nullptr; }));
@@ -146,21 +146,12 @@ TEST_F(ScenePropertyTabsInMainWindow, TheVelocityButtonsRunTheApplicationsVeloci
         EXPECT_EQ(button->defaultAction(), velocity->GetAction());
     }
 
-    // A peg is current: the command is there, validated at idle time.
+    // A peg is current: the command is validated at idle time and stays off all the same.
     dock->GetTabs()->setCurrentWidget(tabs->GetPegTab());
     (void)BuildAndSelectPeg(*project);
-    EXPECT_TRUE(RunUntilLong([&] { return buttons[0]->isEnabled(); }));
-
-    // A sound level has no motion to time: the command is off.
-    CDopeSheetObj& scene = *project->GetCurrentScene();
-    const std::int32_t sound = scene.NewLevelId();
-    ASSERT_TRUE(scene.AddLevel(AS_SoundLevel::CreateWithNewContent(u"Voice", sound)));
-    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
-    const AS_ViewPosition column = scene.GetCompositionOrder()->GetViewPosition(1, sound);
-    cell.SetCurrentCell(0, column.kind, column.index);
-    ASSERT_EQ(cell.GetCurrentLevel(), scene.GetLevel(sound));
+    ASSERT_TRUE(RunUntilLong([&] { return AS_CellIteratorObservable::GetGlobal().GetCurrentPegBase() != nullptr; }));
     EXPECT_TRUE(RunUntilLong([&] { return !velocity->GetAction()->isEnabled(); }));
-    EXPECT_FALSE(buttons[0]->isEnabled());
+    for (QToolButton* button : buttons) EXPECT_FALSE(button->isEnabled());
 }
 
 }  // namespace scene_property_tabs_app_test

@@ -269,3 +269,21 @@ TEST_F(CellEditingTest, ExtendingASingleExposedCellAsksForTheLastFrame) {
     ExpectOneStep({a}, "IDS_CHANGE_EXPOSURE", [&] { view->OnExtendExposure(); });
     EXPECT_EQ(Cells(*a), "1 2 2 2 3 ");
 }
+
+TEST_F(CellEditingTest, EditCellIsOffOnEveryCellForTheReadOnlyGridAndChangesNothing) {
+    AS_VectorGraphicLevelObj* a = AddNamedLevel(u"A", 3);
+    MakeView();
+    ASSERT_NE(Impl().GetGrid(), nullptr);
+    for (const int frame : {0, 2, 5}) {  // exposed cells and an empty one
+        Select(frame, 0, frame, 0);
+        GUT_CmdUI ui;
+        ui.enabled = true;
+        view->OnUpdateEditCell(&ui);
+        EXPECT_FALSE(ui.enabled) << frame;
+    }
+    const std::size_t steps = History().GetUndoCount();
+    view->OnEditCell();
+    EXPECT_TRUE(Impl().GetGrid()->findChildren<QLineEdit*>().isEmpty());
+    EXPECT_EQ(History().GetUndoCount(), steps);
+    EXPECT_EQ(Cells(*a), "1 2 3 ");
+}

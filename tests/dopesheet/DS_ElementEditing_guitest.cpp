@@ -9,6 +9,11 @@
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "gui/UI_OKCancelButtons.h"
 #include "scene/AS_CompositionOrder.h"
+#include "scene/AS_MediaLinkLevelObj.h"
+#include "scene/AS_MediaManager.h"
+#include "scene/AS_MediaObj.h"
+#include "scene/AS_MediaSegment.h"
+#include "scene/TB_Node.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetObserverInterface.h"
 #include "scene/PR_UserColorSettings.h"
@@ -20,6 +25,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -349,4 +355,114 @@ TEST_F(ElementEditingTest, RemoveBlankFrameClearsLikeClear) {
     Select(1, 0, 1, 0);
     view->OnClear();
     EXPECT_EQ(Cells(*a), removed);
+}
+
+// ---- Media segments and template drawings.
+
+namespace {
+
+// A template scene of one drawing shown for `frames` frames: the media a media link plays.
+std::unique_ptr<CDopeSheetObj> MediaScene(std::int32_t frames) {
+    auto scene = std::make_unique<CDopeSheetObj>();
+    scene->Init(1, u"Template", nullptr);
+    auto level = AS_VectorGraphicLevelObj::Create(u"Walk", scene->NewLevelId());
+    level->SetCells(level->NewDrawingNamed(u"1")->GetId(), 0, frames);
+    (void)scene->AddLevel(std::move(level));
+    return scene;
+}
+
+struct Segment {
+    std::int32_t start;
+    std::int32_t stop;
+    std::int32_t offset;
+    bool operator==(const Segment&) const = default;
+};
+
+std::vector<Segment> SegmentsOf(const AS_MediaLinkLevelObj& level) {
+    std::vector<Segment> segments;
+    for (const AS_MediaSegment& s : level.GetSegments()) segments.push_back({s.GetStart(), s.GetStop(), s.GetOffset()});
+    return segments;
+}
+
+}  // namespace
+
+class MediaExtendTest : public ElementEditingTest {
+protected:
+    MediaExtendTest() {
+        (void)project.GetMediaManager()->RegisterTemplateNode(&walkNode);
+        AS_MediaObj* walk = project.GetMediaManager()->GetOrCreateForTemplate(walkNode);
+        walk->SetScene(MediaScene(10));
+        auto created = AS_MediaLinkLevelObj::CreateWithNewContent(u"Crowd", scene->NewLevelId());
+        created->SetMediaManager(project.GetMediaManager());
+        created->SetMediaCells(walk, 4, 0, 1);  // media frame 5 at frame 0
+        media = created.get();
+        (void)scene->AddLevel(std::move(created));
+    }
+    ~MediaExtendTest() override {
+        view.reset();
+        (void)project.GetMediaManager()->UnregisterTemplateNode(walkNode.GetId());
+    }
+    [[nodiscard]] static bool Enabled(CDopeSheetView& sheet) {
+        GUT_CmdUI ui;
+        ui.enabled = false;
+        sheet.OnUpdateMediaExtend(&ui);
+        return ui.enabled;
+    }
+
+    TB_Node walkNode{UT_UniqueId(0x10u, 0x1u), u"Walk cycle", u"Global/Walk cycle", true};
+    AS_MediaLinkLevelObj* media = nullptr;
+};
+
+TEST_F(MediaExtendTest, ExtendMediaPlaysTheSegmentFromItsStartAsOneStepThatUndoesExactly) {
+    CDopeSheetView& sheet = MakeView();
+    const std::vector<Segment> before{{0, 1, 4}};
+    ASSERT_EQ(SegmentsOf(*media), before);
+    Select(5, 0, 6, 0);  // no segment there
+    EXPECT_FALSE(Enabled(sheet));
+    sheet.OnMediaExtend();
+    EXPECT_TRUE(History().IsUndoEmpty());
+
+    Select(0, 0, 0, 0);
+    ASSERT_TRUE(Enabled(sheet));
+    SceneNotificationLog log;
+    project.GetNotifProxy()->AddObserver(&log);
+    sheet.OnMediaExtend();
+    project.GetNotifProxy()->RemoveObserver(&log);
+    const std::vector<Segment> after{{0, 10, 0}};
+    EXPECT_EQ(SegmentsOf(*media), after);
+    ASSERT_EQ(History().GetUndoCount(), 1U);
+    EXPECT_EQ(History().GetUndoLabel(), Label("IDS_DS_RESET_MEDIA"));
+    EXPECT_NE(std::find(log.records.begin(), log.records.end(), std::pair<std::int32_t, std::int32_t>{3, 24}),
+              log.records.end());
+
+    // Already played from its start: nothing more to record.
+    sheet.OnMediaExtend();
+    EXPECT_EQ(History().GetUndoCount(), 1U);
+
+    ASSERT_TRUE(History().Undo());
+    EXPECT_EQ(SegmentsOf(*media), before);
+    ASSERT_TRUE(History().Redo());
+    EXPECT_EQ(SegmentsOf(*media), after);
+}
+
+TEST_F(ElementEditingTest, UpdateFromTemplateListsTheSelectedTemplateDrawingsAndAnUnknownTemplateRecordsNothing) {
+    AS_VectorGraphicLevelObj* a = AddNamedLevel(u"A", 3);
+    a->FindDrawingByName(u"2")->SetUniqueIds(UT_UniqueId(2, 1), UT_UniqueId(1, 1), UT_UniqueId(1, 9));
+    CDopeSheetView& sheet = MakeView();
+    GUT_CmdUI ui;
+    sheet.OnUpdateUpdateDrawingsFromTemplate(&ui);
+    EXPECT_TRUE(ui.enabled);
+    Select(0, 0, 2, 0);
+    for (const bool accept : {false, true}) {
+        int listed = -1;
+        AnswerNextDialog([&](QWidget* dialog) {
+            if (auto* list = dialog->findChild<QTreeWidget*>()) listed = list->topLevelItemCount();
+            if (auto* buttons = dialog->findChild<UI_OKCancelButtons*>())
+                (accept ? buttons->GetOKButton() : buttons->GetCancelButton())->click();
+        });
+        sheet.OnUpdateDrawingsFromTemplate();
+        EXPECT_EQ(listed, 1) << accept;
+        EXPECT_TRUE(History().IsUndoEmpty()) << accept;  // the library has no such template
+        EXPECT_EQ(Cells(*a), "1 2 3 ");
+    }
 }

@@ -2,11 +2,22 @@
 
 #include "dopesheet/DS_SLTListBox.h"
 
+#include "gui/UI_ActionTable.h"
+#include "gui/UI_MenuDefinition.h"
+#include "render/views/JyxAppCommandInterface.h"
+#include "tests/gui/ProgramResources.h"
+
 #include "platform/GUT_CmdUI.h"
+#include "platform/UT_CommandHistory.h"
 #include "platform/UT_Command.h"
 #include "scene/AS_DopeSheetUpdateData.h"
 
+#include <QtGui/QAction>
+#include <QtWidgets/QMenu>
+
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -125,6 +136,102 @@ TEST_F(LightTableListTest, OnlyTheDopeSheetsOwnCellDragIsTaken) {
     EXPECT_TRUE(strip->Drop(options, source));
     EXPECT_EQ(strip->count(), 1);
     grid->SetOwnDrag(false);
+}
+
+}  // namespace
+
+namespace {
+
+// The application's menu loading over an empty action table: the strip's menus name their
+// commands inline.
+class StripMenuServices : public JyxAppCommandInterface {
+public:
+    CCanvasViewInterface* GetFocusedCanvasView() override { return nullptr; }
+    bool IsDopeSheetActive() override { return true; }
+    bool IsDrawingViewActive() override { return false; }
+    void RefreshAllEditorsLater(CCanvasViewInterface* /*view*/) override {}
+    CToolManagerInterface* GetCurrentToolManager() override { return nullptr; }
+    bool IsPlaying() override { return false; }
+    bool IsArtLibraryVisible() override { return false; }
+    void OnToolChanged(bool /*textTool*/) override {}
+    void NotifyCanvasHosts(bool /*active*/) override {}
+    void LoadMenus(const UT_String& file, QWidget* parent, UI_MenuMap& map) override {
+        map.clear();
+        UI_LoadMenuDefinition(file, table, parent, &map);
+    }
+    UI_ActionTable table;
+};
+
+class LightTableMenusTest : public LightTableListTest {
+protected:
+    void SetUp() override {
+        previous = g_AppCommandInterface;
+        g_AppCommandInterface = &services;
+        LightTableListTest::SetUp();
+    }
+    void TearDown() override {
+        LightTableListTest::TearDown();
+        g_AppCommandInterface = previous;
+    }
+    // Each entry's visibility and placement in list order, "v/o" per entry, then the count.
+    [[nodiscard]] std::string State() {
+        std::string state;
+        for (int i = 0; i < strip->count(); ++i) {
+            const DS_LightTableEntry* entry = control.Find(strip->KeyAt(i));
+            state += std::to_string(entry->visible) + "/" + std::to_string(entry->overlay) + " ";
+        }
+        return state + "(" + std::to_string(strip->count()) + ")";
+    }
+    // Opens the context menu over the item (or the free space for -1) and chooses the item
+    // with the text.
+    void Choose(int position, const QString& text) {
+        const QPoint at = position >= 0 ? strip->visualItemRect(strip->item(position)).center()
+                                        : QPoint(strip->viewport()->width() - 5, 50);
+        strip->OnContextMenuRequested(at);
+        QMenu* menu = strip->GetShownMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu, position >= 0 ? strip->GetElementMenu() : strip->GetAllMenu());
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text() == text) chosen = action;
+        ASSERT_NE(chosen, nullptr) << text.toStdString();
+        menu->hide();
+        chosen->trigger();
+    }
+
+    ProgramResources resources;
+    StripMenuServices services;
+    JyxAppCommandInterface* previous = nullptr;
+};
+
+TEST_F(LightTableMenusTest, EachMenuCommandChangesTheLightTableAndLeavesTheHistoryAlone) {
+    ASSERT_NE(strip->GetElementMenu(), nullptr);
+    ASSERT_NE(strip->GetAllMenu(), nullptr);
+    EXPECT_EQ(strip->GetElementMenu()->parent(), strip.get());
+    PinAll();
+    ASSERT_EQ(State(), "1/0 1/0 (2)");
+    const struct {
+        int position;  // the item right-clicked; -1 the free space
+        const char* text;
+        const char* after;
+    } cases[] = {
+        {1, "Show/Hide", "1/0 0/0 (2)"},
+        {0, "Show All", "1/0 1/0 (2)"},
+        {1, "Hide All Others", "0/0 1/0 (2)"},
+        {-1, "Show All", "1/0 1/0 (2)"},
+        {-1, "Hide All", "0/0 0/0 (2)"},
+        {-1, "Overlay All", "0/1 0/1 (2)"},
+        {0, "Underlay All", "0/0 0/0 (2)"},
+        {0, "Remove from Light Table", "0/0 (1)"},
+        {-1, "Remove All", "(0)"},
+    };
+    const std::size_t steps = project.GetCommandHistory()->GetUndoCount();
+    for (const auto& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(Choose(c.position, QString::fromLatin1(c.text))) << c.text;
+        EXPECT_EQ(State(), c.after) << c.text;
+        EXPECT_EQ(project.GetCommandHistory()->GetUndoCount(), steps) << c.text;  // display state only
+    }
+    EXPECT_TRUE(control.GetEntries().empty());
 }
 
 }  // namespace

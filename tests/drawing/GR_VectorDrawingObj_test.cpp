@@ -1,4 +1,9 @@
 #include "DrawingTestSupport.h"
+#include "PaintTestSupport.h"
+
+#include "drawing/GR_Contour.h"
+#include "drawing/GR_TextNode.h"
+#include "drawing/text/GR_TextLayer.h"
 
 #include "geometry/GR_Bezier2d.h"
 
@@ -227,6 +232,47 @@ TEST_F(VectorDrawingTest, ALassoTouchesADrawingWhenAStrokeLiesInsideOrCrossesIt)
     EXPECT_TRUE(drawing.IntersectsPath(around));
     EXPECT_TRUE(drawing.IntersectsPath(across));
     EXPECT_FALSE(drawing.IntersectsPath(elsewhere));
+}
+
+// A lasso drawn inside a fill or around a text box that no stroke crosses.
+class LassoOnFillsTest : public PaintFixture {};
+
+TEST_F(LassoOnFillsTest, ALassoInsideAFillOrAroundATextBoxTouchesTheDrawingAndOneInAnUnfilledShapeDoesNot) {
+    GR_Layer& shape = AddLayer(drawing);
+    (void)Rectangle(shape, 0, 0, 100, 100);
+    GR_Layer& open = AddLayer(drawing);
+    (void)Rectangle(open, 300, 0, 400, 100);  // never painted
+    GR_Paint paint(&access, false, 0.0, 100.0);
+    GR_Contour* filled = paint.PaintAt(50, 50, nullptr);
+    ASSERT_NE(filled, nullptr);
+    EXPECT_EQ(drawing.FindFilledContourAt({50, 50}), filled);
+    EXPECT_EQ(drawing.FindFilledContourAt({350, 50}), nullptr);  // a region without fill
+    EXPECT_EQ(drawing.FindFilledContourAt({200, 50}), nullptr);
+
+    auto text = std::make_unique<GR_TextLayer>();
+    text->SetWidth(50);
+    text->SetFixedWidth(true);
+    text->Translate({500, 0});  // box (500, 0)-(550, 100)
+    std::unique_ptr<UT_Node> node = std::make_unique<GR_TextNode>(std::move(text));
+    ASSERT_TRUE(drawing.InsertTextNode(UT_NodePath{0, 0}, node));
+
+    const auto Ring = [](std::initializer_list<GR_Point2d> points) {
+        GR_BezierPath2d path;
+        for (const GR_Point2d p : points) (void)path.AddPoint(p, true);
+        return path;
+    };
+    const struct {
+        const char* what;
+        GR_BezierPath2d lasso;
+        bool touches;
+    } cases[] = {
+        {"inside the fill", Ring({{20, 20}, {30, 20}, {30, 30}, {20, 30}, {20, 20}}), true},
+        {"inside the unfilled shape", Ring({{320, 20}, {330, 20}, {330, 30}, {320, 30}, {320, 20}}), false},
+        {"around the text box", Ring({{490, -10}, {560, -10}, {560, 110}, {490, 110}, {490, -10}}), true},
+        {"across the text box", Ring({{520, 50}, {600, 50}, {600, 60}, {520, 60}, {520, 50}}), true},
+        {"beside everything", Ring({{700, 20}, {710, 20}, {710, 30}, {700, 20}}), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(drawing.IntersectsPath(c.lasso), c.touches) << c.what;
 }
 
 TEST_F(VectorDrawingTest, StrokesCopyOutAsColouredPathsInLayerOrder) {

@@ -10,6 +10,7 @@
 #include "commands/DD_FileDragAdapter.h"
 #include "commands/DD_TemplateExport.h"
 #include "commands/DD_TemplateMerge.h"
+#include "commands/DC_TemplateDrawingUpdate.h"
 #include "commands/DD_TemplateUpdater.h"
 
 #include "scene/AS_CellIterator.h"
@@ -463,6 +464,30 @@ TEST_F(TemplateUpdateTest, NothingToUpdateGivesNoCommand) {
     ASSERT_EQ(validation.size(), 1U);
     validation.begin()->second.update = false;
     EXPECT_EQ(again.BuildUpdateCommand(validation, false), nullptr);
+}
+
+TEST_F(TemplateUpdateTest, TheSelectionsValidationListUpdatesTheCheckedDrawingsAndUndoTakesThemBack) {
+    AS_CellIterator selected = At(10);
+    selected.SelectRange(1, 10, selected.GetCurrentColumn(), 11, selected.GetCurrentColumn());
+    DC_TemplateDrawingUpdate update(&project, selected, Columns());
+    DC_TemplateDrawingList list;
+    update.FillList(list);
+    ASSERT_EQ(list.size(), 1U);
+    EXPECT_EQ(list.begin()->second.drawingId, leafDrawing->GetId());
+
+    list.begin()->second.update = false;  // the user's choice
+    EXPECT_EQ(update.Perform(list, false), nullptr);
+    ExpectNear(Layers(10).front(), {-50.0, -50.0});
+
+    list.begin()->second.update = true;
+    std::unique_ptr<UT_Command> undo = update.Perform(list, false);
+    ASSERT_NE(undo, nullptr);
+    ExpectNear(Layers(10).front(), {30.0, 40.0});  // the template's content
+    std::unique_ptr<UT_Command> redo = undo->Execute();
+    ExpectNear(Layers(10).front(), {-50.0, -50.0});
+    ASSERT_NE(redo, nullptr);
+    (void)redo->Execute();
+    ExpectNear(Layers(10).front(), {30.0, 40.0});
 }
 
 }  // namespace tb_template_commands_test

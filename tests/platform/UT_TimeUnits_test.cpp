@@ -7,8 +7,8 @@ namespace {
 // The global object, set to a mode for one test and put back to frames afterwards.
 class TimeUnitsMode {
 public:
-    explicit TimeUnitsMode(int mode) { UT_TimeUnits::Instance().SetMode(mode); }
-    ~TimeUnitsMode() { UT_TimeUnits::Instance().SetMode(UT_TimeUnits::kFrames); }
+    explicit TimeUnitsMode(int mode) { UT_TimeUnits::Instance().SetUnit(mode); }
+    ~TimeUnitsMode() { UT_TimeUnits::Instance().SetUnit(UT_TimeUnits::kFrames); }
 };
 
 }  // namespace

@@ -150,13 +150,13 @@ TEST(TL_Rulers, MovingTheMarkerRepaintsTheOldAndTheNewCellOnly) {
 TEST(TL_Rulers, TimeUnitsLabelEveryTenthFrameOrFeetAndFrames) {
     UT_TimeUnits& units = UT_TimeUnits::Instance();
     const int mode = units.GetMode();
-    units.SetMode(UT_TimeUnits::kFrames);
+    units.SetUnit(UT_TimeUnits::kFrames);
     EXPECT_TRUE(units.IsMajorMark(9));
     EXPECT_FALSE(units.IsMajorMark(10));
-    units.SetMode(UT_TimeUnits::kFeetAndFrames);
+    units.SetUnit(UT_TimeUnits::kFeetAndFrames);
     EXPECT_EQ(units.FormatFrame(15), UT_String(std::u16string(u"1:0")));
     EXPECT_TRUE(units.IsMajorMark(31));
-    units.SetMode(mode);
+    units.SetUnit(mode);
 }
 
 TEST(TL_Rulers, TheZoomValueGivesFiveToThirtyPixelsPerColumn) {

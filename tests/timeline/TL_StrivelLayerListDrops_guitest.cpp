@@ -7,6 +7,7 @@
 #include "tests/timeline/TimelineTestResources.h"
 
 #include "tests/support/ExtensionFileImporter.h"
+#include "tests/support/ProjectState.h"
 
 #include "timeline/TL_DDDragObject.h"
 
@@ -325,6 +326,79 @@ TEST_F(DropsTest, TheLayersAreaRefusesSoundsAndDeepDropsOfALevelList) {
                                 nullptr);
     EXPECT_TRUE(list.CanDrop(&wrappedDrag, result, 2, none, false, false));
     EXPECT_TRUE(History().IsUndoEmpty());
+}
+
+TEST_F(DropsTest, ElementsDroppedOnTheLayersAreaBecomeNewElementsWhereTheyWereDropped) {
+    // Entries in order: peg P, then A, B and C at the top level; A is dragged.
+    AS_PegLevelObj& peg = Peg(u"P", 0, 10);
+    AS_VectorGraphicLevelObj& a = Drawing(u"A", 2, "AB");
+    AS_VectorGraphicLevelObj& b = Drawing(u"B", 0, "B");
+    AS_VectorGraphicLevelObj& c = Drawing(u"C", 0, "C");
+    Place(Id(peg) + ":1 " + Id(a) + ":1 " + Id(b) + ":1 " + Id(c) + ":1");
+    AttachAndBuild();
+    History().Clear();
+    // The entries' names in order, a child of the peg marked with ">".
+    const auto entries = [&] {
+        std::string out;
+        for (std::int32_t i = 0; i < Order().GetCount(); ++i) {
+            const AS_DopeSheetLevelObj* level = Order().GetLevelAt(i);
+            if (level == nullptr) continue;
+            if (!out.empty()) out += ' ';
+            if (Order().GetDepth(i) > 1) out += '>';
+            for (const char16_t ch : level->GetName()) out += ch == u' ' ? '_' : static_cast<char>(ch);
+        }
+        return out;
+    };
+    const auto positionOf = [&](const AS_DopeSheetLevelObj& level) {
+        return list.GetRowPosition(list.GetLayer(RowOf(level)));
+    };
+    const struct {
+        const char* where;
+        const AS_DopeSheetLevelObj* target;  // null: dropped below every row
+        bool onto;
+        bool after;
+        const char* entries;
+    } cases[] = {
+        {"in front of C", &c, false, false, "P A B A_2 C"},
+        {"after C", &c, false, true, "P A B C A_2"},
+        {"in front of B", &b, false, false, "P A A_2 B C"},
+        {"onto the peg", &peg, true, false, "P >A_2 A B C"},
+        {"below every row", nullptr, true, false, "P A B C A_2"},
+    };
+    const std::string before = entries();
+    const std::vector<std::uint8_t> bytes = test_support::ProjectStateBytes(project);
+    for (const auto& drop : cases) {
+        SCOPED_TRACE(drop.where);
+        SelectShown({positionOf(a)});
+        std::unique_ptr<TL_DragObject> dragged = list.CreateDragObject(false, false);
+        auto* drag = dynamic_cast<TL_DDDragObject*>(dragged.get());
+        ASSERT_NE(drag, nullptr);
+        const std::int32_t position = drop.target != nullptr ? positionOf(*drop.target) : -1;
+        DS_PasteOptions options;
+        const PL_KeyModifiers none;
+        ASSERT_TRUE(list.CanDrop(drag, options, position, none, drop.onto, drop.after));
+        EXPECT_EQ(list.DropOnLayers(drag, options, position, none, drop.onto, drop.after), 2);
+        const std::string after = entries();
+        EXPECT_EQ(after, drop.entries);
+        ASSERT_EQ(History().GetUndoCount(), 1U);
+        EXPECT_EQ(Exposures(a, 3), "..AB");  // the source stays as it was
+        const AS_VectorGraphicLevelObj* copy = nullptr;
+        for (std::int32_t i = 0; i < Order().GetCount(); ++i)
+            if (Order().GetLevelAt(i) != nullptr && Order().GetLevelAt(i)->GetName() == u"A 2")
+                copy = dynamic_cast<const AS_VectorGraphicLevelObj*>(Order().GetLevelAt(i));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(Exposures(*copy, 3), "..AB");  // its cells at their own frames
+        const std::vector<std::uint8_t> dropped = test_support::ProjectStateBytes(project);
+
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(entries(), before);
+        EXPECT_TRUE(test_support::ProjectStateBytes(project) == bytes);
+        ASSERT_TRUE(History().Redo());
+        EXPECT_EQ(entries(), after);
+        EXPECT_TRUE(test_support::ProjectStateBytes(project) == dropped);
+        ASSERT_TRUE(History().Undo());
+        History().Clear();
+    }
 }
 
 TEST_F(DropsTest, OnlyVectorFilesImportAsOneInsertFileStep) {

@@ -96,7 +96,9 @@ TEST_F(TimelineCommandHandler, EnablersFollowTheSelection) {
         {"OnUpdateLockAll", false, false, false},
         {"OnUpdateRemoveBlankFrame", false, false, false},
         {"OnUpdateElementSendToBack", false, false, false},
-        {"OnUpdateCloneColumn", false, false, false},
+        {"OnUpdateCloneColumn", false, true, false},
+        {"OnUpdateDuplicateColumn", false, true, false},
+        {"OnUpdateInsertLevelAnnotation", false, true, false},
         {"OnUpdateAddExposure", true, true, true},
         {"OnUpdateAddExposureKeyframe", true, true, true},
         {"OnUpdateDopeSheetAddElement", true, true, true},
@@ -229,6 +231,45 @@ TEST_F(TimelineCommandHandler, AddPegReparentAndInsertKeyframeAreUndoSteps) {
     ASSERT_TRUE(QMetaObject::invokeMethod(&handler, "OnAddPegReparent"));
     EXPECT_EQ(project.GetCommandHistory()->GetUndoCount(), before + 1);
     EXPECT_GE(Order().GetParentIndexOfLevel(body->GetId()), 0);
+}
+
+TEST_F(TimelineCommandHandler, CloneAndDuplicateElementAddACopyOfTheRowsElementEachOneUndoStep) {
+    struct Case {
+        const char* command;
+        const char* labelKey;
+        bool sharesContent;
+    };
+    const Case cases[] = {{"OnCloneColumn", "IDS_TL_CLONE_ELEMENT", true},
+                          {"OnDuplicateColumn", "IDS_TL_DUPLICATE_ELEMENT", false}};
+    UT_CommandHistory& history = *project.GetCommandHistory();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const std::int32_t position = Rows().GetRowPosition(Rows().GetLayer(Rows().FindRowOfLevel(body->GetId())));
+        SelectRows(position, position, 0, 0);
+        ASSERT_TRUE(Validate(handler, c.command == std::string("OnCloneColumn") ? "OnUpdateCloneColumn"
+                                                                                : "OnUpdateDuplicateColumn")
+                        .enabled);
+        const std::int32_t entries = Order().GetCount();
+        const std::size_t steps = history.GetUndoCount();
+        const std::int32_t newId = scene->GetLevelIdCounter() + 1;
+        ASSERT_TRUE(QMetaObject::invokeMethod(&handler, c.command));
+        ASSERT_EQ(history.GetUndoCount(), steps + 1);
+        EXPECT_EQ(history.GetUndoLabel(), UT_GetLocalizedString(c.labelKey, "TL_Strings"));
+        ASSERT_TRUE(scene->HasLevel(newId));
+        auto* copy = dynamic_cast<AS_VectorGraphicLevelObj*>(scene->GetLevel(newId));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->SharesContentWith(*body), c.sharesContent);
+        ASSERT_NE(copy->GetDrawingAtFrame(7), nullptr);  // the cells come along
+        EXPECT_EQ(copy->GetDrawingAtFrame(7)->GetName(), body->GetDrawingAtFrame(7)->GetName());
+        EXPECT_EQ(Order().GetCount(), entries + 1);
+
+        ASSERT_TRUE(history.Undo());
+        EXPECT_EQ(Order().FindLevelIndex(newId), -1);
+        EXPECT_EQ(Order().GetCount(), entries);
+        ASSERT_TRUE(history.Redo());
+        EXPECT_GE(Order().FindLevelIndex(newId), 0);
+        ASSERT_TRUE(history.Undo());
+    }
 }
 
 // The action names of a menu's items; submenus by title, separators as "|".
