@@ -883,21 +883,29 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
     EXPECT_EQ(codes.back(), kRestCode);
     Step("lip_synced");
 
-    // 5. Lip-sync applied to "Mouth" through the mapping dialog, accepted as it opens: every
-    // frame shows the drawing named after its mouth shape; undo and redo follow.
+    // 5. Lip-sync applied to "Mouth" through the mapping dialog, accepted as it opens, and the
+    // question about replacing its exposures answered Yes: every frame shows the drawing named
+    // after its mouth shape; undo and redo follow.
     History().Clear();
     ASSERT_NO_FATAL_FAILURE(FocusSheet());
     ASSERT_NO_FATAL_FAILURE(ClickCell(0, soundColumn));
     shown = false;
     QString destination;
-    AnswerNextDialog(shown, [&destination](QWidget* dialog) {
+    QString question;
+    AnswerNextDialog(shown, [&destination, &question](QWidget* dialog) {
         if (auto* box = dialog->findChild<QComboBox*>(QStringLiteral("m_destinationComboBox")))
             destination = box->currentText();
+        WhenModalDialogShows<QMessageBox>([&question](QMessageBox* box) {
+            question = box->text();
+            for (QAbstractButton* button : box->buttons())
+                if (button->text() == QStringLiteral("Yes")) button->click();
+        });
     });
     Choose("dopeSheetApplyLipSync");
-    ASSERT_TRUE(RunUntilLong([&] { return shown; }));
+    ASSERT_TRUE(RunUntilLong([&] { return shown && !question.isEmpty(); }));
     QApplication::processEvents();
     EXPECT_EQ(destination, QStringLiteral("Mouth"));
+    EXPECT_TRUE(question.contains(QStringLiteral("replaces the exposures"))) << question.toStdString();
     const std::string applied = MouthExposure(lastFrame + 1);
     EXPECT_EQ(applied, MouthCodes(lastFrame + 1));
     EXPECT_EQ(History().GetUndoCount(), 1U);
