@@ -18,7 +18,10 @@ extern "C" {
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -243,6 +246,82 @@ private:
     FramePtr m_frame;
 };
 
+// Cinepak's encoder spends about half a second of one core on a 640 x 480 picture (its codebook
+// search), has no threads of its own, and none of its options bring it near real time. Its
+// pictures are all made key frames here, so that each is encoded on its own: a batch of pictures
+// (one per worker) is encoded at once, each worker with its own encoder context opened with the
+// stream's settings, and the packets come back in picture order. A worker's failure is kept and
+// thrown on the calling thread once the batch is done.
+class ParallelPictureEncoder {
+public:
+    ParallelPictureEncoder(const AVCodec* codec, const AVCodecContext& model, int workers) {
+        for (int i = 0; i < workers; ++i) {
+            CodecPtr context(checkPointer(avcodec_alloc_context3(codec)));
+            context->width = model.width;
+            context->height = model.height;
+            context->pix_fmt = model.pix_fmt;
+            context->time_base = model.time_base;
+            context->framerate = model.framerate;
+            context->sample_aspect_ratio = model.sample_aspect_ratio;
+            context->gop_size = model.gop_size;
+            context->flags = model.flags;
+            // The codebooks are refined once, not three times: about half the time, for a picture
+            // a viewer cannot tell apart.
+            AVDictionary* options = nullptr;
+            av_dict_set_int(&options, "max_extra_cb_iterations", 0, 0);
+            const int opened = avcodec_open2(context.get(), codec, &options);
+            av_dict_free(&options);
+            check(opened);
+            m_contexts.push_back(std::move(context));
+        }
+    }
+
+    // Keeps a reference to the picture (the converter writes its next picture elsewhere).
+    void Add(const AVFrame& frame) { m_pending.emplace_back(checkPointer(av_frame_clone(&frame))); }
+    [[nodiscard]] bool IsFull() const noexcept { return m_pending.size() >= m_contexts.size(); }
+    [[nodiscard]] bool IsEmpty() const noexcept { return m_pending.empty(); }
+
+    // Encodes the pending pictures at once; their packets in picture order.
+    std::vector<PacketPtr> Run() {
+        const std::size_t count = m_pending.size();
+        std::vector<PacketPtr> packets(count);
+        std::vector<int> failures(count, 0);
+        std::vector<std::thread> workers;
+        workers.reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
+            workers.emplace_back([this, i, &packets, &failures] { failures[i] = encodeOne(i, packets[i]); });
+        for (std::thread& worker : workers) worker.join();
+        m_pending.clear();
+        for (const int failure : failures)
+            if (failure != 0) throw QT_Exception(failure);
+        return packets;
+    }
+
+private:
+    // One picture on worker i's context; 0, or the layer's code of the failure.
+    int encodeOne(std::size_t i, PacketPtr& out) noexcept {
+        AVCodecContext* context = m_contexts[i].get();
+        try {
+            check(avcodec_send_frame(context, m_pending[i].get()));
+            PacketPtr packet(checkPointer(av_packet_alloc()));
+            check(avcodec_receive_packet(context, packet.get()));
+            out = std::move(packet);
+            return 0;
+        } catch (const QT_Exception& failure) {
+            return failure.GetCode() != 0 ? failure.GetCode() : kParamError;
+        } catch (const std::exception&) {
+            return QT_Exception::kMemoryFull;
+        }
+    }
+
+    std::vector<CodecPtr> m_contexts;
+    std::vector<FramePtr> m_pending;
+};
+
+// Workers for the parallel encoding: one a core, at most this many (a batch holds one picture a
+// worker, so memory grows with it).
+constexpr unsigned kMostPictureWorkers = 16;
+
 // ---- The writing.
 
 class MovieWriter {
@@ -280,6 +359,9 @@ public:
             frame.pts = index;
             if (m_format.container == QT_MovieWriterFormat::Container::ImageSequence) {
                 writeImage(frame, index);
+            } else if (m_parallel != nullptr) {
+                m_parallel->Add(frame);
+                if (m_parallel->IsFull() || index + 1 == m_pictureCount) writeParallelBatch(index + 1);
             } else {
                 encode(*m_pictureCodec, *m_pictureStream, &frame);
                 if (m_sound != nullptr) pullSoundUntil(static_cast<double>(index + 1) * m_rate.den / m_rate.num);
@@ -288,6 +370,7 @@ public:
             if (const std::int32_t answer = report(1, fraction); answer != 0) throw QT_Exception(answer);
         }
         if (m_format.container != QT_MovieWriterFormat::Container::ImageSequence) {
+            if (m_parallel != nullptr && !m_parallel->IsEmpty()) writeParallelBatch(m_pictureCount);
             encode(*m_pictureCodec, *m_pictureStream, nullptr);
             if (m_sound != nullptr) {
                 pullSoundUntil(static_cast<double>(m_sound->duration) / m_sound->timeScale + 1.0);
@@ -397,8 +480,14 @@ private:
 
         m_pictureStream = checkPointer(avformat_new_stream(m_movie.get(), nullptr));
         if (globalHeader) m_pictureCodec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        if (m_format.video == QT_MovieWriterFormat::Video::Cinepak) m_pictureCodec->gop_size = 1;  // every picture a key frame
         openEncoder(*m_pictureCodec, m_pictureEncoder);
         check(avcodec_parameters_from_context(m_pictureStream->codecpar, m_pictureCodec.get()));
+        if (m_format.video == QT_MovieWriterFormat::Video::Cinepak) {
+            const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
+            m_parallel = std::make_unique<ParallelPictureEncoder>(m_pictureEncoder, *m_pictureCodec,
+                                                                  static_cast<int>(std::min(cores, kMostPictureWorkers)));
+        }
         m_pictureStream->time_base = m_pictureCodec->time_base;
         m_pictureStream->avg_frame_rate = m_rate;
 
@@ -533,6 +622,17 @@ private:
         }
     }
 
+    // Writes the packets of the parallel batch in order, with the sound up to the end of picture
+    // `pulledUpTo` (a count of pictures).
+    void writeParallelBatch(std::int64_t pulledUpTo) {
+        for (PacketPtr& packet : m_parallel->Run()) {
+            av_packet_rescale_ts(packet.get(), m_pictureCodec->time_base, m_pictureStream->time_base);
+            packet->stream_index = m_pictureStream->index;
+            check(av_interleaved_write_frame(m_movie.get(), packet.get()));
+        }
+        if (m_sound != nullptr) pullSoundUntil(static_cast<double>(pulledUpTo) * m_rate.den / m_rate.num);
+    }
+
     void writeImage(const AVFrame& frame, std::int64_t index) {
         AVCodecContext& codec = *m_pictureCodec;
         check(avcodec_send_frame(&codec, &frame));
@@ -560,6 +660,7 @@ private:
     CodecPtr m_pictureCodec;
     const AVCodec* m_pictureEncoder = nullptr;
     AVDictionary* m_pictureOptions = nullptr;
+    std::unique_ptr<ParallelPictureEncoder> m_parallel;  // Cinepak's pictures, a batch at a time
     FormatPtr m_movie;
     AVStream* m_pictureStream = nullptr;
 

@@ -68,7 +68,7 @@ TEST_F(ProjectLevels, EveryMenuOfEveryLevelOpensWithoutAFaultOrAnUntranslatedTex
         for (QAction* item : menu->actions()) {
             if (item->text().startsWith(QStringLiteral("IDS_"))) untranslated << item->text();
             if (!item->isSeparator() && !item->text().isEmpty()) {
-                if (texts.contains(item->text())) twice << menu->title() + u" › " + item->text();
+                if (texts.contains(item->text())) twice << menu->title() + QStringLiteral(" > ") + item->text();
                 texts.insert(item->text());
             }
             if (item->objectName() == QStringLiteral("viewMinimize") && (item->isChecked() || !item->icon().isNull()))
