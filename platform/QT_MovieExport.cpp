@@ -18,10 +18,7 @@ extern "C" {
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <system_error>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -32,6 +29,7 @@ constexpr std::int32_t kSourceFrameBytes = 4;  // 16-bit stereo
 constexpr std::int32_t kPcmBlockFrames = 1024;
 constexpr std::int32_t kFullFraction = 65536;
 constexpr int kBlackBarBytes = 0;
+constexpr int kMotionJpegQuantiser = 2;
 
 // ---- Owners of the libraries' objects.
 
@@ -127,8 +125,8 @@ AVPixelFormat pixelFormatOf(const QT_MovieWriterFormat& format, bool ntscDv) {
         return format.depth == 32 ? AV_PIX_FMT_ARGB : AV_PIX_FMT_RGB24;
     case QT_MovieWriterFormat::Video::Png:
         return format.depth == 32 ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24;
-    case QT_MovieWriterFormat::Video::Cinepak:
-        return AV_PIX_FMT_RGB24;
+    case QT_MovieWriterFormat::Video::MotionJpeg:
+        return AV_PIX_FMT_YUVJ420P;
     case QT_MovieWriterFormat::Video::DvVideo:
         return ntscDv ? AV_PIX_FMT_YUV411P : AV_PIX_FMT_YUV420P;
     case QT_MovieWriterFormat::Video::H264:
@@ -141,8 +139,8 @@ AVCodecID videoCodecOf(QT_MovieWriterFormat::Video video) {
     switch (video) {
     case QT_MovieWriterFormat::Video::Animation:
         return AV_CODEC_ID_QTRLE;
-    case QT_MovieWriterFormat::Video::Cinepak:
-        return AV_CODEC_ID_CINEPAK;
+    case QT_MovieWriterFormat::Video::MotionJpeg:
+        return AV_CODEC_ID_MJPEG;
     case QT_MovieWriterFormat::Video::DvVideo:
         return AV_CODEC_ID_DVVIDEO;
     case QT_MovieWriterFormat::Video::Png:
@@ -246,82 +244,6 @@ private:
     FramePtr m_frame;
 };
 
-// Cinepak's encoder spends about half a second of one core on a 640 x 480 picture (its codebook
-// search), has no threads of its own, and none of its options bring it near real time. Its
-// pictures are all made key frames here, so that each is encoded on its own: a batch of pictures
-// (one per worker) is encoded at once, each worker with its own encoder context opened with the
-// stream's settings, and the packets come back in picture order. A worker's failure is kept and
-// thrown on the calling thread once the batch is done.
-class ParallelPictureEncoder {
-public:
-    ParallelPictureEncoder(const AVCodec* codec, const AVCodecContext& model, int workers) {
-        for (int i = 0; i < workers; ++i) {
-            CodecPtr context(checkPointer(avcodec_alloc_context3(codec)));
-            context->width = model.width;
-            context->height = model.height;
-            context->pix_fmt = model.pix_fmt;
-            context->time_base = model.time_base;
-            context->framerate = model.framerate;
-            context->sample_aspect_ratio = model.sample_aspect_ratio;
-            context->gop_size = model.gop_size;
-            context->flags = model.flags;
-            // The codebooks are refined once, not three times: about half the time, for a picture
-            // a viewer cannot tell apart.
-            AVDictionary* options = nullptr;
-            av_dict_set_int(&options, "max_extra_cb_iterations", 0, 0);
-            const int opened = avcodec_open2(context.get(), codec, &options);
-            av_dict_free(&options);
-            check(opened);
-            m_contexts.push_back(std::move(context));
-        }
-    }
-
-    // Keeps a reference to the picture (the converter writes its next picture elsewhere).
-    void Add(const AVFrame& frame) { m_pending.emplace_back(checkPointer(av_frame_clone(&frame))); }
-    [[nodiscard]] bool IsFull() const noexcept { return m_pending.size() >= m_contexts.size(); }
-    [[nodiscard]] bool IsEmpty() const noexcept { return m_pending.empty(); }
-
-    // Encodes the pending pictures at once; their packets in picture order.
-    std::vector<PacketPtr> Run() {
-        const std::size_t count = m_pending.size();
-        std::vector<PacketPtr> packets(count);
-        std::vector<int> failures(count, 0);
-        std::vector<std::thread> workers;
-        workers.reserve(count);
-        for (std::size_t i = 0; i < count; ++i)
-            workers.emplace_back([this, i, &packets, &failures] { failures[i] = encodeOne(i, packets[i]); });
-        for (std::thread& worker : workers) worker.join();
-        m_pending.clear();
-        for (const int failure : failures)
-            if (failure != 0) throw QT_Exception(failure);
-        return packets;
-    }
-
-private:
-    // One picture on worker i's context; 0, or the layer's code of the failure.
-    int encodeOne(std::size_t i, PacketPtr& out) noexcept {
-        AVCodecContext* context = m_contexts[i].get();
-        try {
-            check(avcodec_send_frame(context, m_pending[i].get()));
-            PacketPtr packet(checkPointer(av_packet_alloc()));
-            check(avcodec_receive_packet(context, packet.get()));
-            out = std::move(packet);
-            return 0;
-        } catch (const QT_Exception& failure) {
-            return failure.GetCode() != 0 ? failure.GetCode() : kParamError;
-        } catch (const std::exception&) {
-            return QT_Exception::kMemoryFull;
-        }
-    }
-
-    std::vector<CodecPtr> m_contexts;
-    std::vector<FramePtr> m_pending;
-};
-
-// Workers for the parallel encoding: one a core, at most this many (a batch holds one picture a
-// worker, so memory grows with it).
-constexpr unsigned kMostPictureWorkers = 16;
-
 // ---- The writing.
 
 class MovieWriter {
@@ -359,9 +281,6 @@ public:
             frame.pts = index;
             if (m_format.container == QT_MovieWriterFormat::Container::ImageSequence) {
                 writeImage(frame, index);
-            } else if (m_parallel != nullptr) {
-                m_parallel->Add(frame);
-                if (m_parallel->IsFull() || index + 1 == m_pictureCount) writeParallelBatch(index + 1);
             } else {
                 encode(*m_pictureCodec, *m_pictureStream, &frame);
                 if (m_sound != nullptr) pullSoundUntil(static_cast<double>(index + 1) * m_rate.den / m_rate.num);
@@ -370,7 +289,6 @@ public:
             if (const std::int32_t answer = report(1, fraction); answer != 0) throw QT_Exception(answer);
         }
         if (m_format.container != QT_MovieWriterFormat::Container::ImageSequence) {
-            if (m_parallel != nullptr && !m_parallel->IsEmpty()) writeParallelBatch(m_pictureCount);
             encode(*m_pictureCodec, *m_pictureStream, nullptr);
             if (m_sound != nullptr) {
                 pullSoundUntil(static_cast<double>(m_sound->duration) / m_sound->timeScale + 1.0);
@@ -417,13 +335,9 @@ private:
             height = m_rate.num == 25 ? 576 : 480;
         }
         const AVPixelFormat pixels = pixelFormatOf(m_format, isDv() && height == 480);
-        if (pixels == AV_PIX_FMT_YUV420P || pixels == AV_PIX_FMT_YUV411P) {
+        if (pixels == AV_PIX_FMT_YUV420P || pixels == AV_PIX_FMT_YUVJ420P || pixels == AV_PIX_FMT_YUV411P) {
             width = std::max(2, width & ~1);
             height = std::max(2, height & ~1);
-        }
-        if (m_format.video == QT_MovieWriterFormat::Video::Cinepak) {  // whole 4 x 4 blocks only
-            width = std::max(4, width & ~3);
-            height = std::max(4, height & ~3);
         }
         const AVCodec* codec = findVideoEncoder(m_format.video);
         m_pictureCodec.reset(checkPointer(avcodec_alloc_context3(codec)));
@@ -435,6 +349,11 @@ private:
         m_pictureCodec->sample_aspect_ratio = AVRational{1, 1};
         if (m_format.keyFrameInterval > 0) m_pictureCodec->gop_size = m_format.keyFrameInterval;
         AVDictionary* options = nullptr;
+        if (m_format.video == QT_MovieWriterFormat::Video::MotionJpeg) {
+            // A fixed quantiser near the best (2 of 1 to 31): the drawings' edges stay clean.
+            m_pictureCodec->flags |= AV_CODEC_FLAG_QSCALE;
+            m_pictureCodec->global_quality = FF_QP2LAMBDA * kMotionJpegQuantiser;
+        }
         if (m_format.video == QT_MovieWriterFormat::Video::H264) {
             const int crf = m_format.spatialQuality >= 1024 ? 16 : m_format.spatialQuality >= 768 ? 20
                           : m_format.spatialQuality >= 512 ? 23 : 28;
@@ -480,14 +399,8 @@ private:
 
         m_pictureStream = checkPointer(avformat_new_stream(m_movie.get(), nullptr));
         if (globalHeader) m_pictureCodec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        if (m_format.video == QT_MovieWriterFormat::Video::Cinepak) m_pictureCodec->gop_size = 1;  // every picture a key frame
         openEncoder(*m_pictureCodec, m_pictureEncoder);
         check(avcodec_parameters_from_context(m_pictureStream->codecpar, m_pictureCodec.get()));
-        if (m_format.video == QT_MovieWriterFormat::Video::Cinepak) {
-            const unsigned cores = std::max(1U, std::thread::hardware_concurrency());
-            m_parallel = std::make_unique<ParallelPictureEncoder>(m_pictureEncoder, *m_pictureCodec,
-                                                                  static_cast<int>(std::min(cores, kMostPictureWorkers)));
-        }
         m_pictureStream->time_base = m_pictureCodec->time_base;
         m_pictureStream->avg_frame_rate = m_rate;
 
@@ -622,17 +535,6 @@ private:
         }
     }
 
-    // Writes the packets of the parallel batch in order, with the sound up to the end of picture
-    // `pulledUpTo` (a count of pictures).
-    void writeParallelBatch(std::int64_t pulledUpTo) {
-        for (PacketPtr& packet : m_parallel->Run()) {
-            av_packet_rescale_ts(packet.get(), m_pictureCodec->time_base, m_pictureStream->time_base);
-            packet->stream_index = m_pictureStream->index;
-            check(av_interleaved_write_frame(m_movie.get(), packet.get()));
-        }
-        if (m_sound != nullptr) pullSoundUntil(static_cast<double>(pulledUpTo) * m_rate.den / m_rate.num);
-    }
-
     void writeImage(const AVFrame& frame, std::int64_t index) {
         AVCodecContext& codec = *m_pictureCodec;
         check(avcodec_send_frame(&codec, &frame));
@@ -660,7 +562,6 @@ private:
     CodecPtr m_pictureCodec;
     const AVCodec* m_pictureEncoder = nullptr;
     AVDictionary* m_pictureOptions = nullptr;
-    std::unique_ptr<ParallelPictureEncoder> m_parallel;  // Cinepak's pictures, a batch at a time
     FormatPtr m_movie;
     AVStream* m_pictureStream = nullptr;
 
@@ -821,7 +722,7 @@ QT_MovieWriterFormat QT_MovieExportComponent::GetWriterFormat() const {
     switch (m_description.subtype) {
     case QT_FourCC("VfW "):
         format.container = QT_MovieWriterFormat::Container::Avi;
-        format.video = QT_MovieWriterFormat::Video::Cinepak;
+        format.video = QT_MovieWriterFormat::Video::MotionJpeg;
         format.sound = QT_MovieWriterFormat::Sound::PcmLittleEndian;
         break;
     case QT_FourCC("dvc!"):

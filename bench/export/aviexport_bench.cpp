@@ -1,4 +1,4 @@
-// The AVI export ('VfW ', Cinepak) of a 640 x 480 scene of 49 frames at 12 fps (about 4 s),
+// The AVI export ('VfW ', Motion JPEG) of a 640 x 480 scene of 49 frames at 12 fps (about 4 s),
 // beside the QuickTime movie ('MooV', Animation) of the same scene, in the same run. Goal: both
 // at real time or better; each reports realtime_x (seconds of movie per second of export, 1 is
 // real time) and frames_per_s.

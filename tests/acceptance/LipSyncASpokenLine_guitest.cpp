@@ -62,7 +62,11 @@
 #include <QtGui/QPainter>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
+#include "tests/support/MessageRecorder.h"
+#include "platform/UT_MessageHandlerScope.h"
 #include <QtWidgets/QCheckBox>
+
+#include <optional>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -891,20 +895,19 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
     ASSERT_NO_FATAL_FAILURE(ClickCell(0, soundColumn));
     shown = false;
     QString destination;
-    QString question;
-    AnswerNextDialog(shown, [&destination, &question](QWidget* dialog) {
+    // The question before the exposures are replaced, answered Yes (the first button).
+    MessageRecorder answers(1);
+    std::optional<UT_MessageHandlerScope> answering(std::in_place, &answers);
+    AnswerNextDialog(shown, [&destination](QWidget* dialog) {
         if (auto* box = dialog->findChild<QComboBox*>(QStringLiteral("m_destinationComboBox")))
             destination = box->currentText();
-        WhenModalDialogShows<QMessageBox>([&question](QMessageBox* box) {
-            question = box->text();
-            for (QAbstractButton* button : box->buttons())
-                if (button->text() == QStringLiteral("Yes")) button->click();
-        });
     });
     Choose("dopeSheetApplyLipSync");
-    ASSERT_TRUE(RunUntilLong([&] { return shown && !question.isEmpty(); }));
+    ASSERT_TRUE(RunUntilLong([&] { return shown && !answers.texts.empty(); }));
     QApplication::processEvents();
+    answering.reset();
     EXPECT_EQ(destination, QStringLiteral("Mouth"));
+    const QString question = UT_QStringFromWString(answers.texts.front());
     EXPECT_TRUE(question.contains(QStringLiteral("replaces the exposures"))) << question.toStdString();
     const std::string applied = MouthExposure(lastFrame + 1);
     EXPECT_EQ(applied, MouthCodes(lastFrame + 1));

@@ -263,14 +263,19 @@ def eight_elements(w):
         if w.grab(layers).tobytes() == top_layers.tobytes() or w.grab(tracks).tobytes() == top_tracks.tobytes():
             raise WalkFailed("the layers and the tracks did not scroll together")
         w.screenshot("last-row-by-wheel")
-        w.wheel(tracks.at(0.5, 0.6), 10, down=False)
-        w.wait_until(lambda: bar.value() and bar.value()[0] == 0 or None, "the wheel to scroll back to the top")
-        # The bar's trough below its handle pages down, as a click there does.
-        for _ in range(8):
-            if bar.value()[0] == bar.value()[1]:
-                break
-            w.click((bar.rect.x + bar.rect.w // 2, bar.rect.y + bar.rect.h - bar.rect.w - 3))
-            w.wait_screen_still(tracks)
+        # The wheel over the headers turns the same bar.
+        w.wheel(layers.at(0.5, 0.6), 10, down=False)
+        w.wait_until(lambda: bar.value() and bar.value()[0] == 0 or None,
+                     "the wheel over the headers to scroll back to the top")
+        if w.grab(layers).tobytes() != top_layers.tobytes():
+            raise WalkFailed("the headers did not come back to the top with the tracks")
+        # The bar's handle (at its top, as wide as the bar) dragged to its bottom end.
+        r = bar.rect
+        harness._log(f"    the bar {r}, value {bar.value()}")
+        w.drag([(r.x + r.w // 2, r.y + r.w // 2), (r.x + r.w // 2, r.y + r.h + 20)])
+        w.wait_until(lambda: bar.value()[0] == bar.value()[1] or None, "the scroll bar to reach the last row",
+                     patience=20)
+        w.wait_screen_still(tracks)
         if bar.value()[0] != bar.value()[1]:
             raise WalkFailed(f"the scroll bar did not reach the last row: {bar.value()}")
         if w.grab(layers).tobytes() == top_layers.tobytes():
