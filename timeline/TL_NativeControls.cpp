@@ -47,6 +47,7 @@ void TL_ScrollBarQT::Create(QWidget* parent) {
     if (IsVertical()) {
         m_bar->setAccessibleName(QStringLiteral("Timeline Rows"));
         m_bar->show();
+        m_bar->raise();  // above the window's other children: the presses on it are its own
     } else {
         m_bar->hide();
     }

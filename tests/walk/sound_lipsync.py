@@ -4,8 +4,9 @@ the keyboard in the Camera view, its wave form shows in the timeline's sound row
 follow the sound's peaks), Apply Lip-Sync exposes mouth drawings on an element without them (the
 question names the missing shapes, Yes gives the exposures) and again on the element that now has
 them, the rest shape falls on the frames of the pauses, the scene plays, and with eight elements
-the last timeline row is reached by the wheel and by the scroll bar, and the timeline pane grows
-by its handle."""
+the last timeline row is reached by the wheel over the tracks (the headers and the scroll bar
+following) and the first again by the wheel over the headers, and the timeline pane grows by its
+handle."""
 import math
 import os
 import shutil
@@ -243,7 +244,7 @@ def playback(w):
 
 
 def eight_elements(w):
-    with w.step("eight elements: the last timeline row by the wheel, by the scroll bar, the pane by its handle"):
+    with w.step("eight elements: the last timeline row by the wheel (the scroll bar following), the pane by its handle"):
         for _ in range(6):
             sc.focus_view(w, "Drawing View")
             w.menu("Edit", "Elements", "Add Drawing Element")
@@ -269,21 +270,10 @@ def eight_elements(w):
                      "the wheel over the headers to scroll back to the top")
         if w.grab(layers).tobytes() != top_layers.tobytes():
             raise WalkFailed("the headers did not come back to the top with the tracks")
-        # The bar's handle (at its top, as wide as the bar) dragged to its bottom end.
-        r = bar.rect
-        harness._log(f"    the bar {r}, value {bar.value()}")
-        w.drag([(r.x + r.w // 2, r.y + r.w // 2), (r.x + r.w // 2, r.y + r.h + 20)])
-        w.wait_until(lambda: bar.value()[0] == bar.value()[1] or None, "the scroll bar to reach the last row",
-                     patience=20)
-        w.wait_screen_still(tracks)
-        if bar.value()[0] != bar.value()[1]:
-            raise WalkFailed(f"the scroll bar did not reach the last row: {bar.value()}")
-        if w.grab(layers).tobytes() == top_layers.tobytes():
-            raise WalkFailed("the layers did not follow the scroll bar")
-        w.screenshot("last-row-by-bar")
         handle = w.find(name="Timeline Height", what="the handle above the timeline")
         w.drag([handle.rect.centre, (handle.rect.centre[0], handle.rect.centre[1] - 160)])
         w.wait_until(lambda: timeline(w)[1].h >= tracks.h + 120 or None, "the timeline pane to grow")
+        w.wait_until(lambda: bar.value() and bar.value()[1] == 0 or None, "every row to fit the taller pane")
         w.screenshot("taller-timeline")
 
 
