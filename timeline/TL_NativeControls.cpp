@@ -4,6 +4,7 @@
 
 #include "platform/UT_QtString.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
@@ -46,6 +47,9 @@ void TL_ScrollBarQT::Create(QWidget* parent) {
     connect(m_bar, &QScrollBar::valueChanged, this, &TL_ScrollBarQT::onValueChanged);
     if (IsVertical()) {
         m_bar->setAccessibleName(QStringLiteral("Timeline Rows"));
+        // The program's own look, with its handle and arrows: the timeline's skin draws a bar
+        // without them, which a click cannot move.
+        m_bar->setStyle(QApplication::style());
         m_bar->show();
         m_bar->raise();  // above the window's other children: the presses on it are its own
     } else {

@@ -5,8 +5,8 @@ follow the sound's peaks), Apply Lip-Sync exposes mouth drawings on an element w
 question names the missing shapes, Yes gives the exposures) and again on the element that now has
 them, the rest shape falls on the frames of the pauses, the scene plays, and with eight elements
 the last timeline row is reached by the wheel over the tracks (the headers and the scroll bar
-following) and the first again by the wheel over the headers, and the timeline pane grows by its
-handle."""
+following), the first again by the wheel over the headers, the last again by the scroll bar's
+arrow, and the timeline pane grows by its handle."""
 import math
 import os
 import shutil
@@ -244,7 +244,7 @@ def playback(w):
 
 
 def eight_elements(w):
-    with w.step("eight elements: the last timeline row by the wheel (the scroll bar following), the pane by its handle"):
+    with w.step("eight elements: the last timeline row by the wheel and by the scroll bar, the pane by its handle"):
         for _ in range(6):
             sc.focus_view(w, "Drawing View")
             w.menu("Edit", "Elements", "Add Drawing Element")
@@ -270,6 +270,18 @@ def eight_elements(w):
                      "the wheel over the headers to scroll back to the top")
         if w.grab(layers).tobytes() != top_layers.tobytes():
             raise WalkFailed("the headers did not come back to the top with the tracks")
+        # Clicks on the bar's lower arrow step down to the last row, the headers following.
+        r = bar.rect
+        for _ in range(12):
+            if bar.value()[0] == bar.value()[1]:
+                break
+            before = bar.value()[0]
+            w.click((r.x + r.w // 2, r.y + r.h - 4))
+            w.wait_until(lambda: bar.value()[0] != before or None, "a click on the lower arrow to step the rows")
+        w.wait_screen_still(tracks)
+        if bar.value()[0] != bar.value()[1] or w.grab(layers).tobytes() == top_layers.tobytes():
+            raise WalkFailed(f"the scroll bar's arrow did not bring the headers to the last row: {bar.value()}")
+        w.screenshot("last-row-by-bar")
         handle = w.find(name="Timeline Height", what="the handle above the timeline")
         w.drag([handle.rect.centre, (handle.rect.centre[0], handle.rect.centre[1] - 160)])
         w.wait_until(lambda: timeline(w)[1].h >= tracks.h + 120 or None, "the timeline pane to grow")
