@@ -13,6 +13,7 @@
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CellIteratorObserverData.h"
 #include "scene/AS_CompositionOrder.h"
+#include "scene/AS_NamedCellLevelInterface.h"
 #include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/AS_SoundLevel.h"
 #include "scene/CAnimationSetObj.h"
@@ -21,17 +22,22 @@
 
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_ComplexCommand.h"
+#include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_QtString.h"
 
 #include <QtCore/QStandardPaths>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr char kSoundEditStrings[] = "DS_Strings";
 constexpr char kInsertFileStrings[] = "DC_Strings";
 constexpr std::int32_t kSoundExposureView = 3;
+constexpr int kReplaceAnswer = 1;  // the question's first button, "Yes"
 
 AS_CellIteratorObservable& dsSoundCells() { return AS_CellIteratorObservable::GetGlobal(); }
 
@@ -175,12 +181,67 @@ void DS_DopeSheetViewImpl::SetMouthShape(std::int32_t shape) {
     (void)Submit(command, "IDS_RENAME_CELL");
 }
 
+namespace {
+
+// Computes the mouth shapes of every clip of the sound that was never analysed (no shapes, not
+// computed), under the lip-sync progress window (which shows itself for a long clip), adding the
+// undo of each to `group`.
+void dsComputeMissingShapes(CAnimationSetObj* project, const AS_CellIterator& cells, const AS_SoundLevel& sound,
+                            std::int32_t sceneNumber, QWidget* parent, UT_ComplexCommand& group) {
+    std::vector<std::int32_t> starts;
+    for (const AS_SoundClip& clip : sound.GetClips())
+        if (clip.GetSound() != nullptr && !clip.HasLipSync() && !clip.GetCompleteFlag())
+            starts.push_back(clip.GetStartFrame());
+    if (starts.empty()) return;
+    std::unique_ptr<CLipSyncProgressCallBack> progress = dsMakeLipSyncProgress(parent);
+    for (const std::int32_t start : starts) {
+        AS_CellIterator at(cells);
+        at.SetWholeColumnMode(false);
+        at.SetCurrentCell(start, at.GetCurrentViewKind(), at.GetCurrentColumn());
+        at.SelectCurrentCell();
+        DC_RecomputeLipSyncCommand compute(project, true, at, sceneNumber, progress.get());
+        group.Add(compute.Execute());
+    }
+    progress->Finish();
+}
+
+// The letters of the mouth shapes whose drawing the element lacks, among those the frames use,
+// in the order of the shapes: "B, C, X".
+UT_String dsShapesWithoutDrawings(const AS_NamedCellLevelInterface& element, const std::vector<UT_String>& mapping,
+                                  const std::vector<DC_LipsyncFrame>& frames) {
+    static constexpr char16_t kLetters[] = u"ABCDEFGX";
+    UT_String letters;
+    for (std::size_t shape = 0; shape < mapping.size() && shape < std::size(kLetters) - 1; ++shape) {
+        const UT_String& name = mapping[shape];
+        if (name.empty() || element.FindDrawingId(name) != -1) continue;
+        const bool used = std::any_of(frames.begin(), frames.end(),
+                                      [&](const DC_LipsyncFrame& frame) { return frame.name == name; });
+        if (!used) continue;
+        if (!letters.empty()) letters += u", ";
+        letters += kLetters[shape];
+    }
+    return letters;
+}
+
+// Whether a frame of the element's first `count` frames exposes a drawing.
+bool dsExposesAnything(AS_NamedCellLevelInterface& element, std::int32_t count) {
+    for (std::int32_t frame = 0; frame < count; ++frame) {
+        AS_NamedCell cell;
+        element.GetNamedCell(frame, cell);
+        if (!cell.itemNames.empty() && !cell.itemNames.front().empty()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void DS_DopeSheetViewImpl::ApplyLipSync() {
     AS_CellIteratorObservable& cells = dsSoundCells();
     const AS_SoundLevel* sound = cells.GetCurrentSoundLevel();
-    const CDopeSheetObj* scene = GetScene();
+    CDopeSheetObj* scene = GetScene();
     const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
-    if (sound == nullptr || order == nullptr) return;
+    UT_CommandHistory* history = m_project != nullptr ? m_project->GetCommandHistory() : nullptr;
+    if (sound == nullptr || order == nullptr || history == nullptr) return;
 
     std::vector<std::int32_t> columns;
     std::vector<UT_String> names;
@@ -202,6 +263,17 @@ void DS_DopeSheetViewImpl::ApplyLipSync() {
     // A mapping without names has nothing to expose: the element keeps its cells.
     const bool named = std::any_of(mapping.begin(), mapping.end(), [](const UT_String& name) { return !name.empty(); });
     if (!named || chosen < 0 || static_cast<std::size_t>(chosen) >= columns.size()) return;
+    const std::int32_t column = columns[static_cast<std::size_t>(chosen)];
+    AS_CellIterator target(cells);
+    target.SetWholeColumnMode(false);
+    target.SetSelection(kSoundExposureView, 0, column, 0, column);
+    target.SetCurrentCell(0, kSoundExposureView, column);
+    AS_NamedCellLevelInterface* element = target.GetCurrentNamedCellLevel();
+    if (element == nullptr) return;
+
+    // The shapes first, where the sound has none yet; all of it is one step of the history.
+    auto group = std::make_unique<UT_ComplexCommand>();
+    dsComputeMissingShapes(m_project, cells, *sound, SceneNumber(), m_view, *group);
 
     std::vector<DC_LipsyncFrame> frames;
     const std::int32_t lastFrame = sound->GetLastExposedFrame();
@@ -210,13 +282,29 @@ void DS_DopeSheetViewImpl::ApplyLipSync() {
         const bool mapped = shape >= 1 && static_cast<std::size_t>(shape) <= mapping.size();
         frames.push_back({true, mapped ? mapping[static_cast<std::size_t>(shape) - 1] : mapping.back()});
     }
-    AS_CellIterator target(cells);
-    const std::int32_t column = columns[static_cast<std::size_t>(chosen)];
-    target.SetWholeColumnMode(false);
-    target.SetSelection(kSoundExposureView, 0, column, 0, column);
-    target.SetCurrentCell(0, kSoundExposureView, column);
+
+    // Exposures are replaced only when the user agrees; a shape without its drawing is named.
+    const auto count = static_cast<std::int32_t>(frames.size());
+    const UT_String missing = dsShapesWithoutDrawings(*element, mapping, frames);
+    if (!missing.empty() || dsExposesAnything(*element, count)) {
+        const UT_String& elementName = names[static_cast<std::size_t>(chosen)];
+        UT_String text;
+        if (!missing.empty())
+            text = UT_FormatWString(UT_GetLocalizedString("IDS_DS_APPLY_LIP_MISSING", kSoundEditStrings),
+                                    elementName, missing) + u"\n\n";
+        text += UT_FormatWString(UT_GetLocalizedString("IDS_DS_APPLY_LIP_REPLACE", kSoundEditStrings), count,
+                                 elementName);
+        if (UT_ShowMessage(UT_MessageKind::Warning, UT_GetLocalizedString("IDS_DS_APPLY_LIP", kSoundEditStrings),
+                           text, u"Yes", u"No") != kReplaceAnswer) {
+            // The shapes computed for the question go again: a refusal changes nothing.
+            (void)group->Execute();
+            return;
+        }
+    }
+
     DC_ApplyLipsync command(m_project, true, target, std::move(frames), SceneNumber());
-    (void)Submit(command, "IDS_DS_APPLY_LIP");
+    group->Add(command.Execute());
+    history->Record(std::move(group), UT_GetLocalizedString("IDS_DS_APPLY_LIP", kSoundEditStrings));
 }
 
 void DS_DopeSheetViewImpl::PlaySound() {

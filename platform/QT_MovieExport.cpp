@@ -29,6 +29,7 @@ constexpr std::int32_t kSourceFrameBytes = 4;  // 16-bit stereo
 constexpr std::int32_t kPcmBlockFrames = 1024;
 constexpr std::int32_t kFullFraction = 65536;
 constexpr int kBlackBarBytes = 0;
+constexpr int kMotionJpegQuantiser = 2;
 
 // ---- Owners of the libraries' objects.
 
@@ -124,8 +125,8 @@ AVPixelFormat pixelFormatOf(const QT_MovieWriterFormat& format, bool ntscDv) {
         return format.depth == 32 ? AV_PIX_FMT_ARGB : AV_PIX_FMT_RGB24;
     case QT_MovieWriterFormat::Video::Png:
         return format.depth == 32 ? AV_PIX_FMT_RGBA : AV_PIX_FMT_RGB24;
-    case QT_MovieWriterFormat::Video::Cinepak:
-        return AV_PIX_FMT_RGB24;
+    case QT_MovieWriterFormat::Video::MotionJpeg:
+        return AV_PIX_FMT_YUVJ420P;
     case QT_MovieWriterFormat::Video::DvVideo:
         return ntscDv ? AV_PIX_FMT_YUV411P : AV_PIX_FMT_YUV420P;
     case QT_MovieWriterFormat::Video::H264:
@@ -138,8 +139,8 @@ AVCodecID videoCodecOf(QT_MovieWriterFormat::Video video) {
     switch (video) {
     case QT_MovieWriterFormat::Video::Animation:
         return AV_CODEC_ID_QTRLE;
-    case QT_MovieWriterFormat::Video::Cinepak:
-        return AV_CODEC_ID_CINEPAK;
+    case QT_MovieWriterFormat::Video::MotionJpeg:
+        return AV_CODEC_ID_MJPEG;
     case QT_MovieWriterFormat::Video::DvVideo:
         return AV_CODEC_ID_DVVIDEO;
     case QT_MovieWriterFormat::Video::Png:
@@ -334,13 +335,9 @@ private:
             height = m_rate.num == 25 ? 576 : 480;
         }
         const AVPixelFormat pixels = pixelFormatOf(m_format, isDv() && height == 480);
-        if (pixels == AV_PIX_FMT_YUV420P || pixels == AV_PIX_FMT_YUV411P) {
+        if (pixels == AV_PIX_FMT_YUV420P || pixels == AV_PIX_FMT_YUVJ420P || pixels == AV_PIX_FMT_YUV411P) {
             width = std::max(2, width & ~1);
             height = std::max(2, height & ~1);
-        }
-        if (m_format.video == QT_MovieWriterFormat::Video::Cinepak) {  // whole 4 x 4 blocks only
-            width = std::max(4, width & ~3);
-            height = std::max(4, height & ~3);
         }
         const AVCodec* codec = findVideoEncoder(m_format.video);
         m_pictureCodec.reset(checkPointer(avcodec_alloc_context3(codec)));
@@ -352,6 +349,11 @@ private:
         m_pictureCodec->sample_aspect_ratio = AVRational{1, 1};
         if (m_format.keyFrameInterval > 0) m_pictureCodec->gop_size = m_format.keyFrameInterval;
         AVDictionary* options = nullptr;
+        if (m_format.video == QT_MovieWriterFormat::Video::MotionJpeg) {
+            // A fixed quantiser near the best (2 of 1 to 31): the drawings' edges stay clean.
+            m_pictureCodec->flags |= AV_CODEC_FLAG_QSCALE;
+            m_pictureCodec->global_quality = FF_QP2LAMBDA * kMotionJpegQuantiser;
+        }
         if (m_format.video == QT_MovieWriterFormat::Video::H264) {
             const int crf = m_format.spatialQuality >= 1024 ? 16 : m_format.spatialQuality >= 768 ? 20
                           : m_format.spatialQuality >= 512 ? 23 : 28;
@@ -720,7 +722,7 @@ QT_MovieWriterFormat QT_MovieExportComponent::GetWriterFormat() const {
     switch (m_description.subtype) {
     case QT_FourCC("VfW "):
         format.container = QT_MovieWriterFormat::Container::Avi;
-        format.video = QT_MovieWriterFormat::Video::Cinepak;
+        format.video = QT_MovieWriterFormat::Video::MotionJpeg;
         format.sound = QT_MovieWriterFormat::Sound::PcmLittleEndian;
         break;
     case QT_FourCC("dvc!"):

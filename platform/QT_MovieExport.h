@@ -57,7 +57,9 @@ struct QT_MovieSource {
 // What a movie is written as.
 struct QT_MovieWriterFormat {
     enum class Container { QuickTime, Avi, DvStream, Mpeg4, ImageSequence };
-    enum class Video { Animation, Cinepak, DvVideo, Png, H264 };
+    // An AVI's pictures are Motion JPEG: every AVI player reads it, and it encodes a 640 x 480
+    // picture in milliseconds, where Cinepak, the codec its settings name, takes about a second.
+    enum class Video { Animation, MotionJpeg, DvVideo, Png, H264 };
     enum class Sound { None, PcmBigEndian, PcmLittleEndian, Aac };
 
     Container container = Container::QuickTime;

@@ -381,6 +381,15 @@ bool TL_SoundLayer::DrawsBottomSelectionEdge() const {
     return m_layerList == nullptr || !m_layerList->IsShowingWaveForms();
 }
 
+bool TL_SoundLayer::LacksWaveForm() const {
+    if (m_soundLevel == nullptr) return false;
+    for (const AS_SoundClip& clip : m_soundLevel->GetClips()) {
+        MMX_SoundBuffer* buffer = clip.GetSound();
+        if (buffer != nullptr && buffer->GetSound() != nullptr && !buffer->HasWaveForm()) return true;
+    }
+    return false;
+}
+
 void TL_SoundLayer::ReadWaveForm(std::int32_t firstFrame, std::int32_t lastFrame,
                                  std::vector<MMX_WaveFormEntry>& entries) const {
     entries.clear();

@@ -144,6 +144,9 @@ public:
     [[nodiscard]] bool CanAdoptChildren() const override { return false; }
     [[nodiscard]] bool CanBeAttached() const override { return false; }
     [[nodiscard]] bool DrawsBottomSelectionEdge() const override;
+    // A clip of the row's sound whose wave form is not built yet (a sound imported since the
+    // wave forms were built).
+    [[nodiscard]] bool LacksWaveForm() const;
 
 protected:
     // The wave form of the frames first to last (entries replaced); the sound level's.

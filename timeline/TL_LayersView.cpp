@@ -6,6 +6,8 @@
 
 #include "platform/UT_LocalizedString.h"
 
+#include <QtGui/QPainter>
+
 #include <algorithm>
 
 TL_LayersView::~TL_LayersView() { m_temporaries.clear(); }
@@ -28,6 +30,12 @@ void TL_LayersView::Refresh(bool repaint) {
     m_layers.UpdateCurrentRow(repaint);
 }
 
+void TL_LayersView::SetVerticalScroll(std::int32_t offset, bool repaint) {
+    m_scroll = std::max(offset, 0);
+    m_layers.SetPosition(0, TL_Ruler::kHeight - m_scroll);
+    if (repaint) Invalidate();
+}
+
 void TL_LayersView::OnSize() {
     const std::int32_t rows = m_list != nullptr ? m_list->GetRowCount() : 0;
     m_layers.SetSize(std::max(m_layers.GetRequiredWidth(), GetWidth()),
@@ -39,30 +47,36 @@ void TL_LayersView::Paint(TL_PaintContext& context, const TL_Rect& /*rect*/) {
     const std::int32_t width = m_layers.GetWidth();
     const UT_String label = UT_GetLocalizedString("IDS_TL_FRAMES", "TL_Strings");
     const std::int32_t textWidth = context.MeasureTextWidth(kLabelSize, label);
-    context.DrawText(width - textWidth - 1, kLabelTop, kLabelSize, label, context.TextColor(), 0);
     const TL_Colour line = context.LineColor();
     const std::int32_t ruler = TL_Ruler::kHeight;
+    // The headers, scrolled, show below the ruler's height only: the label stays above them.
+    if (QPainter* painter = context.GetPainter()) {
+        painter->save();
+        painter->setClipRect(QRect(0, ruler, GetWidth(), std::max(GetHeight() - ruler, 0)), Qt::IntersectClip);
+        m_layers.Paint(context, 0, 0, -m_layers.GetX(), -m_layers.GetY(), GetWidth(), GetHeight() + m_scroll);
+        context.GetPainter()->restore();
+    }
+    context.DrawText(width - textWidth - 1, kLabelTop, kLabelSize, label, context.TextColor(), 0);
     context.DrawLine(0, ruler - 1, width, ruler - 1, line);
     context.DrawLine(0, ruler - 2, width, ruler - 2, line);
-    context.DrawLine(width - 1, 0, width - 1, m_layers.GetHeight(), line);
-    context.DrawLine(width - 2, 0, width - 2, m_layers.GetHeight(), line);
-    m_layers.Paint(context, 0, 0, -m_layers.GetX(), -m_layers.GetY(), GetWidth(), GetHeight());
+    context.DrawLine(width - 1, 0, width - 1, std::max(m_layers.GetHeight(), GetHeight()), line);
+    context.DrawLine(width - 2, 0, width - 2, std::max(m_layers.GetHeight(), GetHeight()), line);
 }
 
 TL_VisualControl* TL_LayersView::OnLeftPress(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers) {
-    if (y < m_layers.GetY()) return nullptr;
+    if (y < TL_Ruler::kHeight) return nullptr;  // the label, over headers scrolled under it
     return m_layers.OnLeftPress(x - m_layers.GetX(), y - m_layers.GetY(), modifiers);
 }
 
 // A right press over the headers selects as the headers do; the context menu that follows is
 // theirs. Over the label above them there is neither.
 void TL_LayersView::OnRightPress(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers) {
-    if (y < m_layers.GetY()) return;
+    if (y < TL_Ruler::kHeight) return;
     m_layers.OnRightPress(x - m_layers.GetX(), y - m_layers.GetY(), modifiers);
 }
 
 void TL_LayersView::OnContextMenu(TL_Menu& menu, std::int32_t x, std::int32_t y) {
-    if (y < m_layers.GetY()) return;
+    if (y < TL_Ruler::kHeight) return;
     m_layers.OnContextMenu(menu, x - m_layers.GetX(), y - m_layers.GetY());
 }
 

@@ -30,9 +30,10 @@ public:
     [[nodiscard]] TL_LayerList* GetLayerList() const noexcept { return m_list; }
     // Lays the headers out again; with repaint the current row is repainted.
     void Refresh(bool repaint);
-    // The layers pane never scrolls on its own: 0, and setting changes nothing.
-    [[nodiscard]] std::int32_t GetVerticalScroll() const noexcept { return 0; }
-    void SetVerticalScroll(std::int32_t /*offset*/, bool /*repaint*/) noexcept {}
+    // The headers scroll with the tracks (the timeline keeps both at one offset, in pixels from
+    // the first row); the label above them stays.
+    [[nodiscard]] std::int32_t GetVerticalScroll() const noexcept { return m_scroll; }
+    void SetVerticalScroll(std::int32_t offset, bool repaint);
     // The current frame kept for the timeline; nothing draws it.
     void SetFrame(std::int32_t frame, bool /*repaint*/) noexcept { m_frame = frame; }
     [[nodiscard]] std::int32_t GetFrame() const noexcept { return m_frame; }
@@ -58,5 +59,6 @@ private:
     TL_LayersControl m_layers;
     std::vector<std::unique_ptr<TL_Notifier>> m_temporaries;
     std::int32_t m_frame = 0;
+    std::int32_t m_scroll = 0;
     TL_LayerList* m_list = nullptr;  // not owned
 };

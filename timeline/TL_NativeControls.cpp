@@ -4,6 +4,7 @@
 
 #include "platform/UT_QtString.h"
 
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
@@ -36,8 +37,7 @@ void TL_ScrollBarQT::Create(QWidget* parent) {
         m_bar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         m_bar->setFixedHeight(m_bar->sizeHint().height());
     }
-    m_bar->move(m_x, m_y);
-    if (m_width > 0 && m_height > 0) m_bar->resize(m_width, m_height);
+    Place();
     m_bar->setTracking(true);
     QuietTimelineChange(m_bar, [this] {
         m_bar->setSingleStep(m_singleStep);
@@ -45,19 +45,42 @@ void TL_ScrollBarQT::Create(QWidget* parent) {
     });
     SetRange(m_total);
     connect(m_bar, &QScrollBar::valueChanged, this, &TL_ScrollBarQT::onValueChanged);
-    m_bar->hide();
+    if (IsVertical()) {
+        m_bar->setAccessibleName(QStringLiteral("Timeline Rows"));
+        // The program's own look, with its handle and arrows: the timeline's skin draws a bar
+        // without them, which a click cannot move.
+        m_bar->setStyle(QApplication::style());
+        m_bar->show();
+        m_bar->raise();  // above the window's other children: the presses on it are its own
+    } else {
+        m_bar->hide();
+    }
+}
+
+// A vertical bar is given no room (extent 0, at the scrolled area's right edge): it is laid
+// over the rows' right end, its own width to the left of the edge.
+void TL_ScrollBarQT::Place() {
+    if (m_bar == nullptr) return;
+    if (!IsVertical()) {
+        m_bar->move(m_x, m_y);
+        if (m_width > 0 && m_height > 0) m_bar->resize(m_width, m_height);
+        return;
+    }
+    const int width = m_bar->sizeHint().width();
+    m_bar->move(m_x - width, m_y);
+    if (m_height > 0) m_bar->resize(width, m_height);
 }
 
 void TL_ScrollBarQT::SetSize(std::int32_t width, std::int32_t height) {
     m_width = width;
     m_height = height;
-    if (m_bar != nullptr) m_bar->resize(width, height);
+    Place();
 }
 
 void TL_ScrollBarQT::SetPosition(std::int32_t x, std::int32_t y) {
     m_x = x;
     m_y = y;
-    if (m_bar != nullptr) m_bar->move(x, y);
+    Place();
 }
 
 void TL_ScrollBarQT::SetRange(std::int32_t total) {

@@ -75,6 +75,8 @@ public:
     void SetPageStep(std::int32_t page) override;
     void SetValue(std::int32_t value) override;
     void SetSingleStep(std::int32_t step) override;
+    // No bar takes room: a vertical one shows over the right end of the rows it scrolls, a
+    // horizontal one stays hidden (the frame strip and the zoom scroll the frames).
     [[nodiscard]] std::int32_t GetExtent() const override { return 0; }
 
     [[nodiscard]] bool IsVertical() const noexcept { return m_orientation != 1; }
@@ -86,6 +88,8 @@ private slots:
     void onValueChanged(int value);
 
 private:
+    void Place();
+
     QPointer<QScrollBar> m_bar;
     std::int32_t m_orientation = 1;  // 1 horizontal, 2 vertical
     std::int32_t m_total = 0;

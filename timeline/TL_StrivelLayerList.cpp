@@ -296,6 +296,13 @@ void TL_StrivelLayerList::OnSceneChanged(const AS_DopeSheetUpdateData& data) {
                 const std::int32_t id = order->GetViewLevelId({kind, column});
                 if (id >= 0) MarkLevelForRefresh(id);
             }
+            // A change at the current cell alone (a sound imported there) names its element by
+            // the current column.
+            if (data.cells.IsSelectionEmpty()) {
+                const std::int32_t id =
+                    order->GetViewLevelId({data.cells.GetCurrentViewKind(), data.cells.GetCurrentColumn()});
+                if (id >= 0) MarkLevelForRefresh(id);
+            }
             break;
         }
         case AS_DopeSheetUpdateData::kLevelVisibilityChanged:

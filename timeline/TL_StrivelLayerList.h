@@ -206,6 +206,9 @@ public:
     // Builds the wave form of every sound under a progress window.
     void BuildWaveforms();
     void RefreshWaveforms();
+    // While the rows show wave forms, builds those of sounds that came since (an import, a
+    // paste); nothing when every row has its wave form.
+    void BuildMissingWaveforms();
     // Resets the peg side of a level (nothing for a level without one); added to `complex` when
     // given, else one undo step "IDS_TL_CLEAR_PEG".
     void ClearPeg(std::int32_t levelId, UT_ComplexCommand* complex);

@@ -224,6 +224,16 @@ void TL_StrivelLayerList::RefreshWaveforms() {
     if (IsShowingWaveForms()) BuildWaveforms();
 }
 
+void TL_StrivelLayerList::BuildMissingWaveforms() {
+    if (!IsShowingWaveForms()) return;
+    for (std::int32_t row = 0; row < GetLayerCount(); ++row) {
+        if (const auto* sound = dynamic_cast<const TL_SoundLayer*>(GetLayer(row)); sound != nullptr && sound->LacksWaveForm()) {
+            BuildWaveforms();
+            return;
+        }
+    }
+}
+
 void TL_StrivelLayerList::ClearPeg(std::int32_t levelId, UT_ComplexCommand* complex) {
     CDopeSheetObj* scene = GetScene();
     const AS_CompositionOrder* order = GetOrder();

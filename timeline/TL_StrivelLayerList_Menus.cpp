@@ -75,8 +75,11 @@ void TL_StrivelLayerList::BuildLayersMenu(std::vector<TL_MenuItem*>& menu) {
                              m.Item("cloneColumn"), m.Item("duplicateElementSP"), m.Item("dopesheetDeleteElement"),
                              m.Item("dopesheetRenameElement"), m.Bar(), m.Item("clearPegsSP"), m.Bar(),
                              m.Item("insertElementAnnotation")});
+    // A sound row offers its wave-form switch beside its own commands: the rows draw them while
+    // it is checked.
     if (dynamic_cast<const TL_SoundLayer*>(GetLayer(first)) != nullptr)
-        menu.insert(menu.end(), {m.Bar(), m.Item("editSound"), m.Item("modifyLipsync"), m.Item("stopAllSnd")});
+        menu.insert(menu.end(), {m.Bar(), m.Item("editSound"), m.Item("modifyLipsync"), m.Item("stopAllSnd"),
+                                 m.Bar(), m.waveForms});
 }
 
 void TL_StrivelLayerList::BuildTracksMenu(std::vector<TL_MenuItem*>& menu) {
@@ -99,7 +102,7 @@ void TL_StrivelLayerList::BuildTracksMenu(std::vector<TL_MenuItem*>& menu) {
         menu.insert(menu.end(), {m.Item("dopesheet_ImportSound"), m.Bar(), m.Item("changeStartFrame"), m.Bar(),
                                  m.Item("editCut#2"), m.Item("editCopy#2"), m.Item("editPaste#2"),
                                  m.Item("editDelete"), m.Bar(), m.Item("editSound"), m.Item("modifyLipsync"),
-                                 m.Item("stopAllSnd")});
+                                 m.Item("stopAllSnd"), m.Bar(), m.waveForms});
     } else if (dynamic_cast<const TL_PegLayer*>(row) != nullptr) {
         menu.insert(menu.end(), {m.Item("changeStartFrame"), m.Item("changeLoops"), m.Item("extendPegDuration"),
                                  m.Bar(), m.Item("insertKeyframe"), m.Item("removeKeyframe"), m.Item("clearPegsSP"),

@@ -247,6 +247,7 @@ void TL_StrivelTimeline::Update(const AS_DopeSheetUpdateData& data) {
     if (RemakesScrubPlayer(data)) {
         m_scrubPlayer.reset();
         PrepareScrubPlayer();
+        m_layerList.BuildMissingWaveforms();
     }
     SetCurrentFrame(CurrentCellFrame(), false);
 }

@@ -171,6 +171,14 @@ void TL_TracksView::ApplyContentWidth(std::int32_t width) {
 }
 
 bool TL_TracksView::UpdateContentSize() {
+    // The rows' height follows the list too: a row added or removed changes what the vertical
+    // bar and the wheel can reach.
+    const std::int32_t height = std::max(m_tracks.GetTotalHeight(), m_rows.GetViewport().GetHeight());
+    if (height != m_tracks.GetHeight()) {
+        m_tracks.SetSize(m_tracks.GetWidth(), height);
+        m_rows.UpdateRanges();
+        if (m_rows.GetScrollY() != m_rows.GetViewport().GetOffsetY()) m_rows.SetScrollY(m_rows.GetScrollY());
+    }
     const std::int32_t width = ComputeContentWidth();
     if (width == m_tracks.GetWidth()) return false;
     ApplyContentWidth(width);

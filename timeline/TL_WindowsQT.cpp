@@ -446,20 +446,39 @@ void TL_QTWindowWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (TL_BasicWindow* owner = GetOwnerWindow()) owner->OnDoubleClick(m_lastX, m_lastY, m_modifiers);
 }
 
+namespace {
+
+// The first Qt scroll bar of the window of that orientation; null without one.
+TL_ScrollBarQT* barOf(const TL_BasicWindowQT* window, bool vertical) {
+    if (window == nullptr) return nullptr;
+    for (QObject* control : window->GetNativeControls()) {
+        auto* bar = qobject_cast<TL_ScrollBarQT*>(control);
+        if (bar != nullptr && bar->IsVertical() == vertical) return bar;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// A wheel turn pages the window's scroll bar of its orientation. A pane without one (the row
+// headers) turns its neighbour's in the same splitter (the tracks, which the headers follow).
 void TL_QTWindowWidget::wheelEvent(QWheelEvent* event) {
     const QPoint delta = event->angleDelta();
     const bool vertical = delta.y() != 0;
     const int steps = vertical ? delta.y() : delta.x();
-    if (m_implementation != nullptr) {
-        for (QObject* control : m_implementation->GetNativeControls()) {
-            auto* bar = qobject_cast<TL_ScrollBarQT*>(control);
-            if (bar == nullptr || bar->IsVertical() != vertical) continue;
-            event->accept();
-            bar->Step(steps < 0 ? 1 : -1, false);
-            return;
+    TL_ScrollBarQT* bar = barOf(m_implementation, vertical);
+    if (bar == nullptr && vertical && parentWidget() != nullptr) {
+        for (auto* sibling : parentWidget()->findChildren<TL_QTWindowWidget*>()) {
+            if (sibling == this || !sibling->isVisible()) continue;
+            if ((bar = barOf(sibling->m_implementation, true)) != nullptr) break;
         }
     }
-    event->ignore();
+    if (bar == nullptr) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    bar->Step(steps < 0 ? 1 : -1, false);
 }
 
 void TL_QTWindowWidget::timerEvent(QTimerEvent* event) {

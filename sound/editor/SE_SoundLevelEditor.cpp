@@ -17,6 +17,7 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_Progress.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -58,6 +59,21 @@ void prepareWaveForms(const std::vector<AS_SoundClip>& clips, UT_Progress* progr
     if (auto* window = dynamic_cast<GUT_ProgressWnd*>(progress)) window->Finish();  // out of the editor's way
 }
 
+// The clip as the editor leaves it when the user changed nothing of it: the same sound with the
+// same window, frames, loops, volume and envelope, and the same lip-sync track.
+bool sameClip(const AS_SoundClip& a, const AS_SoundClip& b) {
+    const MMX_SoundBufferSettings pa = a.GetParams();
+    const MMX_SoundBufferSettings pb = b.GetParams();
+    return a.GetSoundName() == b.GetSoundName() && pa == pb && pa.volume == pb.volume &&
+           a.GetCodes() == b.GetCodes() && a.GetNames() == b.GetNames() &&
+           a.GetCompleteFlag() == b.GetCompleteFlag() && a.IsLipSyncShown() == b.IsLipSyncShown();
+}
+
+bool sameClips(const std::vector<AS_SoundClip>& edited, const AS_SoundLevel& level) {
+    const std::vector<AS_SoundClip>& before = level.GetClips();
+    return edited.size() == before.size() && std::equal(edited.begin(), edited.end(), before.begin(), sameClip);
+}
+
 }  // namespace
 
 std::unique_ptr<UT_Command> SE_RunSoundLevelEditor(CAnimationSetObj* project, const AS_CellIterator& cell,
@@ -76,7 +92,8 @@ std::unique_ptr<UT_Command> SE_RunSoundLevelEditor(CAnimationSetObj* project, co
     dialog->SetSoundLevelData(&clips, &streamed, AS_GetFrameRate(), static_cast<std::int32_t>(elementColour));
     const bool accepted = dialog->DoModal() == UI_DialogController::kResultAccepted;
     dialog.reset();  // the dialog's players and views go before the clips they read
-    if (!accepted) return nullptr;
+    // OK without a change records nothing, as Cancel.
+    if (!accepted || (streamed == level->IsSoundSelected() && sameClips(clips, *level))) return nullptr;
     return std::make_unique<SE_ReplaceSoundClipsCmd>(project, cell, std::move(clips), streamed, sceneNumber);
 }
 

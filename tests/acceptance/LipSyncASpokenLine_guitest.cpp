@@ -62,7 +62,11 @@
 #include <QtGui/QPainter>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
+#include "tests/support/MessageRecorder.h"
+#include "platform/UT_MessageHandlerScope.h"
 #include <QtWidgets/QCheckBox>
+
+#include <optional>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -883,21 +887,28 @@ TEST_F(LipSyncASpokenLine, ANewUserLipSyncsPlaysSavesAndReopens) {
     EXPECT_EQ(codes.back(), kRestCode);
     Step("lip_synced");
 
-    // 5. Lip-sync applied to "Mouth" through the mapping dialog, accepted as it opens: every
-    // frame shows the drawing named after its mouth shape; undo and redo follow.
+    // 5. Lip-sync applied to "Mouth" through the mapping dialog, accepted as it opens, and the
+    // question about replacing its exposures answered Yes: every frame shows the drawing named
+    // after its mouth shape; undo and redo follow.
     History().Clear();
     ASSERT_NO_FATAL_FAILURE(FocusSheet());
     ASSERT_NO_FATAL_FAILURE(ClickCell(0, soundColumn));
     shown = false;
     QString destination;
+    // The question before the exposures are replaced, answered Yes (the first button).
+    MessageRecorder answers(1);
+    std::optional<UT_MessageHandlerScope> answering(std::in_place, &answers);
     AnswerNextDialog(shown, [&destination](QWidget* dialog) {
         if (auto* box = dialog->findChild<QComboBox*>(QStringLiteral("m_destinationComboBox")))
             destination = box->currentText();
     });
     Choose("dopeSheetApplyLipSync");
-    ASSERT_TRUE(RunUntilLong([&] { return shown; }));
+    ASSERT_TRUE(RunUntilLong([&] { return shown && !answers.texts.empty(); }));
     QApplication::processEvents();
+    answering.reset();
     EXPECT_EQ(destination, QStringLiteral("Mouth"));
+    const QString question = UT_QStringFromWString(answers.texts.front());
+    EXPECT_TRUE(question.contains(QStringLiteral("replaces the exposures"))) << question.toStdString();
     const std::string applied = MouthExposure(lastFrame + 1);
     EXPECT_EQ(applied, MouthCodes(lastFrame + 1));
     EXPECT_EQ(History().GetUndoCount(), 1U);

@@ -58,10 +58,21 @@ TEST_F(ProjectLevels, EveryMenuOfEveryLevelOpensWithoutAFaultOrAnUntranslatedTex
     MessageRecorder messages;
     const UT_MessageHandlerScope scope(&messages);
     QStringList untranslated;
+    // A menu that lists one text twice (a toolbar form beside its menu form), and an item that
+    // shows a check mark or a picture in the check's place without being a switch.
+    QStringList twice;
+    QStringList markedCommands;
     const std::function<void(QMenu*)> open = [&](QMenu* menu) {
         emit menu->aboutToShow();
+        QSet<QString> texts;
         for (QAction* item : menu->actions()) {
             if (item->text().startsWith(QStringLiteral("IDS_"))) untranslated << item->text();
+            if (!item->isSeparator() && !item->text().isEmpty()) {
+                if (texts.contains(item->text())) twice << menu->title() + QStringLiteral(" > ") + item->text();
+                texts.insert(item->text());
+            }
+            if (item->objectName() == QStringLiteral("viewMinimize") && (item->isChecked() || !item->icon().isNull()))
+                markedCommands << item->text();
             if (item->menu() != nullptr) open(item->menu());
         }
     };
@@ -79,6 +90,8 @@ TEST_F(ProjectLevels, EveryMenuOfEveryLevelOpensWithoutAFaultOrAnUntranslatedTex
     }
     application->SetUserLevel(2);
     EXPECT_TRUE(untranslated.isEmpty()) << untranslated.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(twice.isEmpty()) << twice.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(markedCommands.isEmpty()) << markedCommands.join(QStringLiteral(", ")).toStdString();
     for (const UT_String& text : messages.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
 }
 

@@ -122,4 +122,20 @@ TEST_F(SceneCommandsFromAnyView, ItemsAreGreyedOnlyWhereTheyCannotApply) {
     EXPECT_EQ(MenuItem("dopeSheetShowThumbnails")->isChecked(), !thumbnails);
 }
 
+// Edit › Sound reaches the sheet too: on a new sound element, with the keyboard in either view,
+// Import Sound and Apply Lip-Sync are enabled, and the commands that need a clip are greyed.
+TEST_F(SceneCommandsFromAnyView, TheSoundMenuActsOnTheCurrentSoundElementWithTheDrawingOrCameraViewFocused) {
+    ASSERT_NO_FATAL_FAILURE(Focus(JyxApplication::kDrawingView));
+    ASSERT_NO_FATAL_FAILURE(Choose("dopeSheetAddSoundElement"));
+    for (const JyxApplication::ViewWindow view : {JyxApplication::kDrawingView, JyxApplication::kCameraView}) {
+        SCOPED_TRACE(view == JyxApplication::kDrawingView ? "the Drawing view" : "the Camera view");
+        ASSERT_NO_FATAL_FAILURE(Focus(view));
+        EXPECT_TRUE(Enabled("dopeSheetImportSound"));
+        EXPECT_TRUE(Enabled("dopeSheetApplyLipSync"));
+        EXPECT_TRUE(Enabled("dopeSheetPlaySound"));
+        EXPECT_FALSE(Enabled("dopeSheetSelectSound")) << "no clip at the current cell";
+        EXPECT_FALSE(Enabled("dopeSheetRecomputeLipSync"));
+    }
+}
+
 }  // namespace

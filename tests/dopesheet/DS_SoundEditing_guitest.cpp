@@ -11,9 +11,11 @@
 #include "scene/CLipSyncProgressCallBack.h"
 
 #include "platform/GUT_CmdUI.h"
+#include "platform/UT_QtString.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 
 namespace dopesheet_sound_editing {
@@ -149,14 +151,85 @@ TEST_F(SoundEditingTest, ApplyingLipSyncExposesTheMappedDrawingsAndUnshapedFrame
     MakeView();
     Select(2, SoundRow(), 2, SoundRow());
     service.answerMapping = {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"rest"};
+    messages.SetReply(1);  // "Yes" to the question
     view->OnApplyLipsync();
     EXPECT_EQ(service.askedSound, u"Voice");
     EXPECT_EQ(service.askedElements, std::vector<UT_String>{u"Mouth"});
     ASSERT_EQ(History().GetUndoCount(), 1U);
     EXPECT_EQ(History().GetUndoLabel(), Label("IDS_DS_APPLY_LIP"));
     EXPECT_EQ(Cells(*mouth), "rest rest a b g rest rest rest rest rest rest rest ");
+    EXPECT_EQ(service.progressWindows, 0) << "the shapes were there: nothing computed";
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(Cells(*mouth), "1 2 ");
+}
+
+// The question names the shapes the element has no drawing for (among those the frames use) and
+// says which frames it replaces; "No" leaves the element and the history alone.
+TEST_F(SoundEditingTest, ApplyingLipSyncAsksBeforeReplacingAndNamesTheShapesWithoutDrawings) {
+    AS_VectorGraphicLevelObj* mouth = AddNamedLevel(u"Mouth", 2);  // drawings "1" and "2"
+    AS_VectorGraphicLevelObj* empty = AddNamedLevel(u"Lips", 0);
+    (void)empty->CreateDrawingNamed(u"rest");
+    Sound().SetMouthShapeAt(2, 1);
+    Sound().SetMouthShapeAt(3, 2);
+    MakeView();
+    Select(2, SoundRow(), 2, SoundRow());
+    // A first run, cancelled, for the list of elements the dialog offers.
+    service.answerOk = false;
+    view->OnApplyLipsync();
+    const auto indexOf = [&](const char16_t* name) {
+        const auto found = std::find(service.askedElements.begin(), service.askedElements.end(), name);
+        return static_cast<std::int32_t>(found - service.askedElements.begin());
+    };
+    ASSERT_EQ(service.askedElements.size(), 2U);
+    service.answerOk = true;
+    service.answerIndex = indexOf(u"Mouth");
+    service.answerMapping = {u"1", u"b", u"c", u"d", u"e", u"f", u"g", u"rest"};
+    messages.SetReply(2);  // "No"
+    view->OnApplyLipsync();
+    ASSERT_EQ(messages.texts.size(), 1U);
+    const std::u16string text(messages.texts.front());
+    EXPECT_NE(text.find(u"\"Mouth\""), std::u16string::npos) << UT_QStringFromWString(text).toStdString();
+    EXPECT_NE(text.find(u"shapes B, X:"), std::u16string::npos) << "A has its drawing 1; C to G are unused";
+    EXPECT_NE(text.find(u"frames 1 to 12"), std::u16string::npos);
+    EXPECT_TRUE(History().IsUndoEmpty());
+    EXPECT_EQ(Cells(*mouth), "1 2 ");
+
+    // With every drawing there and nothing exposed yet there is nothing to ask.
+    messages.texts.clear();
+    service.answerIndex = indexOf(u"Lips");
+    service.answerMapping = std::vector<UT_String>(8, u"");
+    service.answerMapping.back() = u"rest";
+    Select(2, SoundRow(), 2, SoundRow());
+    view->OnApplyLipsync();
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(History().GetUndoCount(), 1U);
+}
+
+// A clip without mouth shapes gets them first, under the lip-sync progress, in the same step.
+TEST_F(SoundEditingTest, ApplyingLipSyncComputesTheShapesOfAClipWithoutThemInTheSameStep) {
+    AS_VectorGraphicLevelObj* mouth = AddNamedLevel(u"Mouth", 2);
+    ASSERT_FALSE(Clip().HasLipSync());
+    MakeView();
+    Select(2, SoundRow(), 2, SoundRow());
+    service.answerMapping = {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"x"};
+    messages.SetReply(2);  // "No": the computed shapes go again
+    view->OnApplyLipsync();
+    EXPECT_EQ(service.progressWindows, 1);
+    EXPECT_FALSE(Clip().GetCompleteFlag());
+    EXPECT_TRUE(History().IsUndoEmpty());
+
+    messages.SetReply(1);
+    view->OnApplyLipsync();
+    EXPECT_EQ(service.progressWindows, 2);
+    EXPECT_TRUE(Clip().GetCompleteFlag()) << "analysed";
+    ASSERT_EQ(History().GetUndoCount(), 1U);
+    EXPECT_NE(Cells(*mouth), "1 2 ");
+    ASSERT_TRUE(History().Undo());
+    EXPECT_FALSE(Clip().GetCompleteFlag());
+    EXPECT_EQ(Cells(*mouth), "1 2 ");
+    ASSERT_TRUE(History().Redo());
+    EXPECT_TRUE(Clip().GetCompleteFlag());
+    EXPECT_EQ(service.progressWindows, 2) << "redo puts the shapes back without computing them";
 }
 
 TEST_F(SoundEditingTest, ApplyingLipSyncWithAnEmptyOrCancelledMappingChangesNothing) {

@@ -362,7 +362,7 @@ TEST_F(EX_QuickTimeExporterTest, EachMovieTargetHoldsThePicturesAndTheSound) {
     if (!AddSound()) GTEST_SKIP() << "sox is not available";
     const TargetCase cases[] = {
         {"MooV", "movie.mov", "qtrle", 320, 240, "12/1", "pcm_s16be", 44100},
-        {"VfW ", "movie.avi", "cinepak", 320, 240, "12/1", "pcm_s16le", 44100},
+        {"VfW ", "movie.avi", "mjpeg", 320, 240, "12/1", "pcm_s16le", 44100},  // pictures in Motion JPEG
         {"dvc!", "movie.dv", "dvvideo", 720, 480, "30000/1001", "pcm_s16le", 48000},
         {"M4V ", "movie.m4v", "h264", 640, 480, "12/1", "aac", 44100},
     };

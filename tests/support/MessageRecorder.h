@@ -15,6 +15,9 @@ public:
         return m_reply;
     }
 
+    // The reply to the messages from now on (1: the first button).
+    void SetReply(int reply) noexcept { m_reply = reply; }
+
     std::vector<UT_MessageKind> kinds;
     std::vector<UT_String> texts;
 

@@ -216,7 +216,7 @@ TEST_F(TimelineContextMenus, TheMenusFollowTheKindOfTheFirstSelectedRow) {
          true, false},
         {"media", media, "insertElementAnnotation", "dopesheetAddNamedCells", "editDelete",
          false, false},
-        {"sound", sound, "stopAllSnd", "dopesheet_ImportSound", "stopAllSnd", false, false},
+        {"sound", sound, "showsoundwaveforms", "dopesheet_ImportSound", "showsoundwaveforms", false, false},
         {"peg", peg, "insertElementAnnotation", "changeStartFrame",
          "pegSetNonConstantInterval", false, false},
         {"effect without keys", effect, "insertElementAnnotation", "", "", false, false},
@@ -242,15 +242,17 @@ TEST_F(TimelineContextMenus, TheMenusFollowTheKindOfTheFirstSelectedRow) {
         EXPECT_EQ(Contains(tracks, "[Import and Vectorize]"), c.importAndVectorize);
     }
 
-    // A sound row's layers menu ends with its three sound entries after a bar.
+    // A sound row's menus end with its three sound entries after a bar, then its wave-form
+    // switch: the one place a user turns the rows' wave forms on.
     SelectLevel(sound);
     const std::vector<std::string> layers = LayersMenu();
-    ASSERT_GE(layers.size(), 4U);
-    EXPECT_EQ(std::vector<std::string>(layers.end() - 4, layers.end()),
-              (std::vector<std::string>{"|", "editSound", "modifyLipsync", "stopAllSnd"}));
+    ASSERT_GE(layers.size(), 6U);
+    EXPECT_EQ(std::vector<std::string>(layers.end() - 6, layers.end()),
+              (std::vector<std::string>{"|", "editSound", "modifyLipsync", "stopAllSnd", "|", "showsoundwaveforms"}));
     EXPECT_EQ(TracksMenu(), (std::vector<std::string>{"dopesheet_ImportSound", "|", "changeStartFrame", "|",
                                                       "editCut", "editCopy", "editPaste", "editDelete", "|",
-                                                      "editSound", "modifyLipsync", "stopAllSnd"}));
+                                                      "editSound", "modifyLipsync", "stopAllSnd", "|",
+                                                      "showsoundwaveforms"}));
 }
 
 TEST_F(TimelineContextMenus, EveryEntryNamesADefinedActionThatValidatesWithoutFailure) {
@@ -320,16 +322,17 @@ TEST_F(TimelineContextMenus, ARightClickShowsTheMenuOfThePaneUnderThePointer) {
     const std::int32_t rowHeight = TL_LayersControl::kRowHeight;
 
     // On the sound row's header: the row is selected and its menu offers the new elements first
-    // and ends with the sound entries.
+    // and ends with the sound entries and the wave-form switch, as the user reads them.
     const std::int32_t soundRow = Position(sound);
     const int headerY = timeline->GetLayersView().GetLayersControl().GetY() + soundRow * rowHeight + rowHeight / 2;
     const QStringList layers = RightClick(layersPane, QPoint(20, headerY));
     EXPECT_EQ(FirstSelected(), soundRow);
-    ASSERT_GE(layers.size(), 4);
+    ASSERT_GE(layers.size(), 6);
     EXPECT_EQ(layers.mid(0, 3),
               (QStringList{QStringLiteral("[New]"), QStringLiteral("--"), QStringLiteral("[Arrange]")}));
-    EXPECT_EQ(layers.mid(layers.size() - 4),
-              (QStringList{QStringLiteral("--"), Text("editSound"), Text("modifyLipsync"), Text("stopAllSnd")}));
+    EXPECT_EQ(layers.mid(layers.size() - 6),
+              (QStringList{QStringLiteral("--"), Text("editSound"), Text("modifyLipsync"), Text("stopAllSnd"),
+                           QStringLiteral("--"), QStringLiteral("Show Sound Waveforms")}));
 
     // On the vector row's bar: the drawing entries with the vectorising import.
     const std::int32_t vectorRow = Position(vector);

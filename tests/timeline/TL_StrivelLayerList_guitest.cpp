@@ -110,6 +110,18 @@ TEST_F(LayerListTest, SceneChangesSetTheMarksOfTheirKind) {
     fresh.OnSceneChanged(cells);
     EXPECT_EQ(fresh.GetRefreshSet(), std::set<std::int32_t>{level.GetId()});
     EXPECT_FALSE(fresh.IsFullRebuildMarked());
+
+    // A change at the current cell without a selection (a sound imported there) marks the level
+    // of the current column: its row gets its new length.
+    TL_StrivelLayerList atCell;
+    AS_DopeSheetUpdateData current;
+    current.kind = AS_DopeSheetUpdateData::kCellsChanged;
+    current.code = AS_DopeSheetUpdateData::kCodeCellsChanged;
+    current.cells.SetScene(scene, &Order());
+    current.cells.SetCurrentCell(0, 1, 0);
+    ASSERT_TRUE(current.cells.IsSelectionEmpty());
+    atCell.OnSceneChanged(current);
+    EXPECT_EQ(atCell.GetRefreshSet(), std::set<std::int32_t>{level.GetId()});
 }
 
 TEST_F(LayerListTest, ARebuildWithoutMarksChangesNothing) {

@@ -128,7 +128,10 @@ TEST_F(TimelineWindowTest, AScrolledMainViewSkipsTheRangeUntilTheLayersViewScrol
     main.Notify(TL_NotifyCode::Changed);
     EXPECT_EQ(main.GetVerticalScroll(), 5 * 19);
     EXPECT_NE(timeline->GetSecondTracksView().GetPlaybackStart(), 8);
-    // A notice from the layers view, which never scrolls, brings the tracks back to the top.
+    // The headers followed the tracks; a notice from the layers view scrolled back to the top
+    // brings the tracks back there too.
+    EXPECT_EQ(timeline->GetLayersView().GetVerticalScroll(), 5 * 19);
+    timeline->GetLayersView().SetVerticalScroll(0, false);
     timeline->GetLayersView().Notify(TL_NotifyCode::Changed);
     EXPECT_EQ(main.GetVerticalScroll(), 0);
     list.rows.clear();

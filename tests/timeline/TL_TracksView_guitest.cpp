@@ -167,7 +167,7 @@ TEST_F(TracksViewTest, ARulerDragIsPassedOnWithItsCodes) {
     EXPECT_EQ(heard.codes, (std::vector<int>{9898, 2, 9899}));
 }
 
-TEST(TL_LayersView, APressAboveTheRowsTakesNothingAndTheScrollStaysAtZero) {
+TEST(TL_LayersView, APressAboveTheRowsTakesNothingAndTheHeadersScrollUnderTheLabel) {
     TL_LayersView view;
     auto implementation = std::make_unique<RecordingWindowImplementation>();
     view.SetImplementation(std::move(implementation));
@@ -177,6 +177,11 @@ TEST(TL_LayersView, APressAboveTheRowsTakesNothingAndTheScrollStaysAtZero) {
     EXPECT_EQ(view.GetLayersControl().GetY(), TL_Ruler::kHeight);
     EXPECT_EQ(view.OnLeftPress(10, TL_Ruler::kHeight - 1, PL_KeyModifiers()), nullptr);
     view.SetVerticalScroll(40, true);
+    EXPECT_EQ(view.GetVerticalScroll(), 40);
+    EXPECT_EQ(view.GetLayersControl().GetY(), TL_Ruler::kHeight - 40);
+    // The label keeps its place: a press there takes no header scrolled under it.
+    EXPECT_EQ(view.OnLeftPress(10, TL_Ruler::kHeight - 1, PL_KeyModifiers()), nullptr);
+    view.SetVerticalScroll(-5, false);
     EXPECT_EQ(view.GetVerticalScroll(), 0);
     // Rows or not, the headers fill the window.
     EXPECT_EQ(view.GetLayersControl().GetHeight(), 400);

@@ -156,6 +156,15 @@ class Widget:
         except NotImplementedError:
             return ""
 
+    def value(self):
+        """(current, maximum) of a widget that has a value (a scroll bar, a slider); None
+        without one."""
+        try:
+            v = self.a.queryValue()
+            return (v.currentValue, v.maximumValue)
+        except NotImplementedError:
+            return None
+
     def children(self):
         out = []
         for i in range(self.a.childCount):
@@ -583,6 +592,15 @@ class Walk:
         self.move(point)
         self.press(button)
         self.release(button)
+
+    def wheel(self, point, clicks, down=True):
+        """Turns the mouse wheel over the point by that many clicks (X buttons 5 and 4), one
+        at a time as a hand turns it."""
+        self.move(point)
+        for _ in range(clicks):
+            self.press(5 if down else 4)
+            self.release(5 if down else 4)
+            time.sleep(HAND_MOVE_INTERVAL)
 
     def drag(self, points, button=1, steps_per_segment=12, modifiers=()):
         """Presses at the first point, moves through the others in small steps with the button

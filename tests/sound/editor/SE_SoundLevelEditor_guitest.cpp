@@ -199,19 +199,49 @@ TEST_F(SoundLevelEditorRun, CancellingLeavesTheElementAndTheHistoryAsTheyWere) {
     EXPECT_EQ(Level().GetClips().size(), 2U);
 }
 
-TEST_F(SoundLevelEditorRun, AcceptingWithoutAChangeRecordsOneStepSizedByTheClipsItKeeps) {
+TEST_F(SoundLevelEditorRun, AcceptingWithoutAChangeRecordsNothing) {
     const std::vector<std::uint8_t> before = State();
+    CodeRecorder recorder(*project->GetNotifProxy());
+    script.result = UI_DialogController::kResultAccepted;
+    EXPECT_FALSE(EditSound());
+    EXPECT_EQ(script.runs, 1);
+    EXPECT_TRUE(History().IsUndoEmpty());
+    EXPECT_TRUE(recorder.codes.empty());
+    EXPECT_EQ(State(), before);
+}
+
+TEST_F(SoundLevelEditorRun, AcceptingAChangeRecordsOneStepSizedByTheClipsItKeeps) {
     std::uint32_t estimates = 0;
     for (const AS_SoundClip& clip : Level().GetClips()) estimates += clip.GetSizeEstimate();
     CodeRecorder recorder(*project->GetNotifProxy());
     script.result = UI_DialogController::kResultAccepted;
-    ASSERT_TRUE(EditSound());
-    EXPECT_EQ(History().GetUndoCount(), 1U);
-    EXPECT_EQ(History().GetUndoLabel(), u"IDS_EDIT_SOUND");
-    EXPECT_EQ(History().GetByteTotal(), estimates) << "the size of the clips the undo step holds";
-    EXPECT_EQ(recorder.codes, (std::vector<std::int32_t>{AS_DopeSheetUpdateData::kCodeCellsChanged}));
-    EXPECT_EQ(AS_DopeSheetUpdateData::kCodeCellsChanged, 24);
-    EXPECT_EQ(State(), before);
+    // Each change alone is an edit: the volume (which the settings' comparison leaves out), a
+    // mouth shape, the streamed flag.
+    const std::function<void(std::vector<AS_SoundClip>&, bool&)> edits[] = {
+        [](std::vector<AS_SoundClip>& clips, bool&) {
+            MMX_SoundBufferSettings settings = clips[1].GetParams();
+            settings.volume = 0.25f;
+            (void)clips[1].GetSound()->Assign(settings);
+        },
+        [](std::vector<AS_SoundClip>& clips, bool&) { clips[0].SetLipSyncPhoneme(6, 2, true); },
+        [](std::vector<AS_SoundClip>&, bool& streamed) { streamed = !streamed; },
+    };
+    for (std::size_t i = 0; i < std::size(edits); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<std::uint8_t> before = State();
+        History().Clear();
+        recorder.codes.clear();
+        script.edit = edits[i];
+        ASSERT_TRUE(EditSound());
+        EXPECT_EQ(History().GetUndoCount(), 1U);
+        EXPECT_EQ(History().GetUndoLabel(), u"IDS_EDIT_SOUND");
+        if (i == 0) EXPECT_EQ(History().GetByteTotal(), estimates) << "the size of the clips the undo step holds";
+        EXPECT_EQ(recorder.codes, (std::vector<std::int32_t>{AS_DopeSheetUpdateData::kCodeCellsChanged}));
+        EXPECT_NE(State(), before);
+        ASSERT_TRUE(History().Undo());
+        EXPECT_EQ(State(), before);
+        recorder.codes.clear();
+    }
 }
 
 TEST_F(SoundLevelEditorRun, UndoAndRedoBringBackTheClipsTheirSettingsEnvelopesMouthTracksAndTheStreamedFlag) {
