@@ -1,5 +1,6 @@
 // The program's own definition files, string tables, pictures and style sheet, as shipped.
 #include "app/JyxPropertyDock.h"
+#include "app/JyxTabletSettings.h"
 #include "app/UI_ActionDefinition.h"
 #include "app/WqApplication.h"
 #include "dopesheet/CDopeSheetView.h"
@@ -17,6 +18,8 @@
 
 #include "platform/PR_PrefsGUI.h"
 #include "render/views/CDrawingView.h"
+#include "render/views/CInteractivePlaybackControl.h"
+#include "render/views/CScrollDrawView.h"
 #include "render/views/CSceneView.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "tools/framework/DT_DrawingToolManager.h"
@@ -218,7 +221,9 @@ TEST_F(ProgramData, EverySlotIsImplementedOrListedForTheClassThatBringsIt) {
                                     &CDopeSheetView::staticMetaObject,
                                     &TL_TimelineCommandHandlerQT::staticMetaObject,
                                     &SP_ScenePlanningToolManager::staticMetaObject,
-                                    &TB_ArtLibrary::staticMetaObject, &TB_RightListCtrl::staticMetaObject};
+                                    &TB_ArtLibrary::staticMetaObject, &TB_RightListCtrl::staticMetaObject,
+                                    &CInteractivePlaybackControl::staticMetaObject,
+                                    &CScrollDrawView::staticMetaObject, &JyxTabletSettings::staticMetaObject};
     const auto implemented = [&targets](const QByteArray& slot) {
         const QByteArray normal = QMetaObject::normalizedSignature(slot.constData());
         for (const QMetaObject* target : targets)
