@@ -1,0 +1,266 @@
+#!/usr/bin/python3
+"""Playback as a new user meets it: the sample opened from the welcome screen, then at the full
+level Play › Play Movie, Play Scene, Play All and Play, each from the menu and from its key,
+played at one frame a second so that each frame holds still while the Camera view is compared
+with the off-screen render of the same frame (the scene as its movie is exported); the loop
+switch ending or repeating what plays, the frame rate commands setting its pace, and the ball
+moved in the walk with the Motion Tool shown moved in playback at its frames."""
+import os
+import time
+
+import walk as harness
+from walk import WalkFailed
+
+# A view during playback against the off-screen render of the frame: playback draws the scene
+# as the exported movie does (no peg, camera or path marks), so only the two renderers' edges
+# may differ: a pixel counts past 10 % of the levels in a channel from the render's pixels
+# around it, and at most 1 % of the view's pixels may.
+LEVEL = 25
+SHARE = 0.01
+# Stopped, the view draws its marks over the frame (the camera's outline, the peg's pivot
+# path): about 2 % of the Camera view's pixels in the sample, judged as the first walk does.
+STOPPED_LEVEL = 40
+STOPPED_SHARE = 0.025
+# The frames (from 1) caught in each playback: the ball high, halfway down and on the ground in
+# the sample's bounce, far enough apart for the check to tell them apart. The first is the
+# second frame played, so that a frame goes by while the command's menu closes.
+CAUGHT = (2, 4, 7)
+# The sample's frames.
+FRAMES = 24
+# The ball's paint.
+BALL = (235, 84, 38)
+# The Motion Tool's drag of the ball at frame 4, in pixels of the Camera view, and how far from
+# it the ball may land (the view rounds the pointer into scene units and back).
+MOTION = (120, 0)
+MOVE_SLACK = 4
+# At one frame a second the view shows frame 7 five ticks after frame 2; frame 2 is caught at
+# most a tick after it showed, so at least four seconds lie between the two sightings, however
+# slow the machine (playback never runs ahead of its timer).
+LEAST_SECONDS_2_TO_7 = 4.0
+# At two frames a second playback ends 21 ticks after frame 4 shows (frame 24 is shown for a
+# tick), frame 4 being caught within a tick: at least 10 s after it is seen.
+LEAST_SECONDS_4_TO_END_AT_2FPS = 10.0
+
+PLAYS = (
+    ("Play Movie", "ctrl+Return"),
+    ("Play Scene", "ctrl+shift+Return"),
+    ("Play All", "ctrl+alt+Return"),
+    ("Play", "Return"),
+)
+
+
+def camera(w):
+    return w.canvas("Camera View").rect
+
+
+_renders = {}
+
+
+def render(w, project, frame):
+    """The off-screen render of the project's frame for the Camera view, made once: playback
+    does not wait for it."""
+    key = (project, frame, os.path.getmtime(project))
+    if key not in _renders:
+        area = camera(w)
+        name = f"{os.path.splitext(os.path.basename(project))[0]}-{frame}-{len(_renders)}-render"
+        _renders[key] = w.render_frame(project, frame, (area.w, area.h), name)
+    return _renders[key]
+
+
+def shows(w, project, frame, name, stopped=False):
+    """Waits until the Camera view shows the project's frame as its render does (stopped: with
+    the view's marks over it); answers the time it was seen and the picture."""
+    expected = render(w, project, frame)
+    level, share = (STOPPED_LEVEL, STOPPED_SHARE) if stopped else (LEVEL, SHARE)
+    seen = w.wait_view_matches(camera(w), expected, name, level, share)
+    return time.monotonic(), seen
+
+
+def play_items(w):
+    items = {text: (enabled, checked) for text, enabled, checked in w.open_menu("Play")}
+    w.close_menus()
+    return items
+
+
+def rate_checks(w):
+    checks = {text: checked for text, _, checked in w.open_menu("Play", "Frame Rate")}
+    w.close_menus()
+    return checks
+
+
+def playing(w):
+    return play_items(w).get("Stop", (False, False))[0]
+
+
+def stop(w):
+    """Play › Stop, which is greyed unless something plays."""
+    w.menu("Play", "Stop")
+
+
+def set_rate(w, item):
+    w.menu("Play", "Frame Rate", item)
+    checks = rate_checks(w)
+    if not checks.get(item) or sum(1 for c in checks.values() if c) != 1:
+        raise WalkFailed(f"Play › Frame Rate › {item} is not the one checked: {checks}")
+
+
+def set_loop(w, on):
+    if play_items(w).get("Loop", (True, False))[1] != on:
+        w.menu("Play", "Loop")
+    w.wait_until(lambda: play_items(w).get("Loop", (True, not on))[1] == on, f"Play › Loop to be {'on' if on else 'off'}")
+
+
+def to_first_frame(w, project):
+    """Play › First Frame, which is greyed while something plays."""
+    w.menu("Play", "First Frame")
+    shows(w, project, 1, "first-frame", stopped=True)
+
+
+def catch_frames(w, project, label):
+    """The frames of CAUGHT in turn in the Camera view as playback runs; answers the times."""
+    times = []
+    for frame in CAUGHT:
+        at, seen = shows(w, project, frame, f"{label}-frame-{frame}")
+        times.append(at)
+        if frame != CAUGHT[0]:
+            other = render(w, project, CAUGHT[0])
+            share = w.compare(seen, other, f"{label}-frame-{frame}-against-{CAUGHT[0]}", LEVEL, None)
+            if share <= SHARE:
+                raise WalkFailed(f"{label}: frame {frame} matches the render of frame {CAUGHT[0]} as well "
+                                 f"({share:.2%} differ): the check cannot tell the frames apart")
+    return times
+
+
+def play_and_catch(w, project, label, start):
+    for frame in CAUGHT:
+        render(w, project, frame)
+    start()
+    times = catch_frames(w, project, label)
+    harness._log(f"    {label}: frames {CAUGHT} seen {times[-1] - times[0]:.1f} s apart")
+    if times[-1] - times[0] < LEAST_SECONDS_2_TO_7:
+        raise WalkFailed(f"{label}: frames {CAUGHT[0]} to {CAUGHT[-1]} passed in {times[-1] - times[0]:.1f} s "
+                         f"at one frame a second")
+    stop(w)
+
+
+def body(w):
+    sample = os.path.join(os.path.dirname(w.binary), "Resources", "Bouncing_ball_sample.zvp")
+    saved = os.path.join(w.documents, "walk-playback.zvp")
+
+    with w.step("open the sample from the welcome screen"):
+        w.start_program("first-start")
+        w.window("Introduction")
+        w.click(w.find("push button", "Open the Sample Project"))
+        w.window("Bouncing_ball_sample")
+        w.maximise(w.main_window())
+
+    with w.step("the start level's Play menu offers Play Movie"):
+        items = play_items(w)
+        if not items.get("Play Movie", (False, False))[0]:
+            raise WalkFailed(f"Play › Play Movie is missing or greyed: {items}")
+
+    with w.step("File › More Features"):
+        w.menu("File", "More Features")
+        w.find("push button", "To Front", what="the full level's window")
+        w.window("Bouncing_ball_sample")
+        w.maximise(w.main_window())
+        items = play_items(w)
+        missing = [t for t in ("Play Movie", "Play Scene", "Play All", "Play", "Stop") if t not in items]
+        if missing:
+            raise WalkFailed(f"the full level's Play menu lacks {missing}: {items}")
+
+    with w.step("Play › Frame Rate › 1 Frame per Second"):
+        set_rate(w, "1 Frame per Second")
+        set_loop(w, True)
+        for frame in (1,) + CAUGHT:
+            render(w, sample, frame)
+
+    for name, key in PLAYS:
+        for how in ("menu", "key"):
+            with w.step(f"{name} from the {how} ({key}), frames {CAUGHT} against their renders"):
+                if name == "Play":
+                    to_first_frame(w, sample)
+                if how == "menu":
+                    play_and_catch(w, sample, f"{name}-menu".replace(" ", "-"), lambda: w.menu("Play", name))
+                else:
+                    play_and_catch(w, sample, f"{name}-key".replace(" ", "-"), lambda: w.key(key))
+
+    with w.step("the Motion Tool moves the ball at frame 4"):
+        set_rate(w, "1 Frame per Second")
+        to_first_frame(w, sample)
+        # Play › Navigation › Next Frame by its key, each step waited for in the view.
+        for _ in range(2, CAUGHT[1] + 1):
+            shown = w.grab(camera(w))
+            w.key(".")
+            w.wait_until(lambda: w.grab(camera(w)).tobytes() != shown.tobytes() or None, "the next frame to show")
+        w.wait_screen_still(camera(w), "the Camera view to settle")
+        w.click(w.find("check box", "Motion Tool"))
+        w.wait_until(lambda: w.find("check box", "Motion Tool").checked, "the Motion Tool to be checked")
+        area = camera(w)
+        # The ball's paint at frame 4, from the render; pressed on an empty spot inside its
+        # outline (a corner of the paint's box, off the round ball), as a hand takes an element.
+        expected = render(w, sample, CAUGHT[1])
+        px = expected.load()
+        paint = [(x, y) for y in range(0, expected.height, 2) for x in range(0, expected.width, 2)
+                 if all(abs(px[x, y][i] - BALL[i]) < 20 for i in range(3))]
+        if not paint:
+            raise WalkFailed("no ball in the render of frame 4")
+        x1 = area.x + max(p[0] for p in paint)
+        y0 = area.y + min(p[1] for p in paint)
+        spot = (x1 - 2, y0 + 2)
+        w.drag([spot, (spot[0] + MOTION[0] // 3, spot[1] + MOTION[1] // 3), (spot[0] + MOTION[0], spot[1] + MOTION[1])])
+        def ball_moved():
+            seen = w.wait_screen_still(area, "the Camera view to settle")
+            pixels = seen.load()
+            xs = [x for y in range(0, seen.height, 2) for x in range(0, seen.width, 2)
+                  if all(abs(pixels[x, y][i] - BALL[i]) < 20 for i in range(3))]
+            return xs and min(xs) - min(p[0] for p in paint) >= MOTION[0] - MOVE_SLACK
+
+        w.wait_until(ball_moved, f"the ball to move {MOTION[0]} pixels right")
+
+    with w.step("File › Save As... through the file dialog"):
+        w.menu("File", "Save As...")
+        w.file_dialog(saved, "the save dialog")
+        w.window("walk-playback")
+        w.wait_until(lambda: os.path.isfile(saved) and os.path.getsize(saved) > 0, f"{saved} to be written")
+        moved = render(w, saved, CAUGHT[1])
+        share = w.compare(moved, render(w, sample, CAUGHT[1]), "moved-against-sample", LEVEL, None)
+        if share <= SHARE:
+            raise WalkFailed(f"the saved frame 4 shows the sample's ball ({share:.2%} differ): the ball did not move")
+
+    with w.step(f"Play Scene shows the moved ball at frames {CAUGHT}"):
+        play_and_catch(w, saved, "moved-Play-Scene", lambda: w.menu("Play", "Play Scene"))
+
+    with w.step("Loop off: Play Scene at 2 frames a second ends after the last frame"):
+        set_rate(w, "2 Frames per Second")
+        set_loop(w, False)
+        w.menu("Play", "Play Scene")
+        first, _ = shows(w, saved, CAUGHT[1], "loop-off-moved")
+        w.wait_until(lambda: not playing(w), "playback to end by itself after the last frame")
+        ended = time.monotonic()
+        harness._log(f"    at 2 frames a second playback ended {ended - first:.1f} s after frame {CAUGHT[1]}")
+        if ended - first < LEAST_SECONDS_4_TO_END_AT_2FPS:
+            raise WalkFailed(f"playback ended {ended - first:.1f} s after frame {CAUGHT[1]} at two frames a second")
+
+    # The ball is on the ground at frames 7 and 19 and at the top at frames 1 and 13 only: once
+    # started, the view shows ground, top, ground, top only when playback has come round.
+    with w.step("Loop on: Play Scene comes round to the start again"):
+        set_loop(w, True)
+        render(w, saved, 1)
+        w.menu("Play", "Play Scene")
+        for n, frame in enumerate((7, 1, 7, 1)):
+            shows(w, saved, frame, f"loop-on-{n}-{'ground' if frame == 7 else 'top'}")
+        stop(w)
+
+    with w.step("Play › Frame Rate › Frame Rate of the Scene"):
+        set_rate(w, "Frame Rate of the Scene")
+
+    with w.step("File › Quit"):
+        started = time.monotonic()
+        w.menu("File", "Quit")
+        w.program.wait_exit("the program to end")
+        harness._log(f"    quit took {time.monotonic() - started:.2f} s")
+
+
+if __name__ == "__main__":
+    harness.run("playback", body)
