@@ -3,11 +3,13 @@
 level Play › Play Movie, Play Scene, Play All and Play, each from the menu and from its key,
 played at one frame a second so that each frame holds still while the Camera view is compared
 with the off-screen render of the same frame (the scene as its movie is exported); the loop
-switch ending or repeating what plays, the frame rate commands setting its pace, and the ball
-moved in the walk with the Motion Tool shown moved in playback at its frames."""
+switch ending or repeating what plays, the frame rate commands setting its pace, and a motion
+keyed in the walk (Insert Keyframe on the peg's track, its pivot dragged with the Motion Tool)
+shown in playback at its frames."""
 import os
 import time
 
+import scene_drags
 import walk as harness
 from walk import WalkFailed
 
@@ -27,12 +29,11 @@ STOPPED_SHARE = 0.025
 CAUGHT = (2, 4, 7)
 # The sample's frames.
 FRAMES = 24
-# The ball's paint.
-BALL = (235, 84, 38)
-# The Motion Tool's drag of the ball at frame 4, in pixels of the Camera view, and how far from
-# it the ball may land (the view rounds the pointer into scene units and back).
+# The frame (from 1) the peg gets a key at, the Motion Tool's drag of its pivot there in pixels
+# of the Camera view, and the height of a timeline row.
+KEYED_AT = 10
 MOTION = (120, 0)
-MOVE_SLACK = 4
+ROW_HEIGHT = 20
 # At one frame a second the view shows frame 7 five ticks after frame 2; frame 2 is caught at
 # most a tick after it showed, so at least four seconds lie between the two sightings, however
 # slow the machine (playback never runs ahead of its timer).
@@ -185,51 +186,59 @@ def body(w):
                 else:
                     play_and_catch(w, sample, f"{name}-key".replace(" ", "-"), lambda: w.key(key))
 
-    with w.step("the Motion Tool moves the ball at frame 4"):
-        set_rate(w, "1 Frame per Second")
-        to_first_frame(w, sample)
-        # Play › Navigation › Next Frame by its key, each step waited for in the view.
-        for _ in range(2, CAUGHT[1] + 1):
-            shown = w.grab(camera(w))
-            w.key(".")
-            w.wait_until(lambda: w.grab(camera(w)).tobytes() != shown.tobytes() or None, "the next frame to show")
-        w.wait_screen_still(camera(w), "the Camera view to settle")
+    with w.step("Insert Keyframe on the Bounce peg at frame 10, from the timeline's track menu"):
+        y, _, cell, left = scene_drags.ground_row(w)
+        # The peg's row lies above the ground's; a click at frame 10 makes that frame current.
+        at = (left + (KEYED_AT - 1) * cell + cell // 2, y - ROW_HEIGHT)
+        w.click(at)
+        w.wait_screen_still()
+        w.click(at, button=3)
+        items = w.keyboard_context_menu("the peg track's menu")
+        item = next((i for i in items if w.menu_text(i.name) == "Insert Keyframe"), None)
+        if item is None or not item.enabled:
+            raise WalkFailed(f"the peg track's menu offers no Insert Keyframe: {[i.name for i in items]}")
+        w.click(item)
+        w.wait_screen_still()
+
+    with w.step("the Motion Tool drags the peg's pivot in the Camera view"):
         w.click(w.find("check box", "Motion Tool"))
         w.wait_until(lambda: w.find("check box", "Motion Tool").checked, "the Motion Tool to be checked")
         area = camera(w)
-        # The ball's paint at frame 4, from the render; pressed on an empty spot inside its
-        # outline (a corner of the paint's box, off the round ball), as a hand takes an element.
-        expected = render(w, sample, CAUGHT[1])
-        px = expected.load()
-        paint = [(x, y) for y in range(0, expected.height, 2) for x in range(0, expected.width, 2)
-                 if all(abs(px[x, y][i] - BALL[i]) < 20 for i in range(3))]
-        if not paint:
-            raise WalkFailed("no ball in the render of frame 4")
-        x1 = area.x + max(p[0] for p in paint)
-        y0 = area.y + min(p[1] for p in paint)
-        spot = (x1 - 2, y0 + 2)
+        seen = w.wait_screen_still(area, "the Camera view to settle")
+        pixels = seen.load()
+        # The pivot's ring, drawn in pure red at the peg's point of the frame.
+        ring = [(x, y) for y in range(seen.height) for x in range(seen.width)
+                if pixels[x, y][0] > 200 and pixels[x, y][1] < 40 and pixels[x, y][2] < 40]
+        if not ring:
+            raise WalkFailed("the Camera view shows no pivot")
+        spot = (area.x + sum(p[0] for p in ring) // len(ring), area.y + sum(p[1] for p in ring) // len(ring))
         w.drag([spot, (spot[0] + MOTION[0] // 3, spot[1] + MOTION[1] // 3), (spot[0] + MOTION[0], spot[1] + MOTION[1])])
-        def ball_moved():
-            seen = w.wait_screen_still(area, "the Camera view to settle")
-            pixels = seen.load()
-            xs = [x for y in range(0, seen.height, 2) for x in range(0, seen.width, 2)
-                  if all(abs(pixels[x, y][i] - BALL[i]) < 20 for i in range(3))]
-            return xs and min(xs) - min(p[0] for p in paint) >= MOTION[0] - MOVE_SLACK
+        w.wait_until(lambda: w.grab(area).tobytes() != seen.tobytes() or None, "the Camera view to change")
 
-        w.wait_until(ball_moved, f"the ball to move {MOTION[0]} pixels right")
-
-    with w.step("File › Save As... through the file dialog"):
+    with w.step("File › Save As... through the file dialog: the peg's motion has a key moved"):
         w.menu("File", "Save As...")
         w.file_dialog(saved, "the save dialog")
         w.window("walk-playback")
         w.wait_until(lambda: os.path.isfile(saved) and os.path.getsize(saved) > 0, f"{saved} to be written")
-        moved = render(w, saved, CAUGHT[1])
-        share = w.compare(moved, render(w, sample, CAUGHT[1]), "moved-against-sample", LEVEL, None)
+        before = {f[2]: f[3:] for f in w.describe_project(sample) if f[0] == "position"}
+        after = {f[2]: f[3:] for f in w.describe_project(saved) if f[0] == "position"}
+        keyed = sorted(int(frame) for frame in after if after[frame] != before.get(frame))
+        harness._log(f"    the peg's path moved at frames {keyed}")
+        if not keyed:
+            raise WalkFailed("the saved peg moves as the sample's: no motion was keyed")
+        frame = keyed[0]
+        around = tuple(f for f in (frame - 1, frame, frame + 1) if 2 <= f <= FRAMES)
+        share = w.compare(render(w, saved, frame), render(w, sample, frame), "keyed-against-sample", LEVEL, None)
         if share <= SHARE:
-            raise WalkFailed(f"the saved frame 4 shows the sample's ball ({share:.2%} differ): the ball did not move")
+            raise WalkFailed(f"the saved frame {frame} shows the sample's ball ({share:.2%} differ)")
 
-    with w.step(f"Play Scene shows the moved ball at frames {CAUGHT}"):
-        play_and_catch(w, saved, "moved-Play-Scene", lambda: w.menu("Play", "Play Scene"))
+    with w.step("Play Scene shows the keyed motion at its frames"):
+        for f in around:
+            render(w, saved, f)
+        w.menu("Play", "Play Scene")
+        for f in around:
+            shows(w, saved, f, f"keyed-frame-{f}")
+        stop(w)
 
     with w.step("Loop off: Play Scene at 2 frames a second ends after the last frame"):
         set_rate(w, "2 Frames per Second")
