@@ -297,7 +297,7 @@ TEST_F(SceneCanvasAdapterTest, WhilePlayingTheCameraViewShowsTheFrameAsTheMovieD
         picture.EndFrame(true);
         return picture.GetImage().copy();
     };
-    const auto red_pixels = [](const QImage& image) {
+    const auto redPixels = [](const QImage& image) {
         int count = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == QColor(255, 0, 0) ? 1 : 0;
@@ -313,8 +313,8 @@ TEST_F(SceneCanvasAdapterTest, WhilePlayingTheCameraViewShowsTheFrameAsTheMovieD
                                                2, nullptr, [&](const C3DBoundingBox&) { camera.SetupRenderContext(painter, 2); });
     });
     ASSERT_FALSE(playing.isNull());
-    EXPECT_GT(red_pixels(movie), 1000);
-    EXPECT_EQ(red_pixels(playing), red_pixels(movie));
+    EXPECT_GT(redPixels(movie), 1000);
+    EXPECT_EQ(redPixels(playing), redPixels(movie));
     EXPECT_EQ(playing, movie);
 }
 
