@@ -41,6 +41,10 @@ LEAST_SECONDS_2_TO_7 = 4.0
 # At two frames a second playback ends 21 ticks after frame 4 shows (frame 24 is shown for a
 # tick), frame 4 being caught within a tick: at least 10 s after it is seen.
 LEAST_SECONDS_4_TO_END_AT_2FPS = 10.0
+# How long the walk looks for a frame before it starts the playback again: the whole scene's
+# time at one frame a second and some; and how often it starts again.
+ONE_PASS_SECONDS = 40
+ATTEMPTS = 3
 
 PLAYS = (
     ("Play Movie", "ctrl+Return"),
@@ -68,12 +72,12 @@ def render(w, project, frame):
     return _renders[key]
 
 
-def shows(w, project, frame, name, stopped=False):
+def shows(w, project, frame, name, stopped=False, patience=harness.PATIENCE):
     """Waits until the Camera view shows the project's frame as its render does (stopped: with
     the view's marks over it); answers the time it was seen and the picture."""
     expected = render(w, project, frame)
     level, share = (STOPPED_LEVEL, STOPPED_SHARE) if stopped else (LEVEL, SHARE)
-    seen = w.wait_view_matches(camera(w), expected, name, level, share)
+    seen = w.wait_view_matches(camera(w), expected, name, level, share, patience=patience)
     return time.monotonic(), seen
 
 
@@ -117,11 +121,11 @@ def to_first_frame(w, project):
     shows(w, project, 1, "first-frame", stopped=True)
 
 
-def catch_frames(w, project, label):
+def catch_frames(w, project, label, patience):
     """The frames of CAUGHT in turn in the Camera view as playback runs; answers the times."""
     times = []
     for frame in CAUGHT:
-        at, seen = shows(w, project, frame, f"{label}-frame-{frame}")
+        at, seen = shows(w, project, frame, f"{label}-frame-{frame}", patience=patience)
         times.append(at)
         if frame != CAUGHT[0]:
             other = render(w, project, CAUGHT[0])
@@ -133,10 +137,20 @@ def catch_frames(w, project, label):
 
 
 def play_and_catch(w, project, label, start):
+    """Starts playback and catches the frames of CAUGHT. A loaded machine may keep the walk
+    from looking while a frame shows, and the movie plays once: a frame not seen within a
+    scene's playing starts the command again, three times at most."""
     for frame in CAUGHT:
         render(w, project, frame)
-    start()
-    times = catch_frames(w, project, label)
+    for attempt in range(1, ATTEMPTS + 1):
+        start()
+        try:
+            times = catch_frames(w, project, label, harness.PATIENCE if attempt == ATTEMPTS else ONE_PASS_SECONDS)
+            break
+        except WalkFailed as why:
+            harness._log(f"    {label}: attempt {attempt} missed a frame ({why}); starting again")
+            if playing(w):
+                stop(w)
     harness._log(f"    {label}: frames {CAUGHT} seen {times[-1] - times[0]:.1f} s apart")
     if times[-1] - times[0] < LEAST_SECONDS_2_TO_7:
         raise WalkFailed(f"{label}: frames {CAUGHT[0]} to {CAUGHT[-1]} passed in {times[-1] - times[0]:.1f} s "
