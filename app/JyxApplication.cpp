@@ -13,6 +13,7 @@
 #include "app/JyxOnionCounts.h"
 #include "app/JyxPanelBuilder.h"
 #include "app/JyxPlaybackCommands.h"
+#include "app/JyxTabletSettings.h"
 #include "app/JyxUserLevels.h"
 #include "app/JyxViewSwitcher.h"
 #include "app/JyxMainWindow.h"
@@ -233,6 +234,11 @@ JyxApplication::JyxApplication(int& argc, char** argv)
       m_onionCounts(std::make_unique<JyxOnionCounts>(*this)),
       m_navigation(std::make_unique<JyxNavigation>(*this)),
       m_playbackCommands(std::make_unique<JyxPlaybackCommands>(*this)),
+      m_tabletSettings(std::make_unique<JyxTabletSettings>(
+          [this] {
+              if (DT_DrawingToolManager* tools = GetDrawingToolManager()) tools->OnApplyTabletPressure();
+          },
+          [this]() -> QWidget* { return GetMainWindow(); })),
       m_panelBuilder(std::make_unique<JyxPanelBuilder>(*this)),
       m_panelWiring(std::make_unique<JyxPanelWiring>(*this)),
       m_windowCommands(std::make_unique<JyxWindowCommands>(*this)),

@@ -47,6 +47,7 @@ class JyxNavigation;
 class JyxOnionCounts;
 class JyxPanelBuilder;
 class JyxPlaybackCommands;
+class JyxTabletSettings;
 class JyxUserLevels;
 class JyxViewSwitcher;
 class QLabel;
@@ -192,6 +193,7 @@ public:
     [[nodiscard]] JyxOnionCounts& GetOnionCounts() const { return *m_onionCounts; }
     [[nodiscard]] JyxNavigation& GetNavigation() const { return *m_navigation; }
     [[nodiscard]] JyxPlaybackCommands& GetPlaybackCommands() const { return *m_playbackCommands; }
+    [[nodiscard]] JyxTabletSettings& GetTabletSettings() const { return *m_tabletSettings; }
     [[nodiscard]] JyxPanelBuilder& GetPanelBuilder() const { return *m_panelBuilder; }
     [[nodiscard]] JyxPanelWiring& GetPanelWiring() const { return *m_panelWiring; }
     [[nodiscard]] JyxWindowCommands& GetWindowCommands() const { return *m_windowCommands; }
@@ -479,6 +481,7 @@ private:
     std::unique_ptr<JyxOnionCounts> m_onionCounts;
     std::unique_ptr<JyxNavigation> m_navigation;
     std::unique_ptr<JyxPlaybackCommands> m_playbackCommands;
+    std::unique_ptr<JyxTabletSettings> m_tabletSettings;
     std::unique_ptr<JyxPanelBuilder> m_panelBuilder;
     std::unique_ptr<JyxPanelWiring> m_panelWiring;
     std::unique_ptr<JyxWindowCommands> m_windowCommands;

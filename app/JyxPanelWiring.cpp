@@ -1,6 +1,7 @@
 #include "app/JyxPanelWiring.h"
 
 #include "app/JyxApplication.h"
+#include "app/JyxTabletSettings.h"
 #include "app/JyxArtLibraryCommands.h"
 #include "app/JyxBrushSizeSlider.h"
 #include "app/JyxColorPotListener.h"
@@ -94,6 +95,9 @@ void JyxPanelWiring::WirePanels() {
     if (auto* button = qobject_cast<QAbstractButton*>(FindIn(central, "zuvezavIdButton")))
         QObject::connect(button, &QAbstractButton::clicked, &m_application, &JyxApplication::OnZuvezavIdButtonClicked,
                          Qt::UniqueConnection);
+    if (auto* button = qobject_cast<QAbstractButton*>(FindIn(central, "tabletButton")))
+        QObject::connect(button, &QAbstractButton::clicked, &m_application.GetTabletSettings(),
+                         &JyxTabletSettings::OnTabletButtonClicked, Qt::UniqueConnection);
     for (const char* name : {"timelineview", "xsheet"})
         if (QWidget* frame = FindIn(central, name)) frame->show();
 

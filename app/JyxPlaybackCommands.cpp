@@ -2,6 +2,8 @@
 
 #include "app/JyxApplication.h"
 
+#include "commands/SPO_SettingsMgr.h"
+
 #include "platform/GUT_CmdUI.h"
 #include "platform/QT_Exception.h"
 #include "platform/QT_MoviesError.h"
@@ -11,6 +13,7 @@
 #include "scene/AS_CellIteratorObservable.h"
 #include "sound/MMX_QuickTimePlaybackDlg.h"
 
+#include <algorithm>
 #include <exception>
 
 void JyxPlaybackCommands::OnFlipLoopPlayStop() {
@@ -25,30 +28,53 @@ void JyxPlaybackCommands::OnUpdateFlipLoopPlayStop(GUT_CmdUI* ui) const {
         ui->Enable(false);
 }
 
-// Scene playback that works is the interactive one (OnFlipLoopPlayStop); these play nothing.
-void JyxPlaybackCommands::OnPlayMovie() {}
-void JyxPlaybackCommands::OnSPPlayScene() {}
-void JyxPlaybackCommands::OnDMPlaySceneAll() {}
-void JyxPlaybackCommands::OnDMPlaySceneSelection() {}
-
-void JyxPlaybackCommands::OnUpdatePlayMovie(GUT_CmdUI* ui) const {
-    if (ui != nullptr) ui->Enable(m_application.GetDocument() != nullptr);
+std::optional<JyxPlaybackCommands::Frames> JyxPlaybackCommands::FramesOf(Play play) const {
+    const SPO_SettingsMgr* settings = m_application.GetSceneSettings();
+    if (m_application.GetDocument() == nullptr || settings == nullptr) return std::nullopt;
+    Frames frames;
+    switch (play) {
+        case Play::Movie:
+        case Play::All: {
+            const auto [first, last] = settings->GetSceneRange();
+            frames = Frames{first, last};
+            break;
+        }
+        case Play::Scene: frames = Frames{settings->GetPlaybackStartFrame(), settings->GetPlaybackEndFrame()}; break;
+        case Play::Selection: {
+            const AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+            if (cell.GetCompositionOrder() == nullptr || cell.IsSelectionEmpty()) return std::nullopt;
+            const std::int32_t a = cell.GetSelectionStartCell().frame;
+            const std::int32_t b = cell.GetSelectionEndCell().frame;
+            frames = Frames{std::min(a, b), std::max(a, b)};
+            break;
+        }
+    }
+    if (frames.first < 0 || frames.first >= frames.last) return std::nullopt;
+    return frames;
 }
 
-void JyxPlaybackCommands::OnUpdateSPPlayScene(GUT_CmdUI* ui) const {
-    if (ui != nullptr) ui->Enable(m_application.GetDocument() != nullptr);
+void JyxPlaybackCommands::Start(Play play) {
+    CInteractivePlaybackControl* playback = m_application.GetPlaybackControl();
+    const std::optional<Frames> frames = FramesOf(play);
+    if (playback == nullptr || !frames) return;
+    // The movie plays once through, as the exported movie runs; the others loop as the
+    // playback's loop switch says.
+    if (playback->PlayFrames(frames->first, frames->last, play == Play::Movie)) m_application.UpdateTitleStacks();
 }
 
-void JyxPlaybackCommands::OnUpdateDMPlaySceneAll(GUT_CmdUI* ui) const {
-    if (ui != nullptr) ui->Enable(m_application.GetDocument() != nullptr);
+void JyxPlaybackCommands::Enable(GUT_CmdUI* ui, Play play) const {
+    if (ui != nullptr) ui->Enable(m_application.GetPlaybackControl() != nullptr && FramesOf(play).has_value());
 }
 
-void JyxPlaybackCommands::OnUpdateDMPlaySceneSelection(GUT_CmdUI* ui) const {
-    if (ui == nullptr) return;
-    const AS_CellIteratorObservable copy(AS_CellIteratorObservable::GetGlobal());
-    ui->Enable(m_application.GetDocument() != nullptr && copy.GetCompositionOrder() != nullptr &&
-               !copy.IsSelectionEmpty());
-}
+void JyxPlaybackCommands::OnPlayMovie() { Start(Play::Movie); }
+void JyxPlaybackCommands::OnSPPlayScene() { Start(Play::Scene); }
+void JyxPlaybackCommands::OnDMPlaySceneAll() { Start(Play::All); }
+void JyxPlaybackCommands::OnDMPlaySceneSelection() { Start(Play::Selection); }
+
+void JyxPlaybackCommands::OnUpdatePlayMovie(GUT_CmdUI* ui) const { Enable(ui, Play::Movie); }
+void JyxPlaybackCommands::OnUpdateSPPlayScene(GUT_CmdUI* ui) const { Enable(ui, Play::Scene); }
+void JyxPlaybackCommands::OnUpdateDMPlaySceneAll(GUT_CmdUI* ui) const { Enable(ui, Play::All); }
+void JyxPlaybackCommands::OnUpdateDMPlaySceneSelection(GUT_CmdUI* ui) const { Enable(ui, Play::Selection); }
 
 void JyxPlaybackCommands::PlayMovieFile(const UT_String& path, const UT_String& report) {
     try {

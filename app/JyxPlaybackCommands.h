@@ -1,12 +1,17 @@
 #pragma once
 #include "platform/UT_String.h"
 
+#include <cstdint>
+#include <optional>
+
 class JyxApplication;
 struct GUT_CmdUI;
 
 // The play commands of the application: the interactive playback's play-and-stop switch, the
-// scene's play commands (which play nothing: the interactive playback does), and the playing
-// of a finished movie. Owned by the application, whose playback control it drives.
+// scene's play commands, which play their frames in the views through the interactive
+// playback (the movie: the whole scene once; the scene: its playback range; all: every frame
+// of the scene; the selection: the selected frames), and the playing of a finished movie.
+// Owned by the application, whose playback control it drives.
 class JyxPlaybackCommands {
 public:
     explicit JyxPlaybackCommands(JyxApplication& application) : m_application(application) {}
@@ -19,7 +24,7 @@ public:
 
     void OnFlipLoopPlayStop();
     void OnUpdateFlipLoopPlayStop(GUT_CmdUI* ui) const;
-    // Enabled with a project; they play nothing, the interactive playback does.
+    // Each plays its frames from the first; enabled with a project when they are more than one.
     void OnPlayMovie();
     void OnUpdatePlayMovie(GUT_CmdUI* ui) const;
     void OnSPPlayScene();
@@ -30,5 +35,15 @@ public:
     void OnUpdateDMPlaySceneSelection(GUT_CmdUI* ui) const;
 
 private:
+    enum class Play { Movie, Scene, All, Selection };
+    struct Frames {
+        std::int32_t first = 0;  // from 0
+        std::int32_t last = 0;   // shown too
+    };
+    // The frames the command plays; none without a project or with fewer than two frames.
+    [[nodiscard]] std::optional<Frames> FramesOf(Play play) const;
+    void Start(Play play);
+    void Enable(GUT_CmdUI* ui, Play play) const;
+
     JyxApplication& m_application;
 };

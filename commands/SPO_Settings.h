@@ -20,14 +20,13 @@ public:
     [[nodiscard]] bool IsCustomPlaybackRange() const noexcept { return m_customRange; }
     // Either way the custom frames restart from the scene's exposed range.
     void SetCustomPlaybackRange(bool on);
+    // The current scene's (first, last) exposed frame: (-1, -1) when nothing is exposed, and
+    // (0, 0) without a project or a current scene.
+    [[nodiscard]] std::pair<std::int32_t, std::int32_t> GetSceneRange() const;
 
 private:
     CAnimationSetObj* m_project;
     std::int32_t m_customStart = 0;
     std::int32_t m_customEnd = 0;
     bool m_customRange = false;
-
-    // The current scene's (first, last) exposed frame: (-1, -1) when nothing is exposed, and
-    // (0, 0) without a project or a current scene.
-    [[nodiscard]] std::pair<std::int32_t, std::int32_t> GetSceneRange() const;
 };

@@ -43,6 +43,8 @@ public:
 
     // ---- Playback range: the custom frames while the custom range is on, else the current
     // scene's exposed range ((-1, -1) when nothing is exposed).
+    // The current scene's exposed range, whatever the playback range (SPO_Settings::GetSceneRange).
+    [[nodiscard]] std::pair<std::int32_t, std::int32_t> GetSceneRange() const { return m_settings->GetSceneRange(); }
     [[nodiscard]] std::int32_t GetPlaybackStartFrame() const { return m_settings->GetPlaybackStartFrame(); }
     [[nodiscard]] std::int32_t GetPlaybackEndFrame() const { return m_settings->GetPlaybackEndFrame(); }
     void SetPlaybackStartFrame(std::int32_t frame) noexcept { m_settings->SetPlaybackStartFrame(frame); }

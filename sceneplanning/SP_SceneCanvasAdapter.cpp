@@ -9,6 +9,7 @@
 
 #include "render/views/CToolManagerInterface.h"
 #include "render/views/JyxAppServices.h"
+#include "render/views/MMX_SceneFrameRenderer.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "render/views/VS_OverlayShapes.h"
 
@@ -27,6 +28,7 @@
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_DrawingLevelObj.h"
 #include "scene/AS_LevelMatrix.h"
+#include "scene/AS_SPCompositionOrder.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/SP_CameraDrawingObj.h"
@@ -125,7 +127,7 @@ void SP_SceneCanvasAdapter::ReadPreferences() {
     m_boxHiliting = preferences.GetUseBoxHiliting();
 }
 
-bool SP_SceneCanvasAdapter::ComposeFrame(GR_GraphicOps& context, std::int32_t frame, bool picking, bool playing) {
+void SP_SceneCanvasAdapter::ComposeFrame(GR_GraphicOps& context, std::int32_t frame, bool picking, bool playing) {
     VL_View& view = *m_parts.view;
     const auto viewport = context.GetViewport();
     const std::int32_t width = viewport[2] - viewport[0];
@@ -170,7 +172,6 @@ bool SP_SceneCanvasAdapter::ComposeFrame(GR_GraphicOps& context, std::int32_t fr
     view.SetSceneBounds(bounds);
     view.SetCompositionOrder(order);
     view.SetupRenderContext(context, frame);
-    if (noOnion) return false;
 
     if (onion) {
         for (std::int32_t f = std::max(frame - previous, 0); f <= frame + next; ++f) {
@@ -179,7 +180,6 @@ bool SP_SceneCanvasAdapter::ComposeFrame(GR_GraphicOps& context, std::int32_t fr
             view.GetModelViewMatrix(matrices.camera, f);
         }
     }
-    return true;
 }
 
 bool SP_SceneCanvasAdapter::IsEntryVisible(const AS_RenderEntry& entry) const {
@@ -206,39 +206,41 @@ void SP_SceneCanvasAdapter::Draw(GR_GraphicOps& context) {
     m_currentParentMatrix = VS_Matrix4::MakeIdentity();
     m_currentContent = nullptr;
     m_hasBoundEntry = false;
-    const bool composed = ComposeFrame(context, m_frame, picking, playing);
+    ComposeFrame(context, m_frame, picking, playing);
     CountFrame();
-    if (composed) {
-        const std::int32_t viewType = m_parts.view->GetViewType();
-        const bool cameraView = viewType == VL_View::kCameraView;
-        canvas->PushState();
-        m_toolShowsPathPoints = m_currentTool != nullptr && m_currentTool->EditsMotionPath();
-        if (!cameraView) VS_DrawOriginCross(context, sp_scene_canvas::kAxesColor);
-        m_viewCamera = m_parts.view->GetCameraElement();
-        m_defaultCamera = m_parts.project->GetCurrentScene()->GetDefaultCamera();
-        std::int32_t mode = 1;
-        const CToolManagerInterface* drawing = m_parts.drawingTools;
-        if (cameraView && drawing != nullptr && drawing->IsActiveWithTool()) mode = playing ? 2 : 0;
-        if (cameraView)
-            DrawCameraView(context, currentLevel, playing, mode);
-        else
-            DrawSideOrTopView(context, currentLevel, global);
-        canvas->PopState();
-        // The selection marks are drawn on a copy: the walk moves its current cell.
-        const AS_CellIterator cells(global);
-        if (!picking && !playing) {
-            DrawUnderSelectedPegs(context, cells, cameraView);
-            DrawSelectedLevels(context, currentLevel, cells, cameraView, mode);
-        }
-        if (picking && !cameraView && currentLevel != nullptr && m_currentContent != nullptr)
-            DrawLevel(context, currentLevel, true, m_currentMatrix, m_currentParentMatrix, m_currentContent);
-        canvas->SetDepthTest(false, false);
-        DrawBoundObject(context, currentLevel, selectionEmpty, picking);
-        if (!playing) DrawToolOverlay(context, currentLevel, picking);
+    const std::int32_t viewType = m_parts.view->GetViewType();
+    const bool cameraView = viewType == VL_View::kCameraView;
+    canvas->PushState();
+    m_toolShowsPathPoints = m_currentTool != nullptr && m_currentTool->EditsMotionPath();
+    if (!cameraView) VS_DrawOriginCross(context, sp_scene_canvas::kAxesColor);
+    m_viewCamera = m_parts.view->GetCameraElement();
+    m_defaultCamera = m_parts.project->GetCurrentScene()->GetDefaultCamera();
+    std::int32_t mode = 1;
+    const CToolManagerInterface* drawing = m_parts.drawingTools;
+    if (cameraView && drawing != nullptr && drawing->IsActiveWithTool()) mode = playing ? 2 : 0;
+    if (cameraView)
+        DrawCameraView(context, currentLevel, playing, mode);
+    else
+        DrawSideOrTopView(context, currentLevel, global);
+    canvas->PopState();
+    // The selection marks are drawn on a copy: the walk moves its current cell.
+    const AS_CellIterator cells(global);
+    if (!picking && !playing) {
+        DrawUnderSelectedPegs(context, cells, cameraView);
+        DrawSelectedLevels(context, currentLevel, cells, cameraView, mode);
     }
+    if (picking && !cameraView && currentLevel != nullptr && m_currentContent != nullptr)
+        DrawLevel(context, currentLevel, true, m_currentMatrix, m_currentParentMatrix, m_currentContent);
+    canvas->SetDepthTest(false, false);
+    if (!(cameraView && ShowsMovie(context, playing))) DrawBoundObject(context, currentLevel, selectionEmpty, picking);
+    if (!playing) DrawToolOverlay(context, currentLevel, picking);
     m_onionMatrices.clear();
     m_composed.Clear();
     context.SetModelMatrix(savedModel);
+}
+
+bool SP_SceneCanvasAdapter::ShowsMovie(const GR_GraphicOps& context, bool playing) {
+    return playing && context.GetPickingMode() == GR_GraphicOps::kPickNone;
 }
 
 void SP_SceneCanvasAdapter::DrawCameraView(GR_GraphicOps& context, AS_DopeSheetLevelObj* currentLevel, bool playing,
@@ -268,7 +270,15 @@ void SP_SceneCanvasAdapter::DrawCameraView(GR_GraphicOps& context, AS_DopeSheetL
     if (tools != nullptr) tools->SetCameraViewFlag(mode == 2);
     if (context.GetPickingMode() == GR_GraphicOps::kPickElements)
         DrawPickingAreas(context, drawnOver ? currentLevel : nullptr);
-    if (m_onionMatrices.empty())
+    if (ShowsMovie(context, playing)) {
+        // Playback shows what the exported movie shows at the frame, through the view's
+        // projection: no peg, camera or path marks.
+        hook.SetSceneViewRenderer(nullptr);
+        const CDopeSheetObj* scene = m_parts.project->GetCurrentScene();
+        if (const AS_CompositionOrder* order = scene->GetCompositionOrder())
+            MMX_SceneFrameRenderer::DrawMovieFrame(context, *MMX_SceneFrameRenderer::MakeMovieOrder(*order), m_frame,
+                                                   dynamic_cast<AS_CameraLevelObj*>(m_viewCamera));
+    } else if (m_onionMatrices.empty())
         renderer.RenderFrame(context, m_composed, &matrix);
     else
         renderer.RenderFrameWithGhosts(context, m_composed, m_onionMatrices, &matrix);

@@ -35,8 +35,11 @@ public:
 
 private:
     void ReadPreferences();
-    // False when the draw stops after composing (playing with the onion-skin-off flag).
-    bool ComposeFrame(GR_GraphicOps& context, std::int32_t frame, bool picking, bool playing);
+    // The frame and, unless playing with the onion-skin-off flag, its onion-skin frames.
+    void ComposeFrame(GR_GraphicOps& context, std::int32_t frame, bool picking, bool playing);
+    // Whether the camera view shows the scene as its exported movie: while playing, outside a
+    // picking pass.
+    [[nodiscard]] static bool ShowsMovie(const GR_GraphicOps& context, bool playing);
     // Mode: 1, or while a drawing tool is in use 2 when playing and 0 otherwise.
     void DrawCameraView(GR_GraphicOps& context, AS_DopeSheetLevelObj* currentLevel, bool playing, std::int32_t mode);
     void DrawSideOrTopView(GR_GraphicOps& context, AS_DopeSheetLevelObj* currentLevel,

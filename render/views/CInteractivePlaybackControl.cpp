@@ -86,10 +86,12 @@ CAnimationSetObj* CInteractivePlaybackControl::GetProject() const {
 }
 
 std::int32_t CInteractivePlaybackControl::GetRangeStart() const {
+    if (m_played) return m_played->first;
     return m_settings != nullptr ? m_settings->GetPlaybackStartFrame() : 0;
 }
 
 std::int32_t CInteractivePlaybackControl::GetRangeEnd() const {
+    if (m_played) return m_played->last;
     return m_settings != nullptr ? m_settings->GetPlaybackEndFrame() : 0;
 }
 
@@ -141,6 +143,7 @@ void CInteractivePlaybackControl::StopTimers() {
 void CInteractivePlaybackControl::OnStop() {
     SetPlaying(!m_playing);
     m_autoLoopingPlay = false;
+    m_played.reset();
     StopTimers();
     AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
     if (!cell.IsKeepSelection()) cell.SelectCurrentCell();
@@ -178,14 +181,28 @@ void CInteractivePlaybackControl::OnAutoLoopingPlay() {
 void CInteractivePlaybackControl::Restart() {
     if (!m_playing) return;
     const bool autoLooping = m_autoLoopingPlay;
+    const std::optional<PlayedFrames> played = m_played;
     OnStop();
     if (autoLooping) m_autoLoopingPlay = true;
+    m_played = played;
     OnPlay();
+}
+
+bool CInteractivePlaybackControl::PlayFrames(std::int32_t first, std::int32_t last, bool once) {
+    if (m_playing) OnStop();
+    if (first < 0 || first >= last) return false;
+    m_played = PlayedFrames{first, last, once};
+    SetCurrentFrame(first);
+    TakeContentEnd();
+    OnPlay();
+    if (!m_playing) m_played.reset();
+    return m_playing;
 }
 
 void CInteractivePlaybackControl::Update(const AS_CellIteratorObserverData& /*data*/) {
     if (!m_playing) return;
     SetPlaying(false);
+    m_played.reset();
     StopTimers();
     if (m_hooks.stopped) m_hooks.stopped();
 }
@@ -214,7 +231,8 @@ void CInteractivePlaybackControl::ShowPlaybackFrame() {
 bool CInteractivePlaybackControl::WrapAtRangeEnd(std::int32_t& next) {
     const std::int32_t start = GetRangeStart();
     const std::int32_t end = GetRangeEnd();
-    if ((next > end && !m_loop && !m_autoLoopingPlay) || start >= end) {
+    const bool loops = (m_loop || m_autoLoopingPlay) && !(m_played && m_played->once);
+    if ((next > end && !loops) || start >= end) {
         OnStop();
         return false;
     }

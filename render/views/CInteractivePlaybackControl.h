@@ -62,7 +62,7 @@ public:
 
     void SetHooks(CPlaybackHooks hooks) { m_hooks = std::move(hooks); }
     void SetClock(std::unique_ptr<CPlaybackClock> clock);
-    // The frame range played: the settings' playback range.
+    // The frame range played: the frames PlayFrames plays, else the settings' playback range.
     [[nodiscard]] std::int32_t GetRangeStart() const;
     [[nodiscard]] std::int32_t GetRangeEnd() const;
 
@@ -83,6 +83,20 @@ public:
     // The project's rate changed while playing: stop and start again (as auto-looping play
     // when that runs).
     void Restart();
+
+    // Plays the frames first to last (from 0, both shown) from first, in place of the playback
+    // range until playback stops: again and again as the loop switch says, or once through.
+    // A playback running stops first. False, and nothing plays, when first is not below last
+    // or playback cannot start.
+    [[nodiscard]] bool PlayFrames(std::int32_t first, std::int32_t last, bool once);
+    // The frames PlayFrames plays, while it plays them.
+    struct PlayedFrames {
+        std::int32_t first = 0;
+        std::int32_t last = 0;
+        bool once = false;
+        bool operator==(const PlayedFrames&) const = default;
+    };
+    [[nodiscard]] const std::optional<PlayedFrames>& GetPlayedFrames() const noexcept { return m_played; }
 
     // A current-cell change from another object ends playback at once, telling nobody.
     void Update(const AS_CellIteratorObserverData& data) override;
@@ -171,4 +185,5 @@ private:
     bool m_autoLoopingPlay = false;
     int m_timerPeriod = 0;
     CPlaybackHooks m_hooks;
+    std::optional<PlayedFrames> m_played;  // set by PlayFrames until playback stops
 };

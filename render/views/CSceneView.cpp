@@ -156,6 +156,8 @@ void CSceneView::BuildCanvasObjects() {
 
 bool CSceneView::IsCurrentDrawingShown() const {
     if (!m_drawingOverScene || !IsCameraView()) return false;
+    // Playback shows the scene as its movie, the current drawing among the rest.
+    if (g_AppRenderInterface != nullptr && g_AppRenderInterface->IsPlaying()) return false;
     const CToolManagerInterface* drawing = GetDrawingToolManager();
     if (drawing == nullptr || !drawing->IsActiveWithTool()) return false;
     const AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal();

@@ -66,9 +66,25 @@ void MMX_SceneFrameRenderer::SetScene(CDopeSheetObj* scene) {
                                                   static_cast<std::uint8_t>(color >> 16), 0));
     }
     if (!IsCameraMode() || scene->GetCompositionOrder() == nullptr) return;
-    m_order = std::make_unique<AS_SPCompositionOrder>();
-    static_cast<AS_CompositionOrder&>(*m_order) = *scene->GetCompositionOrder();
-    for (std::int32_t i = 0; i < m_order->GetCount(); ++i) m_order->SetRenderedAt(i, true);
+    m_order = MakeMovieOrder(*scene->GetCompositionOrder());
+}
+
+std::unique_ptr<AS_SPCompositionOrder> MMX_SceneFrameRenderer::MakeMovieOrder(const AS_CompositionOrder& order) {
+    auto copy = std::make_unique<AS_SPCompositionOrder>();
+    static_cast<AS_CompositionOrder&>(*copy) = order;
+    for (std::int32_t i = 0; i < copy->GetCount(); ++i) copy->SetRenderedAt(i, true);
+    return copy;
+}
+
+void MMX_SceneFrameRenderer::DrawMovieFrame(GR_GraphicOps& context, const AS_CompositionOrder& movieOrder,
+                                            std::int32_t frame, AS_CameraLevelObj* camera,
+                                            const std::function<void(const C3DBoundingBox&)>& setup) {
+    AS_DopeSheetCompositor compositor;
+    AS_ComposedFrame composed;
+    compositor.ComposeFrame(composed, &movieOrder, frame, nullptr, camera, false, false, false, 1);
+    if (setup) setup(composed.GetBounds());
+    AS_DopeSheetRenderer renderer;
+    renderer.RenderFrame(context, composed, nullptr);
 }
 
 void MMX_SceneFrameRenderer::GetCanvasSize(std::int32_t& width, std::int32_t& height) const {
@@ -129,14 +145,9 @@ void MMX_SceneFrameRenderer::RenderFrame(std::int32_t frame) {
             return;
         }
         if (!m_order) return;
-        AS_CameraLevelObj* camera = m_scene->GetCurrentCamera();
-        AS_DopeSheetCompositor compositor;
-        AS_ComposedFrame composed;
-        compositor.ComposeFrame(composed, m_order.get(), frame, nullptr, camera, false, false, false, 1);
-        const C3DBoundingBox& bounds = composed.GetBounds();
-        SetupCamera(frame, bounds.GetMin().z, bounds.GetMax().z, bounds.IsEmpty());
-        AS_DopeSheetRenderer renderer;
-        renderer.RenderFrame(*m_context, composed, nullptr);
+        DrawMovieFrame(*m_context, *m_order, frame, m_scene->GetCurrentCamera(), [&](const C3DBoundingBox& bounds) {
+            SetupCamera(frame, bounds.GetMin().z, bounds.GetMax().z, bounds.IsEmpty());
+        });
     });
 }
 

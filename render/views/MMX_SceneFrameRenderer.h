@@ -2,9 +2,13 @@
 #include "drawing/render/GR_GraphicOps.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+class AS_CameraLevelObj;
+class C3DBoundingBox;
 class AS_CellIterator;
+class AS_CompositionOrder;
 class AS_SPCompositionOrder;
 class CDopeSheetObj;
 class GR_RendererAdaptor;
@@ -43,6 +47,17 @@ public:
     // Camera mode: RenderFrame at the iterator's current frame. Drawing mode: the levels of the
     // selected columns at that frame, the first column drawn last (on top).
     void RenderCells(const AS_CellIterator& cells);
+    // A copy of the composition order in which every entry is rendered, so that only the
+    // visibility flags decide what shows: the order an exported movie is composed from.
+    [[nodiscard]] static std::unique_ptr<AS_SPCompositionOrder> MakeMovieOrder(const AS_CompositionOrder& order);
+    // Draws the frame (from 0) of a movie order through the camera as an exported movie shows
+    // it: every element through its pegs, effects and camera, and none of the marks the views
+    // draw (pegs, cameras, paths). Between composing and drawing, setup (when given) gets the
+    // bounds of what was composed (empty for an empty frame) to set the context's matrices;
+    // without it they are the caller's. The Camera view plays the scene through this.
+    static void DrawMovieFrame(GR_GraphicOps& context, const AS_CompositionOrder& movieOrder, std::int32_t frame,
+                               AS_CameraLevelObj* camera,
+                               const std::function<void(const C3DBoundingBox&)>& setup = {});
     // The canvas's picture size; (0, 0) without a canvas.
     void GetCanvasSize(std::int32_t& width, std::int32_t& height) const;
 

@@ -57,18 +57,12 @@ TEST_F(Navigation, PlayStopRunsThePlaybackControlAndThePlayCommandsNeedAProjectA
     EXPECT_FALSE(playback->IsPlaying());
     EXPECT_FALSE(g_AppCommandInterface->IsPlaying());
 
+    // One frame to play: nothing to play.
     GoTo(0);
-    EXPECT_EQ(Enabled(&JyxApplication::OnUpdateDMPlaySceneSelection), 1);
-    Cell().ClearSelection();
-    EXPECT_EQ(Enabled(&JyxApplication::OnUpdateDMPlaySceneSelection), 0);
     for (auto enabler : {&JyxApplication::OnUpdatePlayMovie, &JyxApplication::OnUpdateSPPlayScene,
-                         &JyxApplication::OnUpdateDMPlaySceneAll})
-        EXPECT_EQ(Enabled(enabler), 1);
-    // They play nothing.
+                         &JyxApplication::OnUpdateDMPlaySceneAll, &JyxApplication::OnUpdateDMPlaySceneSelection})
+        EXPECT_EQ(Enabled(enabler), 0);
     application->OnPlayMovie();
-    application->OnSPPlayScene();
-    application->OnDMPlaySceneAll();
-    application->OnDMPlaySceneSelection();
     EXPECT_FALSE(application->IsPlaying());
 
     application->OnFileClose();
@@ -82,6 +76,52 @@ TEST_F(Navigation, PlayStopRunsThePlaybackControlAndThePlayCommandsNeedAProjectA
     if (Cell().GetScene() == nullptr) {
         EXPECT_EQ(DS_BkgAutoExtention::GetInstance().GetLastFrame(), -1);
     }
+}
+
+// Each play command plays its frames from their first through the playback control: the movie
+// the whole scene once, the scene its playback range, all every frame of the scene, the
+// selection its frames; each loops as the loop switch says but the movie; stopping gives the
+// playback range back.
+TEST_F(Navigation, EachPlayCommandPlaysItsFramesFromTheFirst) {
+    CInteractivePlaybackControl* playback = application->GetPlaybackControl();
+    ASSERT_NE(playback, nullptr);
+    AS_DrawingLevelObj& level = DrawingLevel();
+    level.SetCells(level.NewDrawingNamed(u"played")->GetId(), 0, 20);
+    Scene().InvalidateFrameRange();
+    application->GetTimeline()->SetCustomPlaybackRange(true, true);
+    application->GetTimeline()->SetPlaybackStartFrame(4, true);
+    application->GetTimeline()->SetPlaybackEndFrame(9, true);
+    ASSERT_EQ(playback->GetRangeStart(), 4);
+    ASSERT_EQ(playback->GetRangeEnd(), 9);
+    struct Case {
+        void (JyxApplication::*command)();
+        CInteractivePlaybackControl::PlayedFrames frames;
+    };
+    const Case cases[] = {{&JyxApplication::OnPlayMovie, {0, 19, true}},
+                          {&JyxApplication::OnSPPlayScene, {4, 9, false}},
+                          {&JyxApplication::OnDMPlaySceneAll, {0, 19, false}},
+                          {&JyxApplication::OnDMPlaySceneSelection, {12, 15, false}}};
+    for (const Case& c : cases) {
+        GoTo(17);
+        Cell().SelectRange(AS_CellIterator::kGlobalViewKind, 15, DrawingColumn(), 12, DrawingColumn());
+        (application.get()->*c.command)();
+        ASSERT_TRUE(playback->IsPlaying()) << c.frames.first;
+        ASSERT_TRUE(playback->GetPlayedFrames().has_value());
+        EXPECT_EQ(*playback->GetPlayedFrames(), c.frames);
+        EXPECT_EQ(Cell().GetCurrentFrame(), c.frames.first);
+        EXPECT_EQ(playback->GetRangeStart(), c.frames.first);
+        EXPECT_EQ(playback->GetRangeEnd(), c.frames.last);
+        playback->OnStop();
+        EXPECT_FALSE(playback->GetPlayedFrames().has_value());
+        EXPECT_EQ(playback->GetRangeStart(), 4);
+        EXPECT_EQ(playback->GetRangeEnd(), 9);
+    }
+    // A play command while another plays starts its own frames.
+    application->OnSPPlayScene();
+    application->OnDMPlaySceneAll();
+    EXPECT_TRUE(playback->IsPlaying());
+    EXPECT_EQ(playback->GetPlayedFrames()->last, 19);
+    playback->OnStop();
 }
 
 TEST_F(Navigation, AMovieThatCannotBePlayedGivesOneWarning) {

@@ -1,6 +1,7 @@
 // The program's own definition files, string tables, pictures and style sheet, as shipped.
 #include "app/JyxFileImport.h"
 #include "app/JyxPropertyDock.h"
+#include "app/JyxTabletSettings.h"
 #include "app/UI_ActionDefinition.h"
 #include "app/WqApplication.h"
 #include "dopesheet/CDopeSheetView.h"
@@ -19,6 +20,8 @@
 
 #include "platform/PR_PrefsGUI.h"
 #include "render/views/CDrawingView.h"
+#include "render/views/CInteractivePlaybackControl.h"
+#include "render/views/CScrollDrawView.h"
 #include "render/views/CSceneView.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "tools/framework/DT_DrawingToolManager.h"
@@ -242,7 +245,9 @@ TEST_F(ProgramData, EverySlotIsImplementedOrListedForTheClassThatBringsIt) {
                                     &TL_TimelineCommandHandlerQT::staticMetaObject,
                                     &SP_ScenePlanningToolManager::staticMetaObject,
                                     &TB_ArtLibrary::staticMetaObject, &TB_RightListCtrl::staticMetaObject,
-                                    &TB_CategoriesSelector::staticMetaObject};
+                                    &TB_CategoriesSelector::staticMetaObject,
+                                    &CInteractivePlaybackControl::staticMetaObject,
+                                    &CScrollDrawView::staticMetaObject, &JyxTabletSettings::staticMetaObject};
     const auto implemented = [&targets](const QByteArray& slot) {
         const QByteArray normal = QMetaObject::normalizedSignature(slot.constData());
         for (const QMetaObject* target : targets)

@@ -12,6 +12,7 @@
 
 #include "render/views/CToolManagerInterface.h"
 #include "render/views/JyxAppServices.h"
+#include "render/views/MMX_SceneFrameRenderer.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "render/views/VL_Views.h"
 
@@ -28,6 +29,7 @@
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_PegLevelObj.h"
+#include "scene/AS_SPCompositionOrder.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
@@ -38,6 +40,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -264,6 +267,55 @@ TEST_F(SceneCanvasAdapterTest, OnionFramesBeforeFrameZeroAreSkippedAndTheConfigu
     UT_Config::SetInstance(new AdapterConfig(true));
     withOnion.Draw(context);
     EXPECT_EQ(withOnion.GetFramesComposed(), 1);
+}
+
+// While playing, with the product's switch that drops the onion skin then, the Camera view
+// shows the frame as the exported movie's renderer draws it through the same projection: the
+// element through its peg, and none of the view's marks.
+TEST_F(SceneCanvasAdapterTest, WhilePlayingTheCameraViewShowsTheFrameAsTheMovieDrawsIt) {
+    UT_Config::SetInstance(new AdapterConfig(true));
+    const UT_UniqueId red = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(255, 0, 0, 255));
+    elementLevel->GetDrawingAtFrame(0)->SetDrawing(MakeSquareDrawing(red, 40.0));
+    Cell().SetCurrentCell(2, AS_CellIterator::kGlobalViewKind, Column(*elementLevel));
+    Cell().SelectColumn(AS_CellIterator::kGlobalViewKind, Column(*elementLevel));
+    constexpr int kWidth = 400;
+    constexpr int kHeight = 300;
+    SR_BitMapRenderer renderer(false, false, false, false, false, false, false);
+    SR_BitMapCanvasQImage picture;
+    ASSERT_TRUE(picture.SetSize(kWidth, kHeight, 32));
+    picture.SetViewport(0, 0, kWidth, kHeight);
+    picture.SetBackgroundColor(CM_ColorRGBA(255, 255, 255, 255));
+    GR_GraphicOps painter(&renderer);
+    painter.SetViewport(0, 0, kWidth, kHeight);
+    painter.SetPaletteList(project.GetPaletteList(), scene->GetNumber());
+    const auto paint = [&](const std::function<void()>& draw) {
+        const GR_CanvasBinding binding(painter, &picture);
+        if (!picture.BeginFrame(true, true, false)) return QImage();
+        renderer.BeginRender();
+        draw();
+        renderer.EndRender();
+        picture.EndFrame(true);
+        return picture.GetImage().copy();
+    };
+    const auto redPixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == QColor(255, 0, 0) ? 1 : 0;
+        return count;
+    };
+    SP_SceneCanvasAdapter adapter = Adapter(camera);
+    render.playing = true;
+    const QImage playing = paint([&] { adapter.Draw(painter); });
+    render.playing = false;
+    const QImage movie = paint([&] {
+        MMX_SceneFrameRenderer::DrawMovieFrame(painter,
+                                               *MMX_SceneFrameRenderer::MakeMovieOrder(*scene->GetCompositionOrder()),
+                                               2, nullptr, [&](const C3DBoundingBox&) { camera.SetupRenderContext(painter, 2); });
+    });
+    ASSERT_FALSE(playing.isNull());
+    EXPECT_GT(redPixels(movie), 1000);
+    EXPECT_EQ(redPixels(playing), redPixels(movie));
+    EXPECT_EQ(playing, movie);
 }
 
 TEST_F(SceneCanvasAdapterTest, SmoothingIsForbiddenUnderTheFullSceneAntiAliasingRenderer) {

@@ -906,10 +906,10 @@ class Walk:
         from PIL import Image
         return Image.open(out).convert("RGB")
 
-    def wait_view_matches(self, region, expected, name, level, most_pixels, most_of_content=None):
+    def wait_view_matches(self, region, expected, name, level, most_pixels, most_of_content=None, patience=PATIENCE):
         """Waits until the region of the screen matches the render as compare judges it (a
-        view may still be drawing when asked); fails with the last comparison's reason. Answers
-        the picture seen."""
+        view may still be drawing when asked); fails with the last comparison's reason, after
+        the patience. Answers the picture seen."""
         last = {"why": None, "seen": None}
 
         def matches():
@@ -923,7 +923,7 @@ class Walk:
             return seen
 
         try:
-            seen = self.wait_until(matches, f"{name}: the view to match its render")
+            seen = self.wait_until(matches, f"{name}: the view to match its render", patience)
         except WalkFailed:
             if last["seen"] is not None:
                 self.compare(last["seen"], expected, name, level, most_pixels, most_of_content)

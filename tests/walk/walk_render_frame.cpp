@@ -38,6 +38,7 @@
 
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"
+#include "render/views/MMX_SceneFrameRenderer.h"
 #include "render/views/VL_Views.h"
 
 #include "platform/UT_Config.h"
@@ -55,6 +56,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace {
@@ -87,13 +89,12 @@ bool ReadNumber(const char* text, int lowest, int highest, int& out) {
     return true;
 }
 
-// The frame (from 0) through the scene's current camera into the canvas, with the camera view
-// set up as the program's Camera view sets it up for a canvas of that size.
+// The frame (from 0) as the exported movie draws it, through the scene's current camera into
+// the canvas, with the camera view set up as the program's Camera view sets it up for a canvas
+// of that size.
 void RenderThroughCameraView(CDopeSheetObj& scene, std::int32_t frame, int width, int height,
                              SR_BitMapCanvasQImage& canvas) {
-    AS_SPCompositionOrder order;
-    static_cast<AS_CompositionOrder&>(order) = *scene.GetCompositionOrder();
-    for (std::int32_t i = 0; i < order.GetCount(); ++i) order.SetRenderedAt(i, true);
+    const std::unique_ptr<AS_SPCompositionOrder> order = MMX_SceneFrameRenderer::MakeMovieOrder(*scene.GetCompositionOrder());
     AS_CameraLevelObj* camera = scene.GetCurrentCamera() != nullptr ? scene.GetCurrentCamera() : scene.GetDefaultCamera();
 
     SR_BitMapRenderer renderer(true, true, true, true, true, true, false);
@@ -103,26 +104,20 @@ void RenderThroughCameraView(CDopeSheetObj& scene, std::int32_t frame, int width
                                            static_cast<std::uint8_t>(background >> 8),
                                            static_cast<std::uint8_t>(background >> 16), 0));
     context.SetViewport(0, 0, width, height);
-
-    AS_DopeSheetCompositor compositor;
-    AS_ComposedFrame composed;
-    compositor.ComposeFrame(composed, &order, frame, nullptr, camera, false, false, false, 1);
-
-    VL_CameraView view;
-    view.SetCameraElement(camera);
-    view.SetCompositionOrder(&order);
-    view.SetSceneBounds(composed.GetBounds());
-    view.SetAspectRatio(static_cast<double>(width) / height);
-    view.SetReferenceAspect(camera != nullptr && camera->GetHeight() > 0.0 ? camera->GetWidth() / camera->GetHeight()
-                                                                            : 1.0);
-    view.SetupRenderContext(context, frame);
-
     context.SetPaletteList(scene.GetPaletteList(), scene.GetNumber());
     GR_CanvasBinding binding(context, &canvas);
     if (!canvas.BeginFrame(true, true, false)) return;
     renderer.BeginRender();
-    AS_DopeSheetRenderer sceneRenderer;
-    sceneRenderer.RenderFrame(context, composed, nullptr);
+    VL_CameraView view;
+    MMX_SceneFrameRenderer::DrawMovieFrame(context, *order, frame, camera, [&](const C3DBoundingBox& bounds) {
+        view.SetCameraElement(camera);
+        view.SetCompositionOrder(order.get());
+        view.SetSceneBounds(bounds);
+        view.SetAspectRatio(static_cast<double>(width) / height);
+        view.SetReferenceAspect(camera != nullptr && camera->GetHeight() > 0.0 ? camera->GetWidth() / camera->GetHeight()
+                                                                                : 1.0);
+        view.SetupRenderContext(context, frame);
+    });
     renderer.EndRender();
     canvas.EndFrame(true);
 }

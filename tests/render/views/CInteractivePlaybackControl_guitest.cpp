@@ -155,6 +155,45 @@ TEST_F(PlaybackFixture, WithoutLoopPlaybackStopsAfterTheLastFrameWithLoopItStart
     EXPECT_EQ(recorder.codes, (std::vector<std::int32_t>{1, 5}));
 }
 
+// Frames played in place of the range: from their first, once through or looping, the range
+// back after the stop; a new rate keeps them; a range without length plays nothing.
+TEST_F(PlaybackFixture, PlayedFramesStandInForTheRangeUntilPlaybackStops) {
+    TestPlayback control(nullptr, &settings);
+    const auto play = [&](int ticks) {
+        std::vector<std::int32_t> shown;
+        for (int i = 0; i < ticks && control.IsPlaying(); ++i) {
+            control.OnTimeOut();
+            shown.push_back(cell().GetCurrentFrame());
+            control.OnIdle();
+        }
+        return shown;
+    };
+    cell().SetCurrentFrame(1);
+    ASSERT_TRUE(control.PlayFrames(7, 9, true));
+    EXPECT_EQ(control.GetRangeStart(), 7);
+    EXPECT_EQ(play(6), (std::vector<std::int32_t>{7, 8, 9}));
+    EXPECT_FALSE(control.IsPlaying()) << "once through, whatever the loop switch";
+    EXPECT_EQ(control.GetRangeStart(), 0);
+    EXPECT_EQ(control.GetRangeEnd(), 5);
+
+    ASSERT_TRUE(control.IsLooping());
+    ASSERT_TRUE(control.PlayFrames(7, 9, false));
+    control.On12FPS();
+    control.Restart();
+    EXPECT_EQ(control.GetPlayedFrames(), (CInteractivePlaybackControl::PlayedFrames{7, 9, false}));
+    EXPECT_EQ(play(5), (std::vector<std::int32_t>{7, 8, 9, 7, 8}));
+    // Another play while playing starts from its own first frame.
+    ASSERT_TRUE(control.PlayFrames(2, 4, false));
+    EXPECT_EQ(play(1), (std::vector<std::int32_t>{2}));
+    control.OnStop();
+    EXPECT_FALSE(control.GetPlayedFrames().has_value());
+
+    EXPECT_FALSE(control.PlayFrames(3, 3, false));
+    EXPECT_FALSE(control.PlayFrames(-1, 3, false));
+    EXPECT_FALSE(control.IsPlaying());
+    EXPECT_EQ(control.GetRangeEnd(), 5);
+}
+
 TEST_F(PlaybackFixture, BeyondTheContentEndTheLastContentFrameStaysOnScreen) {
     UT_Config::SetInstance(new PlaybackConfig(10));
     settings.SetCustomPlaybackRange(0, 20);
