@@ -2,6 +2,7 @@
 
 #include "render/software/SR_Texture.h"
 #include "render/software/SR_TextureCache.h"
+#include "render/software/detail/bilinearTaps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,8 +63,8 @@ void SR_BitMapShader::ShadeSpan(std::int32_t x, std::int32_t y, std::int32_t cou
         auto s = static_cast<float>(start.s + i * step.s);
         auto t = static_cast<float>(start.t + i * step.t);
         if (m_tiled) {
-            s -= std::floor(s);
-            t -= std::floor(t);
+            s -= srDetail::floorFast(s);
+            t -= srDetail::floorFast(t);
         } else if (s > 1.0f || t > 1.0f || s < 0.0f || t < 0.0f) {
             m_outside[static_cast<std::size_t>(i)] = 1;
         }
