@@ -423,6 +423,7 @@ void SR_Polygon::PaintMask(SR_ScanlineContext& context, SR_RowMask& mask, SR_Sha
     }
     const bool translucent = shader.IsTranslucent();
     const std::int32_t low = mask.GetLow();
+    if (context.IsSpanFull(low, mask.GetHigh())) return;
     SR_Color* shaded = context.GetShadeBuffer(mask.GetHigh() - low + 1);
     shader.Begin();
     shader.ShadeSpan(low, context.GetRow(), mask.GetHigh() - low + 1, shaded);
@@ -457,6 +458,7 @@ void SR_Polygon::PaintSpans(SR_ScanlineContext& context, SR_CoverageSpans& spans
         const SR_Color* shaded = &color;
         std::int32_t stride = 0;
         if (!constant) {
+            if (context.IsSpanFull(piece.lo, piece.hi)) continue;
             SR_Color* span = context.GetShadeBuffer(piece.hi - piece.lo + 1);
             shader.ShadeSpan(piece.lo, context.GetRow(), piece.hi - piece.lo + 1, span);
             shaded = span;
