@@ -6,7 +6,8 @@
 // written); beside it, in the same run, BM_FlashMovieBuilderScan the scan pass alone and
 // BM_FlashSceneRenderer our off-screen renderer drawing the same 240 frames. Goal: the export
 // under 2 s (5 times real time). Each reports seconds and x_realtime (the movie's 10 s over the
-// time taken); the export also its ratios to the two peers.
+// time taken); the export also its ratios to the two peers, the renderer its frames per second
+// against real time, the goal of a movie export of the scene.
 #include "swf/export/FL_MovieBuilder.h"
 #include "swf/flaGeometry.h"
 #include "swf/flaMovie.h"
@@ -311,6 +312,10 @@ void BM_FlashSceneRenderer(benchmark::State& state) {
         g_renderSeconds = static_cast<double>(clock.nsecsElapsed()) * 1e-9;
     }
     Report(state, g_renderSeconds);
+    // The frames a movie export of this scene renders: the goal is real time, the movie's
+    // 10 s for its 240 frames.
+    state.counters["frames_per_s"] = g_renderSeconds > 0.0 ? kFrames / g_renderSeconds : 0.0;
+    state.counters["goal_realtime"] = g_renderSeconds <= kMovieSeconds ? 1.0 : 0.0;
 }
 
 void BM_FlashMovieBuilder(benchmark::State& state) {

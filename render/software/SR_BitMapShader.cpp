@@ -2,6 +2,7 @@
 
 #include "render/software/SR_Texture.h"
 #include "render/software/SR_TextureCache.h"
+#include "render/software/detail/bilinearTaps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,4 +45,34 @@ void SR_BitMapShader::Shade(double x, double y, SR_Color& out) {
     SR_Color sample;
     m_texture->Sample(s, 1.0f - t, sample);
     out = ApplyColorTransform(sample);
+}
+
+void SR_BitMapShader::ShadeSpan(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* out) {
+    if (count <= 0) return;
+    TexturePoint start;
+    TexturePoint step;
+    if (!MapRowStep(static_cast<double>(x), static_cast<double>(y), start, step)) {
+        SR_Shader::ShadeSpan(x, y, count, out);
+        return;
+    }
+    const auto n = static_cast<std::size_t>(count);
+    m_u.resize(n);
+    m_v.resize(n);
+    m_outside.assign(n, 0);
+    for (std::int32_t i = 0; i < count; ++i) {
+        auto s = static_cast<float>(start.s + i * step.s);
+        auto t = static_cast<float>(start.t + i * step.t);
+        if (m_tiled) {
+            s -= srDetail::floorFast(s);
+            t -= srDetail::floorFast(t);
+        } else if (s > 1.0f || t > 1.0f || s < 0.0f || t < 0.0f) {
+            m_outside[static_cast<std::size_t>(i)] = 1;
+        }
+        m_u[static_cast<std::size_t>(i)] = s;
+        m_v[static_cast<std::size_t>(i)] = 1.0f - t;
+    }
+    m_texture->SampleSpan(m_u.data(), m_v.data(), count, out);
+    const SR_Color outside = ApplyColorTransform(SR_Color::Zero());
+    for (std::int32_t i = 0; i < count; ++i)
+        out[i] = m_outside[static_cast<std::size_t>(i)] != 0 ? outside : ApplyColorTransform(out[i]);
 }

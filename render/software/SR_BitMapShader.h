@@ -2,6 +2,9 @@
 #include "render/software/SR_TextureKey.h"
 #include "render/software/SR_TextureSpaceDependentShader.h"
 
+#include <cstdint>
+#include <vector>
+
 class BM_Bitmap;
 class SR_Texture;
 class SR_TextureCache;
@@ -19,6 +22,8 @@ public:
     ~SR_BitMapShader() override;
 
     void Shade(double x, double y, SR_Color& out) override;
+    // Texture points stepped along the row, sampled in one call to the texture.
+    void ShadeSpan(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* out) override;
     // Keep the texture's pixels loaded while a row is shaded.
     void Begin() override;
     void End() override;
@@ -33,4 +38,8 @@ private:
     SR_Texture* m_texture = nullptr;  // referenced, owned by the cache
     bool m_smooth = false;
     bool m_tiled = false;
+    // A span's texture coordinates (u, v on the picture) and which pixels lie outside it.
+    std::vector<float> m_u;
+    std::vector<float> m_v;
+    std::vector<std::uint8_t> m_outside;
 };

@@ -2,12 +2,16 @@
 #include "render/software/SR_GradientStop.h"
 #include "render/software/SR_TextureSpaceDependentShader.h"
 
+#include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 // Base of the linear and radial gradients. The gradient parameter of a device pixel is the
 // texture coordinate s (linear) or the distance of (s, t) from the texture origin (radial).
-// Translucent when any stop's alpha is not exactly 1.
+// Translucent when any stop's alpha is not exactly 1. A span is shaded from its parameters
+// stepped along the row; a linear gradient whose parameter is the same on every row keeps the
+// colours of its last span and copies them for the next row.
 class SR_GradientShader : public SR_TextureSpaceDependentShader {
 public:
     // The shader for a stop list in ascending order of position: none paints nothing, one
@@ -20,13 +24,26 @@ public:
 
     [[nodiscard]] bool IsRadial() const noexcept { return m_radial; }
 
+    void ShadeSpan(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* out) final;
+
 protected:
     SR_GradientShader(const GR_Matrix2d& drawingToTexture, const SR_Matrix4d& deviceToDrawing,
                       std::span<const SR_GradientStop> stops, bool radial);
 
     // The gradient parameter of device point (x, y).
     [[nodiscard]] float Parameter(double x, double y) const;
+    // The premultiplied colours of count gradient parameters.
+    virtual void ColorSpan(const float* parameters, std::int32_t count, SR_Color* out) const = 0;
 
 private:
+    // The parameters of the count pixels from (x, y) along the row, into m_parameters.
+    void ParameterSpan(std::int32_t x, std::int32_t y, std::int32_t count);
+
     bool m_radial = false;
+    bool m_sameOnEveryRow = false;
+    std::vector<float> m_parameters;
+    // The colours of pixels m_cachedX .. m_cachedX + m_cachedColors.size() of any row, when
+    // m_sameOnEveryRow.
+    std::vector<SR_Color> m_cachedColors;
+    std::int32_t m_cachedX = 0;
 };

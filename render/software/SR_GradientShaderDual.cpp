@@ -33,8 +33,13 @@ SR_GradientShaderDual::SR_GradientShaderDual(const GR_Matrix2d& drawingToTexture
     m_end = end.color;
 }
 
-void SR_GradientShaderDual::Shade(double x, double y, SR_Color& out) {
-    const float p = Parameter(x, y);
+void SR_GradientShaderDual::Shade(double x, double y, SR_Color& out) { out = ColorAt(Parameter(x, y)); }
+
+void SR_GradientShaderDual::ColorSpan(const float* parameters, std::int32_t count, SR_Color* out) const {
+    for (std::int32_t i = 0; i < count; ++i) out[i] = ColorAt(parameters[i]);
+}
+
+SR_Color SR_GradientShaderDual::ColorAt(float p) const {
     if (HasColorTransform()) {
         SR_Color color;
         if (p <= m_startPosition)
@@ -43,20 +48,13 @@ void SR_GradientShaderDual::Shade(double x, double y, SR_Color& out) {
             color = m_end;
         else
             color = mix(m_start, m_end, (p - m_startPosition) / m_range);
-        out = ApplyColorTransform(color);
-        return;
+        return ApplyColorTransform(color);
     }
-    if (p <= m_startPosition) {
-        out = m_start.Premultiplied();
-    } else if (p >= m_endPosition) {
-        out = m_end.Premultiplied();
-    } else {
-        const float f = (p - m_startPosition) / m_range;
-        if (IsTranslucent()) {
-            out = mix(m_start, m_end, f).Premultiplied();
-        } else {
-            out = mix(m_start, m_end, f);
-            out.alpha = 1.0f;
-        }
-    }
+    if (p <= m_startPosition) return m_start.Premultiplied();
+    if (p >= m_endPosition) return m_end.Premultiplied();
+    const float f = (p - m_startPosition) / m_range;
+    if (IsTranslucent()) return mix(m_start, m_end, f).Premultiplied();
+    SR_Color out = mix(m_start, m_end, f);
+    out.alpha = 1.0f;
+    return out;
 }

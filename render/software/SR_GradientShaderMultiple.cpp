@@ -76,13 +76,16 @@ SR_Color SR_GradientShaderMultiple::Lookup(float p) const {
 }
 
 void SR_GradientShaderMultiple::Shade(double x, double y, SR_Color& out) {
-    if (m_root == kNone) {
-        out = ApplyColorTransform(SR_Color::Opaque(0.0f, 0.0f, 0.0f));
-        return;
-    }
-    const SR_Color color = Lookup(Parameter(x, y));
-    if (HasColorTransform())
-        out = ApplyColorTransform(color);
-    else
-        out = IsTranslucent() ? color.Premultiplied() : color;
+    out = m_root == kNone ? ColorAt(0.0f) : ColorAt(Parameter(x, y));
+}
+
+void SR_GradientShaderMultiple::ColorSpan(const float* parameters, std::int32_t count, SR_Color* out) const {
+    for (std::int32_t i = 0; i < count; ++i) out[i] = ColorAt(parameters[i]);
+}
+
+SR_Color SR_GradientShaderMultiple::ColorAt(float p) const {
+    if (m_root == kNone) return ApplyColorTransform(SR_Color::Opaque(0.0f, 0.0f, 0.0f));
+    const SR_Color color = Lookup(p);
+    if (HasColorTransform()) return ApplyColorTransform(color);
+    return IsTranslucent() ? color.Premultiplied() : color;
 }

@@ -18,7 +18,13 @@ public:
     // The unpremultiplied colour at parameter p; opaque black without stops.
     [[nodiscard]] SR_Color Lookup(float p) const;
 
+protected:
+    void ColorSpan(const float* parameters, std::int32_t count, SR_Color* out) const override;
+
 private:
+    // The premultiplied colour at parameter p.
+    [[nodiscard]] SR_Color ColorAt(float p) const;
+
     static constexpr std::int32_t kNone = -1;
 
     // One stop of the tree; links are indices into m_nodes, kNone when absent.

@@ -422,14 +422,16 @@ void SR_Polygon::PaintMask(SR_ScanlineContext& context, SR_RowMask& mask, SR_Sha
         return;
     }
     const bool translucent = shader.IsTranslucent();
-    const auto row = static_cast<double>(context.GetRow());
+    const std::int32_t low = mask.GetLow();
+    if (context.IsSpanFull(low, mask.GetHigh())) return;
+    SR_Color* shaded = context.GetShadeBuffer(mask.GetHigh() - low + 1);
     shader.Begin();
-    for (std::int32_t i = mask.GetLow(); i <= mask.GetHigh(); ++i) {
+    shader.ShadeSpan(low, context.GetRow(), mask.GetHigh() - low + 1, shaded);
+    for (std::int32_t i = low; i <= mask.GetHigh(); ++i) {
         SR_CoverageCell& cell = mask.Cell(i);
         if (cell.state == SR_CoverageCell::kEmpty || context.IsPixelFull(i)) continue;
-        shader.Shade(static_cast<double>(i), row, color);
-        if (translucent) context.CompositeTranslucent(i, cell, color);
-        else context.CompositeOpaque(i, cell, color);
+        if (translucent) context.CompositeTranslucent(i, cell, shaded[i - low]);
+        else context.CompositeOpaque(i, cell, shaded[i - low]);
     }
     shader.End();
 }
@@ -450,18 +452,26 @@ void SR_Polygon::PaintSpans(SR_ScanlineContext& context, SR_CoverageSpans& spans
         }
         return;
     }
-    const auto row = static_cast<double>(context.GetRow());
     if (!constant) shader.Begin();
     SR_CoverageCell full;
     for (const SR_CoverageSpans::Piece& piece : spans.GetPieces()) {
+        const SR_Color* shaded = &color;
+        std::int32_t stride = 0;
+        if (!constant) {
+            if (context.IsSpanFull(piece.lo, piece.hi)) continue;
+            SR_Color* span = context.GetShadeBuffer(piece.hi - piece.lo + 1);
+            shader.ShadeSpan(piece.lo, context.GetRow(), piece.hi - piece.lo + 1, span);
+            shaded = span;
+            stride = 1;
+        }
         for (std::int32_t i = piece.lo; i <= piece.hi; ++i) {
+            const SR_Color& c = shaded[(i - piece.lo) * stride];
             if (context.IsPixelFull(i)) continue;
             SR_CoverageCell* cell = &full;
             if (piece.cell >= 0) cell = &spans.Cell(piece.cell);
             else full.SetFull();
-            if (!constant) shader.Shade(static_cast<double>(i), row, color);
-            if (translucent) context.CompositeTranslucent(i, *cell, color);
-            else context.CompositeOpaque(i, *cell, color);
+            if (translucent) context.CompositeTranslucent(i, *cell, c);
+            else context.CompositeOpaque(i, *cell, c);
         }
     }
     if (!constant) shader.End();

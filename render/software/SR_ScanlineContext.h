@@ -37,6 +37,11 @@ public:
     [[nodiscard]] SR_WindingBuffer& GetWindingBuffer() noexcept { return m_winding; }
     [[nodiscard]] const SR_WindingBuffer& GetWindingBuffer() const noexcept { return m_winding; }
     [[nodiscard]] SR_CoverageSpans& GetCoverageSpans() noexcept { return m_spans; }
+    // Room for the shaded colours of count pixels of the row, reused by every object.
+    [[nodiscard]] SR_Color* GetShadeBuffer(std::int32_t count) {
+        if (m_shaded.size() < static_cast<std::size_t>(count)) m_shaded.resize(static_cast<std::size_t>(count));
+        return m_shaded.data();
+    }
     // Reset to the current row.
     [[nodiscard]] SR_RowMask& GetResetObjectMask() noexcept;
     [[nodiscard]] SR_RowMask& GetResetLineMask() noexcept;
@@ -222,6 +227,7 @@ private:
     SR_RowMask m_lineMask;
     SR_WindingBuffer m_winding;
     SR_CoverageSpans m_spans;
+    std::vector<SR_Color> m_shaded;
     std::int32_t m_dirtyLow = 0;  // the accumulators written since the row was reset
     std::int32_t m_dirtyHigh = -1;
     bool m_chainsAllocated = false;

@@ -1,8 +1,11 @@
 #pragma once
 #include "render/software/SR_Color.h"
 
+#include <cstdint>
+
 // What a filled polygon paints at each device pixel. The compositor calls Begin, then Shade
-// for each pixel of a row (once at (0, 0) for the whole row when IsConstant), then End.
+// or ShadeSpan for the pixels of a row (Shade once at (0, 0) for the whole row when
+// IsConstant), then End.
 // Shade answers premultiplied colours. A shader may answer alpha below 1 only when
 // IsTranslucent; the compositor takes its opaque path otherwise. Owned by the polygon it fills.
 class SR_Shader {
@@ -14,6 +17,12 @@ public:
 
     // The colour at device point (x, y), the integer corner of the pixel.
     virtual void Shade(double x, double y, SR_Color& out) = 0;
+    // The colours of the count pixels (x, y), (x + 1, y) ... into out[0 .. count), each the
+    // colour Shade answers there. The default shades each pixel in turn; shaders that can
+    // step their mapping along the row do better.
+    virtual void ShadeSpan(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* out) {
+        for (std::int32_t i = 0; i < count; ++i) Shade(static_cast<double>(x + i), static_cast<double>(y), out[i]);
+    }
     virtual void Begin() {}
     virtual void End() {}
     [[nodiscard]] virtual bool IsConstant() const { return false; }

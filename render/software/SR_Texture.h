@@ -25,6 +25,11 @@ public:
     [[nodiscard]] virtual std::int64_t GetMemorySize() const { return 0; }
     // The unpremultiplied colour at (u, v), both on 0..1 with v = 0 the top row.
     virtual void Sample(float u, float v, SR_Color& out) = 0;
+    // Sample(u[i], v[i], out[i]) for i < count; textures that can keep their pixels at hand
+    // along a row do it in one call.
+    virtual void SampleSpan(const float* u, const float* v, std::int32_t count, SR_Color* out) {
+        for (std::int32_t i = 0; i < count; ++i) Sample(u[i], v[i], out[i]);
+    }
     [[nodiscard]] virtual bool MayBeTranslucent() const = 0;
 
     void AddRef() noexcept { ++m_refCount; }

@@ -81,6 +81,10 @@ void SR_TextureFiltered::Sample(float u, float v, SR_Color& out) {
         out = SR_Color::Opaque(255.0f, 0.0f, 0.0f);
         return;
     }
+    out = CopySample(u, v);
+}
+
+SR_Color SR_TextureFiltered::CopySample(float u, float v) const {
     const SR_BilinearTaps t = bilinearTaps(u, v, m_copyWidth, m_copyHeight, IsTiled());
     const std::uint8_t* row0 = m_data + static_cast<std::ptrdiff_t>(t.y0) * m_bytesPerRow;
     const std::uint8_t* row1 = m_data + static_cast<std::ptrdiff_t>(t.y1) * m_bytesPerRow;
@@ -91,7 +95,15 @@ void SR_TextureFiltered::Sample(float u, float v, SR_Color& out) {
     float channel[4];
     for (int i = 0; i < 4; ++i)
         channel[i] = bilinearBlend(t, p00[i], p10[i], p01[i], p11[i]);
-    out = {channel[0], channel[1], channel[2], channel[3] * srDetail::kByteToUnit};
+    return {channel[0], channel[1], channel[2], channel[3] * srDetail::kByteToUnit};
+}
+
+void SR_TextureFiltered::SampleSpan(const float* u, const float* v, std::int32_t count, SR_Color* out) {
+    if (!EnsureCopy()) {
+        std::fill_n(out, count, SR_Color::Opaque(255.0f, 0.0f, 0.0f));
+        return;
+    }
+    for (std::int32_t i = 0; i < count; ++i) out[i] = CopySample(u[i], v[i]);
 }
 
 std::int64_t SR_TextureFiltered::GetMemorySize() const { return m_copy ? CopyBytes() : 0; }

@@ -26,6 +26,7 @@ public:
     void Unlock() override;
     [[nodiscard]] std::int64_t GetMemorySize() const override;
     void Sample(float u, float v, SR_Color& out) override;
+    void SampleSpan(const float* u, const float* v, std::int32_t count, SR_Color* out) override;
     void SetBitmap(const BM_Bitmap* bitmap) override;
 
     [[nodiscard]] std::int32_t GetCopyWidth() const noexcept { return m_copyWidth; }
@@ -34,6 +35,8 @@ public:
     [[nodiscard]] bool HasCopy() const noexcept { return m_copy != nullptr; }
 
 private:
+    // Bilinear sample of the pinned copy (EnsureCopy answered true).
+    [[nodiscard]] SR_Color CopySample(float u, float v) const;
     [[nodiscard]] bool EnsureCopy();
     [[nodiscard]] std::int64_t CopyBytes() const;
 

@@ -7,4 +7,5 @@ public:
     using SR_TextureUnfiltered::SR_TextureUnfiltered;
 
     void Sample(float u, float v, SR_Color& out) override;
+    void SampleSpan(const float* u, const float* v, std::int32_t count, SR_Color* out) override;
 };

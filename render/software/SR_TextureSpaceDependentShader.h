@@ -27,6 +27,24 @@ public:
         const GR_Matrix2d& t = m_drawingToTexture;
         return {t.GetA() * u + t.GetC() * v + t.GetTx(), t.GetB() * u + t.GetD() * v + t.GetTy()};
     }
+    // The texture point of device point (x, y) and its step from one pixel to the next along
+    // the row, or false when the mapping is projective along rows (the step then varies).
+    [[nodiscard]] bool MapRowStep(double x, double y, TexturePoint& start, TexturePoint& step) const {
+        const SR_Matrix4d& m = m_deviceToDrawing;
+        if (m[3] != 0.0) return false;
+        const double w = m[7] * y + m[15];
+        const GR_Matrix2d& t = m_drawingToTexture;
+        start = MapToTextureSpace(x, y);
+        step = {(t.GetA() * m[0] + t.GetC() * m[1]) / w, (t.GetB() * m[0] + t.GetD() * m[1]) / w};
+        return true;
+    }
+    // True when the texture coordinate s of a device point is exactly the same on every row:
+    // no perspective, and no row term reaching s through either drawing coordinate.
+    [[nodiscard]] bool IsSameOnEveryRow() const {
+        const SR_Matrix4d& m = m_deviceToDrawing;
+        const GR_Matrix2d& t = m_drawingToTexture;
+        return m[3] == 0.0 && m[7] == 0.0 && (m[4] == 0.0 || t.GetA() == 0.0) && (m[5] == 0.0 || t.GetC() == 0.0);
+    }
     // The unpremultiplied colour through the colour transform (when one is set), premultiplied.
     [[nodiscard]] SR_Color ApplyColorTransform(const SR_Color& unpremultiplied) const {
         return m_hasColorTransform ? TransformAndPremultiply(unpremultiplied) : unpremultiplied.Premultiplied();

@@ -108,6 +108,17 @@ const BM_UncompressedBitmap* SR_TextureUnfiltered::GetPixelMap() {
     return m_pixelMap;
 }
 
+namespace {
+
+// The pixel of a map size pixels wide holding t on 0..1.
+std::int32_t nearestIndex(float t, std::int32_t size) {
+    if (t >= 1.0f) return size - 1;
+    if (!(t > 0.0f)) return 0;  // also NaN
+    return std::min(static_cast<std::int32_t>(t * static_cast<float>(size)), size - 1);
+}
+
+}  // namespace
+
 bool SR_TextureUnfiltered::EnsurePixels() {
     if (m_data) return true;
     if (!GetPixelMap() || !m_reader) return false;
@@ -141,12 +152,27 @@ void SR_TextureUnfiltered::Sample(float u, float v, SR_Color& out) {
         out = SR_Color::Opaque(0.0f, 0.0f, 0.0f);
         return;
     }
-    auto index = [](float t, std::int32_t size) {
-        if (t >= 1.0f) return size - 1;
-        if (!(t > 0.0f)) return 0;  // also NaN
-        return std::min(static_cast<std::int32_t>(t * static_cast<float>(size)), size - 1);
-    };
-    ReadPixel(index(u, m_width), index(v, m_height), out);
+    ReadPixel(nearestIndex(u, m_width), nearestIndex(v, m_height), out);
+}
+
+void SR_TextureUnfiltered::SampleSpan(const float* u, const float* v, std::int32_t count, SR_Color* out) {
+    if (!EnsurePixels()) {
+        std::fill_n(out, count, SR_Color::Opaque(0.0f, 0.0f, 0.0f));
+        return;
+    }
+    std::int32_t lastX = -1;
+    std::int32_t lastY = -1;
+    SR_Color color;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t x = nearestIndex(u[i], m_width);
+        const std::int32_t y = nearestIndex(v[i], m_height);
+        if (x != lastX || y != lastY) {
+            ReadPixel(x, y, color);
+            lastX = x;
+            lastY = y;
+        }
+        out[i] = color;
+    }
 }
 
 std::int64_t SR_TextureUnfiltered::GetMemorySize() const { return m_ownedMap ? m_ownedMap->GetDataSize() : 0; }

@@ -26,6 +26,7 @@ public:
     void Unlock() override;
     [[nodiscard]] std::int64_t GetMemorySize() const override;
     void Sample(float u, float v, SR_Color& out) override;
+    void SampleSpan(const float* u, const float* v, std::int32_t count, SR_Color* out) override;
     void SetBitmap(const BM_Bitmap* bitmap) override;
 
     // The pixel map read (prepared when none is held), or null when there is none.

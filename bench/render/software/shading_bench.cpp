@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -162,25 +163,29 @@ const std::vector<Pattern>& patterns() {
     return all;
 }
 
-std::uint8_t toByte(float channel) {
-    return static_cast<std::uint8_t>(std::clamp(channel, 0.0f, 255.0f) + 0.5f);
+// Premultiplied BGRA word of a shaded colour: each channel clamped onto 0..255 and rounded
+// half up, alpha scaled from 0..1.
+std::uint32_t toWord(const SR_Color& c) {
+    const __m128 scale = _mm_set_ps(255.0f, 1.0f, 1.0f, 1.0f);
+    __m128 v = _mm_mul_ps(_mm_loadu_ps(&c.blue), scale);
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    const __m128i i = _mm_cvttps_epi32(_mm_add_ps(v, _mm_set1_ps(0.5f)));
+    const __m128i w = _mm_packs_epi32(i, i);
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(w, w)));
 }
 
-// Shades width x height into premultiplied BGRA words (Cairo's ARGB32 layout), row by row
-// as the compositor does.
+// Shades width x height into premultiplied BGRA words (Cairo's ARGB32 layout), a row span
+// at a time as the compositor does.
 void shadeArea(SR_Shader& shader, int width, int height, std::vector<std::uint32_t>& out) {
+    static_assert(sizeof(SR_Color) == 4 * sizeof(float));
     out.resize(static_cast<std::size_t>(width) * height);
-    SR_Color c;
+    std::vector<SR_Color> span(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
         shader.Begin();
-        std::uint32_t* row = out.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            shader.Shade(x, y, c);
-            row[x] = static_cast<std::uint32_t>(toByte(c.alpha * 255.0f)) << 24 |
-                     static_cast<std::uint32_t>(toByte(c.red)) << 16 | static_cast<std::uint32_t>(toByte(c.green)) << 8 |
-                     toByte(c.blue);
-        }
+        shader.ShadeSpan(0, y, width, span.data());
         shader.End();
+        std::uint32_t* row = out.data() + static_cast<std::size_t>(y) * width;
+        for (int x = 0; x < width; ++x) row[x] = toWord(span[static_cast<std::size_t>(x)]);
     }
 }
 

@@ -17,12 +17,23 @@ struct SR_BilinearTaps {
 
 namespace srDetail {
 
+// Floats from this magnitude on are whole numbers.
+constexpr float kWholeFloats = 8388608.0f;  // 2^23
+
+// std::floor without the library call the baseline instruction set needs for it: the same
+// value for every float.
+[[nodiscard]] inline float floorFast(float v) {
+    if (!(std::abs(v) < kWholeFloats)) return std::floor(v);  // whole already, or not a number
+    const auto whole = static_cast<float>(static_cast<std::int32_t>(v));
+    return whole > v ? whole - 1.0f : whole;
+}
+
 inline void axisTaps(float u, std::int32_t size, bool tiled, std::int32_t& i0, std::int32_t& i1, float& w) {
     // u on 0..1 gives e on -0.5 .. size - 0.5, so x0 is -1 .. size - 1 and x1 0 .. size.
     float e = u * static_cast<float>(size) - 0.5f;
     if (!(e >= -0.5f)) e = -0.5f;  // also catches NaN
     if (e > static_cast<float>(size) - 0.5f) e = static_cast<float>(size) - 0.5f;
-    const float base = std::floor(e);
+    const float base = floorFast(e);
     w = 1.0f - (e - base);
     i0 = static_cast<std::int32_t>(base);
     i1 = i0 + 1;

@@ -253,3 +253,94 @@ TEST_F(SR_BitMapShaderTest, GreyTexturesAreOpaque) {
 TEST(MMX_RenderSettings, TextureAntiAliasingIsOnForTheWholeRun) {
     EXPECT_TRUE(MMX_GetTextureAntiAliasing());
 }
+
+namespace {
+
+// Every pixel of rows y0 .. y0 + rows - 1 from x0, span by span, against Shade pixel by pixel.
+void expectSpansMatchPixels(SR_Shader& shader, std::int32_t x0, std::int32_t y0, std::int32_t width,
+                            std::int32_t rows) {
+    std::vector<SR_Color> span(static_cast<std::size_t>(width));
+    for (std::int32_t y = y0; y < y0 + rows; ++y) {
+        shader.Begin();
+        shader.ShadeSpan(x0, y, width, span.data());
+        shader.End();
+        for (std::int32_t i = 0; i < width; ++i) {
+            SCOPED_TRACE(testing::Message() << "pixel (" << x0 + i << ", " << y << ")");
+            expectColor(span[static_cast<std::size_t>(i)], shade(shader, x0 + i, y), 1e-2f);
+        }
+    }
+}
+
+SR_Matrix4d scaled(double scale) {
+    SR_Matrix4d m;
+    m.SetBasic(0, scale, scale, 1.0);
+    return m;
+}
+
+// A rotation and scale, with perspective when w is set (the step along a row varies then);
+// its offsets put no pixel corner exactly on the picture's edge.
+SR_Matrix4d skewed(double w) {
+    return SR_Matrix4d(std::array<double, 16>{0.03, 0.02, 0, w, -0.02, 0.03, 0, 0, 0, 0, 1, 0, -0.4037, 0.1013, 0, 1});
+}
+
+}  // namespace
+
+TEST(SR_GradientShader, SpansShadeAsEachPixelDoes) {
+    const std::vector<SR_GradientStop> two{stop(0.2f, 250, 30, 10), stop(0.8f, 20, 90, 240, 0.5f)};
+    const std::vector<SR_GradientStop> five{stop(0.0f, 255, 0, 0), stop(0.2f, 255, 255, 0), stop(0.45f, 0, 200, 60),
+                                            stop(0.7f, 0, 40, 255, 0.25f), stop(1.0f, 120, 0, 120)};
+    const GR_Matrix2d rotated(0.8, 0.6, -0.6, 0.8, 0.1, -0.2);
+    struct Case {
+        const char* name;
+        GR_Matrix2d toTexture;
+        SR_Matrix4d toDrawing;
+        bool radial;
+        bool transform;
+    };
+    const Case cases[] = {
+        {"linear, the same on every row", kTextureIdentity, scaled(1.0 / 40.0), false, false},
+        {"linear, rotated", rotated, scaled(1.0 / 40.0), false, false},
+        {"linear, skewed with perspective", kTextureIdentity, skewed(0.002), false, false},
+        {"radial", GR_Matrix2d(1, 0, 0, 1, -0.5, -0.5), scaled(1.0 / 40.0), true, false},
+        {"radial, skewed with perspective", kTextureIdentity, skewed(0.002), true, false},
+        {"linear, colour transform", kTextureIdentity, scaled(1.0 / 40.0), false, true},
+    };
+    for (const Case& c : cases) {
+        for (const std::vector<SR_GradientStop>* stops : {&two, &five}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << stops->size() << " stops");
+            std::unique_ptr<SR_Shader> shader = SR_GradientShader::Create(c.toTexture, c.toDrawing, *stops, c.radial);
+            if (c.transform) {
+                shader->SetColorMultiplier(0.5f, 1.0f, 2.0f, 0.8f);
+                shader->SetColorOffset(10.0f, 0.0f, -20.0f, 0.1f);
+            }
+            expectSpansMatchPixels(*shader, -3, -2, 50, 3);
+            // A span inside, then one reaching past the last: a kept row must not answer for them wrongly.
+            expectSpansMatchPixels(*shader, 10, 5, 7, 1);
+            expectSpansMatchPixels(*shader, 30, 6, 40, 1);
+        }
+    }
+}
+
+TEST_F(SR_BitMapShaderTest, SpansShadeAsEachPixelDoes) {
+    struct Case {
+        const char* name;
+        SR_Matrix4d toDrawing;
+        bool tiled;
+        bool smooth;
+    };
+    const Case cases[] = {
+        {"nearest, untiled", scaled(1.0 / 9.0), false, false},
+        {"nearest, tiled", scaled(1.0 / 9.0), true, false},
+        {"bilinear, magnified and tiled", scaled(1.0 / 30.0), true, true},
+        {"bilinear, reduced", scaled(0.6), true, true},
+        {"nearest, skewed with perspective", skewed(0.004), true, false},
+        {"bilinear, skewed, untiled", skewed(0.0), false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SR_BitMapShader shader(kTextureIdentity, c.toDrawing, {}, m_map.get(), c.tiled, c.smooth, m_cache);
+        expectSpansMatchPixels(shader, -12, -3, 64, 4);
+        shader.SetColorOffset(0.0f, 5.0f, 0.0f, -0.2f);
+        expectSpansMatchPixels(shader, -5, 7, 40, 2);
+    }
+}
