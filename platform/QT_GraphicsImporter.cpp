@@ -1,5 +1,7 @@
 #include "platform/QT_GraphicsImporter.h"
 
+#include "platform/detail/cmykTiff.h"
+
 #include <QtCore/QBuffer>
 #include <QtCore/QByteArray>
 #include <QtCore/QDebug>
@@ -303,7 +305,9 @@ bool QT_GraphicsImporter::Decode() {
         qWarning().noquote() << m_impl->refusal;
         return false;
     }
-    m_impl->image = m_impl->reader->read();
+    // Qt's TIFF reader takes 16-bit inks for colours: CMYK files are read here.
+    if (m_impl->reader->format() == "tiff") m_impl->image = platform_detail::decodeCmykTiff(m_impl->bytes);
+    if (m_impl->image.isNull()) m_impl->image = m_impl->reader->read();
     return !m_impl->image.isNull();
 }
 

@@ -350,8 +350,9 @@ TEST(BM_ImageFiles, ACmykTiffIsReadAsItsColours) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x) picture.setPixelColor(x, y, QColor(40 * x, 60 * y, 255 - 40 * x));
     const auto png = savePicture(folder, "picture.png", picture, "PNG");
-    // As ImageMagick writes them: plain, LZW and deflate coded.
-    for (const char* options : {"", "-compress lzw", "-compress zip"}) {
+    // As ImageMagick writes them: plain, LZW and deflate coded, 16 bits a channel plain and
+    // deflate coded (which Qt's reader takes for colours).
+    for (const char* options : {"", "-compress lzw", "-compress zip", "-depth 16", "-depth 16 -compress zip"}) {
         SCOPED_TRACE(options);
         const std::string tiff = (folder.Path() / "cmyk.tif").string();
         const std::string reference = (folder.Path() / "reference.png").string();
@@ -362,7 +363,8 @@ TEST(BM_ImageFiles, ACmykTiffIsReadAsItsColours) {
         const QImage ours = imageOf(*map);
         EXPECT_EQ(ours.pixelColor(0, 0).alpha(), 255);
         // ImageMagick's own way back to RGB, to within rounding.
-        EXPECT_LE(largestDifference(ours, QImage(QString::fromStdString(reference))), 3);
+        const QImage back(QString::fromStdString(reference));
+        EXPECT_LE(largestDifference(ours, back), 3);
     }
 }
 
