@@ -27,6 +27,9 @@ public:
     [[nodiscard]] virtual std::unique_ptr<UT_Command> ImportFlashMovie(const PL_FileSpec& path, const UT_String& name,
                                                                        CDopeSheetObj& scene, CAnimationSetObj& project,
                                                                        UT_Progress* progress) = 0;
+    // Why the last ImportFlashMovie imported nothing, when it knows better than "not valid or
+    // protected": a localized text with %S for the file name. Empty otherwise.
+    [[nodiscard]] virtual UT_String GetLastRefusal() const { return {}; }
 
 protected:
     IM_FlashMovieImporter() = default;

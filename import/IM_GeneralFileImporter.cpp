@@ -438,8 +438,10 @@ bool IM_GeneralFileImporter::ImportFlashMovies(const std::vector<PL_FileSpec>& f
             group.Add(std::move(undo));
             imported = true;
         } else {
+            const UT_String reason = flash != nullptr ? flash->GetLastRefusal() : UT_String();
             AddFailedFile(UT_FormatWString(
-                UT_GetLocalizedString("IDS_IM_FILE_INVALID_FLASH_OR_PROTECTED", "IM_Strings"), file.GetFileName(true)));
+                reason.empty() ? UT_GetLocalizedString("IDS_IM_FILE_INVALID_FLASH_OR_PROTECTED", "IM_Strings") : reason,
+                file.GetFileName(true)));
         }
         if (stepProgress(progress)) break;
     }

@@ -1,11 +1,14 @@
 #include "platform/QT_GraphicsImporter.h"
 
+#include "platform/detail/cmykTiff.h"
+
 #include <QtCore/QBuffer>
 #include <QtCore/QByteArray>
 #include <QtCore/QDebug>
 #include <QtCore/QMimeDatabase>
 #include <QtCore/QMimeType>
 #include <QtGui/QImage>
+#include <QtGui/QImageIOHandler>
 #include <QtGui/QImageReader>
 
 #include <algorithm>
@@ -149,6 +152,54 @@ QByteArray tgaExpandedRuns(const QByteArray& bytes) {
     return expanded;
 }
 
+// A colour-mapped TGA (image type 1, 8-bit indices into a map of 24- or 32-bit entries), as
+// other programs write them (ImageMagick's palette images), as the uncompressed true colour
+// (type 2) that Qt's TGA reader takes, since that reader misreads the map's header: the header
+// with the type and depth changed and no map, the image id, each pixel's entry top row first,
+// and the version 2 footer. Nothing when the bytes are not such a file, or when the pixels or the map
+// end early or an index falls outside the map.
+QByteArray tgaExpandedColourMap(const QByteArray& bytes) {
+    constexpr std::uint8_t kColourMapped = 1;
+    constexpr std::uint8_t kTrueColour = 2;
+    if (bytes.size() < kTgaHeaderSize) return {};
+    const auto byteAt = [&](qsizetype at) { return static_cast<std::uint8_t>(bytes[at]); };
+    const std::uint8_t entryBits = byteAt(7);
+    if (byteAt(2) != kColourMapped || byteAt(1) != 1 || byteAt(16) != 8 || (entryBits != 24 && entryBits != 32))
+        return {};
+    const qsizetype first = byteAt(3) | (byteAt(4) << 8);
+    const qsizetype length = byteAt(5) | (byteAt(6) << 8);
+    const qsizetype entryBytes = entryBits / 8;
+    const qsizetype mapAt = kTgaHeaderSize + byteAt(0);
+    const qsizetype pixelsAt = mapAt + length * entryBytes;
+    const qsizetype pixels = static_cast<qsizetype>(byteAt(12) | (byteAt(13) << 8)) * (byteAt(14) | (byteAt(15) << 8));
+    if (pixelsAt + pixels > bytes.size()) return {};
+    QByteArray expanded = bytes.left(kTgaHeaderSize);
+    expanded[1] = 0;
+    expanded[2] = static_cast<char>(kTrueColour);
+    for (int at = 3; at < 8; ++at) expanded[at] = 0;
+    expanded[16] = static_cast<char>(entryBits);
+    // Alpha bits: 8 for 32-bit entries, none for 24; rows top first, as they are written here.
+    constexpr std::uint8_t kTopFirst = 0x20;
+    expanded[17] = static_cast<char>(kTopFirst | (entryBits == 32 ? 8 : 0));
+    expanded += bytes.mid(kTgaHeaderSize, byteAt(0));
+    expanded.reserve(expanded.size() + pixels * entryBytes + 26);
+    const qsizetype width = byteAt(12) | (byteAt(13) << 8);
+    const qsizetype height = byteAt(14) | (byteAt(15) << 8);
+    const bool bottomFirst = (byteAt(17) & kTopFirst) == 0;
+    for (qsizetype row = 0; row < height; ++row) {
+        const qsizetype stored = bottomFirst ? height - 1 - row : row;
+        for (qsizetype x = 0; x < width; ++x) {
+            const qsizetype entry = static_cast<qsizetype>(byteAt(pixelsAt + stored * width + x)) - first;
+            if (entry < 0 || entry >= length) return {};
+            expanded += bytes.mid(mapAt + entry * entryBytes, entryBytes);
+        }
+    }
+    constexpr char kFooterSignature[] = "TRUEVISION-XFILE.";  // with its terminating zero
+    expanded += QByteArray(8, '\0');                            // no extension or developer area
+    expanded += QByteArray(kFooterSignature, sizeof kFooterSignature);
+    return expanded;
+}
+
 }  // namespace
 
 struct QT_GraphicsImporter::Impl {
@@ -199,16 +250,21 @@ QT_GraphicsImporter::QT_GraphicsImporter(const std::uint8_t* bytes, std::size_t 
     m_impl->bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(count));
     m_impl->buffer.setBuffer(&m_impl->bytes);
     const std::vector<QByteArray> formats = candidateFormats(extension, fileType);
-    if (std::find(formats.begin(), formats.end(), QByteArray("tga")) != formats.end())
-        if (QByteArray expanded = tgaExpandedRuns(m_impl->bytes); !expanded.isEmpty()) {
+    if (std::find(formats.begin(), formats.end(), QByteArray("tga")) != formats.end()) {
+        QByteArray expanded = tgaExpandedRuns(m_impl->bytes);
+        if (expanded.isEmpty()) expanded = tgaExpandedColourMap(m_impl->bytes);
+        if (!expanded.isEmpty()) {
             m_impl->bytes = std::move(expanded);
             m_impl->buffer.setBuffer(&m_impl->bytes);
         }
+    }
     if (!m_impl->buffer.open(QIODevice::ReadOnly)) return;
     for (const QByteArray& format : formats) {
         m_impl->buffer.seek(0);
         auto reader = std::make_unique<QImageReader>(&m_impl->buffer, format);
         if (format.isEmpty()) reader->setDecideFormatFromContent(true);
+        // The picture as the file shows it: a JPEG's or TIFF's orientation tag applied.
+        reader->setAutoTransform(true);
         if (reader->canRead()) {
             if (reader->format() == "tga" && tgaHasColourMap(m_impl->bytes)) continue;
             if (reader->format() == "tga") {
@@ -229,6 +285,9 @@ std::optional<QT_GraphicsImporter::Size> QT_GraphicsImporter::PeekSize() const {
     if (!m_impl->reader) return std::nullopt;
     const QSize size = m_impl->reader->size();
     if (!size.isValid()) return std::nullopt;
+    // The size is the stored one; a quarter turn from the orientation tag swaps its sides.
+    if ((m_impl->reader->transformation() & QImageIOHandler::TransformationRotate90) != 0)
+        return Size{size.height(), size.width()};
     return Size{size.width(), size.height()};
 }
 
@@ -246,7 +305,9 @@ bool QT_GraphicsImporter::Decode() {
         qWarning().noquote() << m_impl->refusal;
         return false;
     }
-    m_impl->image = m_impl->reader->read();
+    // Qt's TIFF reader takes 16-bit inks for colours: CMYK files are read here.
+    if (m_impl->reader->format() == "tiff") m_impl->image = platform_detail::decodeCmykTiff(m_impl->bytes);
+    if (m_impl->image.isNull()) m_impl->image = m_impl->reader->read();
     return !m_impl->image.isNull();
 }
 

@@ -26,8 +26,10 @@ public:
 // the last child of the layer root, one stroke per path, points through the matrix.
 [[nodiscard]] GR_VectorDrawingObj* FL_ConvertShape(const flaGeometry& shape, FL_ImportConverter& converter,
                                                    const VS_Matrix4& matrix);
+// evenOdd: the group's fills follow the even-odd rule (every shape but a DefineShape4 that
+// asks for non-zero); one-sided fills of nested subpaths then keep their holes.
 void FL_ConvertShapeGroup(GR_VectorDrawingObj& drawing, const flaShapeGroup& group, FL_ImportConverter& converter,
-                          const VS_Matrix4& matrix);
+                          const VS_Matrix4& matrix, bool evenOdd = true);
 // A curved path takes its points three at a time as quadratic segments (an incomplete last
 // triple is dropped); a straight one is a polyline of anchors. The right side takes fill
 // style 1, the left fill style 0.

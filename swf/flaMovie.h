@@ -64,6 +64,9 @@ public:
     [[nodiscard]] std::int32_t GetImportFrameIndex() const noexcept { return m_importFrameIndex; }
     void SetImportFrameIndex(std::int32_t index) noexcept { m_importFrameIndex = index; }
     [[nodiscard]] bool IsProtected() const noexcept { return m_protected; }
+    // The movie carries ActionScript 3 code (a DoABC tag), which the import does not run.
+    void SetHasScriptCode(bool hasCode) noexcept { m_hasScriptCode = hasCode; }
+    [[nodiscard]] bool HasScriptCode() const noexcept { return m_hasScriptCode; }
 
     // The character carries its id already.
     std::int32_t AddCharacter(std::unique_ptr<flaCharacter> character);
@@ -214,6 +217,7 @@ private:
     std::int32_t m_height = 480;
     double m_aspect = 0.0;
     bool m_protected = false;
+    bool m_hasScriptCode = false;
     std::vector<std::int32_t> m_unsupportedFeatures;
     std::int32_t m_nextCharacterId = 1;
     flaCharacter* m_backgroundShape = nullptr;  // in the character list

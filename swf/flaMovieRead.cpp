@@ -202,6 +202,7 @@ void flaMovie::ReadTag(flaRead& in, int code) {
             break;
         }
         case 24: SetProtected(true); break;
+        case 72: case 82: SetHasScriptCode(true); break;  // DoABC: ActionScript 3 byte code
         case 731: ReadOwnTag(in); break;
         default: {
             const std::int32_t kind = UnsupportedKindOfTag(code);

@@ -14,6 +14,7 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
+#include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_MessageHandlerScope.h"
@@ -41,6 +42,7 @@ FL_FlashImportCommand::FL_FlashImportCommand(const std::uint8_t* data, std::uint
       m_showMessages(true) {}
 
 std::unique_ptr<UT_Command> FL_FlashImportCommand::Execute() {
+    m_refusal.clear();
     FL_FlashImport converter(m_name, m_scene, m_progress);
     std::unique_ptr<flaMovie> movie = converter.ReadMovie(m_path, m_data, m_size);
     if (!movie) {
@@ -65,9 +67,16 @@ std::unique_ptr<UT_Command> FL_FlashImportCommand::Execute() {
             undo = std::make_unique<FL_UndoImport>(&m_project, m_scene.GetNumber(), result.levelIds,
                                                    m_scene.GetPaletteList(), result.paletteIds, result.colorIds);
         }
+        // A movie whose frames its code draws has no timeline to bring in.
+        if (result.levelIds.empty() && movie->HasScriptCode())
+            m_refusal = UT_GetLocalizedString("IDS_FL_SCRIPT_ONLY_MOVIE", kStringTable);
         // A movie that yields nothing still tells what it held that could not be converted.
         if (!result.report.empty()) (void)UT_ShowWarning(result.report);
         // The scope ends first: the collector shows its warning through the previous handler.
+    }
+    if (!m_refusal.empty() && m_showMessages) {
+        const UT_String name = m_data != nullptr ? m_name : m_path.GetFileName(true);
+        (void)UT_ShowMessage(UT_MessageKind::Critical, {}, UT_FormatWString(m_refusal, name));
     }
     return undo;
 }

@@ -30,6 +30,10 @@ public:
 
     [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
     [[nodiscard]] std::uint32_t GetSize() const override { return 0; }
+    // Why the last execution imported nothing when the movie was read but held nothing the
+    // import takes: "IDS_FL_SCRIPT_ONLY_MOVIE" (with %S for the file name) for a movie of
+    // ActionScript 3 code and no drawing, sound or frame content. Empty otherwise.
+    [[nodiscard]] const UT_String& GetRefusal() const noexcept { return m_refusal; }
 
 private:
     UT_String m_name;
@@ -40,6 +44,7 @@ private:
     const std::uint8_t* m_data = nullptr;   // the memory source; not owned
     std::uint32_t m_size = 0;
     bool m_showMessages = false;
+    UT_String m_refusal;
 };
 
 // "Flash (*.swf);;" and "IDS_IM_ALL_FILES (*)": the open-file filter of Flash movies.

@@ -16,7 +16,9 @@ std::unique_ptr<UT_Command> FL_FlashMovieImporter::ImportFlashMovie(const PL_Fil
                                                                     CDopeSheetObj& scene, CAnimationSetObj& project,
                                                                     UT_Progress* progress) {
     FL_FlashImportCommand command(path, name, scene, project, progress, false);
-    return command.Execute();
+    std::unique_ptr<UT_Command> undo = command.Execute();
+    m_lastRefusal = command.GetRefusal();
+    return undo;
 }
 
 bool FL_FlashMovieImporter::ImportIntoScene(std::span<const std::uint8_t> bytes, const UT_String& name,

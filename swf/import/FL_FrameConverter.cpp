@@ -177,8 +177,8 @@ void FL_FrameConverter::ApplyTracks() {
     if (!m_pegs) return;
     for (std::size_t t = 0; t < m_tracks.size(); ++t) {
         if (m_pegs->NeedsPeg(t)) {
-            // A moving placement is replayed by a peg above the element; a peg that cannot be
-            // made leaves the element without a transform.
+            // A moving, scaled, turned or skewed placement is replayed by a peg above the
+            // element; a peg that cannot be made leaves the element without a transform.
             const std::int32_t pegId = m_pegs->CreatePeg(t);
             auto* peg = pegId >= 0 ? dynamic_cast<AS_PegLevelObj*>(m_scene.GetLevel(pegId)) : nullptr;
             if (peg == nullptr) continue;
@@ -194,12 +194,12 @@ void FL_FrameConverter::ApplyTracks() {
                 FL_SetFunctionValues(*scaleY, m_pegs->GetRow(t, FL_ImportPeg::kScaleY));
             if (CFunctionBase* rotation = peg->GetRotation())
                 FL_SetFunctionValues(*rotation, m_pegs->GetRow(t, FL_ImportPeg::kRotation));
+            if (CFunctionBase* skew = peg->GetSkew()) FL_SetFunctionValues(*skew, m_pegs->GetRow(t, FL_ImportPeg::kSkew));
             continue;
         }
         auto* element = dynamic_cast<AS_BaseLevelElement*>(m_scene.GetLevel(m_tracks[t]));
         if (element == nullptr) continue;
-        // A placement that never changes is the element's own position. (Its scales and
-        // rotation live on the element's shared peg, which the import's redo does not keep.)
+        // A placement that never changes and only moves is the element's own position.
         element->SetOffsetZ(m_pegs->GetDepthValue(t, 0));
         element->SetOffsetX(m_pegs->GetValue(t, FL_ImportPeg::kX, 0));
         element->SetOffsetY(m_pegs->GetValue(t, FL_ImportPeg::kY, 0));

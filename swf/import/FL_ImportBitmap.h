@@ -9,10 +9,12 @@ class BM_UncompressedBitmap;
 class CM_Texture;
 class flaMovie;
 
-// The pixels of a JPEG bitmap character of a read movie: the stream decoded as "jpg" (32 bits
-// when the character carries an alpha plane), the inflated alpha plane, when there is one, put
-// in and its premultiplication undone. Null for an unknown id, a character that is not a JPEG
-// bitmap or a stream that does not decode; an alpha plane that does not inflate is ignored.
+// The pixels of a bitmap character of a read movie. A JPEG bitmap: the stream decoded as "jpg"
+// (32 bits when the character carries an alpha plane), the inflated alpha plane, when there is
+// one, put in and its premultiplication undone; an alpha plane that does not inflate is
+// ignored. A lossless bitmap (either kind): its inflated pixels as 32-bit RGBA, the alpha
+// kind's premultiplication undone. Null for an unknown id, a character that is not a bitmap or
+// pixels that do not decode.
 [[nodiscard]] std::unique_ptr<BM_UncompressedBitmap> FL_ImportBitmapPixelMap(const flaMovie& movie,
                                                                             std::int32_t characterId);
 

@@ -21,6 +21,24 @@
 
 namespace {
 constexpr char kPegStringTable[] = "FL_Strings";
+
+// Radians as degrees in (-180, 180]: a half turn reads 180 whichever sign its zero term has.
+[[nodiscard]] double halfTurnDegrees(double radians) {
+    double degrees = std::remainder(radians * 180.0 / std::numbers::pi, 360.0);
+    if (degrees <= -180.0) degrees += 360.0;
+    return degrees;
+}
+
+// The values of a placement that neither scales, turns nor skews.
+[[nodiscard]] bool isIdentityValue(std::size_t row, float value) {
+    switch (row) {
+        case FL_ImportPeg::kScaleX:
+        case FL_ImportPeg::kScaleY: return value == 1.0f;
+        case FL_ImportPeg::kRotation:
+        case FL_ImportPeg::kSkew: return value == 0.0f;
+        default: return true;
+    }
+}
 }  // namespace
 
 FL_ImportPeg::FL_ImportPeg(const std::vector<std::int32_t>& tracks, const FL_DepthTable& depths)
@@ -57,9 +75,10 @@ FL_ImportPeg::Values FL_ImportPeg::DecomposeMatrix(const flaMatrix& m, std::int3
     values[kZ] = static_cast<double>(depth);
     values[kScaleX] = negative ? -scaleX : scaleX;
     values[kScaleY] = std::sqrt(c * c + d * d);
-    // A half turn reads 180 whichever sign the zero term has.
-    const double rotation = -std::atan2(c, d) * 180.0 / std::numbers::pi;
-    values[kRotation] = rotation <= -180.0 ? 180.0 : rotation;
+    const double sign = negative ? -1.0 : 1.0;
+    const double rotation = scaleX == 0.0 ? -std::atan2(c, d) : std::atan2(sign * b, sign * a);
+    values[kRotation] = halfTurnDegrees(rotation);
+    values[kSkew] = values[kScaleY] == 0.0 ? 0.0 : halfTurnDegrees(-std::atan2(c, d) - rotation);
     return values;
 }
 
@@ -84,9 +103,11 @@ void FL_ImportPeg::RecordFrame(const std::vector<FL_PlacementRecord>& placements
 
 bool FL_ImportPeg::NeedsPeg(std::size_t track) const {
     if (track >= m_rows.size()) return false;
-    for (const std::vector<double>& row : m_rows[track]) {
-        if (row.size() < 2) continue;
+    for (std::size_t r = 0; r < kRowCount; ++r) {
+        const std::vector<double>& row = m_rows[track][r];
+        if (row.empty()) continue;
         const auto first = static_cast<float>(row.front());
+        if (!isIdentityValue(r, first)) return true;
         for (const double value : row)
             if (static_cast<float>(value) != first) return true;
     }

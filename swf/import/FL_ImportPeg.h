@@ -24,13 +24,14 @@ struct FL_PlacementRecord {
 };
 
 // The per-track rows of an import's placements, one value per converted frame: position x and
-// y in drawing units, the depth, the signed horizontal scale, the vertical scale and the
-// rotation in degrees, decomposed from each placement's matrix. A track absent from a frame
-// carries its previous values (0 in frame 0); the frame's depth values go to the compactor.
-// A track whose values change gets a peg level above its element that replays them.
+// y in drawing units, the depth, the signed horizontal scale, the vertical scale, the
+// rotation and the skew in degrees, decomposed from each placement's matrix. A track absent
+// from a frame carries its previous values (0 in frame 0); the frame's depth values go to the
+// compactor. A track whose values change, or whose placement scales, turns or skews, gets a
+// peg level above its element that replays them.
 class FL_ImportPeg {
 public:
-    enum Row : std::size_t { kX = 0, kY, kZ, kScaleX, kScaleY, kRotation, kRowCount };
+    enum Row : std::size_t { kX = 0, kY, kZ, kScaleX, kScaleY, kRotation, kSkew, kRowCount };
     using Values = std::array<double, kRowCount>;
 
     // A recorder only: it makes no pegs. The track list and depth table must outlive it.
@@ -41,18 +42,20 @@ public:
                  const std::vector<std::int32_t>& tracks, const FL_DepthTable& depths);
     virtual ~FL_ImportPeg();
 
-    // The six values of a placement: X = Tx + Sx·tx, Y = Ty + Sy·ty with the conversion's
+    // The seven values of a placement: X = Tx + Sx·tx, Y = Ty + Sy·ty with the conversion's
     // diagonal (Sx, Sy) and translation (Tx, Ty); Z the depth; SY = √(c² + d²); SX = ±√(a² + b²),
     // negative when exactly one of a and d is negative, or, when a or d is zero, when b and c
-    // have the same sign; R = −atan2(c, d) in degrees, in (−180, 180].
+    // have the same sign. The peg scales, then skews the y axis, then turns: R is the angle of
+    // the placement's x axis, atan2(b, a) (of the mirrored axis when SX is negative), and K the
+    // y axis's angle −atan2(c, d) less R; both in degrees, in (−180, 180].
     [[nodiscard]] static Values DecomposeMatrix(const flaMatrix& matrix, std::int32_t depth,
                                                 const VS_Matrix4& conversion);
 
     // Frames come in increasing order from 0.
     void RecordFrame(const std::vector<FL_PlacementRecord>& placements, int frame, FL_ValueCompactor& compactor,
                      const VS_Matrix4& placementMatrix);
-    // True when some frame's value of a row differs from the first frame's, compared as
-    // single-precision floats.
+    // True when some frame's value of a row differs from the first frame's, or the placement
+    // scales, turns or skews, compared as single-precision floats.
     [[nodiscard]] bool NeedsPeg(std::size_t track) const;
     // The track's value of the row at the frame; 0 outside the recorded frames.
     [[nodiscard]] double GetValue(std::size_t track, Row row, int frame) const;

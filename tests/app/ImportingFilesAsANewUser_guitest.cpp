@@ -92,6 +92,10 @@ constexpr qint64 kLongestWait = 2000;   // milliseconds from a gesture to the re
 constexpr double kLeastPsnr = 28.0;
 constexpr double kLeastMoviePsnr = 18.0;
 constexpr double kLeastInkOverlap = 0.95;
+// The Illustrator star is some 40 pixels across in the camera view, so its edge pixels weigh
+// much in the overlap; its curve lies partly under the shapes movie's triangle, above it.
+constexpr double kLeastStarOverlap = 0.80;
+constexpr double kLeastCurveOverlap = 0.50;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -137,18 +141,6 @@ int CountColour(const QImage& picture, QRgb colour) {
         for (int x = 0; x < image.width(); ++x)
             if ((image.pixel(x, y) & 0xFFFFFFU) == (colour & 0xFFFFFFU)) ++count;
     return count;
-}
-
-// A check the program is known to fail: printed, and held to only when PV_IMPORT_KNOWN_FAULTS
-// is set. The faults the walk finds and leaves:
-// - after Undo of the first import, the camera view shows the chosen element's pivot marker
-//   (some 160 pixels), which the click choosing its empty cell did not bring up;
-// - the first run ends with the last element the drag made chosen (its box and pivot marker
-//   drawn, some 1,400 pixels), the reopened project with only the clicked cell's element.
-void KnownFault(bool ok, const std::string& what) {
-    if (ok) return;
-    if (qEnvironmentVariableIsSet("PV_IMPORT_KNOWN_FAULTS")) ADD_FAILURE() << what;
-    else std::printf("[ known fault ] %s\n", what.c_str());
 }
 
 // The picture's pixels that differ from the earlier picture's, the others white.
@@ -413,8 +405,7 @@ protected:
         if (undonePixels != 0) Keep(undonePicture, std::string(step) + "_undone");
         const std::string undoneText = std::string(step) + ": after Undo the camera view differs from before in " +
                                        std::to_string(undonePixels) + " pixels";
-        if (std::string_view(step).starts_with("1")) KnownFault(undonePixels == 0, undoneText);
-        else EXPECT_EQ(undonePixels, 0) << undoneText;
+        EXPECT_EQ(undonePixels, 0) << undoneText;
         std::printf("[ undo ] %s: the stored bytes after Undo %s those from before\n", step,
                     test_support::ProjectStateBytes(Project()) == beforeBytes ? "equal" : "differ from");
         for (std::size_t i = 0; i < steps; ++i) ASSERT_NO_FATAL_FAILURE(Choose("editRedo")) << step;
@@ -620,10 +611,8 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
         EXPECT_EQ(Levels().size(), elements);
         EXPECT_EQ(VectorCells(), cells + 1) << "the drawing in a new cell of the chosen vector element";
         // Beside Ghostscript's drawing of the file: the red star and the blue curve (its text
-        // line is black). Printed only: the star is some 40 pixels across in the camera view,
-        // beside the view's red marker of the element's pivot, and the curve lies partly under
-        // the shapes movie's triangle, which is above the element. The import's own test holds
-        // the drawing to Ghostscript's at full size.
+        // line is black), each held to its own least overlap (see kLeastStarOverlap). The
+        // import's own test holds the drawing to Ghostscript's at full size.
         QProcess ghostscript;
         ghostscript.start(QStringLiteral("gs"), {QStringLiteral("-q"), QStringLiteral("-dNOPAUSE"), QStringLiteral("-dBATCH"),
                                                  QStringLiteral("-dSAFER"), QStringLiteral("-sDEVICE=png16m"),
@@ -634,11 +623,15 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
             << ghostscript.readAllStandardError().toStdString();
         // Each laid over Ghostscript's on its own, in Ghostscript's colour management of the
         // file's CMYK.
-        const QImage shown = CameraPicture();
+        // Of the pixels the import changed only: the clip's colour bars beneath hold the same
+        // pure red and blue.
+        const QImage shown = ChangedPixels(CameraPicture(), before.picture);
         const QImage drawn(PathText(outside / "star-gs.png"));
         const double star = InkOverlap(shown, drawn, {qRgb(255, 0, 0)}, {qRgb(237, 28, 36)}).front();
         const double curve = InkOverlap(shown, drawn, {qRgb(0, 0, 255)}, {qRgb(46, 48, 146)}).front();
         std::printf("[ pictures ] star.ai beside Ghostscript's: star %.3f, curve %.3f\n", star, curve);
+        EXPECT_GE(star, kLeastStarOverlap) << "star.ai's star as shown";
+        EXPECT_GE(curve, kLeastCurveOverlap) << "star.ai's curve as shown";
         ASSERT_EQ(messages.texts.size(), 1U);
         EXPECT_NE(messages.texts.front().find(u"Text"), UT_String::npos) << UT_CStringFromWString(messages.texts.front());
         CheckUndoRedo("4 illustrator", before, 1);
@@ -707,6 +700,17 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
 
     // Saved through the save dialog as a new file; the program quits, and a second process
     // opens the file from the recent files and finds it as it was.
+    // The second run opens the project with nothing chosen and clicks the picture element's
+    // cell at the drop's frame; the first run makes the same choice for its last picture, so
+    // the two camera views show the same element's box and pivot marker.
+    {
+        const std::vector<AS_BitmapLevelObj*> images = LevelsOf<AS_BitmapLevelObj>();
+        ASSERT_FALSE(images.empty());
+        const int row = SheetRow(images.front());
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, Grid().CellGeometryAt(1, row).center());
+        QApplication::processEvents();
+    }
     const std::filesystem::path expected = world.Path() / "expected";
     std::filesystem::create_directories(expected);
     {
@@ -765,7 +769,7 @@ TEST_F(ReopeningTheImportedScene, TheSecondRunFindsTheFilesAsSaved) {
     const QImage last = QImage(PathText(expected / "camera.png")).convertToFormat(QImage::Format_RGB32);
     const int differing = Differing(shown, last);
     std::printf("[ reopened ] the camera view differs from the last one of the first run in %d pixels\n", differing);
-    KnownFault(differing == 0, "the reopened camera view differs from the last one of the first run");
+    EXPECT_EQ(differing, 0) << "the reopened camera view differs from the last one of the first run";
 
     // Saved again under a new name: the same stored files.
     const std::filesystem::path again = m_firstRun / "files" / "imported-again.zvp";

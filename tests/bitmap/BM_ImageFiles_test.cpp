@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -90,6 +92,36 @@ void expectThreeByTwoTga(const std::filesystem::path& path, int bits, int (*red)
         }
     }
 }
+
+// The map's pixels as a QImage (RGBA, alpha straight), or a null image.
+QImage imageOf(const BM_UncompressedBitmap& map) {
+    BM_PixelMap<BM_PixelRgba32> rgba(true, true);
+    if (!BM_ConvertInto(rgba, map)) return {};
+    UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+    if (!rgba.LockPixels(pin)) return {};
+    QImage image(rgba.GetWidth(), rgba.GetHeight(), QImage::Format_RGBA8888);
+    for (int y = 0; y < rgba.GetHeight(); ++y)
+        std::memcpy(image.scanLine(y), rgba.GetConstPixelAddress(0, y), static_cast<std::size_t>(rgba.GetWidth()) * 4);
+    return image;
+}
+
+// The largest difference of any channel between two pictures of one size; 256 for sizes that differ.
+int largestDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 256;
+    const QImage x = a.convertToFormat(QImage::Format_RGBA8888);
+    const QImage y = b.convertToFormat(QImage::Format_RGBA8888);
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int i = 0; i < x.width() * 4; ++i)
+            largest = std::max(largest, std::abs(x.constScanLine(row)[i] - y.constScanLine(row)[i]));
+    return largest;
+}
+
+// ImageMagick's convert with the arguments; false when it is not installed or fails.
+bool imageMagick(const std::string& arguments) {
+    return std::system(("convert " + arguments + " 2>/dev/null").c_str()) == 0;
+}
+bool haveImageMagick() { return std::system("command -v convert >/dev/null 2>&1") == 0; }
 
 }  // namespace
 
@@ -237,6 +269,102 @@ TEST(BM_ImageFiles, APlainTgaWithoutTheFooterIsReadInEitherRowOrder) {
         }
         // One byte short of its pixels, it gives no map.
         EXPECT_FALSE(tgaLoads(folder.WriteFile("short" + std::to_string(bits) + ".tga", tga(bits, false, 1)))) << bits;
+    }
+}
+
+TEST(BM_ImageFiles, AJpegIsTurnedAsItsExifOrientationSays) {
+    // 8 x 4 stored, the left half red and the right half blue, with orientation 6 (shown turned
+    // a quarter clockwise): 4 x 8 shown, red above blue.
+    QImage stored(8, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) stored.setPixelColor(x, y, x < 4 ? QColor(230, 20, 20) : QColor(20, 20, 230));
+    const TestFolder folder;
+    const auto plain = savePicture(folder, "plain.jpg", stored, "JPEG");
+    std::ifstream in(plain, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // An APP1 segment of one IFD entry, big-endian: Orientation (0x0112), SHORT, 1, 6.
+    const std::string tiff("MM\0*\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0", 26);
+    const std::string exif = std::string("Exif\0\0", 6) + tiff;
+    const auto length = static_cast<int>(exif.size() + 2);
+    bytes.insert(2, std::string("\xFF\xE1", 2) + static_cast<char>(length >> 8) + static_cast<char>(length & 0xFF) + exif);
+    const auto turned = folder.WriteFile("turned.jpg", bytes);
+
+    const auto map = BM_ReadImageFile(specOf(turned), 0, true);
+    ASSERT_NE(map, nullptr);
+    const QImage ours = imageOf(*map);
+    ASSERT_EQ(ours.size(), QSize(4, 8));
+    EXPECT_GT(ours.pixelColor(2, 1).red(), 150);
+    EXPECT_GT(ours.pixelColor(2, 6).blue(), 150);
+    if (haveImageMagick()) {
+        const std::string reference = (folder.Path() / "reference.png").string();
+        ASSERT_TRUE(imageMagick(turned.string() + " -auto-orient " + reference));
+        EXPECT_LE(largestDifference(ours, QImage(QString::fromStdString(reference))), 8);
+    }
+}
+
+TEST(BM_ImageFiles, AColourMappedTgaIsReadThroughItsMap) {
+    // 3 x 2, 8-bit indices into a map of 24-bit (B, G, R) or 32-bit entries starting at index
+    // 2, the top row first or (as the header's default says) the bottom row first: pixel (x, y)
+    // shows entry x + 3y.
+    const auto mapped = [](int entryBits, bool topFirst = true) {
+        std::string bytes(18, '\0');
+        bytes[1] = 1;                      // a colour map
+        bytes[2] = 1;                      // colour-mapped pixels
+        bytes[3] = 2;                      // the map's first index
+        bytes[5] = 6;                      // its length
+        bytes[7] = static_cast<char>(entryBits);
+        bytes[12] = 3;
+        bytes[14] = 2;
+        bytes[16] = 8;
+        bytes[17] = static_cast<char>((entryBits == 32 ? 0x08 : 0x00) | (topFirst ? 0x20 : 0x00));
+        for (int i = 0; i < 6; ++i) {
+            bytes += static_cast<char>(7);         // blue
+            bytes += static_cast<char>(100 * (i / 3));  // green: 100y
+            bytes += static_cast<char>(40 * i);     // red
+            if (entryBits == 32) bytes += static_cast<char>(200);
+        }
+        for (int row = 0; row < 2; ++row)
+            for (int x = 0; x < 3; ++x) bytes += static_cast<char>(2 + x + 3 * (topFirst ? row : 1 - row));
+        return bytes;
+    };
+    const TestFolder folder;
+    for (const int bits : {24, 32})
+        ASSERT_NO_FATAL_FAILURE(expectThreeByTwoTga(folder.WriteFile("mapped" + std::to_string(bits) + ".tga", mapped(bits)),
+                                                    bits, [](int x, int y) { return 40 * (x + 3 * y); }));
+    ASSERT_NO_FATAL_FAILURE(expectThreeByTwoTga(folder.WriteFile("bottom.tga", mapped(24, false)), 24,
+                                                [](int x, int y) { return 40 * (x + 3 * y); }));
+    // An index past the map refuses the file.
+    std::string outside = mapped(24);
+    outside.back() = 9;
+    EXPECT_FALSE(tgaLoads(folder.WriteFile("outside.tga", outside)));
+    // Indices cut short refuse it too.
+    std::string cut = mapped(24);
+    cut.pop_back();
+    EXPECT_FALSE(tgaLoads(folder.WriteFile("cut.tga", cut)));
+}
+
+TEST(BM_ImageFiles, ACmykTiffIsReadAsItsColours) {
+    if (!haveImageMagick()) GTEST_SKIP() << "ImageMagick writes the CMYK file";
+    const TestFolder folder;
+    QImage picture(6, 4, QImage::Format_RGB32);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) picture.setPixelColor(x, y, QColor(40 * x, 60 * y, 255 - 40 * x));
+    const auto png = savePicture(folder, "picture.png", picture, "PNG");
+    // As ImageMagick writes them: plain, LZW and deflate coded, 16 bits a channel plain and
+    // deflate coded (which Qt's reader takes for colours).
+    for (const char* options : {"", "-compress lzw", "-compress zip", "-depth 16", "-depth 16 -compress zip"}) {
+        SCOPED_TRACE(options);
+        const std::string tiff = (folder.Path() / "cmyk.tif").string();
+        const std::string reference = (folder.Path() / "reference.png").string();
+        ASSERT_TRUE(imageMagick(png.string() + " -colorspace CMYK " + options + " " + tiff));
+        ASSERT_TRUE(imageMagick(tiff + " -colorspace sRGB -depth 8 " + reference));
+        const auto map = BM_ReadImageFile(specOf(tiff), 0, true);
+        ASSERT_NE(map, nullptr);
+        const QImage ours = imageOf(*map);
+        EXPECT_EQ(ours.pixelColor(0, 0).alpha(), 255);
+        // ImageMagick's own way back to RGB, to within rounding.
+        const QImage back(QString::fromStdString(reference));
+        EXPECT_LE(largestDifference(ours, back), 3);
     }
 }
 

@@ -190,14 +190,73 @@ TEST_F(FL_FlashImportCommandTest, AMovieBecomesLevelsAnnouncedOnceAndUndoneAsOne
     EXPECT_EQ(State(), after);
 }
 
-TEST_F(FL_FlashImportCommandTest, AMovieOfActionScriptAloneAddsNothingButTellsWhatItHeld) {
+// An empty movie of our writer with a DoABC tag (ActionScript 3 byte code) put before its
+// first frame: a movie whose content is all in its code.
+[[nodiscard]] std::vector<std::uint8_t> scriptOnlyMovie() {
+    flaMovie movie;
+    movie.SetSize(640, 480);
+    movie.AddFrames(2);
+    flaDump dump(640, nullptr);
+    EXPECT_TRUE(movie.Write(dump));
+    std::vector<std::uint8_t> bytes = dump.GetBuffer();
+    // After the signature, version and length: the stage rectangle, then rate and frame count.
+    const std::size_t bits = bytes.at(8) >> 3;
+    const std::size_t tagsAt = 8 + (5 + 4 * bits + 7) / 8 + 4;
+    const std::vector<std::uint8_t> abc = {0x01, 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x2E, 0x00};  // flags, no name, version 46.16
+    std::vector<std::uint8_t> tag = {static_cast<std::uint8_t>((82 << 6 | abc.size()) & 0xFF),
+                                     static_cast<std::uint8_t>((82 << 6 | abc.size()) >> 8)};
+    tag.insert(tag.end(), abc.begin(), abc.end());
+    bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(tagsAt), tag.begin(), tag.end());
+    const auto length = static_cast<std::uint32_t>(bytes.size());
+    for (int i = 0; i < 4; ++i) bytes[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(length >> (8 * i));
+    return bytes;
+}
+
+// A movie of code alone (one of another writer, and the smallest of ours) adds nothing and says
+// it holds no timeline content, after the report of what it held; the general importer lists it
+// with that reason.
+TEST_F(FL_FlashImportCommandTest, AMovieOfActionScriptAloneAddsNothingAndSaysItHasNoTimeline) {
+    const UT_String scriptOnly = flText("IDS_FL_SCRIPT_ONLY_MOVIE");
     const std::vector<std::uint8_t> before = State();
     EXPECT_EQ(Import(Movie("haxe-as3.swf")), nullptr);
     EXPECT_EQ(State(), before);
-    ASSERT_EQ(messages.texts.size(), 1u);
+    ASSERT_EQ(messages.texts.size(), 2u);
     EXPECT_EQ(messages.kinds[0], UT_MessageKind::Warning);
     EXPECT_TRUE(messages.texts[0].starts_with(flText("IDS_FL_IMPORT_UNSUPPORTED") + u"\n"));
     EXPECT_EQ(countOf(messages.texts[0], flText("IDS_FL_FILEATTRIBUTES_UNSUP")), 1u);
+    EXPECT_EQ(messages.kinds[1], UT_MessageKind::Critical);
+    EXPECT_EQ(messages.texts[1], UT_FormatWString(scriptOnly, u"haxe-as3.swf"));
+
+    messages.texts.clear();
+    messages.kinds.clear();
+    const PL_FileSpec ours = Written("code.swf", scriptOnlyMovie());
+    EXPECT_EQ(Import(ours), nullptr);
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(messages.texts, std::vector<UT_String>{UT_FormatWString(scriptOnly, u"code.swf")});
+
+    // The same movie without its code is no refusal: an empty movie says nothing.
+    messages.texts.clear();
+    flaMovie empty;
+    empty.SetSize(640, 480);
+    empty.AddFrames(2);
+    flaDump dump(640, nullptr);
+    ASSERT_TRUE(empty.Write(dump));
+    FL_FlashImportCommand plain(Written("empty.swf", dump.GetBuffer()), u"empty", Scene(1), *project, nullptr, true);
+    EXPECT_EQ(plain.Execute(), nullptr);
+    EXPECT_TRUE(plain.GetRefusal().empty());
+    EXPECT_TRUE(messages.texts.empty());
+
+    IM_InstallFlashMovieImporter(&FL_FlashMovieImporter::Instance());
+    IM_GeneralFileImporter importer;
+    auto group = std::make_unique<UT_ComplexCommand>();
+    const AS_CellIterator cell(&Scene(1), &Order(1));
+    EXPECT_FALSE(importer.ImportFlashMovies({ours, Written("notes.swf", {'x'})}, cell, *group, 0, nullptr));
+    IM_InstallFlashMovieImporter(nullptr);
+    EXPECT_EQ(importer.GetFailedFiles(),
+              (std::vector<UT_String>{UT_FormatWString(scriptOnly, u"code.swf"),
+                                      UT_FormatWString(UT_GetLocalizedString("IDS_IM_FILE_INVALID_FLASH_OR_PROTECTED",
+                                                                             "IM_Strings"),
+                                                       u"notes.swf")}));
 }
 
 TEST_F(FL_FlashImportCommandTest, MoviesInMemoryReportTheirOwnRefusals) {

@@ -528,6 +528,162 @@ TEST_F(FL_FrameConverterTest, AnUnchangingPlacementIsTheElementsOwnTransform) {
     EXPECT_DOUBLE_EQ(Track(result.levelIds[1]).GetOffsetX(), 0.0);  // moving: left to its peg
 }
 
+using Polygon = std::vector<std::pair<float, float>>;
+
+// A movie of one shape of closed polygons (points in fractions of the movie's width) with one
+// fill named on the right side (fill 1) only, placed in its one frame with the matrix:
+// straight, or inside a one-frame sprite placed with the matrix.
+[[nodiscard]] Bytes placedPolygonBytes(const std::vector<Polygon>& polygons, const flaMatrix& matrix,
+                                       bool throughSprite) {
+    flaMovie movie;
+    movie.SetSize(640, 480);
+    movie.SetFrameRate(24);
+    auto shape = std::make_unique<flaGeometry>(movie.NextCharacterId());
+    flaShapeGroup* group = shape->AddGroup();
+    const std::uint8_t color[4] = {20, 20, 200, 255};
+    const std::uint32_t noId[2] = {0, 0};
+    for (const Polygon& polygon : polygons) {
+        auto points = std::make_unique<flaPointList>();
+        for (const auto& [x, y] : polygon) points->push_back({x, y});
+        points->push_back(points->front());
+        auto styles = std::make_unique<flaPathStyles>();
+        styles->fill1 = group->FindOrAddSolidFill(color, noId);
+        group->AddPath(std::move(points), std::move(styles));
+    }
+    flaCharacter* shown = shape.get();
+    movie.AddCharacter(std::move(shape));
+    flaMatrix outer = matrix;
+    if (throughSprite) {
+        auto sprite = std::make_unique<flaSprite>(movie.NextCharacterId(), movie);
+        sprite->AddFrames(1);
+        flaPlacedObject inner;
+        inner.character = shown;
+        inner.depth = 1;
+        sprite->GetFrame(0)->AddObject(inner);
+        shown = sprite.get();
+        movie.AddCharacter(std::move(sprite));
+    }
+    movie.AddFrames(1);
+    flaPlacedObject object;
+    object.character = shown;
+    object.depth = 1;
+    object.matrix = outer;
+    movie.GetFrame(0)->AddObject(object);
+    flaDump dump(640, nullptr);
+    EXPECT_TRUE(movie.Write(dump));
+    return dump.GetBuffer();
+}
+
+// Frame 0 of a scene through its camera, 200 by 150.
+[[nodiscard]] QImage RenderScene(CDopeSheetObj& scene) {
+    SR_BitMapCanvasQImage canvas;
+    SR_BitMapRenderer renderer{true, true, false, false, true, true, false};
+    MMX_SceneFrameRenderer frames;
+    EXPECT_TRUE(frames.Setup(true, 200, 150, &canvas, nullptr, &renderer, 32));
+    frames.SetScene(&scene);
+    frames.RenderFrame(0);
+    return canvas.GetImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A placement that scales, turns or skews a shape shows it as the file does: the movie placing
+// a square with the matrix renders like a movie whose polygon is that square already
+// transformed, placed as it is.
+TEST_F(FL_FrameConverterTest, AStillPlacementKeepsItsScaleRotationAndSkew) {
+    const Polygon square{{0.0f, 0.0f}, {0.1f, 0.0f}, {0.1f, 0.1f}, {0.0f, 0.1f}};
+    const double turn = 30.0 * std::numbers::pi / 180.0;
+    const auto cosine = static_cast<float>(std::cos(turn));
+    const auto sine = static_cast<float>(std::sin(turn));
+    struct Case {
+        const char* what;
+        flaMatrix matrix;
+        bool throughSprite;
+    };
+    const Case cases[] = {
+        {"sprite scaled 2", flaMatrix(2.0f, 0.0f, 0.0f, 2.0f, 0.3f, 0.2f), true},
+        {"shape scaled 2 by 1.5", flaMatrix(2.0f, 0.0f, 0.0f, 1.5f, 0.3f, 0.2f), false},
+        {"sprite turned 30 degrees", flaMatrix(cosine, sine, -sine, cosine, 0.4f, 0.2f), true},
+        {"sprite skewed", flaMatrix(1.5f, 0.0f, 1.0f, 1.5f, 0.3f, 0.2f), true},
+        {"shape mirrored", flaMatrix(-2.0f, 0.0f, 0.0f, 2.0f, 0.6f, 0.2f), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Polygon transformed;
+        for (const auto& [x, y] : square)
+            transformed.emplace_back(c.matrix.a * x + c.matrix.c * y + c.matrix.tx,
+                                     c.matrix.b * x + c.matrix.d * y + c.matrix.ty);
+        const Bytes placedBytes = placedPolygonBytes({square}, c.matrix, c.throughSprite);
+        const Bytes drawnBytes = placedPolygonBytes({transformed}, flaMatrix(), false);
+        FL_FlashImportCommand placedImport(placedBytes.data(), static_cast<std::uint32_t>(placedBytes.size()),
+                                           u"placed.swf", Scene(1), *project, nullptr);
+        FL_FlashImportCommand drawnImport(drawnBytes.data(), static_cast<std::uint32_t>(drawnBytes.size()),
+                                          u"drawn.swf", Scene(2), *project, nullptr);
+        std::unique_ptr<UT_Command> undoPlaced = placedImport.Execute();
+        std::unique_ptr<UT_Command> undoDrawn = drawnImport.Execute();
+        ASSERT_NE(undoPlaced, nullptr);
+        ASSERT_NE(undoDrawn, nullptr);
+        const std::vector<bool> placedInk = Ink(RenderScene(Scene(1)));
+        const std::vector<bool> drawnInk = Ink(RenderScene(Scene(2)));
+        EXPECT_GT(std::count(drawnInk.begin(), drawnInk.end(), true), 200);
+        EXPECT_GE(IntersectionOverUnion(placedInk, drawnInk), 0.95);
+        History().Record(std::move(undoPlaced), u"Import");
+        ASSERT_TRUE(History().Undo());
+        History().Record(std::move(undoDrawn), u"Import");
+        ASSERT_TRUE(History().Undo());
+    }
+}
+
+// Nested squares of one direction with the fill on one side only, as a writer of even-odd
+// paths gives them: the player fills every other ring. Our render matches the squares painted
+// by QPainter with the odd-even rule, into the place where a frame-sized rectangle renders.
+TEST_F(FL_FrameConverterTest, NestedOneSidedSubpathsOfOneDirectionKeepTheirHoles) {
+    const auto square = [](float left, float top, float size) {
+        return Polygon{{left, top}, {left + size, top}, {left + size, top + size}, {left, top + size}};
+    };
+    // Three squares: filled, a hole, filled again.
+    const std::vector<Polygon> nested{square(0.2f, 0.1f, 0.5f), square(0.3f, 0.2f, 0.3f), square(0.4f, 0.3f, 0.1f)};
+    const Bytes bytes = placedPolygonBytes(nested, flaMatrix(), false);
+    FL_FlashImportCommand import(bytes.data(), static_cast<std::uint32_t>(bytes.size()), u"rings.swf", Scene(1),
+                                 *project, nullptr);
+    std::unique_ptr<UT_Command> undo = import.Execute();
+    ASSERT_NE(undo, nullptr);
+    const QImage ours = RenderScene(Scene(1));
+    // The movie's frame, 1 by 0.75 of its width, to find where the render puts it.
+    const Bytes frameBytes = placedPolygonBytes({{{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 0.75f}, {0.0f, 0.75f}}}, flaMatrix(), false);
+    FL_FlashImportCommand frame(frameBytes.data(), static_cast<std::uint32_t>(frameBytes.size()), u"frame.swf", Scene(2),
+                                *project, nullptr);
+    std::unique_ptr<UT_Command> undoFrame = frame.Execute();
+    ASSERT_NE(undoFrame, nullptr);
+    const std::vector<bool> frameInk = Ink(RenderScene(Scene(2)));
+    QRect frameBox;
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (frameInk[static_cast<std::size_t>(y * 200 + x)]) frameBox |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(frameBox.isEmpty());
+
+    QImage expected(200, 150, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(QTransform(frameBox.width(), 0.0, 0.0, frameBox.height() / 0.75, frameBox.left(), frameBox.top()));
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const Polygon& polygon : nested) {
+        QPolygonF outline;
+        for (const auto& [x, y] : polygon) outline << QPointF(x, y);
+        path.addPolygon(outline);
+        path.closeSubpath();
+    }
+    painter.fillPath(path, Qt::black);
+    painter.end();
+    EXPECT_GE(IntersectionOverUnion(Ink(ours), Ink(expected)), 0.9);
+    // The hole's middle ring is paper; the innermost square is filled.
+    const QTransform place = QTransform(frameBox.width(), 0.0, 0.0, frameBox.height() / 0.75, frameBox.left(), frameBox.top());
+    const QPoint hole = place.map(QPointF(0.35, 0.45)).toPoint();
+    const QPoint centre = place.map(QPointF(0.45, 0.35)).toPoint();
+    EXPECT_EQ(ours.pixel(hole), qRgb(255, 255, 255));
+    EXPECT_NE(ours.pixel(centre), qRgb(255, 255, 255));
+}
+
 TEST_F(FL_FrameConverterTest, AMovingPlacementGetsAHiddenExpandedPegThatReplaysIt) {
     // Shape 0 sits still; shape 1 moves right, turns and grows over 5 frames.
     std::vector<std::vector<Shown>> frames;

@@ -137,13 +137,18 @@ TEST_F(FL_GradientMovieTest, ATurningGradientShapeBecomesOnePegThatReplaysThePar
     ASSERT_NE(peg.GetScaleX(), nullptr);
     ASSERT_NE(peg.GetScaleY(), nullptr);
     ASSERT_NE(peg.GetRotation(), nullptr);
+    ASSERT_NE(peg.GetSkew(), nullptr);
     for (int f = 0; f < kFrames; ++f) {
         SCOPED_TRACE(f);
         const Dumped& m = matrices[static_cast<std::size_t>(f)];
         const double frame = static_cast<double>(f);
         EXPECT_NEAR(peg.GetScaleX()->Evaluate(frame), std::hypot(m.a, m.b), 1e-4);
         EXPECT_NEAR(peg.GetScaleY()->Evaluate(frame), std::hypot(m.c, m.d), 1e-4);
-        EXPECT_NEAR(peg.GetRotation()->Evaluate(frame), -std::atan2(m.c, m.d) * 180.0 / std::numbers::pi, 1e-4);
+        // The x axis turns; the y axis's angle is the rotation and the skew together (the
+        // fixed-point terms leave a trace of skew).
+        EXPECT_NEAR(peg.GetRotation()->Evaluate(frame), std::atan2(m.b, m.a) * 180.0 / std::numbers::pi, 1e-4);
+        EXPECT_NEAR(peg.GetRotation()->Evaluate(frame) + peg.GetSkew()->Evaluate(frame),
+                    -std::atan2(m.c, m.d) * 180.0 / std::numbers::pi, 1e-4);
     }
     ASSERT_EQ(result.paletteIds.size(), 1u);
 

@@ -53,14 +53,15 @@ struct Recorder {
     FL_ImportPeg pegs;
 };
 
-TEST(FL_ImportPeg, PlacementMatricesDecomposeIntoPositionScalesAndRotation) {
+TEST(FL_ImportPeg, PlacementMatricesDecomposeIntoPositionScalesRotationAndSkew) {
     const VS_Matrix4 conversion = FL_FlashImport::MakeImportMatrix(4.0 / 3.0);  // d = 5000, y flipped
     struct Case {
         float a, b, c, d;
-        double sx, sy, r;
+        double sx, sy, r, k;
     };
-    for (const Case& k : {Case{1, 0, 0, 1, 1, 1, 0}, Case{-1, 0, 0, 1, -1, 1, 0}, Case{0, 1, -1, 0, 1, 1, 90},
-                          Case{2, 0, 0, -3, -2, 3, 180}, Case{0, -1, -1, 0, -1, 1, 90}}) {
+    for (const Case& k : {Case{1, 0, 0, 1, 1, 1, 0, 0}, Case{-1, 0, 0, 1, -1, 1, 0, 0}, Case{0, 1, -1, 0, 1, 1, 90, 0},
+                          Case{2, 0, 0, -3, -2, 3, 180, 0}, Case{0, -1, -1, 0, -1, 1, 90, 0},
+                          Case{1, 0, 1, 1, 1, std::sqrt(2.0), 0, -45}, Case{0, 1, -1, 1, 1, std::sqrt(2.0), 90, -45}}) {
         SCOPED_TRACE(testing::Message() << k.a << " " << k.b << " " << k.c << " " << k.d);
         const FL_ImportPeg::Values v = FL_ImportPeg::DecomposeMatrix(flaMatrix(k.a, k.b, k.c, k.d, 0.1f, 0.2f), 7,
                                                                      conversion);
@@ -70,31 +71,35 @@ TEST(FL_ImportPeg, PlacementMatricesDecomposeIntoPositionScalesAndRotation) {
         EXPECT_DOUBLE_EQ(v[FL_ImportPeg::kScaleX], k.sx);
         EXPECT_DOUBLE_EQ(v[FL_ImportPeg::kScaleY], k.sy);
         EXPECT_NEAR(v[FL_ImportPeg::kRotation], k.r, 1e-9);
+        EXPECT_NEAR(v[FL_ImportPeg::kSkew], k.k, 1e-9);
     }
 }
 
-TEST(FL_ImportPeg, OnlyAChangeVisibleInSinglePrecisionNeedsAPeg) {
+TEST(FL_ImportPeg, AChangingOrNonUnitPlacementNeedsAPeg) {
     Recorder constant;
     constant.Record({flaMatrix(), flaMatrix(), flaMatrix()});
     EXPECT_FALSE(constant.pegs.NeedsPeg(0));
     EXPECT_DOUBLE_EQ(constant.pegs.GetValue(0, FL_ImportPeg::kScaleX, 2), 1.0);
     EXPECT_DOUBLE_EQ(constant.pegs.GetValue(0, FL_ImportPeg::kRotation, 2), 0.0);
 
-    // A skew term of 0.0003 changes the horizontal scale by 4.5e-8: a difference of the
-    // decomposed doubles that rounds away in single precision.
+    // A term of 0.0003 turns the x axis by 0.017 degrees: small, but what the file shows.
     Recorder tiny;
     const flaMatrix base(1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f);
     tiny.Record({base, flaMatrix(1.0f, 0.0003f, 0.0f, 1.0f, 0.0f, 0.0f)});
-    EXPECT_NE(tiny.pegs.GetValue(0, FL_ImportPeg::kScaleX, 1), tiny.pegs.GetValue(0, FL_ImportPeg::kScaleX, 0));
+    EXPECT_NEAR(tiny.pegs.GetValue(0, FL_ImportPeg::kRotation, 1), 0.0172, 1e-4);
     Recorder moved;
     moved.Record({base, flaMatrix(1.0f, 0.0f, 0.0f, 1.0f, 0.01f, 0.0f)});
     EXPECT_TRUE(moved.pegs.NeedsPeg(0));
-    EXPECT_FALSE(tiny.pegs.NeedsPeg(0));
+    EXPECT_TRUE(tiny.pegs.NeedsPeg(0));
     EXPECT_FALSE(tiny.pegs.NeedsPeg(5));  // no such track
 
-    Recorder single;
-    single.Record({flaMatrix(2.0f, 0.0f, 0.0f, 2.0f, 0.0f, 0.0f)});
-    EXPECT_FALSE(single.pegs.NeedsPeg(0));
+    // A placement that scales, turns or skews needs a peg though it never changes.
+    for (const flaMatrix& still : {flaMatrix(2.0f, 0.0f, 0.0f, 2.0f, 0.0f, 0.0f), flaMatrix(0.0f, 1.0f, -1.0f, 0.0f, 0.0f, 0.0f),
+                                   flaMatrix(1.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f)}) {
+        Recorder single;
+        single.Record({still, still});
+        EXPECT_TRUE(single.pegs.NeedsPeg(0)) << still.a << " " << still.b << " " << still.c << " " << still.d;
+    }
 }
 
 TEST(FL_ImportPeg, ATrackAbsentFromAFrameKeepsItsLastValues) {
