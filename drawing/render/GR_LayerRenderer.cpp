@@ -20,6 +20,7 @@
 #include "drawing/access/GR_SameStyleWalk.h"
 
 #include "color/CM_Color.h"
+#include "color/CM_Palette.h"
 #include "color/CM_Texture.h"
 #include "geometry/GR_BezierPath2d.h"
 #include "geometry/GR_Matrix2d.h"
@@ -268,10 +269,14 @@ void GR_LayerRenderer::Render(GR_GraphicOps& ops, GR_Layer* layer) {
     if (!object) {
         object = BuildDisplayObject(ops, layer, true, true, kMinimumRegionArea);
         if (!object) return;
+        object->SetColorStamp(CM_Palette::GetEditGeneration());
         registry.Insert(key, VS_ShaderRef(object), lod);
     }
-    // Picking left other colours in the object, or the palette's colours were edited.
-    if (object->GetKeyColorsChanged() || object->AreColorsStale()) {
+    // Picking left other colours in the object, the palette's colours were edited, or a
+    // colour id resolves to another entry since the colours were looked up (a palette or a
+    // colour added or removed, which tells no view).
+    if (object->GetKeyColorsChanged() || object->AreColorsStale() ||
+        object->GetColorStamp() != CM_Palette::GetEditGeneration()) {
         GR_ColorTransformScope scope(ops);
         scope.Set(&GR_GraphicNormalColorTransform::GetIdentity());
         const std::int32_t picking = ops.GetPickingMode();
@@ -895,6 +900,7 @@ void GR_LayerRenderer::RefreshKeyColors(GR_GraphicOps& ops, GR_Layer* layer, VS_
     ops.GetCanvas()->RecolorObject(object, std::move(table));
     object.SetKeyColorsChanged(false);
     object.SetColorsStale(false);
+    object.SetColorStamp(CM_Palette::GetEditGeneration());
 }
 
 void GR_LayerRenderer::ApplyElementPicking(GR_GraphicOps& ops, GR_Layer* layer, VS_CanvasObj& object) {

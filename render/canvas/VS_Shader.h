@@ -54,10 +54,15 @@ public:
     virtual void Prepare(VS_Canvas& canvas) { static_cast<void>(canvas); }
 
     [[nodiscard]] bool AreColorsStale() const noexcept { return m_colorsStale; }
+    // What the colours were looked up against (the palettes' edit count, for one): whoever
+    // colours the shader sets it and compares it before drawing; 0 until set.
+    [[nodiscard]] std::uint64_t GetColorStamp() const noexcept { return m_colorStamp; }
+    void SetColorStamp(std::uint64_t stamp) noexcept { m_colorStamp = stamp; }
 
 private:
     bool m_unloaded = false;
     bool m_colorsStale = false;
+    std::uint64_t m_colorStamp = 0;
 };
 
 using VS_ShaderRef = UT_SharePtr<VS_Shader>;

@@ -510,7 +510,18 @@ void CCanvasView::Hover() {
 }
 
 void CCanvasView::OnMousePress(QMouseEvent* event) {
-    if (!m_inputEnabled || event->button() == Qt::RightButton || m_buttonDown) return;
+    if (!m_inputEnabled || event->button() == Qt::RightButton) return;
+    if (m_buttonDown) {
+        // Another button held: one gesture at a time. None held: the release of the last
+        // gesture went elsewhere (to a menu, a message box or another window while it closed
+        // or took the pointer), which must not cost the user this press. The tool gets that
+        // release first, where the pointer was last seen.
+        if ((event->buttons() & ~event->button()) != Qt::NoButton) return;
+        const float none = 0.0f;
+        (void)SendPointer(CToolManagerInterface::kRelease, 0, &m_lastPosition, &none, 1);
+        m_tabletStroke = false;
+        m_buttonDown = false;
+    }
     const std::uint32_t bits = PL_KeyModifiers(event->modifiers(), event->button()).GetBits();
     const UT_Point at = ToPoint(event->position());
     bool handled = false;

@@ -87,6 +87,9 @@ TEST_F(PenEditor, TheMaximumEditAppliesOnReturnWithOneStepAndRaisesSmallValuesTo
 
 TEST_F(PenEditor, ASliderDragIsOneUndoStepAndKeepsTheMinimum) {
     ASSERT_NE(maxSlider, nullptr);
+    // A slider shows no text: a screen reader says the caption beside it.
+    EXPECT_EQ(maxSlider->accessibleName(), QStringLiteral("Size"));
+    EXPECT_EQ(smoothSlider->accessibleName(), QStringLiteral("Smoothness"));
     maxSlider->setSliderDown(true);
     for (int value : {20, 40, 60, 80}) maxSlider->setValue(value);
     maxSlider->setSliderDown(false);  // emits sliderReleased

@@ -3,6 +3,7 @@
 #include "tools/framework/DT_DrawingToolManager.h"
 #include "tools/framework/DT_LassoRecorder.h"
 #include "tools/framework/DT_OverlayWindow.h"
+#include "tools/framework/DT_Picking.h"
 #include "tools/framework/DT_RectRecorder.h"
 #include "tools/framework/DT_Selection.h"
 #include "tools/framework/DT_ToolContext.h"
@@ -130,6 +131,7 @@ void DT_SelectTool::OnPointerPress(PL_KeyModifiers modifiers, UT_Point point, fl
     SetLastPoint(point);
     m_pressPoint = point;
     m_moved = false;
+    m_pickOnClick = false;
     DT_ToolContext* context = GetToolContext();
     if (context == nullptr || m_selection == nullptr) return;
     const bool lasso = ReadModifiers().IsAltDown() && !context->IsManagerSuspended();
@@ -163,14 +165,15 @@ bool DT_SelectTool::GrabsSelection(PL_KeyModifiers modifiers, UT_Point point) {
            DT_SelectableObjectManipulator::kPivotHandle;
 }
 
-bool DT_SelectTool::InsideSelectionBox(UT_Point point) {
+bool DT_SelectTool::InsideSelectionBox(UT_Point point, double slack) {
     if (IsSelectionEmpty()) return false;
     const GR_GraphicOps& ops = GetCanvasContext();
     const GR_BoundingBox onScreen =
         ops.ModelBoxToScreenBox(DT_SelectableObjectManipulator::GrowBoxToMinimum(ops, GetSelectionBox()));
     const auto x = static_cast<double>(point.x);
     const auto y = static_cast<double>(point.y);
-    return x >= onScreen.GetXMin() && x <= onScreen.GetXMax() && y >= onScreen.GetYMin() && y <= onScreen.GetYMax();
+    return x >= onScreen.GetXMin() - slack && x <= onScreen.GetXMax() + slack && y >= onScreen.GetYMin() - slack &&
+           y <= onScreen.GetYMax() + slack;
 }
 
 bool DT_SelectTool::PickAtPress(PL_KeyModifiers modifiers, UT_Point point, bool lasso) {
@@ -181,12 +184,17 @@ bool DT_SelectTool::PickAtPress(PL_KeyModifiers modifiers, UT_Point point, bool 
     if (!probe.SelectObject(*picked)) return true;  // another kind of object: drags the selection
     if (!m_selection->IsObjectSelected(*picked)) {
         if (lasso) return false;
-        if (!modifiers.IsShiftDown()) {
-            GetManipulator().Reset();
-            m_selection->Clear();
+        // Inside the box the selection is what a hand grabs, be it by a fill or an edge that
+        // was not picked itself: the drag moves the selection, a click picks the object. The
+        // box holds the lines' paths, not their width: a line's outer half counts too.
+        if (!modifiers.IsShiftDown() && InsideSelectionBox(point, DT_Picking::kRadius)) {
+            m_pickOnClick = true;
+            return true;
         }
-        (void)m_selection->SelectObject(*picked);
-    } else if (modifiers.IsShiftDown()) {
+        SelectPicked(modifiers, *picked);
+        return true;
+    }
+    if (modifiers.IsShiftDown()) {
         (void)m_selection->DeselectObject(*picked);
     } else {
         return true;
@@ -194,6 +202,25 @@ bool DT_SelectTool::PickAtPress(PL_KeyModifiers modifiers, UT_Point point, bool 
     if (m_selection->HasTextLayers()) PublishTextProperties();
     StoreSnapshot();
     return true;
+}
+
+void DT_SelectTool::SelectPicked(PL_KeyModifiers modifiers, const GR_ManipulableObj& picked) {
+    if (!modifiers.IsShiftDown()) {
+        GetManipulator().Reset();
+        m_selection->Clear();
+    }
+    (void)m_selection->SelectObject(picked);
+    if (m_selection->HasTextLayers()) PublishTextProperties();
+    StoreSnapshot();
+}
+
+void DT_SelectTool::PickAfterClick(PL_KeyModifiers modifiers) {
+    DrawManipulator handles(&GetManipulator(), GetSelectionBox());
+    if (const GR_ManipulableObj* picked = m_picker.PickAt(m_pressPoint, *GetToolContext(), &handles)) {
+        DT_DrawingSelection probe;
+        if (probe.SelectObject(*picked)) SelectPicked(modifiers, *picked);
+    }
+    m_picker.ReleasePicking();
 }
 
 void DT_SelectTool::BeginRubberBand(UT_Point point, bool lasso) {
@@ -234,12 +261,15 @@ void DT_SelectTool::OnPointerRelease(PL_KeyModifiers modifiers, UT_Point point) 
         if (context->GetCurrentVectorDrawing() != nullptr && m_selection != nullptr) {
             const select_tool::Mode mode = GetManipulator().GetMode();
             if (mode == select_tool::Mode::kRubberBand && m_recorder != nullptr) FinishRubberBand(modifiers, point);
+            else if (m_pickOnClick && !select_tool::farFrom(point, m_pressPoint))
+                PickAfterClick(modifiers);
             else if (mode != select_tool::Mode::kIdle && mode != select_tool::Mode::kRubberBand)
                 FinishDrag(modifiers, point);
         }
     }
     GetManipulator().SetMode(select_tool::Mode::kIdle);
     m_recorder.reset();
+    m_pickOnClick = false;
     SyncPenStyle();
 }
 

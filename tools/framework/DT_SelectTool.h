@@ -75,10 +75,16 @@ private:
     void PublishTextProperties();
     // Press: a hit on a handle or an object (true) starts a drag; otherwise a rubber band.
     [[nodiscard]] bool PickAtPress(PL_KeyModifiers modifiers, UT_Point point, bool lasso);
+    // The object picked at the screen point joins the selection (Shift) or replaces it.
+    void SelectPicked(PL_KeyModifiers modifiers, const GR_ManipulableObj& picked);
+    // A click that did not move, on an object the press left to a drag of the selection,
+    // picks that object now.
+    void PickAfterClick(PL_KeyModifiers modifiers);
     // Whether a press at the screen point on the pivot mark takes the selection instead.
     [[nodiscard]] bool GrabsSelection(PL_KeyModifiers modifiers, UT_Point point);
-    // Whether the screen point lies in the handle box of a selection.
-    [[nodiscard]] bool InsideSelectionBox(UT_Point point);
+    // Whether the screen point lies in the handle box of a selection, grown by the slack in
+    // screen pixels.
+    [[nodiscard]] bool InsideSelectionBox(UT_Point point, double slack = 0.0);
     void BeginRubberBand(UT_Point point, bool lasso);
     void FinishRubberBand(PL_KeyModifiers modifiers, UT_Point point);
     void FinishDrag(PL_KeyModifiers modifiers, UT_Point point);
@@ -91,6 +97,9 @@ private:
     std::unique_ptr<DT_BezierPathRecorder> m_recorder;
     UT_Point m_pressPoint;
     bool m_moved = false;
+    // The press fell on an unselected object inside the selection's box: a drag moves the
+    // selection, a click picks the object at release.
+    bool m_pickOnClick = false;
     // A pen-panel series (phase 1 ... 3) has an undo step open.
     bool m_penSeriesOpen = false;
 };

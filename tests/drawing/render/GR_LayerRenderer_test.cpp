@@ -530,6 +530,36 @@ TEST_F(LayerRendererTest, EditedPaletteColoursRecolourTheCachedObject) {
     }
 }
 
+// A fill whose colour no palette held at the build (a colour deleted, a palette not loaded yet)
+// shows once a palette holds it, though no view was told: the object keeps the palettes' edit
+// count its colours were looked up at.
+TEST_F(LayerRendererTest, AColourThePalettesGainAfterTheBuildRecoloursTheCachedObject) {
+    const UT_UniqueId later = UT_UniqueId::New();
+    Square(0, 0, 10, &later, GR_LineStyle(3, green, 1.0f));
+    renderer.Render(ops, &layer);
+    const float lod = GR_LayerRenderer::LodKey(ops);
+    const UT_SharePtr<VS_CanvasObj> built = Cached(lod);
+    ASSERT_TRUE(built);
+    const auto fillDrawn = [&] {
+        for (const auto& [key, drawnColor] : DrawnGroups(canvas))
+            if (key == 1) return drawnColor;
+        return CM_ColorRGBA(1, 2, 3, 4);
+    };
+    const CM_ColorRGBA value(10, 20, 30, 255);
+    EXPECT_NE(fillDrawn(), value) << "no palette holds the colour yet";
+
+    const UT_UniqueId version = palette->GetFlavours()[0].version;
+    auto color = std::make_unique<CM_Color>(version, u"later", CM_Color::kSolid, later, true);
+    color->AddGradientStop(version, {0.0, value});
+    palette->AppendColor(std::move(color));
+    EXPECT_FALSE(built->AreColorsStale());  // nobody marked it
+
+    canvas.Clear();
+    renderer.Render(ops, &layer);
+    EXPECT_EQ(Cached(lod).Get(), built.Get());  // recoloured, not rebuilt
+    EXPECT_EQ(fillDrawn(), value);
+}
+
 // A picture filled with a palette's texture (as a Flash movie's pictures are): drawn again
 // after the palette's colours were marked edited, and after the texture was put back as a redo
 // puts it back (a new image of the same pixels, under a new key, the same colour id), it fills

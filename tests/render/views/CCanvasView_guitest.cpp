@@ -184,6 +184,32 @@ TEST_F(ViewFixture, MouseButtonsModifiersAndPressures) {
     EXPECT_TRUE(view.manager.pointers.empty());
 }
 
+// A release the canvas never saw (it went to a menu or a message box) leaves the next press
+// its own: the tool first gets the lost release, then the press.
+TEST_F(ViewFixture, APressAfterAReleaseThatWentElsewhereStartsAGesture) {
+    view.Activate();
+    QTest::mousePress(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(10, 20));
+    QTest::mouseMove(&widget, QPoint(12, 22));
+    view.manager.pointers.clear();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(30, 40), widget.mapToGlobal(QPointF(30, 40)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &press);
+    const auto& p = view.manager.pointers;
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].kind, 1);
+    EXPECT_EQ(p[0].points, (std::vector<std::pair<std::int32_t, std::int32_t>>{{12, 22}}));
+    EXPECT_EQ(p[1].kind, 0);
+    EXPECT_EQ(p[1].points, (std::vector<std::pair<std::int32_t, std::int32_t>>{{30, 40}}));
+
+    // with another button held the press is no gesture of its own
+    view.manager.pointers.clear();
+    QMouseEvent second(QEvent::MouseButtonPress, QPointF(50, 60), widget.mapToGlobal(QPointF(50, 60)),
+                       Qt::MiddleButton, Qt::LeftButton | Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &second);
+    EXPECT_TRUE(view.manager.pointers.empty());
+    QTest::mouseRelease(&widget, Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+}
+
 TEST_F(ViewFixture, DoubleClickThenDragOrHover) {
     view.Activate();
     QTest::mouseMove(&widget, QPoint(30, 40));

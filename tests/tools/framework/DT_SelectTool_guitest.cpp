@@ -265,6 +265,37 @@ TEST_F(SelectToolTest, APressInsideTheBoxDragsTheSelectionAndShiftTakesThePivotA
     EXPECT_TRUE(Selected(left) && Selected(right));
 }
 
+// A click on a fill selects the fill, a click on its line the line: the other half of the
+// shape lies in the box without being selected, and a hand grabs the shape by either.
+TEST_F(SelectToolTest, APressOnTheUnselectedHalfOfAShapeInsideTheBoxDragsTheSelectionAndAClickPicksIt) {
+    GR_Layer* square = Square(20, 20);
+    const auto selectedParts = [&] {
+        const DT_LayerSelection* entry = Selection().FindLayer(square);
+        return entry == nullptr ? std::pair<std::size_t, std::size_t>{0, 0}
+                                : std::pair<std::size_t, std::size_t>{entry->contours.size(), entry->strokes.size()};
+    };
+    using Parts = std::pair<std::size_t, std::size_t>;  // (fills, lines)
+
+    Click(20, 42);  // the line only
+    ASSERT_EQ(selectedParts(), Parts(0, 1));
+    DragTo(35, 35, 45, 35);  // by the fill
+    ASSERT_EQ(transforms.calls.size(), 1U);
+    EXPECT_EQ(transforms.calls[0].label, ToolText("IDS_DT_MOVE_OBJECT"));
+    EXPECT_EQ(selectedParts(), Parts(0, 1));
+
+    Click(35, 35);  // a click there picks the fill
+    ASSERT_EQ(selectedParts(), Parts(1, 0));
+    DragTo(20, 42, 30, 42);  // by the line, on its outer half too
+    DragTo(19, 28, 29, 28);
+    ASSERT_EQ(transforms.calls.size(), 3U);
+    EXPECT_EQ(selectedParts(), Parts(1, 0));
+
+    // with Shift the press picks as ever: the line joins the fill
+    Click(20, 42, kShift);
+    EXPECT_EQ(selectedParts(), Parts(1, 1));
+    EXPECT_EQ(transforms.calls.size(), 3U);
+}
+
 TEST_F(SelectToolTest, APenColourRecoloursFillsAndPencilLinesButNotBrushEdges) {
     GR_Layer* pencil = Square(20, 20);
     GR_Layer* brush = Square(120, 20, 2);
