@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -21,6 +22,10 @@ constexpr std::size_t kMinStrokeRecordBytes = 13 + 6 + 6 + 2 + 2;
 // Room made ahead for a read layer's vertices; a damaged count past it costs no more than
 // the table's ordinary growth.
 constexpr std::size_t kMaxReservedVertices = std::size_t{1} << 16;
+// A vertex meeting at least this many ends in one batch of additions or removals has its ring
+// rebuilt in one sort or one walk; fewer are linked or unlinked one by one, each walking the
+// ring (the usual vertex meets two to six ends, while copies of one shape meet thousands).
+constexpr std::size_t kBatchedRingEnds = 8;
 // Room a layer's stroke list takes at its first stroke: growing one by one from one stroke
 // would move the list twice before it holds four.
 constexpr std::size_t kFirstStrokeRoom = 4;
@@ -37,6 +42,7 @@ GR_Layer::~GR_Layer() {
 
 void GR_Layer::DeleteAllStrokes() {
     InvalidateTopology();
+    m_unlinked.clear();
     m_vertices.Clear();
     // Last first, so that each removal is cheap.
     while (!m_strokes.empty()) m_strokes.pop_back();
@@ -53,6 +59,7 @@ GR_VectorStroke* GR_Layer::AddStroke(std::unique_ptr<GR_VectorStroke> stroke, st
         if (refused != nullptr) *refused = std::move(stroke);
         return nullptr;
     }
+    LinkDeferredRings();
     stroke->SetLayer(this);
     stroke->SetLink(0, {});
     stroke->SetLink(1, {});
@@ -61,18 +68,117 @@ GR_VectorStroke* GR_Layer::AddStroke(std::unique_ptr<GR_VectorStroke> stroke, st
     m_strokes.push_back(std::move(stroke));
     GR_VectorStroke* added = m_strokes.back().get();
     LinkStrokeSides(added);
+    NoteAddedStroke(added);
     if (m_topologyKept) {
-        m_topologyValid = false;
-        m_index->changedStrokes.insert(added);
         NoteRingChange(added->GetPath().GetFirstPoint());
         NoteRingChange(added->GetPath().GetLastPoint());
-    } else {
-        InvalidateTopology();
     }
     return added;
 }
 
+GR_VectorStroke* GR_Layer::AddStrokeDeferringRings(std::unique_ptr<GR_VectorStroke> stroke) {
+    if (stroke == nullptr) return nullptr;
+    if (stroke->IsDegenerate()) return nullptr;
+    stroke->SetLayer(this);
+    stroke->SetLink(0, {});
+    stroke->SetLink(1, {});
+    if (m_strokes.capacity() == 0) m_strokes.reserve(kFirstStrokeRoom);
+    m_strokes.push_back(std::move(stroke));
+    GR_VectorStroke* added = m_strokes.back().get();
+    m_unlinked.push_back(added);
+    NoteAddedStroke(added);
+    return added;
+}
+
+void GR_Layer::NoteAddedStroke(GR_VectorStroke* stroke) {
+    if (m_topologyKept) {
+        m_topologyValid = false;
+        m_index->changedStrokes.insert(stroke);
+    } else {
+        InvalidateTopology();
+    }
+}
+
+void GR_Layer::NoteRemovedStroke(GR_VectorStroke* stroke) {
+    if (!m_topologyKept) {
+        InvalidateTopology();
+        return;
+    }
+    m_topologyValid = false;
+    TopologyIndex& index = *m_index;
+    index.changedStrokes.erase(stroke);
+    if (index.sideContoursValid) {
+        index.sideContours.erase(SideKey({stroke, 0}));
+        index.sideContours.erase(SideKey({stroke, 1}));
+    }
+    if (const auto owner = index.strokeComponents.find(stroke); owner != index.strokeComponents.end()) {
+        index.emptiedComponents.insert(owner->second);
+        index.strokeComponents.erase(owner);
+    }
+}
+
+namespace {
+
+// The ends of a batch by their vertex point, each vertex's ends in the batch's order.
+std::vector<GR_StrokeSide> endsByVertex(std::span<GR_VectorStroke* const> strokes) {
+    std::vector<GR_StrokeSide> ends;
+    ends.reserve(2 * strokes.size());
+    for (GR_VectorStroke* stroke : strokes) {
+        ends.emplace_back(stroke, 0);
+        ends.emplace_back(stroke, 1);
+    }
+    std::stable_sort(ends.begin(), ends.end(), [](const GR_StrokeSide& a, const GR_StrokeSide& b) {
+        return GR_VertexTable::PointLess(a.GetStartPoint(), b.GetStartPoint());
+    });
+    return ends;
+}
+
+bool sameVertex(const GR_StrokeSide& a, const GR_StrokeSide& b) {
+    return !GR_VertexTable::PointLess(a.GetStartPoint(), b.GetStartPoint()) &&
+           !GR_VertexTable::PointLess(b.GetStartPoint(), a.GetStartPoint());
+}
+
+// Links the members into one ring in their order.
+void linkRing(const std::vector<GR_StrokeSide>& members) {
+    for (std::size_t i = 0; i < members.size(); ++i) members[i].SetNext(members[(i + 1) % members.size()]);
+}
+
+}  // namespace
+
+void GR_Layer::LinkDeferredRings() {
+    if (m_unlinked.empty()) return;
+    const std::vector<GR_StrokeSide> ends = endsByVertex(m_unlinked);
+    m_unlinked.clear();
+    const std::size_t bound = 2 * m_strokes.size() + 2;
+    std::vector<GR_StrokeSide> ring;
+    for (std::size_t i = 0; i < ends.size();) {
+        std::size_t j = i + 1;
+        while (j < ends.size() && sameVertex(ends[i], ends[j])) ++j;
+        const GR_Point2d point = ends[i].GetStartPoint();
+        GR_StrokeSide& head = m_vertices[point];
+        if (j - i < kBatchedRingEnds) {
+            for (std::size_t k = i; k < j; ++k) (void)head.InsertIntoRing(ends[k].GetStroke(), ends[k].GetSide());
+        } else {
+            // Each insertion goes before the first member ranking after it: a stable sort of
+            // the ring in its order followed by the new ends gives the same ring.
+            ring.clear();
+            for (GR_StrokeSide side = head; !side.IsClear() && ring.size() < bound;) {
+                ring.push_back(side);
+                side = side.GetNext();
+                if (side == head) break;
+            }
+            ring.insert(ring.end(), ends.begin() + static_cast<std::ptrdiff_t>(i), ends.begin() + static_cast<std::ptrdiff_t>(j));
+            std::stable_sort(ring.begin(), ring.end(), GR_StrokeSide::LessByDeparture);
+            linkRing(ring);
+            head = ring.front();
+        }
+        if (m_topologyKept) NoteRingChange(point);
+        i = j;
+    }
+}
+
 std::unique_ptr<GR_VectorStroke> GR_Layer::RemoveStroke(GR_VectorStroke* stroke) {
+    LinkDeferredRings();
     const auto found = std::find_if(m_strokes.begin(), m_strokes.end(),
                                     [stroke](const std::unique_ptr<GR_VectorStroke>& s) { return s.get() == stroke; });
     if (found == m_strokes.end()) return nullptr;
@@ -80,23 +186,68 @@ std::unique_ptr<GR_VectorStroke> GR_Layer::RemoveStroke(GR_VectorStroke* stroke)
     m_strokes.erase(found);
     UnlinkStrokeSide({stroke, 0});
     UnlinkStrokeSide({stroke, 1});
+    NoteRemovedStroke(stroke);
     if (m_topologyKept) {
-        m_topologyValid = false;
-        TopologyIndex& index = *m_index;
-        index.changedStrokes.erase(stroke);
-        if (index.sideContoursValid) {
-            index.sideContours.erase(SideKey({stroke, 0}));
-            index.sideContours.erase(SideKey({stroke, 1}));
-        }
-        if (const auto owner = index.strokeComponents.find(stroke); owner != index.strokeComponents.end()) {
-            index.emptiedComponents.insert(owner->second);
-            index.strokeComponents.erase(owner);
-        }
         NoteRingChange(stroke->GetPath().GetFirstPoint());
         NoteRingChange(stroke->GetPath().GetLastPoint());
-    } else {
-        InvalidateTopology();
     }
+    return taken;
+}
+
+std::vector<std::unique_ptr<GR_VectorStroke>> GR_Layer::RemoveStrokes(std::span<GR_VectorStroke* const> strokes) {
+    LinkDeferredRings();
+    std::unordered_map<GR_VectorStroke*, std::unique_ptr<GR_VectorStroke>> going;
+    going.reserve(strokes.size());
+    for (GR_VectorStroke* stroke : strokes) going.emplace(stroke, nullptr);
+    std::vector<GR_VectorStroke*> found;
+    std::erase_if(m_strokes, [&](std::unique_ptr<GR_VectorStroke>& stroke) {
+        const auto at = going.find(stroke.get());
+        if (at == going.end()) return false;
+        found.push_back(stroke.get());
+        at->second = std::move(stroke);
+        return true;
+    });
+
+    const std::vector<GR_StrokeSide> ends = endsByVertex(found);
+    const std::size_t bound = 2 * (m_strokes.size() + found.size()) + 2;
+    std::vector<GR_StrokeSide> kept;
+    std::vector<GR_Point2d> changedPoints;
+    for (std::size_t i = 0; i < ends.size();) {
+        std::size_t j = i + 1;
+        while (j < ends.size() && sameVertex(ends[i], ends[j])) ++j;
+        const GR_Point2d point = ends[i].GetStartPoint();
+        GR_StrokeSide* head = m_vertices.Find(point);
+        if (j - i < kBatchedRingEnds || head == nullptr) {
+            for (std::size_t k = i; k < j; ++k) UnlinkStrokeSide(ends[k]);
+        } else {
+            // Unlinking one by one keeps the others in their order and passes the head on to
+            // the next member still there.
+            kept.clear();
+            std::size_t walked = 0;
+            for (GR_StrokeSide side = *head; !side.IsClear() && walked < bound; ++walked) {
+                if (!going.contains(side.GetStroke())) kept.push_back(side);
+                side = side.GetNext();
+                if (side == *head) break;
+            }
+            for (std::size_t k = i; k < j; ++k) ends[k].SetNext({});
+            if (kept.empty()) {
+                m_vertices.Erase(point);
+            } else {
+                linkRing(kept);
+                *head = kept.front();
+            }
+        }
+        changedPoints.push_back(point);
+        i = j;
+    }
+    for (GR_VectorStroke* stroke : found) NoteRemovedStroke(stroke);
+    if (m_topologyKept)
+        for (const GR_Point2d point : changedPoints) NoteRingChange(point);
+
+    std::vector<std::unique_ptr<GR_VectorStroke>> taken;
+    taken.reserve(found.size());
+    for (GR_VectorStroke* stroke : strokes)
+        if (const auto at = going.find(stroke); at != going.end() && at->second != nullptr) taken.push_back(std::move(at->second));
     return taken;
 }
 
@@ -121,6 +272,7 @@ void GR_Layer::UnlinkStrokeSide(const GR_StrokeSide& side) {
 
 void GR_Layer::ClearVertices() {
     InvalidateTopology();
+    m_unlinked.clear();
     m_vertices.Clear();
 }
 
