@@ -119,23 +119,28 @@ void GR_Layer::NoteRemovedStroke(GR_VectorStroke* stroke) {
 
 namespace {
 
+// An end of a batch and its vertex point.
+struct BatchEnd {
+    GR_Point2d point;
+    GR_StrokeSide side;
+};
+
 // The ends of a batch by their vertex point, each vertex's ends in the batch's order.
-std::vector<GR_StrokeSide> endsByVertex(std::span<GR_VectorStroke* const> strokes) {
-    std::vector<GR_StrokeSide> ends;
+std::vector<BatchEnd> endsByVertex(std::span<GR_VectorStroke* const> strokes) {
+    std::vector<BatchEnd> ends;
     ends.reserve(2 * strokes.size());
-    for (GR_VectorStroke* stroke : strokes) {
-        ends.emplace_back(stroke, 0);
-        ends.emplace_back(stroke, 1);
-    }
-    std::stable_sort(ends.begin(), ends.end(), [](const GR_StrokeSide& a, const GR_StrokeSide& b) {
-        return GR_VertexTable::PointLess(a.GetStartPoint(), b.GetStartPoint());
-    });
+    for (GR_VectorStroke* stroke : strokes)
+        for (std::int32_t side = 0; side < 2; ++side) {
+            const GR_StrokeSide end(stroke, side);
+            ends.push_back({end.GetStartPoint(), end});
+        }
+    std::stable_sort(ends.begin(), ends.end(),
+                     [](const BatchEnd& a, const BatchEnd& b) { return GR_VertexTable::PointLess(a.point, b.point); });
     return ends;
 }
 
-bool sameVertex(const GR_StrokeSide& a, const GR_StrokeSide& b) {
-    return !GR_VertexTable::PointLess(a.GetStartPoint(), b.GetStartPoint()) &&
-           !GR_VertexTable::PointLess(b.GetStartPoint(), a.GetStartPoint());
+bool sameVertex(const BatchEnd& a, const BatchEnd& b) {
+    return !GR_VertexTable::PointLess(a.point, b.point) && !GR_VertexTable::PointLess(b.point, a.point);
 }
 
 // Links the members into one ring in their order.
@@ -147,17 +152,17 @@ void linkRing(const std::vector<GR_StrokeSide>& members) {
 
 void GR_Layer::LinkDeferredRings() {
     if (m_unlinked.empty()) return;
-    const std::vector<GR_StrokeSide> ends = endsByVertex(m_unlinked);
+    const std::vector<BatchEnd> ends = endsByVertex(m_unlinked);
     m_unlinked.clear();
     const std::size_t bound = 2 * m_strokes.size() + 2;
     std::vector<GR_StrokeSide> ring;
     for (std::size_t i = 0; i < ends.size();) {
         std::size_t j = i + 1;
         while (j < ends.size() && sameVertex(ends[i], ends[j])) ++j;
-        const GR_Point2d point = ends[i].GetStartPoint();
+        const GR_Point2d point = ends[i].point;
         GR_StrokeSide& head = m_vertices[point];
         if (j - i < kBatchedRingEnds) {
-            for (std::size_t k = i; k < j; ++k) (void)head.InsertIntoRing(ends[k].GetStroke(), ends[k].GetSide());
+            for (std::size_t k = i; k < j; ++k) (void)head.InsertIntoRing(ends[k].side.GetStroke(), ends[k].side.GetSide());
         } else {
             // Each insertion goes before the first member ranking after it: a stable sort of
             // the ring in its order followed by the new ends gives the same ring.
@@ -167,7 +172,7 @@ void GR_Layer::LinkDeferredRings() {
                 side = side.GetNext();
                 if (side == head) break;
             }
-            ring.insert(ring.end(), ends.begin() + static_cast<std::ptrdiff_t>(i), ends.begin() + static_cast<std::ptrdiff_t>(j));
+            for (std::size_t k = i; k < j; ++k) ring.push_back(ends[k].side);
             std::stable_sort(ring.begin(), ring.end(), GR_StrokeSide::LessByDeparture);
             linkRing(ring);
             head = ring.front();
@@ -208,17 +213,17 @@ std::vector<std::unique_ptr<GR_VectorStroke>> GR_Layer::RemoveStrokes(std::span<
         return true;
     });
 
-    const std::vector<GR_StrokeSide> ends = endsByVertex(found);
+    const std::vector<BatchEnd> ends = endsByVertex(found);
     const std::size_t bound = 2 * (m_strokes.size() + found.size()) + 2;
     std::vector<GR_StrokeSide> kept;
     std::vector<GR_Point2d> changedPoints;
     for (std::size_t i = 0; i < ends.size();) {
         std::size_t j = i + 1;
         while (j < ends.size() && sameVertex(ends[i], ends[j])) ++j;
-        const GR_Point2d point = ends[i].GetStartPoint();
+        const GR_Point2d point = ends[i].point;
         GR_StrokeSide* head = m_vertices.Find(point);
         if (j - i < kBatchedRingEnds || head == nullptr) {
-            for (std::size_t k = i; k < j; ++k) UnlinkStrokeSide(ends[k]);
+            for (std::size_t k = i; k < j; ++k) UnlinkStrokeSide(ends[k].side);
         } else {
             // Unlinking one by one keeps the others in their order and passes the head on to
             // the next member still there.
@@ -229,7 +234,7 @@ std::vector<std::unique_ptr<GR_VectorStroke>> GR_Layer::RemoveStrokes(std::span<
                 side = side.GetNext();
                 if (side == *head) break;
             }
-            for (std::size_t k = i; k < j; ++k) ends[k].SetNext({});
+            for (std::size_t k = i; k < j; ++k) ends[k].side.SetNext({});
             if (kept.empty()) {
                 m_vertices.Erase(point);
             } else {
