@@ -42,7 +42,7 @@ GR_Layer::~GR_Layer() {
 
 void GR_Layer::DeleteAllStrokes() {
     InvalidateTopology();
-    m_unlinked.clear();
+    m_unlinkedCount = 0;
     m_vertices.Clear();
     // Last first, so that each removal is cheap.
     while (!m_strokes.empty()) m_strokes.pop_back();
@@ -85,7 +85,7 @@ GR_VectorStroke* GR_Layer::AddStrokeDeferringRings(std::unique_ptr<GR_VectorStro
     if (m_strokes.capacity() == 0) m_strokes.reserve(kFirstStrokeRoom);
     m_strokes.push_back(std::move(stroke));
     GR_VectorStroke* added = m_strokes.back().get();
-    m_unlinked.push_back(added);
+    ++m_unlinkedCount;
     NoteAddedStroke(added);
     return added;
 }
@@ -119,24 +119,29 @@ void GR_Layer::NoteRemovedStroke(GR_VectorStroke* stroke) {
 
 namespace {
 
-// An end of a batch and its vertex point.
+// An end of a batch, its vertex point and its place in the batch.
 struct BatchEnd {
     GR_Point2d point;
     GR_StrokeSide side;
+    std::size_t order = 0;
 };
 
-// The ends of a batch by their vertex point, each vertex's ends in the batch's order.
-std::vector<BatchEnd> endsByVertex(std::span<GR_VectorStroke* const> strokes) {
-    std::vector<BatchEnd> ends;
+// The ends of a batch by their vertex point, each vertex's ends in the batch's order, into
+// `ends` (emptied first, so that a caller's list is reused).
+template <class Strokes>
+void endsByVertex(const Strokes& strokes, std::vector<BatchEnd>& ends) {
+    ends.clear();
     ends.reserve(2 * strokes.size());
-    for (GR_VectorStroke* stroke : strokes)
+    for (const auto& stroke : strokes)
         for (std::int32_t side = 0; side < 2; ++side) {
-            const GR_StrokeSide end(stroke, side);
-            ends.push_back({end.GetStartPoint(), end});
+            const GR_StrokeSide end(&*stroke, side);
+            ends.push_back({end.GetStartPoint(), end, ends.size()});
         }
-    std::stable_sort(ends.begin(), ends.end(),
-                     [](const BatchEnd& a, const BatchEnd& b) { return GR_VertexTable::PointLess(a.point, b.point); });
-    return ends;
+    std::sort(ends.begin(), ends.end(), [](const BatchEnd& a, const BatchEnd& b) {
+        if (GR_VertexTable::PointLess(a.point, b.point)) return true;
+        if (GR_VertexTable::PointLess(b.point, a.point)) return false;
+        return a.order < b.order;
+    });
 }
 
 bool sameVertex(const BatchEnd& a, const BatchEnd& b) {
@@ -151,11 +156,26 @@ void linkRing(const std::vector<GR_StrokeSide>& members) {
 }  // namespace
 
 void GR_Layer::LinkDeferredRings() {
-    if (m_unlinked.empty()) return;
-    const std::vector<BatchEnd> ends = endsByVertex(m_unlinked);
-    m_unlinked.clear();
+    if (m_unlinkedCount == 0) return;
+    const std::span<const std::unique_ptr<GR_VectorStroke>> unlinked(m_strokes.end() - static_cast<std::ptrdiff_t>(m_unlinkedCount),
+                                                                      m_strokes.end());
+    m_unlinkedCount = 0;
+    // Too few ends to crowd a vertex: linked in their order as AddStroke links them.
+    if (2 * unlinked.size() < kBatchedRingEnds) {
+        for (const std::unique_ptr<GR_VectorStroke>& stroke : unlinked) {
+            LinkStrokeSides(stroke.get());
+            if (m_topologyKept) {
+                NoteRingChange(stroke->GetPath().GetFirstPoint());
+                NoteRingChange(stroke->GetPath().GetLastPoint());
+            }
+        }
+        return;
+    }
+    // Kept per thread: linking allocates nothing once they have grown.
+    thread_local std::vector<BatchEnd> ends;
+    thread_local std::vector<GR_StrokeSide> ring;
+    endsByVertex(unlinked, ends);
     const std::size_t bound = 2 * m_strokes.size() + 2;
-    std::vector<GR_StrokeSide> ring;
     for (std::size_t i = 0; i < ends.size();) {
         std::size_t j = i + 1;
         while (j < ends.size() && sameVertex(ends[i], ends[j])) ++j;
@@ -200,6 +220,13 @@ std::unique_ptr<GR_VectorStroke> GR_Layer::RemoveStroke(GR_VectorStroke* stroke)
 }
 
 std::vector<std::unique_ptr<GR_VectorStroke>> GR_Layer::RemoveStrokes(std::span<GR_VectorStroke* const> strokes) {
+    std::vector<std::unique_ptr<GR_VectorStroke>> taken;
+    // Too few ends to crowd a vertex: taken out one by one.
+    if (2 * strokes.size() < kBatchedRingEnds) {
+        for (GR_VectorStroke* stroke : strokes)
+            if (std::unique_ptr<GR_VectorStroke> one = RemoveStroke(stroke); one != nullptr) taken.push_back(std::move(one));
+        return taken;
+    }
     LinkDeferredRings();
     std::unordered_map<GR_VectorStroke*, std::unique_ptr<GR_VectorStroke>> going;
     going.reserve(strokes.size());
@@ -213,7 +240,8 @@ std::vector<std::unique_ptr<GR_VectorStroke>> GR_Layer::RemoveStrokes(std::span<
         return true;
     });
 
-    const std::vector<BatchEnd> ends = endsByVertex(found);
+    std::vector<BatchEnd> ends;
+    endsByVertex(found, ends);
     const std::size_t bound = 2 * (m_strokes.size() + found.size()) + 2;
     std::vector<GR_StrokeSide> kept;
     std::vector<GR_Point2d> changedPoints;
@@ -249,7 +277,6 @@ std::vector<std::unique_ptr<GR_VectorStroke>> GR_Layer::RemoveStrokes(std::span<
     if (m_topologyKept)
         for (const GR_Point2d point : changedPoints) NoteRingChange(point);
 
-    std::vector<std::unique_ptr<GR_VectorStroke>> taken;
     taken.reserve(found.size());
     for (GR_VectorStroke* stroke : strokes)
         if (const auto at = going.find(stroke); at != going.end() && at->second != nullptr) taken.push_back(std::move(at->second));
@@ -277,7 +304,7 @@ void GR_Layer::UnlinkStrokeSide(const GR_StrokeSide& side) {
 
 void GR_Layer::ClearVertices() {
     InvalidateTopology();
-    m_unlinked.clear();
+    m_unlinkedCount = 0;
     m_vertices.Clear();
 }
 

@@ -60,7 +60,7 @@ public:
     // As AddStroke, but the ends join their rings only at the next LinkDeferredRings (or the
     // next single addition or removal), so that many ends meeting at one vertex are sorted
     // into its ring at once rather than walked one by one. Until then the rings and the
-    // topology do not know the stroke.
+    // topology do not know the stroke, and the list's order must not change.
     GR_VectorStroke* AddStrokeDeferringRings(std::unique_ptr<GR_VectorStroke> stroke);
     // Links the ends of the strokes added with deferred rings; the rings come out as if each
     // had been added by AddStroke in its turn.
@@ -216,7 +216,7 @@ private:
     // (only while there is an index).
     bool m_topologyKept = false;
     std::vector<std::unique_ptr<GR_VectorStroke>> m_strokes;
-    std::vector<GR_VectorStroke*> m_unlinked;  // added with deferred rings, in their order
+    std::size_t m_unlinkedCount = 0;  // the last strokes of the list, added with deferred rings
     GR_VertexTable m_vertices;  // point -> head of its ring
     std::unique_ptr<TopologyIndex> m_index;  // made by a complete rebuild of a layer of many strokes
     TopologyBlockPtr m_block;  // of the last complete rebuild
