@@ -118,6 +118,10 @@ public:
     void BeginLineBatch() noexcept { ++m_batchDepth; }
     void EndLineBatch();
 
+    // Solid lines across or down are filled as rectangles of the same pixels, where the
+    // painter maps pixels to pixels; off, every line goes to the painter as a line.
+    void SetLinesAsRectangles(bool on) noexcept { m_linesAsRectangles = on; }
+
 private:
     void FlushLines();
     [[nodiscard]] TL_Colour SkinColour(const char* key, TL_Colour fallback) const;
@@ -127,6 +131,7 @@ private:
     QWidget* m_widget;
     const ZUL_Style* m_style;
     std::int32_t m_batchDepth = 0;
+    bool m_linesAsRectangles = true;
     std::vector<TL_Line> m_heldLines;  // of m_heldColour, solid
     TL_Colour m_heldColour = 0;
     std::vector<TL_Line> m_scratchLines;  // DrawBars' strokes of one kind
