@@ -90,6 +90,12 @@ public:
     // The lines in one call, in their order; dotted lines each start their dot pattern afresh.
     void DrawLines(const TL_Line* lines, std::int32_t count, TL_Colour colour, bool dotted = false);
     void FillRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, TL_Colour colour);
+    // Whether solid lines across or down reach the painter as the rectangles of their pixels
+    // (see SetLinesAsRectangles).
+    [[nodiscard]] bool FillsLines();
+    // Only while FillsLines: the pixels of each span across or down, both ends included, a
+    // span of one pixel too, in one call.
+    void FillSpans(const TL_Line* spans, std::int32_t count, TL_Colour colour);
     // The 50 % dot pattern in black.
     void FillPattern(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
     void FillPolygon(const TL_Point* points, std::int32_t count, TL_Colour colour);
