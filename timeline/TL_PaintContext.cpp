@@ -145,10 +145,16 @@ void TL_PaintContext::FlushLines() {
 
 TL_Colour TL_PaintContext::SkinColour(const char* key, TL_Colour fallback) const {
     if (m_style == nullptr) return fallback;
+    for (const auto& [known, colour] : m_skinColours)
+        if (known == key) return colour;
     const QColor colour(m_style->GetValue(QString::fromLatin1(key), QString()));
-    if (!colour.isValid()) return TL_MakeColour(0, 0, 0);  // an empty or unknown name reads as black
-    return TL_MakeColour(static_cast<std::uint32_t>(colour.red()), static_cast<std::uint32_t>(colour.green()),
-                         static_cast<std::uint32_t>(colour.blue()));
+    // An empty or unknown name reads as black.
+    const TL_Colour read = !colour.isValid() ? TL_MakeColour(0, 0, 0)
+                                             : TL_MakeColour(static_cast<std::uint32_t>(colour.red()),
+                                                             static_cast<std::uint32_t>(colour.green()),
+                                                             static_cast<std::uint32_t>(colour.blue()));
+    m_skinColours.emplace_back(key, read);
+    return read;
 }
 
 TL_Colour TL_PaintContext::FillColor() const { return SkinColour("fill_color", TL_MakeColour(255, 255, 255)); }

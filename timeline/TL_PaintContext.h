@@ -2,6 +2,7 @@
 #include "platform/UT_String.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -141,6 +142,8 @@ private:
     std::vector<TL_Line> m_heldLines;  // of m_heldColour, solid
     TL_Colour m_heldColour = 0;
     std::vector<TL_Line> m_scratchLines;  // DrawBars' strokes of one kind
+    // The skin colours read during this repaint, by key (a repaint asks for them cell by cell).
+    mutable std::vector<std::pair<const char*, TL_Colour>> m_skinColours;
 };
 
 // Opens a line batch of the context for its lifetime.
