@@ -398,6 +398,55 @@ void TL_SoundLayer::ReadWaveForm(std::int32_t firstFrame, std::int32_t lastFrame
     m_soundLevel->BuildWaveForm(firstFrame, lastFrame, entries, stereo);
 }
 
+namespace {
+
+// The wave form's lines, column i from the baseline up by heights[i], as the spans across of
+// each pixel row they make, in white where white(i) and black elsewhere: a few spans a row
+// rather than a line a column. A column of no height is the line of one pixel it always was.
+template <typename White>
+void PaintWaveFormSpans(TL_PaintContext& context, const std::vector<std::int32_t>& heights, std::int32_t x0,
+                        std::int32_t baseline, const White& white) {
+    thread_local std::vector<TL_Line> spans[2];  // black, white
+    thread_local std::vector<TL_Line> dots[2];
+    for (std::int32_t c = 0; c < 2; ++c) {
+        spans[c].clear();
+        dots[c].clear();
+    }
+    const auto width = static_cast<std::int32_t>(heights.size());
+    std::int32_t highest = 0;
+    for (std::int32_t i = 0; i < width; ++i) {
+        const std::int32_t h = heights[static_cast<std::size_t>(i)];
+        highest = std::max(highest, h);
+        if (h == 0) dots[white(i) ? 1 : 0].push_back({x0 + i, baseline, x0 + i, baseline});
+    }
+    for (std::int32_t level = 0; level <= highest; ++level) {
+        const std::int32_t y = baseline - level;
+        // A level's pixels are those of the columns at least that high (above no height).
+        const auto drawn = [&](std::int32_t i) {
+            const std::int32_t h = heights[static_cast<std::size_t>(i)];
+            return h > 0 && h >= level;
+        };
+        for (std::int32_t i = 0; i < width;) {
+            if (!drawn(i)) {
+                ++i;
+                continue;
+            }
+            const bool w = white(i);
+            const std::int32_t first = i;
+            for (++i; i < width && drawn(i) && white(i) == w; ++i) {
+            }
+            spans[w ? 1 : 0].push_back({x0 + first, y, x0 + i - 1, y});
+        }
+    }
+    const TL_Colour colours[2] = {kKindBlack, kKindWhite};
+    for (std::int32_t c = 0; c < 2; ++c) {
+        context.FillSpans(spans[c].data(), static_cast<std::int32_t>(spans[c].size()), colours[c]);
+        context.DrawLines(dots[c].data(), static_cast<std::int32_t>(dots[c].size()), colours[c]);
+    }
+}
+
+}  // namespace
+
 void TL_SoundLayer::PaintTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                                std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
                                std::int32_t firstColumn, std::int32_t columnCount, const TL_IndexMapper& mapper) {
@@ -427,11 +476,15 @@ void TL_SoundLayer::PaintTrack(TL_PaintContext& context, TL_VisualControl* paren
                 s1 = (f + cells.GetCount() + startColumn - first) * frameWidth;
                 s0 = std::max(0, (f + startColumn - first) * frameWidth);
             }
-            const TL_LineBatch batch(context);
-            for (std::int32_t i = 0; i < width; ++i) {
-                const bool white = s1 > 0 && i >= s0 && i < s1;
-                const std::int32_t top = baseline - heights[static_cast<std::size_t>(i)];
-                context.DrawLine(x0 + i, baseline, x0 + i, top, white ? kKindWhite : kKindBlack);
+            const auto white = [&](std::int32_t i) { return s1 > 0 && i >= s0 && i < s1; };
+            if (context.FillsLines()) {
+                PaintWaveFormSpans(context, heights, x0, baseline, white);
+            } else {
+                const TL_LineBatch batch(context);
+                for (std::int32_t i = 0; i < width; ++i) {
+                    const std::int32_t top = baseline - heights[static_cast<std::size_t>(i)];
+                    context.DrawLine(x0 + i, baseline, x0 + i, top, white(i) ? kKindWhite : kKindBlack);
+                }
             }
         }
     }

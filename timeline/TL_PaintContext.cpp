@@ -6,12 +6,14 @@
 #include "platform/UT_QtString.h"
 
 #include <QtGui/QFontMetrics>
+#include <QtGui/QPaintEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QStyleOptionButton>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -52,19 +54,54 @@ void SetTimelinePen(QPainter& painter, TL_Colour colour, Qt::PenStyle style = Qt
     painter.setPen(pen);
 }
 
-// The lines in one call of the painter, each end clamped.
+// Whether a solid one-pixel line lands on the pixels of the rectangle it spans: the raster
+// painter, no smoothing and at most a shift by whole pixels.
+bool MapsPixelsToPixels(QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster) return false;
+    if (painter.testRenderHint(QPainter::Antialiasing)) return false;
+    const QTransform transform = painter.deviceTransform();
+    return transform.type() <= QTransform::TxTranslate && transform.dx() == std::floor(transform.dx()) &&
+           transform.dy() == std::floor(transform.dy());
+}
+
+// The lines in one call of the painter, each end clamped. With asRectangles, solid lines
+// across or down where the painter maps pixels to pixels are filled as the rectangles of
+// their pixels, both ends included: the painter strokes a line pixel by pixel, and fills a
+// rectangle row by row.
+// A line of one pixel is a rectangle only with singlePixels.
 void PaintTimelineLines(QPainter& painter, const TL_Line* lines, std::int32_t count, TL_Colour colour,
-                        Qt::PenStyle style) {
+                        Qt::PenStyle style, bool asRectangles, bool singlePixels = false) {
     if (count <= 0) return;
     thread_local std::vector<QLine> converted;  // reused: a repaint sends thousands of lines
+    thread_local std::vector<QRect> filled;
     converted.clear();
-    converted.reserve(static_cast<std::size_t>(count));
+    filled.clear();
+    const bool fill = asRectangles && style == Qt::SolidLine && MapsPixelsToPixels(painter);
+    if (!fill) converted.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {
         const TL_Line& line = lines[i];
-        converted.emplace_back(ClampedTimelinePoint(line.x1, line.y1), ClampedTimelinePoint(line.x2, line.y2));
+        const QPoint from = ClampedTimelinePoint(line.x1, line.y1);
+        const QPoint to = ClampedTimelinePoint(line.x2, line.y2);
+        // A single pixel's line goes to the painter as a line, as does any slanted one.
+        const bool across = from.y() == to.y();
+        const bool down = from.x() == to.x();
+        if (fill && (across != down || (singlePixels && across))) {
+            filled.emplace_back(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
+                                QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
+        } else {
+            converted.emplace_back(from, to);
+        }
+    }
+    if (!filled.empty()) {
+        const QBrush brush = painter.brush();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ToTimelineQColor(colour));
+        painter.drawRects(filled.data(), static_cast<int>(filled.size()));
+        painter.setBrush(brush);
     }
     SetTimelinePen(painter, colour, style);
-    painter.drawLines(converted.data(), count);
+    if (!converted.empty()) painter.drawLines(converted.data(), static_cast<int>(converted.size()));
 }
 
 }  // namespace
@@ -102,16 +139,22 @@ void TL_PaintContext::EndLineBatch() {
 void TL_PaintContext::FlushLines() {
     if (m_heldLines.empty()) return;
     PaintTimelineLines(*m_painter, m_heldLines.data(), static_cast<std::int32_t>(m_heldLines.size()), m_heldColour,
-                       Qt::SolidLine);
+                       Qt::SolidLine, m_linesAsRectangles);
     m_heldLines.clear();
 }
 
 TL_Colour TL_PaintContext::SkinColour(const char* key, TL_Colour fallback) const {
     if (m_style == nullptr) return fallback;
+    for (const auto& [known, colour] : m_skinColours)
+        if (known == key) return colour;
     const QColor colour(m_style->GetValue(QString::fromLatin1(key), QString()));
-    if (!colour.isValid()) return TL_MakeColour(0, 0, 0);  // an empty or unknown name reads as black
-    return TL_MakeColour(static_cast<std::uint32_t>(colour.red()), static_cast<std::uint32_t>(colour.green()),
-                         static_cast<std::uint32_t>(colour.blue()));
+    // An empty or unknown name reads as black.
+    const TL_Colour read = !colour.isValid() ? TL_MakeColour(0, 0, 0)
+                                             : TL_MakeColour(static_cast<std::uint32_t>(colour.red()),
+                                                             static_cast<std::uint32_t>(colour.green()),
+                                                             static_cast<std::uint32_t>(colour.blue()));
+    m_skinColours.emplace_back(key, read);
+    return read;
 }
 
 TL_Colour TL_PaintContext::FillColor() const { return SkinColour("fill_color", TL_MakeColour(255, 255, 255)); }
@@ -143,13 +186,20 @@ void TL_PaintContext::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2
 
 void TL_PaintContext::DrawLines(const TL_Line* lines, std::int32_t count, TL_Colour colour, bool dotted) {
     FlushLines();
-    PaintTimelineLines(*m_painter, lines, count, colour, dotted ? Qt::DotLine : Qt::SolidLine);
+    PaintTimelineLines(*m_painter, lines, count, colour, dotted ? Qt::DotLine : Qt::SolidLine, m_linesAsRectangles);
 }
 
 void TL_PaintContext::FillRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                                TL_Colour colour) {
     FlushLines();
     m_painter->fillRect(ClampedTimelineRect(x, y, width, height), ToTimelineQColor(colour));
+}
+
+bool TL_PaintContext::FillsLines() { return m_linesAsRectangles && MapsPixelsToPixels(*m_painter); }
+
+void TL_PaintContext::FillSpans(const TL_Line* spans, std::int32_t count, TL_Colour colour) {
+    FlushLines();
+    PaintTimelineLines(*m_painter, spans, count, colour, Qt::SolidLine, true, true);
 }
 
 void TL_PaintContext::FillPattern(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
@@ -187,8 +237,17 @@ void TL_PaintContext::DrawBars(const TL_BarSpan* bars, std::int32_t count, std::
     const auto right = [](const TL_BarSpan& bar) { return bar.x + bar.width - 1; };
     // The strokes of one bar overlap at its corners; those of different bars never do, so
     // each kind of stroke of all the bars can go at once, kind after kind.
-    for (std::int32_t i = 0; i < count; ++i)
-        if (shown(bars[i])) FillRect(bars[i].x, y, bars[i].width, height, fill);
+    // The fills come first and never overlap: bars that touch take one fill.
+    for (std::int32_t i = 0; i < count;) {
+        if (!shown(bars[i])) {
+            ++i;
+            continue;
+        }
+        const std::int32_t left = bars[i].x;
+        std::int32_t end = left + bars[i].width;
+        for (++i; i < count && shown(bars[i]) && bars[i].x == end; ++i) end += bars[i].width;
+        FillRect(left, y, end - left, height, fill);
+    }
     std::vector<TL_Line>& lines = m_scratchLines;
     const auto stroke = [&](auto&& wanted, TL_Colour colour, bool dotted) {
         lines.clear();

@@ -2,6 +2,7 @@
 #include "platform/UT_String.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -90,6 +91,12 @@ public:
     // The lines in one call, in their order; dotted lines each start their dot pattern afresh.
     void DrawLines(const TL_Line* lines, std::int32_t count, TL_Colour colour, bool dotted = false);
     void FillRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, TL_Colour colour);
+    // Whether solid lines across or down reach the painter as the rectangles of their pixels
+    // (see SetLinesAsRectangles).
+    [[nodiscard]] bool FillsLines();
+    // Only while FillsLines: the pixels of each span across or down, both ends included, a
+    // span of one pixel too, in one call.
+    void FillSpans(const TL_Line* spans, std::int32_t count, TL_Colour colour);
     // The 50 % dot pattern in black.
     void FillPattern(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height);
     void FillPolygon(const TL_Point* points, std::int32_t count, TL_Colour colour);
@@ -118,6 +125,10 @@ public:
     void BeginLineBatch() noexcept { ++m_batchDepth; }
     void EndLineBatch();
 
+    // Solid lines across or down are filled as rectangles of the same pixels, where the
+    // painter maps pixels to pixels; off, every line goes to the painter as a line.
+    void SetLinesAsRectangles(bool on) noexcept { m_linesAsRectangles = on; }
+
 private:
     void FlushLines();
     [[nodiscard]] TL_Colour SkinColour(const char* key, TL_Colour fallback) const;
@@ -127,9 +138,12 @@ private:
     QWidget* m_widget;
     const ZUL_Style* m_style;
     std::int32_t m_batchDepth = 0;
+    bool m_linesAsRectangles = true;
     std::vector<TL_Line> m_heldLines;  // of m_heldColour, solid
     TL_Colour m_heldColour = 0;
     std::vector<TL_Line> m_scratchLines;  // DrawBars' strokes of one kind
+    // The skin colours read during this repaint, by key (a repaint asks for them cell by cell).
+    mutable std::vector<std::pair<const char*, TL_Colour>> m_skinColours;
 };
 
 // Opens a line batch of the context for its lifetime.

@@ -2,7 +2,7 @@
 // them sound rows, painted into a 1500 x 1900 picture, warm. BM_TrackRowsRepaint/1 shows the
 // sound rows' wave forms; BM_TrackRowsRepaint/0, the peer in the same run, paints the same
 // rows with wave forms off, so the difference is what the wave forms cost.
-// Goal: every repaint within one 60 Hz frame, 16.7 ms. Reports ms_per_repaint.
+// Goal: every repaint within one 60 Hz frame, 16.7 ms. Reports ms_per_repaint beside goal_ms.
 #include "timeline/TL_FrameSymbols.h"
 #include "timeline/TL_LayerKinds.h"
 #include "timeline/TL_LayerList.h"
@@ -33,6 +33,7 @@ constexpr std::int32_t kColumns = 300;
 constexpr std::int32_t kFrames = 2000;
 constexpr std::int32_t kFirstColumn = 400;  // scrolled into the middle of the rows
 constexpr std::int32_t kWaveFormPerFrame = 62;  // 1500 entries a second at 24 frames a second
+constexpr double kGoalMs = 16.7;                 // one 60 Hz frame
 
 QApplication& TracksBenchApplication() { return BenchApplication(); }
 
@@ -47,8 +48,23 @@ public:
     [[nodiscard]] bool IsShowingWaveForms() const override { return waveForms; }
 };
 
-// A sound row over a synthetic sound: the entries of the asked frames are made as a sound
-// level hands them out, one vector filled per paint.
+// A synthetic sound's wave form, made once as a sound keeps it: 2000 frames of entries.
+const std::vector<MMX_WaveFormEntry>& SyntheticWaveForm() {
+    static const std::vector<MMX_WaveFormEntry> table = [] {
+        std::vector<MMX_WaveFormEntry> entries;
+        const std::int32_t count = kFrames * kWaveFormPerFrame;
+        entries.reserve(static_cast<std::size_t>(count));
+        for (std::int32_t i = 0; i < count; ++i) {
+            const auto value = static_cast<std::int8_t>(100.0 * std::sin(0.05 * i));
+            entries.push_back({value, static_cast<std::int8_t>(-value / 2)});
+        }
+        return entries;
+    }();
+    return table;
+}
+
+// A sound row over the synthetic sound: the entries of the asked frames are copied out of
+// its table, as a sound level hands them out, one vector filled per paint.
 class SyntheticSoundLayer : public TL_SoundLayer {
 public:
     using TL_SoundLayer::TL_SoundLayer;
@@ -56,13 +72,9 @@ public:
 protected:
     void ReadWaveForm(std::int32_t firstFrame, std::int32_t lastFrame,
                       std::vector<MMX_WaveFormEntry>& entries) const override {
-        entries.clear();
-        const std::int32_t count = (lastFrame - firstFrame + 1) * kWaveFormPerFrame;
-        entries.reserve(static_cast<std::size_t>(count));
-        for (std::int32_t i = 0; i < count; ++i) {
-            const auto value = static_cast<std::int8_t>(100.0 * std::sin(0.05 * (i + firstFrame * kWaveFormPerFrame)));
-            entries.push_back({value, static_cast<std::int8_t>(-value / 2)});
-        }
+        const std::vector<MMX_WaveFormEntry>& table = SyntheticWaveForm();
+        entries.assign(table.begin() + static_cast<std::ptrdiff_t>(firstFrame) * kWaveFormPerFrame,
+                       table.begin() + static_cast<std::ptrdiff_t>(lastFrame + 1) * kWaveFormPerFrame);
     }
 };
 
@@ -108,6 +120,7 @@ void BM_TrackRowsRepaint(benchmark::State& state) {
         state.SetIterationTime(spent.count() / 1000.0);
     }
     state.counters["ms_per_repaint"] = total / static_cast<double>(state.iterations());
+    state.counters["goal_ms"] = kGoalMs;
 }
 
 }  // namespace
