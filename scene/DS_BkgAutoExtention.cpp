@@ -144,12 +144,26 @@ void DS_BkgAutoExtention::Rebuild(CDopeSheetObj* scene) {
 void DS_BkgAutoExtention::KeepImportedBehind(CDopeSheetObj& scene) const {
     AS_CompositionOrder* order = scene.GetCompositionOrder();
     if (order == nullptr) return;
+    // The application's current cell names its element by column: it stays on its element
+    // while the picture moves behind the others.
+    AS_CellIteratorObservable* global = AS_CellIteratorObservable::FindGlobal();
+    if (global != nullptr && global->GetScene() != &scene) global = nullptr;
+    const std::int32_t currentLevelId = global != nullptr ? global->GetCurrentLevelId() : -1;
+    bool moved = false;
     for (const std::int32_t id : GetImportedLevelIds(scene.GetNumber())) {
         const std::int32_t index = order->FindLevelIndex(id);
         const std::int32_t last = order->GetCount() - 1;
         // Only a top-level picture moves: one under a peg stays with its peg.
         if (index < 0 || index == last || order->GetDepth(index) != 1) continue;
-        (void)order->MoveEntry(index, last, false);
+        moved = order->MoveEntry(index, last, false) || moved;
+    }
+    if (!moved || currentLevelId < 0 || global->GetCurrentLevelId() == currentLevelId) return;
+    AS_CellIterator probe = *global;
+    for (std::int32_t column = 0; column < order->GetCount(); ++column) {
+        probe.SetCurrentCell(global->GetCurrentFrame(), global->GetCurrentViewKind(), column);
+        if (probe.GetCurrentLevelId() != currentLevelId) continue;
+        global->SetCurrentCell(global->GetCurrentFrame(), global->GetCurrentViewKind(), column);
+        return;
     }
 }
 
