@@ -531,12 +531,14 @@ class Walk:
             return None
         return self.wait_until(shown, f"the {title}")
 
-    def file_dialog(self, path, what="the file dialog"):
+    def file_dialog(self, path, what="the file dialog", title=None):
         """Types the path into the file name field of the file dialog that shows (opening or
-        saving) and presses Return. The field's completer may take a key while it pops up:
-        what was typed is read back and typed again, as a user corrects a typo."""
+        saving; with a title, the one of that title, where a dialog of its own opened it) and
+        presses Return. The field's completer may take a key while it pops up: what was typed
+        is read back and typed again, as a user corrects a typo."""
         dialog = self.wait_until(lambda: next((d for d in self.app().children()
-                                               if d.role in ("dialog", "file chooser") and d.showing), None), what)
+                                               if d.role in ("dialog", "file chooser") and d.showing
+                                               and (title is None or d.name == title)), None), what)
         _log(f"    the dialog: {dialog.role} '{dialog.name}'")
         field = self.find("text", root=dialog, what="the file name field")
         for _ in range(3):
