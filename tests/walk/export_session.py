@@ -152,7 +152,7 @@ def set_exposure(w, frames):
     w.wait_until(lambda: not dialog.showing or None, "the Set Exposure dialog to close")
 
 
-def export(w, button, path, finished_text):
+def export(w, button, path, finished_text, written=None):
     """File › Export..., the target's button, the name typed into the save dialog, then the
     progress window and the program's message that it has finished."""
     w.menu("File", "Export...")
@@ -160,7 +160,8 @@ def export(w, button, path, finished_text):
     w.click(w.find("push button", button, root=dialog))
     w.file_dialog(path, "the save dialog", title="Save As")
     return_box = close_message(w, finished_text)
-    w.wait_until(lambda: os.path.isfile(path) and os.path.getsize(path) > 0, f"{path} to be written")
+    written = written or path
+    w.wait_until(lambda: os.path.isfile(written) and os.path.getsize(written) > 0, f"{written} to be written")
     return return_box
 
 
@@ -212,7 +213,7 @@ def export_movie(w, saved, movie):
     with w.step("File › Export... › QuickTime Movie, ball.mov typed into the save dialog"):
         export(w, "QuickTime Movie", movie, "The movie was exported.")
 
-    with w.step("the movie: Animation codec, 640 x 480 at 12 fps, 24 frames, stereo 44.1 kHz"):
+    with w.step(f"the movie: Animation codec, 640 x 480 at 12 fps, {FRAMES} frames, stereo 44.1 kHz"):
         need("ffprobe", "ffmpeg", "compare")
         probe = run(["ffprobe", "-v", "error", "-count_frames", "-show_entries",
                      "stream=codec_type,codec_name,width,height,r_frame_rate,nb_read_frames,sample_rate,channels",
@@ -264,7 +265,9 @@ def export_flash(w, saved, movie):
 def export_sequence(w, saved, first):
     folder = os.path.dirname(first)
     with w.step("File › Export... › Image Sequence, ball.png typed into the save dialog"):
-        export(w, "Image Sequence", first, "The movie was exported.")
+        # The pictures are numbered from the typed name: ball0001.png, ball0002.png...
+        export(w, "Image Sequence", first, "The movie was exported.",
+               written=os.path.join(folder, "ball0001.png"))
 
     with w.step(f"the sequence: {FRAMES} PNGs of 640 x 480 at depth 8, the first our render of frame 1"):
         need("identify", "compare")
