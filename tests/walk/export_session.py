@@ -45,6 +45,12 @@ FUZZ = "10%"
 FLASH_SHARE = 0.02
 PDF_SHARE = 0.01
 REOPENED_SHARE = 0.01
+# The export's render against the Camera view's: channels may differ by this many levels on
+# antialiased rims (a pixel aside counting); a ball framed elsewhere or at another size differs
+# in most of what the view draws.
+FRAMING_LEVEL = 100
+FRAMING_PIXELS = 0.01
+FRAMING_CONTENT = 0.2
 
 
 def ink_pixels(image):
@@ -233,14 +239,18 @@ def export_movie(w, saved, movie):
         if decoded.returncode != 0 or decoded.stdout.strip() or decoded.stderr.strip():
             raise WalkFailed(f"ffmpeg decodes the movie with exit {decoded.returncode}: {decoded.stderr.strip()[:800]}")
 
-    with w.step("the movie's first frame is our render of frame 1"):
-        w.render_frame(saved, 1, CAMERA, "render-frame-1")
+    with w.step("the movie's first frame is our render of frame 1, framed as the Camera view frames it"):
+        exported = w.render_frame(saved, 1, CAMERA, "render-frame-1-exported", as_exported=True)
         first = os.path.join(w.artifacts, "movie-frame-1.png")
         run(["ffmpeg", "-v", "error", "-y", "-i", movie, "-frames:v", "1", "-pix_fmt", "rgb24", first], "ffmpeg")
-        count = differing(first, os.path.join(w.artifacts, "render-frame-1.png"))
-        log(f"    {count} pixels differ")
+        count = differing(first, os.path.join(w.artifacts, "render-frame-1-exported.png"))
+        log(f"    {count} pixels differ from the export's render")
         if count != 0:
             raise WalkFailed(f"the movie's first frame differs from our render in {count} pixels")
+        # The export's renderer antialiases as the view's does not; what it frames is the camera's
+        # frame as the Camera view shows it: the ball where the view shows it, at its size.
+        w.compare(exported, w.render_frame(saved, 1, CAMERA, "render-frame-1"), "movie-frame-1-framing",
+                  FRAMING_LEVEL, FRAMING_PIXELS, FRAMING_CONTENT)
 
 
 def export_flash(w, saved, movie):
@@ -279,7 +289,7 @@ def export_sequence(w, saved, first):
         wrong = [f for f in facts if f and f != f"{CAMERA[0]} {CAMERA[1]} 8"]
         if wrong:
             raise WalkFailed(f"pictures of the sequence are {wrong[:3]}")
-        count = differing(pictures[0], os.path.join(w.artifacts, "render-frame-1.png"))
+        count = differing(pictures[0], os.path.join(w.artifacts, "render-frame-1-exported.png"))
         log(f"    the first picture differs from our render in {count} pixels")
         if count != 0:
             raise WalkFailed(f"the first picture of the sequence differs from our render in {count} pixels")

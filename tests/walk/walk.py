@@ -831,13 +831,15 @@ class Walk:
 
     # ---- Pictures.
 
-    def render_frame(self, project, frame, size, name):
+    def render_frame(self, project, frame, size, name, as_exported=False):
         """The off-screen render of the project's frame (from 1) as the Camera view shows it in
-        a canvas of the size, written as an artifact."""
+        a canvas of the size (as_exported: as a movie export renders it at that size), written
+        as an artifact."""
         if not self.render_helper:
             raise WalkFailed("no off-screen renderer was given to the walk")
         out = os.path.join(self.artifacts, f"{name}.png")
-        done = subprocess.run([self.render_helper, project, str(frame), str(size[0]), str(size[1]), out],
+        done = subprocess.run([self.render_helper, project, str(frame), str(size[0]), str(size[1]), out]
+                              + (["--as-exported"] if as_exported else []),
                               env=self.environment(), capture_output=True, timeout=PATIENCE)
         if done.returncode != 0:
             raise WalkFailed(f"the off-screen render of {project} failed: {done.stderr.decode(errors='replace')}")
