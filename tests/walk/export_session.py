@@ -109,7 +109,8 @@ def type_into(w, field, text):
 
 
 def close_message(w, text):
-    """Waits for the program's message box that says the text, presses its OK."""
+    """Waits for the program's message box that says the text (or matches the pattern), presses
+    its OK."""
     def box():
         for c in w.app().children():
             if c.role in ("alert", "dialog") and c.showing and w.find_all("label", text, root=c, limit=1) \
@@ -307,9 +308,12 @@ def pdf_checks(path, page):
 
 
 def export_pdf_and_print(w, saved, pdf, printed):
-    with w.step("File › Export Drawing as PDF..., ball.pdf typed into the save dialog"):
+    with w.step("the drawing element's row selected, File › Export Drawing as PDF..., ball.pdf typed"):
+        # The imported sound's element is the selected one: the drawing's is chosen by its row.
+        w.click(w.find(name="Foreground", what="the drawing element's row"))
         w.menu("File", "Export Drawing as PDF...")
         w.file_dialog(pdf, "the save dialog")
+        close_message(w, re.compile("^The drawing was exported to"))
         w.wait_until(lambda: os.path.isfile(pdf) and os.path.getsize(pdf) > 0, f"{pdf} to be written")
 
     with w.step("the PDF: qpdf checks it, one page of 864 x 648 pts, near our render of the drawing"):
