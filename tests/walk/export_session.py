@@ -48,6 +48,10 @@ REOPENED_SHARE = 0.01
 # The export's render against the Camera view's: channels may differ by this many levels on
 # antialiased rims (a pixel aside counting); a ball framed elsewhere or at another size differs
 # in most of what the view draws.
+# The item's thumbnail frames the drawing on the camera: the small ball's thin grey outline and
+# stroke leave this many pixels clearly off white.
+THUMBNAIL_DARK = 235
+THUMBNAIL_MARK = 10
 FRAMING_LEVEL = 100
 FRAMING_PIXELS = 0.01
 FRAMING_CONTENT = 0.2
@@ -349,6 +353,38 @@ def export_pdf_and_print(w, saved, pdf, printed):
         pdf_checks(printed, PRINTED_PAGE)
 
 
+def template_into_library(w, saved):
+    import library_print as library
+    with w.step("Library › Library, the strip's context menu › New Library makes Catalog 1"):
+        w.menu("Library", "Library")
+        library.strip_command(w, "New Library")
+        w.find("push button", "Catalog 1", what="the button of the new library")
+        w.wait_until(lambda: library.library_folder(w), "the folder of Catalog 1")
+
+    with w.step("the ball selected and exported with Library › Export Selection as Template"):
+        drawing = w.canvas("Drawing View").rect
+        # The library puts the select tool in hand: a marquee round the drawing selects it.
+        w.drag([drawing.at(0.05, 0.05), drawing.at(0.5, 0.5), drawing.at(0.95, 0.95)])
+        w.wait_screen_still(drawing, "the selection to show")
+        w.menu("Library", "Export Selection as Template")
+        item = w.find("list item", "Foreground.kwy", what="the exported template in the item list")
+
+        def thumbnail_marked():
+            picture = w.grab(item.rect)
+            marked = sum(1 for p in picture.convert("RGB").getdata() if max(p) < THUMBNAIL_DARK)
+            return picture if marked >= THUMBNAIL_MARK else None
+
+        w.wait_until(thumbnail_marked, "the item's thumbnail to show the ball").save(
+            os.path.join(w.artifacts, "item-thumbnail.png"))
+        png = os.path.join(library.library_folder(w), "Foreground.png")
+        w.wait_until(lambda: os.path.isfile(png) and os.path.getsize(png) > 0, f"the thumbnail {png} beside the template")
+
+    with w.step("File › Save and File › Quit"):
+        w.menu("File", "Save")
+        w.menu("File", "Quit")
+        w.program.wait_exit("the program to end without asking")
+
+
 def body(w):
     saved = os.path.join(w.documents, "ball.zvp")
     wav = os.path.join(w.documents, "tone.wav")
@@ -361,6 +397,7 @@ def body(w):
     os.makedirs(sequence)
     export_sequence(w, saved, os.path.join(sequence, "ball.png"))
     export_pdf_and_print(w, saved, os.path.join(w.documents, "ball.pdf"), os.path.join(w.documents, "print.pdf"))
+    template_into_library(w, saved)
 
 
 if __name__ == "__main__":
