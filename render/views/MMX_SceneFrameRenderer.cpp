@@ -108,8 +108,12 @@ void MMX_SceneFrameRenderer::SetupCamera(std::int32_t frame, double minZ, double
     if (!boundsEmpty)
         bounds.AddPoints(VS_Vec3{0.0f, 0.0f, static_cast<float>(minZ)}, VS_Vec3{0.0f, 0.0f, static_cast<float>(maxZ)});
     view.SetSceneBounds(bounds);
-    view.SetAspectRatio(camera->GetHeight() > 0.0 ? camera->GetWidth() / camera->GetHeight() : 1.0);
-    view.SetReferenceAspect(1.0);
+    // The camera's frame is the frame that must stay in view, as in the Camera view: with a
+    // reference of 1.0 a frame wider than tall would be shrunk by its aspect, showing more than
+    // the camera sees.
+    const double aspect = camera->GetHeight() > 0.0 ? camera->GetWidth() / camera->GetHeight() : 1.0;
+    view.SetAspectRatio(aspect);
+    view.SetReferenceAspect(aspect);
     view.UpdateZoom();
     VS_Matrix4 projection;
     view.GetProjectionMatrix(projection, frame);

@@ -55,7 +55,9 @@ std::optional<flaMatrix> FL_ViewTransform::CameraPlacement(const VS_Matrix4& lev
         depths.AddPoints(VS_Vec3{0.0f, 0.0f, sceneBounds.GetMin().z}, VS_Vec3{0.0f, 0.0f, sceneBounds.GetMax().z});
     view.SetSceneBounds(depths);
     view.SetAspectRatio(m_aspect);
-    view.SetReferenceAspect(1.0);
+    // The camera's frame across the movie's width, as the Camera view and the movie export
+    // frame it: no shrinking for a wide movie.
+    view.SetReferenceAspect(m_aspect);
     view.UpdateZoom();
     VS_Matrix4 modelView;
     view.GetModelViewMatrix(modelView, frame);

@@ -59,6 +59,11 @@ TEST(FL_ViewTransform, ThroughTheCameraTheOriginIsTheMovieCentre) {
     const float y = placement->b * 0.5f + placement->d * 0.375f + placement->ty;
     EXPECT_NEAR(x, 0.5f, 1e-3f);
     EXPECT_NEAR(y, 0.375f, 1e-3f);
+    // The camera's frame spans the movie's width as the drawing view's field does: a drawing
+    // unit keeps its size (within the camera view's own fit, about 1%), a wide movie is not
+    // shrunk by its aspect into a wider field (3/4 here).
+    EXPECT_NEAR(placement->a, 1.0f, 0.02f);
+    EXPECT_NEAR(placement->d, 1.0f, 0.02f);
     EXPECT_FALSE(FL_ViewTransform(nullptr, nullptr, 1.0).CameraPlacement(VS_Matrix4::MakeIdentity(), 0.0, bounds));
 }
 

@@ -542,12 +542,14 @@ class Walk:
             return None
         return self.wait_until(shown, f"the {title}")
 
-    def file_dialog(self, path, what="the file dialog"):
+    def file_dialog(self, path, what="the file dialog", title=None):
         """Types the path into the file name field of the file dialog that shows (opening or
-        saving) and presses Return. The field's completer may take a key while it pops up:
-        what was typed is read back and typed again, as a user corrects a typo."""
+        saving; with a title, the one of that title, where a dialog of its own opened it) and
+        presses Return. The field's completer may take a key while it pops up: what was typed
+        is read back and typed again, as a user corrects a typo."""
         dialog = self.wait_until(lambda: next((d for d in self.app().children()
-                                               if d.role in ("dialog", "file chooser") and d.showing), None), what)
+                                               if d.role in ("dialog", "file chooser") and d.showing
+                                               and (title is None or d.name == title)), None), what)
         _log(f"    the dialog: {dialog.role} '{dialog.name}'")
         field = self.find("text", root=dialog, what="the file name field")
         for _ in range(3):
@@ -893,13 +895,15 @@ class Walk:
 
     # ---- Pictures.
 
-    def render_frame(self, project, frame, size, name):
+    def render_frame(self, project, frame, size, name, as_exported=False):
         """The off-screen render of the project's frame (from 1) as the Camera view shows it in
-        a canvas of the size, written as an artifact."""
+        a canvas of the size (as_exported: as a movie export renders it at that size), written
+        as an artifact."""
         if not self.render_helper:
             raise WalkFailed("no off-screen renderer was given to the walk")
         out = os.path.join(self.artifacts, f"{name}.png")
-        done = subprocess.run([self.render_helper, project, str(frame), str(size[0]), str(size[1]), out],
+        done = subprocess.run([self.render_helper, project, str(frame), str(size[0]), str(size[1]), out]
+                              + (["--as-exported"] if as_exported else []),
                               env=self.environment(), capture_output=True, timeout=PATIENCE)
         if done.returncode != 0:
             raise WalkFailed(f"the off-screen render of {project} failed: {done.stderr.decode(errors='replace')}")

@@ -13,6 +13,10 @@
 //   position NAME FRAME X Y Z           a peg's motion path at each frame of the scene
 //   key NAME FRAME X Y Z                a key frame of an element's or a peg's motion path
 //
+//   walk_render_frame PROJECT FRAME WIDTH HEIGHT OUT.png --as-exported
+// renders the frame as a movie export does, through the export's video source, at the size
+// given: the picture an exported movie must hold when its codec keeps every pixel.
+//
 // Frames count from 1, as the program shows them. Exits 0 with the picture written or the
 // description printed, 2 on a wrong command line, 1 when the project cannot be opened or
 // rendered (the reason on stderr).
@@ -41,6 +45,10 @@
 #include "render/views/MMX_SceneFrameRenderer.h"
 #include "render/views/VL_Views.h"
 
+#include "scene/AS_RenderRange.h"
+#include "sound/MMX_ExportTrackSources.h"
+#include "tests/sound/VideoSourceFrames.h"
+
 #include "platform/UT_Config.h"
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_MessageHandlerScope.h"
@@ -52,7 +60,9 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -122,6 +132,28 @@ void RenderThroughCameraView(CDopeSheetObj& scene, std::int32_t frame, int width
     canvas.EndFrame(true);
 }
 
+// The frame (from 1) as the movie export renders it, into an opaque picture of the size.
+bool RenderAsExported(CAnimationSetObj& project, std::int32_t frame, int width, int height, QImage& out) {
+    AS_RenderRange range;
+    range.Setup(&project, true, frame, frame);
+    NoSettingsExportComponent component;
+    constexpr std::int32_t kDepth = 24;  // the export's depth without an alpha channel
+    MMX_VideoTrackSource video(&component, width, height, kDepth, range, nullptr);
+    MMX_ExportGetDataParams params;
+    const std::int32_t fps = std::max<std::int32_t>(1, project.GetFrameRate());
+    if (!PullVideoFrame(video, 0, fps, params) || params.dataPtr == nullptr || params.desc == nullptr) return false;
+    MMX_ImageDescription description;
+    std::memcpy(&description, params.desc->bytes.data(), sizeof description);
+    // The source's rows are A, R, G, B bytes, as the movie writer reads them.
+    out = QImage(width, height, QImage::Format_RGB32);
+    const auto* pixels = static_cast<const std::uint8_t*>(params.dataPtr);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * description.rowBytes;
+        for (int x = 0; x < width; ++x) out.setPixel(x, y, qRgb(row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]));
+    }
+    return true;
+}
+
 const char* KindName(std::int32_t kind) {
     switch (kind) {
         case AS_DopeSheetLevelObj::kVectorDrawing: return "drawing";
@@ -173,9 +205,10 @@ int Run(int argc, char** argv) {
     int width = 0;
     int height = 0;
     const bool describe = argc == 3 && std::string(argv[2]) == "--describe";
-    if (!describe && (argc != 6 || !ReadNumber(argv[2], 1, 1000000, frame) || !ReadNumber(argv[3], 1, kLargestSide, width) ||
+    const bool asExported = argc == 7 && std::string(argv[6]) == "--as-exported";
+    if (!describe && ((argc != 6 && !asExported) || !ReadNumber(argv[2], 1, 1000000, frame) || !ReadNumber(argv[3], 1, kLargestSide, width) ||
         !ReadNumber(argv[4], 1, kLargestSide, height))) {
-        std::fprintf(stderr, "usage: walk_render_frame PROJECT FRAME WIDTH HEIGHT OUT.png\n"
+        std::fprintf(stderr, "usage: walk_render_frame PROJECT FRAME WIDTH HEIGHT OUT.png [--as-exported]\n"
                              "       walk_render_frame PROJECT --describe\n");
         return kUsage;
     }
@@ -200,6 +233,13 @@ int Run(int argc, char** argv) {
 
     if (describe) {
         Describe(*scene);
+        UT_Config::SetInstance(nullptr);
+        return 0;
+    }
+    if (asExported) {
+        QImage exported;
+        if (!RenderAsExported(*project, frame, width, height, exported)) return Fail("the export renders no such frame");
+        if (!exported.save(QString::fromLocal8Bit(argv[5]), "PNG")) return Fail(std::string("cannot write ") + argv[5]);
         UT_Config::SetInstance(nullptr);
         return 0;
     }

@@ -17,6 +17,7 @@
 #include "scene/AS_SPCompositionOrder.h"
 #include "scene/CAnimationSetObj.h"
 
+#include <QtCore/QRect>
 #include <QtGui/QColor>
 
 #include <gtest/gtest.h>
@@ -199,6 +200,38 @@ TEST_F(SceneFrameRendererTest, DrawingsAreFramedOnTheCameraOrOnTheirBounds) {
                                           false, true));
     EXPECT_EQ(canvas.GetImage().pixelColor(25, 25).rgb(), QColor(255, 0, 0).rgb());
     EXPECT_EQ(canvas.GetImage().pixelColor(1, 25).rgb(), QColor(255, 255, 255).rgb());
+}
+
+// The red part of the picture: its left, top, right and bottom pixels (all -1 without any).
+QRect RedBox(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).rgb() == QColor(255, 0, 0).rgb()) box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// A movie frame shows the camera's frame and no more, as the Camera view frames it: a frame
+// 5000 units wide (the 12-field chart) and as tall as the camera's aspect makes it, here 3750
+// for 640 x 480 (as MMX_FrameDrawing frames a drawing on the camera). A camera wider than tall
+// must not be shrunk by its aspect into a wider field.
+TEST_F(SceneFrameRendererTest, ACameraWiderThanTallShowsItsFrameAndNoMore) {
+    constexpr double kHalf = 600.0;
+    constexpr double kFrameWidth = 5000.0;
+    constexpr double kFrameHeight = 3750.0;
+    AddSquareLevel(*scene, red, kHalf);
+    AS_CameraLevelObj* camera = scene->GetCurrentCamera() != nullptr ? scene->GetCurrentCamera() : scene->GetDefaultCamera();
+    ASSERT_NE(camera, nullptr);
+    camera->SetSize(640, 480);
+    ASSERT_TRUE(frames.Setup(true, 640, 480, &canvas, nullptr, &renderer, 32));
+    frames.SetScene(scene);
+    frames.RenderFrame(0);
+    const QRect box = RedBox(canvas.GetImage());
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_NEAR(box.width(), 2 * kHalf / kFrameWidth * 640, 2.0);
+    EXPECT_NEAR(box.height(), 2 * kHalf / kFrameHeight * 480, 2.0);
+    EXPECT_NEAR(box.center().x(), 320, 2);
+    EXPECT_NEAR(box.center().y(), 240, 2);
 }
 
 // Media whose embedded scene holds a red square level (and, when asked, a second level).

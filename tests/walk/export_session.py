@@ -1,0 +1,404 @@
+#!/usr/bin/python3
+"""A new user's export session: a movie, a Flash movie, an image sequence, a PDF and a printed
+page of one small scene, and a template carried into another project.
+
+At the full level (File › More Features) the user sets a 640 x 480 camera at 12 fps in
+File › Animation Settings..., draws a ball with the Ellipse Tool and the Brush Tool in three
+drawings exposed for 8 frames each (Edit › Cells › Set Exposure..., "." steps a frame), imports
+a 2-second WAV with Edit › Sound › Import Sound... and saves. File › Export... then writes a
+QuickTime movie, a Flash movie and an image sequence through the real save dialog; File ›
+Export Drawing as PDF... writes the drawing as a page, File › Print Current Frame... prints the
+frame into a PDF file. Outside tools judge each file: FFmpeg, ImageMagick, qpdf and poppler,
+and for the Flash movie the npm parser and the Ruffle player in headless Chromium
+(flash_readers.sh; without them those checks are skipped, saying why). The drawing goes into a
+new library as a template; a second run opens the library, drags the template into a new
+element, saves, quits and opens the project again through File › Recent Files. The first
+project, added as a favourite in the organizer, is still listed after a restart."""
+import glob
+import os
+import re
+import shutil
+import subprocess
+
+import walk as harness
+from walk import WalkFailed
+
+log = harness._log
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+FLASH_READERS = os.path.join(HERE, "flash_readers.sh")
+CAMERA = (640, 480)
+RATE = 12
+EXPOSURE = 8  # three drawings of 8 frames each
+SOUND_SECONDS = 2
+# The export runs to the animation's end, the sound's included: a whole sound covers its
+# duration's frames rounded up by one, so the 2-second sound makes the scene 25 frames long.
+FRAMES = SOUND_SECONDS * RATE + 1
+# Ink: a pixel dark in every channel (the tools' default colour is black).
+INK = 90
+# The PDF page of a drawing at 72 dpi, and a printed frame (Letter, landscape), in points.
+DRAWING_PAGE = "864 x 648 pts"
+PRINTED_PAGE = "792 x 612 pts"
+# Pictures from other renderers (Ruffle, poppler, the reopened window): the share of pixels
+# that may differ beyond ImageMagick's fuzz of 10%.
+FUZZ = "10%"
+FLASH_SHARE = 0.02
+PDF_SHARE = 0.01
+REOPENED_SHARE = 0.01
+# The export's render against the Camera view's: channels may differ by this many levels on
+# antialiased rims (a pixel aside counting); a ball framed elsewhere or at another size differs
+# in most of what the view draws.
+# The item's thumbnail frames the drawing on the camera: the small ball's thin grey outline and
+# stroke leave this many pixels clearly off white.
+THUMBNAIL_DARK = 235
+THUMBNAIL_MARK = 10
+FRAMING_LEVEL = 100
+FRAMING_PIXELS = 0.01
+FRAMING_CONTENT = 0.2
+
+
+def ink_pixels(image):
+    return sum(1 for r, g, b in image.convert("RGB").getdata() if r < INK and g < INK and b < INK)
+
+
+def need(*tools):
+    for tool in tools:
+        if shutil.which(tool) is None:
+            raise WalkFailed(f"{tool} is not installed (scripts/packages.txt lists it)")
+
+
+def run(command, what, timeout=120):
+    done = subprocess.run(command, capture_output=True, text=True, timeout=timeout)
+    if done.returncode != 0:
+        raise WalkFailed(f"{what}: {' '.join(command)} exits {done.returncode}: {done.stderr.strip()[:800]}")
+    return done
+
+
+def differing(a, b, fuzz=None):
+    """ImageMagick's count of pixels that differ between two pictures of one size."""
+    command = ["compare", "-metric", "AE"] + (["-fuzz", fuzz] if fuzz else []) + [a, b, "null:"]
+    done = subprocess.run(command, capture_output=True, text=True, timeout=120)
+    text = done.stderr.strip().split()[0] if done.stderr.strip() else ""
+    if done.returncode > 1 or not re.fullmatch(r"[0-9.e+]+", text):
+        raise WalkFailed(f"compare cannot compare {a} with {b}: {done.stderr.strip()}")
+    return int(float(text))
+
+
+def start_new_project(w, name):
+    w.start_program(name)
+    intro = w.window("Introduction")
+    w.click(w.find("push button", "Start a New Project", root=intro))
+    w.wait_until(lambda: not any("Introduction" in c.name and c.showing for c in w.app().children()) or None,
+                 "the welcome screen to close")
+    w.maximise(w.main_window())
+
+
+def full_level(w):
+    w.menu("File", "More Features")
+    w.find("push button", "To Front", what="the full level's window")
+    w.maximise(w.main_window())
+
+
+def type_into(w, field, text):
+    for _ in range(3):
+        w.click(field)
+        w.key("ctrl+a")
+        w.type(text)
+        try:
+            w.wait_until(lambda: field.text() == text, f"'{text}' to be typed", patience=10)
+            return
+        except WalkFailed:
+            log(f"    typed '{field.text()}', typing again")
+    raise WalkFailed(f"the field reads '{field.text()}', not '{text}'")
+
+
+def close_message(w, text):
+    """Waits for the program's message box that says the text (or matches the pattern), presses
+    its OK."""
+    def box():
+        for c in w.app().children():
+            if c.role in ("alert", "dialog") and c.showing and w.find_all("label", text, root=c, limit=1) \
+                    and w.find_all("push button", "OK", root=c, limit=1):
+                return c
+        return None
+
+    found = w.wait_until(box, f"the message '{text}'")
+    log(f"    the message '{found.name}': {text}")
+    w.click(w.find("push button", "OK", root=found))
+    w.wait_until(lambda: not found.showing or None, f"the message '{text}' to close")
+    return found
+
+
+def tool(w, name):
+    """Takes the tool from the toolbox; a click that lands while the window is still taking
+    the keyboard back from a closed dialog is given again, as a hand does."""
+    for _ in range(3):
+        w.click(w.find("check box", name))
+        try:
+            w.wait_until(lambda: w.find("check box", name).checked or None, f"the {name} to be checked", patience=3)
+            return
+        except WalkFailed:
+            log(f"    the {name} is not checked yet, clicking again")
+    raise WalkFailed(f"the {name} does not check")
+
+
+def draw_ball(w, fx, fy):
+    """A ball in the Drawing view around the fractions of its size: an ellipse's outline and a
+    brush stroke across it."""
+    drawing = w.canvas("Drawing View").rect
+    area = drawing.inset(4)
+    before = ink_pixels(w.grab(area))
+    tool(w, "Ellipse Tool")
+    w.drag([drawing.at(fx - 0.08, fy - 0.06), drawing.at(fx, fy), drawing.at(fx + 0.08, fy + 0.06)])
+    tool(w, "Brush Tool")
+    w.drag([drawing.at(fx - 0.05, fy), drawing.at(fx, fy + 0.03), drawing.at(fx + 0.05, fy)])
+    w.wait_until(lambda: ink_pixels(w.grab(area)) > before + 100 or None, "the ball to show")
+
+
+def set_exposure(w, frames):
+    w.menu("Edit", "Cells", "Set Exposure...")
+    dialog = w.window("Set Exposure")
+    type_into(w, w.find("spin button", "Exposure (frames):", root=dialog), str(frames))
+    w.click(w.find("push button", "OK", root=dialog))
+    w.wait_until(lambda: not dialog.showing or None, "the Set Exposure dialog to close")
+
+
+def export(w, button, path, finished_text, written=None):
+    """File › Export..., the target's button, the name typed into the save dialog, then the
+    progress window and the program's message that it has finished."""
+    w.menu("File", "Export...")
+    dialog = w.window(re.compile("Export"))
+    w.click(w.find("push button", button, root=dialog))
+    w.file_dialog(path, "the save dialog", title="Save As")
+    return_box = close_message(w, finished_text)
+    written = written or path
+    w.wait_until(lambda: os.path.isfile(written) and os.path.getsize(written) > 0, f"{written} to be written")
+    return return_box
+
+
+def build_scene(w, saved, wav):
+    with w.step("start with an empty home, a new project, File › More Features"):
+        start_new_project(w, "first-start")
+        full_level(w)
+
+    with w.step("File › Animation Settings...: a 640 x 480 camera at 12 fps"):
+        w.menu("File", "Animation Settings...")
+        dialog = w.window("Animation Settings")
+        for label, value in (("Frame rate (fps):", RATE), ("Camera width (pixels):", CAMERA[0]),
+                             ("Camera height (pixels):", CAMERA[1])):
+            type_into(w, w.find("text", label, root=dialog), str(value))
+        w.click(w.find("push button", "OK", root=dialog))
+        w.wait_until(lambda: not dialog.showing or None, "the Animation Settings to close")
+
+    for number, (fx, fy) in enumerate(((0.4, 0.4), (0.5, 0.5), (0.6, 0.6)), start=1):
+        with w.step(f"drawing {number}: a ball with the Ellipse and Brush tools, exposed for {EXPOSURE} frames"):
+            if number > 1:
+                for _ in range(EXPOSURE):
+                    w.key("period")
+            draw_ball(w, fx, fy)
+            set_exposure(w, EXPOSURE)
+
+    with w.step("Edit › Elements › Add Sound Element, Edit › Sound › Import Sound... brings in the WAV"):
+        w.menu("Edit", "Elements", "Add Sound Element")
+        w.menu("Edit", "Sound", "Import Sound...")
+        w.file_dialog(wav, "the open dialog")
+        w.find(name=re.compile("^Sound"), what="the sound element's row")
+
+    with w.step("File › Save As... writes the project"):
+        w.menu("File", "Save As...")
+        w.file_dialog(saved, "the save dialog")
+        w.window(os.path.splitext(os.path.basename(saved))[0])
+        w.wait_until(lambda: os.path.isfile(saved) and os.path.getsize(saved) > 0, f"{saved} to be written")
+        facts = w.describe_project(saved)
+        exposed = [f for f in facts if f[0] == "exposure"]
+        drawings = sorted({f[3] for f in exposed})
+        log(f"    {len(exposed)} exposed frames of the drawings {drawings}; elements "
+            f"{[f[1:3] for f in facts if f[0] == 'element']}")
+        if len(exposed) != 3 * EXPOSURE or len(drawings) != 3:
+            raise WalkFailed(f"the saved project exposes {len(exposed)} frames of {drawings}: {exposed}")
+        if not any(f[0] == "element" and f[2] == "sound" for f in facts):
+            raise WalkFailed(f"the saved project has no sound element: {facts}")
+
+
+def export_movie(w, saved, movie):
+    with w.step("File › Export... › QuickTime Movie, ball.mov typed into the save dialog"):
+        export(w, "QuickTime Movie", movie, "The movie was exported.")
+
+    with w.step(f"the movie: Animation codec, 640 x 480 at 12 fps, {FRAMES} frames, stereo 44.1 kHz"):
+        need("ffprobe", "ffmpeg", "compare")
+        probe = run(["ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                     "stream=codec_type,codec_name,width,height,r_frame_rate,nb_read_frames,sample_rate,channels",
+                     "-of", "json", movie], "ffprobe")
+        import json
+        streams = json.loads(probe.stdout)["streams"]
+        log(f"    {streams}")
+        video = next((s for s in streams if s["codec_type"] == "video"), {})
+        audio = next((s for s in streams if s["codec_type"] == "audio"), {})
+        got = (video.get("codec_name"), video.get("width"), video.get("height"), video.get("r_frame_rate"),
+               video.get("nb_read_frames"), audio.get("sample_rate"), audio.get("channels"))
+        want = ("qtrle", CAMERA[0], CAMERA[1], f"{RATE}/1", str(FRAMES), "44100", 2)
+        if got != want:
+            raise WalkFailed(f"the movie is {got}, not {want}")
+        decoded = subprocess.run(["ffmpeg", "-v", "error", "-i", movie, "-f", "null", "-"], capture_output=True,
+                                 text=True, timeout=120)
+        if decoded.returncode != 0 or decoded.stdout.strip() or decoded.stderr.strip():
+            raise WalkFailed(f"ffmpeg decodes the movie with exit {decoded.returncode}: {decoded.stderr.strip()[:800]}")
+
+    with w.step("the movie's first frame is our render of frame 1, framed as the Camera view frames it"):
+        exported = w.render_frame(saved, 1, CAMERA, "render-frame-1-exported", as_exported=True)
+        first = os.path.join(w.artifacts, "movie-frame-1.png")
+        run(["ffmpeg", "-v", "error", "-y", "-i", movie, "-frames:v", "1", "-pix_fmt", "rgb24", first], "ffmpeg")
+        count = differing(first, os.path.join(w.artifacts, "render-frame-1-exported.png"))
+        log(f"    {count} pixels differ from the export's render")
+        if count != 0:
+            raise WalkFailed(f"the movie's first frame differs from our render in {count} pixels")
+        # The export's renderer antialiases as the view's does not; what it frames is the camera's
+        # frame as the Camera view shows it: the ball where the view shows it, at its size.
+        w.compare(exported, w.render_frame(saved, 1, CAMERA, "render-frame-1"), "movie-frame-1-framing",
+                  FRAMING_LEVEL, FRAMING_PIXELS, FRAMING_CONTENT)
+
+
+def export_flash(w, saved, movie):
+    with w.step("File › Export... › Flash Movie, ball.swf typed into the save dialog"):
+        export(w, "Flash Movie", movie, "Your Flash movie was exported. Open it in a web browser or a Flash player to watch it.")
+
+    with w.step("the Flash movie read by the npm parser and played by Ruffle in headless Chromium"):
+        render = os.path.join(w.artifacts, "render-frame-1.png")
+        if not os.path.isfile(render):
+            w.render_frame(saved, 1, CAMERA, "render-frame-1")
+        done = subprocess.run(["bash", FLASH_READERS, movie, str(FRAMES), str(CAMERA[0]), str(CAMERA[1]), str(RATE),
+                               render, str(FLASH_SHARE), os.path.join(w.artifacts, "flash")],
+                              capture_output=True, text=True, timeout=900)
+        for line in (done.stdout + done.stderr).splitlines():
+            log(f"    {line}")
+        if done.returncode == harness.SKIPPED:
+            log("    SKIPPED the Flash readers' checks (the reason is above)")
+        elif done.returncode != 0:
+            raise WalkFailed(f"the Flash readers refuse {movie} (exit {done.returncode})")
+
+
+def export_sequence(w, saved, first):
+    folder = os.path.dirname(first)
+    with w.step("File › Export... › Image Sequence, ball.png typed into the save dialog"):
+        # The pictures are numbered from the typed name: ball0001.png, ball0002.png...
+        export(w, "Image Sequence", first, "The movie was exported.",
+               written=os.path.join(folder, "ball0001.png"))
+
+    with w.step(f"the sequence: {FRAMES} PNGs of 640 x 480 at depth 8, the first our render of frame 1"):
+        need("identify", "compare")
+        pictures = sorted(p for p in glob.glob(os.path.join(folder, "ball*.png")))
+        log(f"    {len(pictures)} pictures: {[os.path.basename(p) for p in pictures[:3]]}...")
+        if len(pictures) != FRAMES:
+            raise WalkFailed(f"the sequence has {len(pictures)} pictures, not {FRAMES}")
+        facts = run(["identify", "-format", "%w %h %z\\n"] + pictures, "identify").stdout.split("\n")
+        wrong = [f for f in facts if f and f != f"{CAMERA[0]} {CAMERA[1]} 8"]
+        if wrong:
+            raise WalkFailed(f"pictures of the sequence are {wrong[:3]}")
+        count = differing(pictures[0], os.path.join(w.artifacts, "render-frame-1-exported.png"))
+        log(f"    the first picture differs from our render in {count} pixels")
+        if count != 0:
+            raise WalkFailed(f"the first picture of the sequence differs from our render in {count} pixels")
+
+
+def pdf_checks(path, page):
+    need("qpdf", "pdfinfo")
+    run(["qpdf", "--check", path], "qpdf --check")
+    info = run(["pdfinfo", path], "pdfinfo").stdout
+    facts = dict(line.split(":", 1) for line in info.splitlines() if ":" in line)
+    pages, size = facts.get("Pages", "").strip(), facts.get("Page size", "").strip()
+    log(f"    {pages} page(s) of {size}")
+    if pages != "1" or not size.startswith(page):
+        raise WalkFailed(f"{path} has {pages} page(s) of {size}, not one of {page}")
+
+
+def export_pdf_and_print(w, saved, pdf, printed):
+    with w.step("the drawing element's row selected, File › Export Drawing as PDF..., ball.pdf typed"):
+        # The imported sound's element is the selected one: the drawing's is chosen by its row.
+        w.click(w.find(name="Foreground", what="the drawing element's row"))
+        w.menu("File", "Export Drawing as PDF...")
+        w.file_dialog(pdf, "the save dialog")
+        close_message(w, re.compile("^The drawing was exported to"))
+        w.wait_until(lambda: os.path.isfile(pdf) and os.path.getsize(pdf) > 0, f"{pdf} to be written")
+
+    with w.step("the PDF: qpdf checks it, one page of 864 x 648 pts, near our render of the drawing"):
+        w.wait_until(lambda: subprocess.run(["qpdf", "--check", pdf], capture_output=True, timeout=60).returncode == 0,
+                     f"{pdf} to pass qpdf --check")
+        pdf_checks(pdf, DRAWING_PAGE)
+        need("pdftoppm")
+        stem = os.path.join(w.artifacts, "pdf-page")
+        run(["pdftoppm", "-r", "72", "-png", "-singlefile", pdf, stem], "pdftoppm")
+        page = stem + ".png"
+        from PIL import Image
+        size = Image.open(page).size
+        w.render_frame(saved, 1, size, "render-drawing")
+        count = differing(page, os.path.join(w.artifacts, "render-drawing.png"), FUZZ)
+        log(f"    {count} of {size[0] * size[1]} pixels differ at fuzz {FUZZ}")
+        if count > PDF_SHARE * size[0] * size[1]:
+            raise WalkFailed(f"the PDF page differs from our render in {count} pixels")
+
+    with w.step("File › Print Current Frame... › Yes, the print dialog prints into print.pdf"):
+        w.menu("File", "Print Current Frame...")
+        question = w.window("Print Current Frame")
+        w.click(w.find("push button", "Yes", root=question))
+        dialog = w.window("Print")
+        printer = w.find("combo box", root=dialog, what="the printer choice")
+        if printer.name != "Print to File (PDF)":
+            w.click(printer)
+            w.click(w.find("list item", "Print to File (PDF)", what="printing to a file"))
+        type_into(w, w.find("text", "Output file:", root=dialog, what="the output file field"), printed)
+        w.click(w.find("push button", "Print", root=dialog))
+        w.wait_until(lambda: os.path.isfile(printed) and os.path.getsize(printed) > 0, f"{printed} to be written")
+        w.wait_until(lambda: subprocess.run(["qpdf", "--check", printed], capture_output=True,
+                                            timeout=60).returncode == 0, f"{printed} to pass qpdf --check")
+        pdf_checks(printed, PRINTED_PAGE)
+
+
+def template_into_library(w, saved):
+    import library_print as library
+    with w.step("Library › Library, the strip's context menu › New Library makes Catalog 1"):
+        w.menu("Library", "Library")
+        library.strip_command(w, "New Library")
+        w.find("push button", "Catalog 1", what="the button of the new library")
+        w.wait_until(lambda: library.library_folder(w), "the folder of Catalog 1")
+
+    with w.step("the ball selected and exported with Library › Export Selection as Template"):
+        drawing = w.canvas("Drawing View").rect
+        # The library puts the select tool in hand: a marquee round the drawing selects it.
+        w.drag([drawing.at(0.05, 0.05), drawing.at(0.5, 0.5), drawing.at(0.95, 0.95)])
+        w.wait_screen_still(drawing, "the selection to show")
+        w.menu("Library", "Export Selection as Template")
+        item = w.find("list item", "Foreground.kwy", what="the exported template in the item list")
+
+        def thumbnail_marked():
+            picture = w.grab(item.rect)
+            marked = sum(1 for p in picture.convert("RGB").getdata() if max(p) < THUMBNAIL_DARK)
+            return picture if marked >= THUMBNAIL_MARK else None
+
+        w.wait_until(thumbnail_marked, "the item's thumbnail to show the ball").save(
+            os.path.join(w.artifacts, "item-thumbnail.png"))
+        png = os.path.join(library.library_folder(w), "Foreground.png")
+        w.wait_until(lambda: os.path.isfile(png) and os.path.getsize(png) > 0, f"the thumbnail {png} beside the template")
+
+    with w.step("File › Save and File › Quit"):
+        w.menu("File", "Save")
+        w.menu("File", "Quit")
+        w.program.wait_exit("the program to end without asking")
+
+
+def body(w):
+    saved = os.path.join(w.documents, "ball.zvp")
+    wav = os.path.join(w.documents, "tone.wav")
+    need("sox")
+    run(["sox", "-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", str(SOUND_SECONDS), "sine", "440"], "sox")
+    build_scene(w, saved, wav)
+    export_movie(w, saved, os.path.join(w.documents, "ball.mov"))
+    export_flash(w, saved, os.path.join(w.documents, "ball.swf"))
+    sequence = os.path.join(w.documents, "sequence")
+    os.makedirs(sequence)
+    export_sequence(w, saved, os.path.join(sequence, "ball.png"))
+    export_pdf_and_print(w, saved, os.path.join(w.documents, "ball.pdf"), os.path.join(w.documents, "print.pdf"))
+    template_into_library(w, saved)
+
+
+if __name__ == "__main__":
+    harness.run("export_session", body)
