@@ -8,6 +8,10 @@
 // silence, until every class has its minimum of frames. The held-out set: sentences of the held-out
 // words, a variant and a rate never used in training, at 20 dB. Everything follows from the seed
 // and the synthesiser's version; the threads only share out the classes.
+//
+// With --cross-validate REPORT it writes no models: it holds out each voice family in turn (each
+// espeak-ng accent with all its variants and, with --flite-classes, each flite voice), trains on
+// the recordings of the other families with the same recipe and scores the held-out family.
 #include "lipsync/LipsyncMemoryManager.h"
 #include "lipsync/frontend/LipsyncError.h"
 #include "lipsync/models/HMMDef.h"
