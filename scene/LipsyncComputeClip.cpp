@@ -10,6 +10,10 @@
 
 namespace {
 
+// The part count of one clip stops here, so that the sum over any list of clips stays an int
+// (a loop count of -1 plays about 4e9 times).
+constexpr int kMostPartsOfAClip = 1000000;
+
 LipsyncRecognizer& recognizer() {
     static LipsyncRecognizer installed;
     return installed;
@@ -25,12 +29,14 @@ int LipsyncCountParts(const AS_SoundClip& clip) {
     const MMX_SoundBuffer* sound = clip.GetSound();
     if (sound == nullptr) return 0;
     const MMX_SoundBufferSettings settings = sound->GetSettings();
-    // The loop count is read as unsigned, as the reader plays it.
-    const double seconds = static_cast<double>(settings.stopTime - settings.startTime) *
-                           static_cast<double>(static_cast<std::uint32_t>(settings.loopCount));
-    if (!(seconds > kLipsyncChunkSeconds)) return 1;
-    const double chunks = std::ceil(seconds / kLipsyncChunkSeconds);
-    return chunks < 1.0e6 ? static_cast<int>(chunks) : 1000000;
+    // The loop count is read as unsigned, as the reader plays it; the length and what lies
+    // beyond the first chunk are single-precision values.
+    const auto seconds = static_cast<float>(static_cast<double>(settings.stopTime - settings.startTime) *
+                                            static_cast<double>(static_cast<std::uint32_t>(settings.loopCount)));
+    const auto beyond = static_cast<float>(seconds - static_cast<float>(kLipsyncChunkSeconds));
+    if (!(beyond > 0.0f)) return 1;
+    const double more = std::trunc(static_cast<double>(beyond) / kLipsyncChunkSeconds);
+    return more < kMostPartsOfAClip ? 1 + static_cast<int>(more) : kMostPartsOfAClip;
 }
 
 void LipsyncComputeClips(const std::vector<AS_SoundClip*>& clips, double framesPerSecond,

@@ -6,11 +6,17 @@
 #
 #   scripts/lipsync-train.sh [--threads N] [--seed N] [other trainer options]
 #   scripts/lipsync-train.sh --ci-check
+#   scripts/lipsync-train.sh --cross-validate [REPORT] [--threads N] [--seed N] [other trainer options]
 #
 # --ci-check is the step of continuous integration: when the trainer or its inputs changed
 # since the note was written and the installed speech synthesiser is the note's version, it
 # trains again into a scratch folder and fails unless the model file comes out byte for byte
 # the same; otherwise it only says why it skipped.
+#
+# --cross-validate holds out each voice family in turn (each espeak-ng accent and, when flite is
+# installed, each flite voice), trains on the others and prints and writes the table of figures
+# per held-out family (REPORT, by default build/trainer/cross-validation.txt); it writes no
+# models. It may run for an hour; options such as --min-frames make a reduced one.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 note="$root/resources/lipsync/mouth-shapes-note.txt"
@@ -62,6 +68,29 @@ if [ "${1:-}" = "--ci-check" ]; then
     run_trainer "$scratch/mouth-shapes.bin" "$scratch/note.txt" "$scratch/golden"
     cmp "$scratch/mouth-shapes.bin" "$model"
     echo "lipsync-train: the models come out byte for byte the same"
+    exit 0
+fi
+
+if [ "${1:-}" = "--cross-validate" ]; then
+    shift
+    report="$build/cross-validation.txt"
+    if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then report="$1"; shift; fi
+    extra=()
+    while [ $# -gt 0 ]; do
+        case "$1" in
+            --threads) threads="$2"; shift 2 ;;
+            --seed) seed="$2"; shift 2 ;;
+            *) extra+=("$1"); shift ;;
+        esac
+    done
+    build_trainer
+    flite=()
+    if [ -e /usr/include/flite/flite.h ]; then flite=(--flite-classes "$root/lipsync/training/flite-classes.txt"); fi
+    nice -n 10 "$build/bin/pv_lipsync_train" \
+        --classes "$root/lipsync/training/mouth-classes.txt" \
+        --train-words "$root/lipsync/training/train-words.txt" \
+        --heldout-words "$root/lipsync/training/heldout-words.txt" \
+        --cross-validate "$report" --seed "$seed" --threads "$threads" "${flite[@]}" "${extra[@]}"
     exit 0
 fi
 

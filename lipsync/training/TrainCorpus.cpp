@@ -134,6 +134,44 @@ double TrainRandom::Gaussian() {
     return std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * v);
 }
 
+void TrainFinishRecording(std::vector<double>& speech, std::vector<std::uint8_t>& classes, const TrainRecordingRecipe& recipe,
+                          TrainRandom& noise, std::vector<std::int16_t>& samples, std::vector<std::uint8_t>& sampleClasses) {
+    double power = 0.0;
+    std::size_t spoken = 0;
+    for (std::size_t i = 0; i < speech.size(); ++i) {
+        speech[i] *= recipe.gain;
+        if (classes[i] != kTrainRestClass) power += speech[i] * speech[i], ++spoken;
+    }
+    if (recipe.noiseKind != 0 && spoken > 0) {
+        std::vector<double> n(speech.size());
+        double b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;  // pink-noise filter state
+        for (double& x : n) {
+            const double w = noise.Gaussian();
+            if (recipe.noiseKind == 1) {
+                x = w;
+                continue;
+            }
+            b0 = 0.99886 * b0 + w * 0.0555179;
+            b1 = 0.99332 * b1 + w * 0.0750759;
+            b2 = 0.96900 * b2 + w * 0.1538520;
+            b3 = 0.86650 * b3 + w * 0.3104856;
+            b4 = 0.55000 * b4 + w * 0.5329522;
+            b5 = -0.7616 * b5 - w * 0.0168980;
+            x = b0 + b1 + b2 + b3 + b4 + b5 + b6 + w * 0.5362;
+            b6 = w * 0.115926;
+        }
+        double noisePower = 0.0;
+        for (const double x : n) noisePower += x * x;
+        noisePower /= static_cast<double>(n.size());
+        const double scale = std::sqrt(power / double(spoken) / std::pow(10.0, recipe.snrDb / 10.0) / noisePower);
+        for (std::size_t i = 0; i < speech.size(); ++i) speech[i] += scale * n[i];
+    }
+    samples.resize(speech.size());
+    for (std::size_t i = 0; i < speech.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(std::clamp(std::lround(speech[i]), -32768L, 32767L));
+    sampleClasses = std::move(classes);
+}
+
 TrainSynthesiser::TrainSynthesiser() {
     m_rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr,
                                espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
@@ -179,40 +217,7 @@ void TrainSynthesiser::Speak(const TrainRecordingRecipe& recipe, const TrainClas
     speech.resize(speech.size() + trail, 0.0);
     classes.resize(speech.size(), kTrainRestClass);
 
-    double power = 0.0;
-    std::size_t spoken = 0;
-    for (std::size_t i = 0; i < speech.size(); ++i) {
-        speech[i] *= recipe.gain;
-        if (classes[i] != kTrainRestClass) power += speech[i] * speech[i], ++spoken;
-    }
-    if (recipe.noiseKind != 0 && spoken > 0) {
-        std::vector<double> n(speech.size());
-        double b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;  // pink-noise filter state
-        for (double& x : n) {
-            const double w = noise.Gaussian();
-            if (recipe.noiseKind == 1) {
-                x = w;
-                continue;
-            }
-            b0 = 0.99886 * b0 + w * 0.0555179;
-            b1 = 0.99332 * b1 + w * 0.0750759;
-            b2 = 0.96900 * b2 + w * 0.1538520;
-            b3 = 0.86650 * b3 + w * 0.3104856;
-            b4 = 0.55000 * b4 + w * 0.5329522;
-            b5 = -0.7616 * b5 - w * 0.0168980;
-            x = b0 + b1 + b2 + b3 + b4 + b5 + b6 + w * 0.5362;
-            b6 = w * 0.115926;
-        }
-        double noisePower = 0.0;
-        for (const double x : n) noisePower += x * x;
-        noisePower /= static_cast<double>(n.size());
-        const double scale = std::sqrt(power / double(spoken) / std::pow(10.0, recipe.snrDb / 10.0) / noisePower);
-        for (std::size_t i = 0; i < speech.size(); ++i) speech[i] += scale * n[i];
-    }
-    samples.resize(speech.size());
-    for (std::size_t i = 0; i < speech.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(std::clamp(std::lround(speech[i]), -32768L, 32767L));
-    sampleClasses = std::move(classes);
+    TrainFinishRecording(speech, classes, recipe, noise, samples, sampleClasses);
 }
 
 void TrainFeatures(const std::vector<std::int16_t>& samples, std::vector<float>& frames, std::vector<int>& frameCentres) {

@@ -78,6 +78,12 @@ private:
     int m_rate = 0;
 };
 
+// The last steps of every recording, whatever spoke it: the recipe's gain, then its noise at
+// its signal-to-noise ratio over the spoken samples (classes other than rest), rounded to 16
+// bits; speech and classes hold the recording with its silences, at one rate.
+void TrainFinishRecording(std::vector<double>& speech, std::vector<std::uint8_t>& classes, const TrainRecordingRecipe& recipe,
+                          TrainRandom& noise, std::vector<std::int16_t>& samples, std::vector<std::uint8_t>& sampleClasses);
+
 // Reads the recording through the program's sample source at 8000 Hz, 16 bits, mono, in chunks
 // of at most 128000 samples as the lip-sync driver does, and computes the observation frames of
 // each chunk; a recogniser memory manager must be current.

@@ -8,12 +8,19 @@
 // silence, until every class has its minimum of frames. The held-out set: sentences of the held-out
 // words, a variant and a rate never used in training, at 20 dB. Everything follows from the seed
 // and the synthesiser's version; the threads only share out the classes.
+//
+// With --cross-validate REPORT it writes no models: it holds out each voice family in turn (each
+// espeak-ng accent with all its variants and, with --flite-classes, each flite voice), trains on
+// the recordings of the other families with the same recipe and scores the held-out family.
 #include "lipsync/LipsyncMemoryManager.h"
 #include "lipsync/frontend/LipsyncError.h"
 #include "lipsync/models/HMMDef.h"
 #include "lipsync/models/LipsyncModelEncoder.h"
 #include "lipsync/models/LipsyncModelReader.h"
 #include "lipsync/training/TrainCorpus.h"
+#ifdef PV_TRAINER_FLITE
+#include "lipsync/training/TrainFlite.h"
+#endif
 #include "lipsync/training/TrainEvaluate.h"
 #include "lipsync/training/TrainModels.h"
 
@@ -23,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -44,6 +52,8 @@ const char* const kTrainVariants[] = {"m1", "m2", "m3", "m4", "m5", "m6", "m7", 
 
 struct Arguments {
     std::string classes, trainWords, heldOutWords, output, note, golden, inputsHash;
+    std::string fliteClasses;  // with it, flite's voices join the families
+    std::string crossValidate;  // the report of a leave-one-family-out cross-validation
     TrainOptions options;
     long long minFrames = 50000;
     int maxRecordings = 1000000;
@@ -139,13 +149,44 @@ Arguments ParseArguments(int argc, char** argv) {
         else if (key == "--min-frames") a.minFrames = std::stoll(value);
         else if (key == "--max-recordings") a.maxRecordings = std::max(1, std::stoi(value));
         else if (key == "--heldout") a.heldOut = std::max(1, std::stoi(value));
+        else if (key == "--flite-classes") a.fliteClasses = value;
+        else if (key == "--cross-validate") a.crossValidate = value;
         else throw std::runtime_error("unknown option " + key);
     }
-    if (a.classes.empty() || a.trainWords.empty() || a.heldOutWords.empty() || a.output.empty())
+    if (a.classes.empty() || a.trainWords.empty() || a.heldOutWords.empty() || (a.output.empty() && a.crossValidate.empty()))
         throw std::runtime_error("usage: pv_lipsync_train --classes FILE --train-words FILE --heldout-words FILE --output FILE "
                                  "[--note FILE] [--golden PREFIX] [--seed N] [--threads N] [--passes N] [--min-frames N] "
-                                 "[--max-recordings N] [--heldout N] [--inputs-hash TEXT]");
+                                 "[--max-recordings N] [--heldout N] [--inputs-hash TEXT] [--flite-classes FILE] "
+                                 "[--cross-validate REPORT]");
     return a;
+}
+
+// Every block through the reader and its checks, then all eight as the recogniser loads them:
+// file gets the model file, provider serves the blocks by name.
+void ProvideModels(const std::vector<TrainClassModel>& models, std::string& file, TrainModelProvider& provider) {
+    {
+        LipsyncMemoryManager manager;
+        std::vector<float> header;
+        for (int c = 0; c < kTrainClasses; ++c) {
+            TrainModelProvider source;
+            source.Set("trained", HMMDefBytes(TrainDefinitionFloats(models[std::size_t(c)])));
+            HMMDef hmm;
+            HOpen("trained", source, hmm);
+            const std::vector<float> floats = EncodeHMMDef(hmm);
+            if (floats.size() != kModelFloats)
+                throw std::runtime_error("model " + std::string(1, kTrainClassLetters[c]) + " has " + std::to_string(floats.size()) + " floats");
+            if (c == 0) header.assign(floats.begin(), floats.begin() + kSharedHeaderFloats);
+            if (!std::equal(header.begin(), header.end(), floats.begin()))
+                throw std::runtime_error("the models' first floats differ");
+            const std::string block = HMMDefBytes(floats);
+            HMMDef again;
+            source.Set("encoded", block);
+            HOpen("encoded", source, again);
+            provider.Set(std::string(1, kTrainClassLetters[c]), block);
+            file += block;
+        }
+    }
+    { TrainRecogniserRun check(provider); }
 }
 
 int Run(const Arguments& args) {
@@ -229,32 +270,9 @@ int Run(const Arguments& args) {
     // Training.
     const std::vector<TrainClassModel> models = TrainAllModels(data, args.options);
 
-    // Every block through the reader and its checks, then all eight as the recogniser loads them.
     std::string file;
     TrainModelProvider provider;
-    {
-        LipsyncMemoryManager manager;
-        std::vector<float> header;
-        for (int c = 0; c < kTrainClasses; ++c) {
-            TrainModelProvider source;
-            source.Set("trained", HMMDefBytes(TrainDefinitionFloats(models[std::size_t(c)])));
-            HMMDef hmm;
-            HOpen("trained", source, hmm);
-            const std::vector<float> floats = EncodeHMMDef(hmm);
-            if (floats.size() != kModelFloats)
-                throw std::runtime_error("model " + std::string(1, kTrainClassLetters[c]) + " has " + std::to_string(floats.size()) + " floats");
-            if (c == 0) header.assign(floats.begin(), floats.begin() + kSharedHeaderFloats);
-            if (!std::equal(header.begin(), header.end(), floats.begin()))
-                throw std::runtime_error("the models' first floats differ");
-            const std::string block = HMMDefBytes(floats);
-            HMMDef again;
-            source.Set("encoded", block);
-            HOpen("encoded", source, again);
-            provider.Set(std::string(1, kTrainClassLetters[c]), block);
-            file += block;
-        }
-    }
-    { TrainRecogniserRun check(provider); }
+    ProvideModels(models, file, provider);
     WriteBytes(args.output, file);
     std::printf("wrote %s (%zu bytes)\n", args.output.c_str(), file.size());
 
@@ -338,11 +356,218 @@ int Run(const Arguments& args) {
     return 0;
 }
 
+// ---- Leave one family out.
+
+// A family of voices: one accent of espeak-ng with every variant, or one voice of flite.
+struct VoiceFamily {
+    std::string name;
+    bool flite = false;
+};
+
+constexpr double kFamilyAnimationGoal = 0.88, kFamilyFrameGoal = 0.75, kFamilyRestGoal = 0.95;
+constexpr double kMeanAnimationGoal = 0.90;
+constexpr double kInformationSnrs[] = {kHeldOutSnr, -1.0, 10.0};  // -1: clean
+
+// A training recording of the families; draws from the generator as TrainingRecipe does.
+TrainRecordingRecipe FamilyRecipe(const std::vector<std::string>& words, TrainRandom& random,
+                                  const std::vector<VoiceFamily>& families, int& family) {
+    TrainRecordingRecipe r;
+    const int sentences = 1 + random.Below(3);
+    for (int i = 0; i < sentences; ++i) r.sentences.push_back(Sentence(words, random));
+    family = random.Below(int(families.size()));
+    const std::string variant = kTrainVariants[random.Below(11)];
+    r.voice = families[std::size_t(family)].flite ? families[std::size_t(family)].name
+                                                  : families[std::size_t(family)].name + "+" + variant;
+    r.rate = 120 + 10 * random.Below(13);
+    r.pitch = 20 + random.Below(61);
+    r.leadSeconds = 0.1 + random.Uniform();
+    r.trailSeconds = 0.1 + random.Uniform();
+    r.gain = 0.25 + 0.75 * random.Uniform();
+    if (random.Below(4) != 0) {
+        r.noiseKind = 1 + random.Below(2);
+        static const double kSnrs[] = {30.0, 20.0, 10.0};
+        r.snrDb = kSnrs[random.Below(3)];
+    }
+    return r;
+}
+
+// A held-out recording of one family: held-out words, any variant, a rate never trained on.
+TrainRecordingRecipe FamilyHeldOutRecipe(const std::vector<std::string>& words, TrainRandom& random,
+                                         const VoiceFamily& family, int index, double snr) {
+    TrainRecordingRecipe r;
+    r.sentences.push_back(Sentence(words, random));
+    const std::string variant = kTrainVariants[random.Below(11)];
+    r.voice = family.flite ? family.name : family.name + "+" + variant;
+    r.rate = kHeldOutRate;
+    r.pitch = 20 + random.Below(61);
+    r.leadSeconds = 0.1 + 0.5 * random.Uniform();
+    r.trailSeconds = 0.1 + 0.5 * random.Uniform();
+    r.gain = 0.25 + 0.75 * random.Uniform();
+    r.noiseKind = snr < 0.0 ? 0 : 1 + index % 2;
+    r.snrDb = snr < 0.0 ? 30.0 : snr;
+    return r;
+}
+
+// Speaks with whichever synthesiser holds the family's voice; returns the recording's rate.
+class FamilySpeaker {
+public:
+    explicit FamilySpeaker(const Arguments& args) : m_table(TrainClassTable::Load(args.classes)) {
+        if (args.fliteClasses.empty()) return;
+#ifdef PV_TRAINER_FLITE
+        m_fliteTable = TrainClassTable::Load(args.fliteClasses);
+        m_flite = std::make_unique<TrainFliteSynthesiser>();
+#else
+        throw std::runtime_error("this trainer was built without flite");
+#endif
+    }
+    int Speak(const VoiceFamily& family, const TrainRecordingRecipe& recipe, TrainRandom& noise,
+              std::vector<std::int16_t>& samples, std::vector<std::uint8_t>& classes) {
+#ifdef PV_TRAINER_FLITE
+        if (family.flite) return m_flite->Speak(recipe, m_fliteTable, noise, samples, classes);
+#endif
+        m_espeak.Speak(recipe, m_table, noise, samples, classes);
+        return m_espeak.SampleRate();
+    }
+    [[nodiscard]] std::string Versions() const {
+        std::string text = "espeak-ng " + m_espeak.Version();
+#ifdef PV_TRAINER_FLITE
+        if (m_flite) text += ", flite " + m_flite->Version();
+#endif
+        return text;
+    }
+    [[nodiscard]] bool HasFlite() const {
+#ifdef PV_TRAINER_FLITE
+        return m_flite != nullptr;
+#else
+        return false;
+#endif
+    }
+
+private:
+    TrainClassTable m_table;
+    TrainSynthesiser m_espeak;
+#ifdef PV_TRAINER_FLITE
+    TrainClassTable m_fliteTable;
+    std::unique_ptr<TrainFliteSynthesiser> m_flite;
+#endif
+};
+
+struct FamilyChunk {
+    int family = 0;
+    TrainChunk chunk;  // without its samples
+};
+
+// Holds out each family in turn, trains on the others with the recipe of the shipped models
+// and scores the held-out family on held-out words, at 20 dB and, for information, clean and at
+// 10 dB. The corpus of all families is made once; each fold trains on its recordings of the
+// other families.
+int CrossValidate(const Arguments& args) {
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<std::string> trainWords = LoadTrainWords(args.trainWords);
+    const std::vector<std::string> heldOutWords = LoadTrainWords(args.heldOutWords);
+    FamilySpeaker speaker(args);
+    std::vector<VoiceFamily> families;
+    for (const char* voice : kTrainVoices) families.push_back({voice, false});
+#ifdef PV_TRAINER_FLITE
+    if (speaker.HasFlite())
+        for (const std::string& voice : TrainFliteSynthesiser::VoiceNames()) families.push_back({voice, true});
+#endif
+    const int heldOutPerFamily = std::max(1, args.heldOut / int(families.size()));
+    std::printf("cross-validation over %zu families (%s), seed %llu, %d held-out recordings each\n", families.size(),
+                speaker.Versions().c_str(), static_cast<unsigned long long>(args.options.seed), heldOutPerFamily);
+
+    std::vector<FamilyChunk> corpus;
+    std::vector<std::vector<std::vector<TrainHeldOutChunk>>> heldOut(families.size());  // [family][snr]
+    long long classFrames[kTrainClasses] = {};
+    int recordings = 0;
+    double seconds = 0.0;
+    {
+        LipsyncMemoryManager manager;
+        TrainRandom random(args.options.seed);
+        TrainRandom noise(args.options.seed ^ 0x5bd1e995ULL);
+        std::vector<std::int16_t> samples;
+        std::vector<std::uint8_t> sampleClasses;
+        while (recordings < args.maxRecordings &&
+               *std::min_element(classFrames, classFrames + kTrainClasses) < args.minFrames) {
+            int family = 0;
+            const TrainRecordingRecipe recipe = FamilyRecipe(trainWords, random, families, family);
+            const int rate = speaker.Speak(families[std::size_t(family)], recipe, noise, samples, sampleClasses);
+            ++recordings;
+            seconds += double(samples.size()) / rate;
+            for (TrainChunk& chunk : TrainChunksOf(samples, rate, sampleClasses)) {
+                for (const std::uint8_t c : chunk.classes) ++classFrames[c];
+                chunk.samples.clear();
+                corpus.push_back({family, std::move(chunk)});
+            }
+        }
+        for (std::size_t f = 0; f < families.size(); ++f)
+            for (const double snr : kInformationSnrs) {
+                // The same sentences and voices at every noise level.
+                TrainRandom heldOutRandom(args.options.seed * 7919ULL + 17ULL + f);
+                TrainRandom heldOutNoise(args.options.seed * 104729ULL + 29ULL + f);
+                std::vector<TrainHeldOutChunk> set;
+                for (int i = 0; i < heldOutPerFamily; ++i) {
+                    const int rate = speaker.Speak(families[f], FamilyHeldOutRecipe(heldOutWords, heldOutRandom, families[f], i, snr),
+                                                   heldOutNoise, samples, sampleClasses);
+                    for (TrainChunk& chunk : TrainChunksOf(samples, rate, sampleClasses))
+                        set.push_back({std::move(chunk.samples), std::move(chunk.classes)});
+                }
+                heldOut[f].push_back(std::move(set));
+            }
+    }
+    std::printf("corpus: %d recordings, %.0f s, %zu chunks:", recordings, seconds, corpus.size());
+    for (int c = 0; c < kTrainClasses; ++c) std::printf(" %c %lld", kTrainClassLetters[c], classFrames[c]);
+    std::printf("\n");
+    std::fflush(stdout);
+
+    std::ostringstream table;
+    table << "leave-one-family-out cross-validation: " << speaker.Versions() << ", seed " << args.options.seed << ", "
+          << families.size() << " families, corpus of all families " << recordings << " recordings, " << std::lround(seconds)
+          << " s (min-frames " << args.minFrames << "), passes " << args.options.passes << ", " << heldOutPerFamily
+          << " held-out recordings per family at " << kHeldOutRate << " words per minute\n";
+    table << "held-out family       | 20 dB: 8 codes  rest   24 fps+-1 | clean: 24 fps+-1 | 10 dB: 24 fps+-1\n";
+    double sumAnimation = 0.0;
+    bool allMet = true;
+    for (std::size_t f = 0; f < families.size(); ++f) {
+        TrainFrames data;
+        for (const FamilyChunk& c : corpus)
+            if (c.family != int(f)) data.Add(c.chunk);
+        const std::vector<TrainClassModel> models = TrainAllModels(data, args.options);
+        std::string file;
+        TrainModelProvider provider;
+        ProvideModels(models, file, provider);
+        TrainEvaluation e[3];
+        for (int k = 0; k < 3; ++k) e[k] = TrainEvaluate(provider, heldOut[f][std::size_t(k)]);
+        const bool met = e[0].animationAgreement >= kFamilyAnimationGoal && e[0].frameAgreement >= kFamilyFrameGoal &&
+                         e[0].restAgreement >= kFamilyRestGoal;
+        allMet = allMet && met;
+        sumAnimation += e[0].animationAgreement;
+        char row[256];
+        std::snprintf(row, sizeof row, "%-6s %-14s |        %5.1f %%  %5.1f %%  %5.1f %%   |         %5.1f %% |         %5.1f %%%s\n",
+                      families[f].flite ? "flite" : "espeak", families[f].name.c_str(), 100.0 * e[0].frameAgreement,
+                      100.0 * e[0].restAgreement, 100.0 * e[0].animationAgreement, 100.0 * e[1].animationAgreement,
+                      100.0 * e[2].animationAgreement, met ? "" : "  (below a goal)");
+        table << row;
+        std::printf("%s", row);
+        std::fflush(stdout);
+    }
+    const double mean = sumAnimation / double(families.size());
+    table << "goals at 20 dB on every family: 8 codes " << Percent(kFamilyFrameGoal) << ", rest " << Percent(kFamilyRestGoal)
+          << ", 24 fps+-1 " << Percent(kFamilyAnimationGoal) << (allMet ? " (met)" : " (NOT met on every family)") << "\n";
+    table << "mean over families, 24 fps+-1 at 20 dB: " << Percent(mean) << ", goal " << Percent(kMeanAnimationGoal)
+          << (mean >= kMeanAnimationGoal ? " (met)" : " (below the goal)") << "\n";
+    table << "run time " << std::lround(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()) << " s\n";
+    std::printf("%s", table.str().c_str());
+    WriteBytes(args.crossValidate, table.str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
-        return Run(ParseArguments(argc, argv));
+        const Arguments args = ParseArguments(argc, argv);
+        return args.crossValidate.empty() ? Run(args) : CrossValidate(args);
     } catch (const LipsyncError& error) {
         std::fprintf(stderr, "recogniser error %d: %s\n", error.GetCode(), error.what());
     } catch (const std::exception& error) {

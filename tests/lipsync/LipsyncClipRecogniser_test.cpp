@@ -100,26 +100,57 @@ TEST_F(LipsyncAnalysis, AnEmptyListCallsNothing) {
     EXPECT_TRUE(progress.calls.empty());
 }
 
-TEST_F(LipsyncAnalysis, PartsCountTheChunksThatAreRead) {
-    const UT_SharePtr<MMX_SoundData> sound = SoundOf(WaveBytes(std::vector<std::int16_t>(8000 * 12)));
-    struct PartCase {
-        float seconds;
+TEST_F(LipsyncAnalysis, ClipLengthsGiveTheirPartsChunksAndOneCodePerFrame) {
+    // Each clip spans the frames a freshly loaded sound gets at 24 fps, trunc(seconds x 24 + 1).
+    // A part is announced for the first 16 s and for each whole 16 s beyond; every chunk read
+    // starts a part; the last shape recognised holds to the clip's last frame.
+    struct LengthCase {
+        double soundSeconds;
+        float windowSeconds;
         std::int32_t loops;
         int parts;
+        int chunks;
+        std::size_t codes;
     };
-    for (const PartCase& c : {PartCase{8.0f, 2, 1}, PartCase{5.5f, 3, 2}, PartCase{11.0f, 3, 3}, PartCase{4.0f, 1, 1}}) {
-        const AS_SoundClip clip = ClipOf(sound, 0.0f, c.seconds, 0, 10, c.loops);
-        EXPECT_EQ(LipsyncCountParts(clip), c.parts) << c.seconds << " s x " << c.loops;
+    const std::vector<LengthCase> cases = {
+        {4.0, 4.0f, 1, 1, 1, 97},     {16.0, 16.0f, 1, 1, 1, 385},  {8.0, 8.0f, 2, 1, 1, 385},
+        {5.5, 5.5f, 3, 1, 2, 397},    {16.5, 16.5f, 1, 1, 2, 397},  {32.0, 32.0f, 1, 2, 2, 769},
+        {11.0, 11.0f, 3, 2, 3, 793},  {33.0, 33.0f, 1, 2, 3, 793},  {48.5, 48.5f, 1, 3, 4, 1165},
+    };
+    for (const LengthCase& c : cases) {
+        const double seconds = static_cast<double>(c.windowSeconds) * c.loops;
+        const auto span = static_cast<std::int32_t>(seconds * 24.0 + 1.0);
+        AS_SoundClip clip = ClipOf(SoundOf(WaveBytes(Babble(c.soundSeconds))), 0.0f, c.windowSeconds, 0, span, c.loops);
+        EXPECT_EQ(LipsyncCountParts(clip), c.parts) << seconds << " s";
+        RecordingProgress progress;
+        LipsyncComputeClip(clip, 24.0, progress);
+        EXPECT_EQ(progress.calls.front(), "SetPartCount " + std::to_string(c.parts)) << seconds << " s";
+        EXPECT_EQ(std::count(progress.calls.begin(), progress.calls.end(), "StartPart"), c.chunks) << seconds << " s";
+        const std::vector<std::uint8_t>& codes = clip.GetCodes();
+        ASSERT_EQ(codes.size(), c.codes) << seconds << " s";
+        EXPECT_TRUE(std::all_of(codes.begin(), codes.end(), [](std::uint8_t code) { return code >= 1 && code <= 8; }))
+            << seconds << " s";
+        EXPECT_TRUE(clip.IsLipSyncComplete()) << seconds << " s";
+        // Chunk k starts at frame 384 k: the frame before it, which the observations of the
+        // chunk before do not reach, is rest.
+        for (std::size_t k = 1; k < static_cast<std::size_t>(c.chunks); ++k)
+            EXPECT_EQ(codes[384 * k - 1], kLipsyncRestCode) << seconds << " s, chunk " << k;
     }
-    EXPECT_EQ(LipsyncCountParts(AS_SoundClip()), 0);
-
-    // 16.5 s: two chunks announced, two read.
-    AS_SoundClip clip = ClipOf(SoundOf(WaveBytes(Babble(5.5))), 0.0f, 5.5f, 0, 400, 3);
+    // 16.0 s: the observations reach 15.98 s, 383 frames; the last shape holds over the two
+    // frames after them.
+    AS_SoundClip clip = ClipOf(SoundOf(WaveBytes(Babble(16.0))), 0.0f, 16.0f, 0, 385);
     RecordingProgress progress;
     LipsyncComputeClip(clip, 24.0, progress);
-    EXPECT_EQ(progress.calls, (std::vector<std::string>{"SetPartCount 2", "Start", "StartPart", "StartPart", "Finish"}));
-    EXPECT_EQ(progress.steps.front(), SetupFrames(kLipsyncChunkSamples).numFrames);
-    EXPECT_EQ(progress.steps.back(), SetupFrames(4000).numFrames);
+    ASSERT_EQ(clip.GetCodes().size(), 385u);
+    EXPECT_EQ(clip.GetCodes()[383], clip.GetCodes()[382]);
+    EXPECT_EQ(clip.GetCodes()[384], clip.GetCodes()[382]);
+    EXPECT_EQ(progress.steps, (std::vector<int>{SetupFrames(kLipsyncChunkSamples).numFrames}));
+
+    EXPECT_EQ(LipsyncCountParts(AS_SoundClip()), 0);
+    const UT_SharePtr<MMX_SoundData> sound = SoundOf(WaveBytes(std::vector<std::int16_t>(8000 * 4)));
+    EXPECT_EQ(LipsyncCountParts(ClipOf(sound, 0.0f, 4.0f, 0, 97, 0)), 1) << "no loop";
+    EXPECT_EQ(LipsyncCountParts(ClipOf(sound, 2.0f, 1.0f, 0, 97)), 1) << "a window that ends before it starts";
+    EXPECT_EQ(LipsyncCountParts(ClipOf(sound, 0.0f, 4.0f, 0, 97, -1)), 1000000) << "a loop count read as unsigned";
 }
 
 TEST_F(LipsyncAnalysis, ClipsWithoutBufferOrHearableSoundEndEmpty) {
@@ -150,7 +181,7 @@ TEST_F(LipsyncAnalysis, EachChunkStartsAtItsOwnFrameAndCodesStopAtTheClipsEnd) {
             peakBlocks = std::max(peakBlocks, manager->GetBlockCount());
     };
     LipsyncComputeClip(clip, 24.0, progress);
-    EXPECT_EQ(progress.calls.front(), "SetPartCount 3");
+    EXPECT_EQ(progress.calls.front(), "SetPartCount 2");
     EXPECT_EQ(std::count(progress.calls.begin(), progress.calls.end(), "StartPart"), 3);
     EXPECT_TRUE(clip.GetCompleteFlag());
     ASSERT_EQ(clip.GetCodes().size(), 890u);
@@ -179,7 +210,7 @@ TEST_F(LipsyncAnalysis, CancellingKeepsTheCancelledClipAndTheLaterOnesAsTheyWere
     progress.cancelAt = [](int part, int step) { return part == 2 && step == 40; };  // the cancelled clip's second chunk
     LipsyncComputeClips({&first, &cancelled, &later}, 24.0, progress);
 
-    EXPECT_EQ(progress.calls, (std::vector<std::string>{"SetPartCount 4", "Start", "StartPart", "StartPart", "StartPart",
+    EXPECT_EQ(progress.calls, (std::vector<std::string>{"SetPartCount 3", "Start", "StartPart", "StartPart", "StartPart",
                                                         "Finish"}));
     EXPECT_TRUE(first.GetCompleteFlag());
     // 1.98 s of observations, the last shape held to the clip's end.

@@ -42,7 +42,7 @@ TEST(LipsyncProgressWindow, PressingCancelDuringTheSecondChunkEndsTheRunAndKeeps
     (void)LipsyncSetRecognizer(previous);
 
     EXPECT_TRUE(pressed);
-    EXPECT_EQ(progress.GetPartCount(), 3);
+    EXPECT_EQ(progress.GetPartCount(), 2) << "40 s: the first 16 s and one whole 16 s beyond";
     EXPECT_EQ(progress.GetPartIndex(), 1) << "the run ended in the second chunk";
     EXPECT_FALSE(window.isVisible()) << "finished";
     EXPECT_EQ(clip.GetCodes(), (std::vector<std::uint8_t>{2, 2, 8}));
