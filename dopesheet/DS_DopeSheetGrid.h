@@ -240,6 +240,7 @@ private:
     bool m_scrollVertically = true;
     bool m_scrollHorizontally = true;
     QPoint m_pointer;  // the pointer's last viewport position seen in a press, move or drag
+    QPoint m_pressPosition;  // the viewport position of the last press: where a cell drag starts from
     QMenu* m_elementMenu = nullptr;  // a child
     int m_rowHeight = 58;
 };

@@ -144,6 +144,7 @@ void DS_DopeSheetGrid::EndExposureDrag() {
 void DS_DopeSheetGrid::mousePressEvent(QMouseEvent* event) {
     const QPoint position = event->position().toPoint();
     m_pointer = position;
+    m_pressPosition = position;
     if (event->button() == Qt::LeftButton && IsOnExposureHandle(position)) {
         const QModelIndex index = indexAt(position);
         BeginExposureDrag(index.row(), index.column(), position.x());
@@ -191,8 +192,10 @@ bool DS_DopeSheetGrid::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DS_DopeSheetGrid::startDrag(Qt::DropActions /*supportedActions*/) {
-    const QPoint position = viewport()->mapFromGlobal(QCursor::pos());
-    if (rowAt(position.y()) < 0 || columnAt(position.x()) < 0) return;
+    // The drag starts once the pointer has gone some way from the press, and a hand moving
+    // fast is by then well past the pressed cell, even off the grid: what counts is the cell
+    // the drag was pressed on.
+    if (rowAt(m_pressPosition.y()) < 0 || columnAt(m_pressPosition.x()) < 0) return;
     Notify(DS_GridEventKind::SelectionChanged);
     m_ownDrag = true;
     m_drop.indicatorVisible = false;

@@ -302,6 +302,7 @@ void SP_CanvasControlPointTool::OnPickFramePoint(AS_DopeSheetLevelObj* peg, std:
 
 void SP_CanvasControlPointTool::OnPickSplinePoint(AS_DopeSheetLevelObj* peg, std::int32_t pointIndex) {
     if (peg != nullptr) {
+        pointIndex = PathPointMeantAt(*peg, pointIndex);
         SelectColumnOf(peg);
         (void)smt::cell().SelectPathPoint(*peg, pointIndex);
     }

@@ -219,7 +219,10 @@ void SP_CanvasSelectTool::OnPickFramePoint(AS_DopeSheetLevelObj* peg, std::int32
 
 void SP_CanvasSelectTool::OnPickSplinePoint(AS_DopeSheetLevelObj* peg, std::int32_t pointIndex) {
     m_pickedHandle = -1;
-    if (peg != nullptr) (void)stool::cell().SelectPathPoint(*peg, pointIndex);
+    if (peg != nullptr) {
+        pointIndex = PathPointMeantAt(*peg, pointIndex);
+        (void)stool::cell().SelectPathPoint(*peg, pointIndex);
+    }
     OnPickHandle(pointIndex);
 }
 

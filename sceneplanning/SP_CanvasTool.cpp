@@ -10,6 +10,9 @@
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"
+#include "scene/AS_PegLevelBase.h"
+#include "functions/C3DFunction.h"
+#include "functions/C3DFunctionPoint.h"
 
 #include <algorithm>
 #include <array>
@@ -165,4 +168,21 @@ void SP_CanvasTool::DrawConstraintGuide(GR_GraphicOps& context, const VS_Vec3& f
                         sp_canvas_tool::kGuideDotPixels);
     VS_DrawSquareHandle(context, to, sp_canvas_tool::kGuideEndDot, sp_canvas_tool::kGuideEndDot,
                         sp_canvas_tool::kGuideDotPixels);
+}
+
+std::int32_t SP_CanvasTool::PathPointMeantAt(AS_DopeSheetLevelObj& peg, std::int32_t picked) {
+    const AS_PegLevelBase* side = AS_GetPegSide(&peg);
+    const C3DFunction* path = side != nullptr ? side->GetMotionPath() : nullptr;
+    const AS_CellIteratorObservable* cells = AS_CellIteratorObservable::FindGlobal();
+    if (path == nullptr || cells == nullptr) return picked;
+    const std::int16_t current = path->FindPointAtFrame(cells->GetCurrentFrame() - side->GetStartFrame());
+    const C3DFunctionPoint* hit = path->GetPoint(picked);
+    const C3DFunctionPoint* now = path->GetPoint(current);
+    if (hit == nullptr || now == nullptr || current == picked) return picked;
+    constexpr double kSamePlace = 1e-6;
+    const C3DPoint a = hit->GetPosition();
+    const C3DPoint b = now->GetPosition();
+    const bool samePlace = std::abs(a.x - b.x) <= kSamePlace && std::abs(a.y - b.y) <= kSamePlace &&
+                           std::abs(a.z - b.z) <= kSamePlace;
+    return samePlace ? current : picked;
 }

@@ -50,6 +50,12 @@ public:
     // camera, an effect and the peg of a key-frame point. Null for anything else.
     [[nodiscard]] static AS_DopeSheetLevelObj* GetPickedLevel(SP_PickableObj& picked, bool allKinds);
 
+    // The control point of the peg's path that a pick of the point at that index means: control
+    // points at one place are drawn over one another, the last on top, so a pick there reports
+    // the last; when the point of the current frame is one of them, it is the one the user
+    // means (the one the view shows the peg at now). Otherwise the index itself.
+    [[nodiscard]] static std::int32_t PathPointMeantAt(AS_DopeSheetLevelObj& peg, std::int32_t picked);
+
     [[nodiscard]] virtual int GetHandleCursorId(std::int32_t /*handleId*/) { return 1; }
     [[nodiscard]] virtual int GetCameraCursorId() { return 1; }
     [[nodiscard]] virtual int GetPegCursorId(std::int32_t /*part*/) { return 1; }

@@ -68,6 +68,25 @@ TL_VisualControl* TL_LayersView::OnLeftPress(std::int32_t x, std::int32_t y, con
     return m_layers.OnLeftPress(x - m_layers.GetX(), y - m_layers.GetY(), modifiers);
 }
 
+void TL_LayersView::OnDragEnter(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers,
+                                TL_VisualControl* capture) {
+    m_layers.OnDragEnter(x - m_layers.GetX(), y - m_layers.GetY(), modifiers, capture);
+}
+
+void TL_LayersView::OnDragLeave(TL_VisualControl* capture) {
+    if (m_layers.IsExternalDrag()) m_layers.OnDragLeave(capture);
+}
+
+void TL_LayersView::OnMouseMove(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers,
+                                TL_VisualControl* capture) {
+    if (m_layers.IsExternalDrag()) m_layers.OnMouseMove(x - m_layers.GetX(), y - m_layers.GetY(), modifiers, capture);
+}
+
+void TL_LayersView::OnLeftRelease(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers,
+                                  TL_VisualControl* capture) {
+    if (m_layers.IsExternalDrag()) m_layers.OnLeftRelease(x - m_layers.GetX(), y - m_layers.GetY(), modifiers, capture);
+}
+
 // A right press over the headers selects as the headers do; the context menu that follows is
 // theirs. Over the label above them there is neither.
 void TL_LayersView::OnRightPress(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers) {

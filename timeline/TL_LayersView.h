@@ -47,6 +47,13 @@ public:
     TL_VisualControl* OnLeftPress(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers) override;
     void OnRightPress(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers) override;
     void OnDragFinished(std::int32_t /*actions*/) override {}
+    // A drag from another view (the exposure sheet, the library, files) goes to the headers:
+    // its entry, its moves, its leaving and its drop (the release). Plain moves and releases
+    // stay the window's own.
+    void OnDragEnter(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers, TL_VisualControl* capture) override;
+    void OnDragLeave(TL_VisualControl* capture) override;
+    void OnMouseMove(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers, TL_VisualControl* capture) override;
+    void OnLeftRelease(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers, TL_VisualControl* capture) override;
     void OnContextMenu(TL_Menu& menu, std::int32_t x, std::int32_t y) override;
     void OnMenuCommand(std::int32_t id) override;
     void OnMenuClosed() override { m_temporaries.clear(); }

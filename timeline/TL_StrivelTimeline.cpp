@@ -72,6 +72,9 @@ TL_StrivelTimeline::TL_StrivelTimeline(std::unique_ptr<TL_SplitterWindowImplemen
     const TL_DDDragObjectTypes kinds = AcceptedDragKinds();
     if (GetTracksView().GetBasicImplementation() != nullptr) GetTracksView().SetAcceptedTypes(kinds);
     if (GetSecondTracksView().GetBasicImplementation() != nullptr) GetSecondTracksView().SetAcceptedTypes(kinds);
+    // The layers area takes the same drops (they become new elements where they land): its
+    // window has to accept them too, or a drag from another view never reaches it.
+    if (GetLayersView().GetBasicImplementation() != nullptr) GetLayersView().SetAcceptedTypes(kinds);
     SetLayerList(&m_layerList);
     // The list's dialogs ask through the tracks view and scroll it.
     m_layerList.SetUserLevel(userLevel);

@@ -325,6 +325,32 @@ TEST_F(DopeSheetGridTest, DraggingARunsHandleReportsTheExposureChangeOnce) {
     EXPECT_EQ(log.OfKind(DS_GridEventKind::ExposureDragged).size(), 1U);
 }
 
+// A hand's pointer reaches the drag distance in one report well away from the pressed cell,
+// off the grid even: the drag still starts, from the cell pressed.
+TEST_F(DopeSheetGridTest, ACellDragStartsFromThePressedCellWhereverThePointerIsByThen) {
+    AS_VectorGraphicLevelObj* level = AddSquareLevel(*scene, red, 10.0, 3);
+    DS_DopeSheetGrid& g = MakeGrid(12);
+    g.SetShowThumbnails(false);
+    g.UpdateRowHeights();
+    g.resize(900, 200);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    const QPoint cell = g.CellGeometryAt(1, RowOf(*level)).center();
+    ASSERT_FALSE(g.IsOnExposureHandle(cell));
+    for (const QPoint far : {QPoint(-300, 400), cell + QPoint(60, 0)}) {
+        SCOPED_TRACE(far.x());
+        const std::size_t before = log.OfKind(DS_GridEventKind::StartCellDrag).size();
+        QTest::mousePress(g.viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+        for (const QPoint at : {cell + QPoint(1, 0), far}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), g.viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(g.viewport(), &move);
+        }
+        QTest::mouseRelease(g.viewport(), Qt::LeftButton, Qt::NoModifier, far);
+        EXPECT_EQ(log.OfKind(DS_GridEventKind::StartCellDrag).size(), before + 1);
+    }
+}
+
 TEST_F(DopeSheetGridTest, AReleaseOnThePressedFrameSendsNothing) {
     AS_VectorGraphicLevelObj* level = AddSquareLevel(*scene, red, 10.0, 3);
     DS_DopeSheetGrid& g = MakeGrid(12);

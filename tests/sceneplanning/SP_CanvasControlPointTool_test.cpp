@@ -3,6 +3,7 @@
 #include "tests/sceneplanning/MotionToolTestSupport.h"
 
 #include "render/views/SP_SplinePointClip.h"
+#include "sceneplanning/SP_PickableSplinePointObj.h"
 
 #include "commands/DC_SplineCommands.h"
 #include "functions/C3DFunctionPoint.h"
@@ -124,6 +125,40 @@ TEST_F(MotionToolTest, DeleteAndBackspaceDeleteInnerPointsOnlyAndSelectTheFollow
     // Without a selected point the keys are not the tool's.
     Cell().ClearSelection();
     EXPECT_FALSE(tool.OnKeyPress(*ctx, Qt::Key_Delete, false));
+}
+
+// Keys at one place: the path holds its key at 4 again at 6 and 8 (and at 9 elsewhere). The
+// pick reports the key drawn on top (8); the press takes the key of the current frame when it
+// is one of those at that place, and the picked one otherwise.
+TEST_F(MotionToolTest, APressOnKeysAtOnePlaceTakesTheKeyOfTheCurrentFrame) {
+    C3DFunction& path = Path();
+    const C3DPoint place = path.GetPoint(path.FindPointAtFrame(4.0))->GetPosition();
+    for (const double frame : {6.0, 8.0}) {
+        C3DPointInsertion record;
+        record.frame = frame;
+        record.position = place;
+        record.keyFrame = true;
+        path.InsertPoint(record);
+        path.SetKeyFrame(path.FindPointAtFrame(frame), frame, true);
+        (void)path.SetPointPosition(path.FindPointAtFrame(frame), place);
+    }
+    path.Rebuild(true);
+    const std::int32_t top = path.FindPointAtFrame(8.0);
+    const struct {
+        std::int32_t currentFrame;
+        double expectedFrame;
+    } cases[] = {{6, 6.0}, {4, 4.0}, {8, 8.0}, {5, 8.0}, {9, 8.0}};
+    for (const auto& test : cases) {
+        Cell().SetCurrentFrame(test.currentFrame);
+        Cell().ClearSelection();
+        TestMotionTool tool;
+        pickable = std::make_unique<SP_PickableSplinePointObj>(Level(pegId), top);
+        Aim(pickable.get());
+        Click(tool, {200, 150}, kNone);
+        const C3DFunctionPoint* chosen = Path().GetPoint(Cell().GetSelectedPathPointIndex());
+        ASSERT_NE(chosen, nullptr) << test.currentFrame;
+        EXPECT_EQ(chosen->GetFrame(), test.expectedFrame) << "at frame " << test.currentFrame;
+    }
 }
 
 TEST_F(MotionToolTest, SuspendAndResumeKeepTheSelectedPoint) {

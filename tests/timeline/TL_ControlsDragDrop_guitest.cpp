@@ -8,6 +8,7 @@
 #include "timeline/TL_DDDragObject.h"
 #include "timeline/TL_LayerKinds.h"
 #include "timeline/TL_LayersControl.h"
+#include "timeline/TL_LayersView.h"
 #include "timeline/TL_Menu.h"
 #include "timeline/TL_TracksControl.h"
 
@@ -248,6 +249,40 @@ TEST(TL_ControlsDragDrop, ADragFromElsewhereOverTheLayersShowsTheMarkerAndDropsW
     fixture.Native().capture = &fixture.layers;
     fixture.layers.OnDragEnter(100, 8, kNone, &fixture.layers);
     EXPECT_FALSE(fixture.layers.IsExternalDrag());
+}
+
+// The layers view hands a drag from elsewhere to its headers, below the label above them: its
+// entry, its moves, its drop and its leaving. Without one, plain moves and releases are not the
+// headers' drop.
+TEST(TL_ControlsDragDrop, TheLayersViewHandsADragFromElsewhereToItsHeaders) {
+    DragDropFixture fixture;
+    TL_LayersView view;
+    auto implementation = std::make_unique<RecordingWindowImplementation>();
+    RecordingWindowImplementation& native = *implementation;
+    view.SetImplementation(std::move(implementation));
+    view.SetLayerList(&fixture.list);
+    view.OnSize();
+    native.dragObject = &fixture.passing;
+    fixture.list.resultFlag = 0;  // a copy
+    const std::int32_t top = view.GetLayersControl().GetY();
+    view.OnMouseMove(100, top + 8, kNone, nullptr);
+    view.OnLeftRelease(100, top + 8, kNone, nullptr);
+    view.OnDragLeave(nullptr);
+    EXPECT_TRUE(fixture.list.calls.empty());
+
+    view.OnDragEnter(100, top + 8, kNone, nullptr);  // onto row 0
+    EXPECT_TRUE(view.GetLayersControl().IsExternalDrag());
+    view.OnMouseMove(100, top + 19 + 2, kNone, nullptr);  // before row 1
+    view.OnLeftRelease(100, top + 19 + 2, kNone, nullptr);
+    EXPECT_EQ(fixture.list.calls, (std::vector<Call>{{0, 1, 0, false}, {1, 0, 0, false}, {1, 0, 0, true}}));
+    EXPECT_FALSE(view.GetLayersControl().IsExternalDrag());
+
+    fixture.list.calls.clear();
+    view.OnDragEnter(100, top + 8, kNone, nullptr);
+    view.OnDragLeave(nullptr);
+    EXPECT_FALSE(view.GetLayersControl().IsExternalDrag());
+    EXPECT_EQ(view.GetLayersControl().GetInsertionRow(), -1);
+    EXPECT_EQ(fixture.list.calls.size(), 1U);  // the entry's question only: no drop
 }
 
 TEST(TL_ControlsDragDrop, ContextMenusComeFromTheListAndItsTextEntriesChangeNothing) {
