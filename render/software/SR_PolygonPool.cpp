@@ -2,8 +2,8 @@
 
 std::unique_ptr<SR_Polygon> SR_PolygonPool::Take(bool reversed, std::unique_ptr<SR_Shader> shader) {
     if (m_spare.empty()) return std::make_unique<SR_Polygon>(reversed, std::move(shader));
-    std::unique_ptr<SR_Polygon> polygon = std::move(m_spare.back());
-    m_spare.pop_back();
+    std::unique_ptr<SR_Polygon> polygon = std::move(m_spare.front());
+    m_spare.pop_front();
     polygon->Reset(reversed, std::move(shader));
     return polygon;
 }

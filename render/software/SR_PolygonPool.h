@@ -3,13 +3,16 @@
 #include "render/software/SR_Shader.h"
 
 #include <cstddef>
+#include <deque>
 #include <memory>
-#include <vector>
 
 // Polygons of past renders kept for the next ones. A polygon taken from the pool is as empty as
 // a new one but keeps the room of its contours and working lists, so a render of thousands of
 // polygons (a frame of a movie export) allocates them once rather than on every frame. One
 // renderer owns its pool; the layers built from its polygons give them back before it goes.
+// Spares come back first given, first taken: a render takes its polygons in the order the last
+// one gave them, so each polygon mostly meets the outline of its last render again, its room fits
+// and its memory lies as it did.
 class SR_PolygonPool {
 public:
     // An empty polygon, as SR_Polygon(reversed, shader) would be.
@@ -24,5 +27,5 @@ public:
     static constexpr std::size_t kMaxSpare = std::size_t{1} << 16;
 
 private:
-    std::vector<std::unique_ptr<SR_Polygon>> m_spare;
+    std::deque<std::unique_ptr<SR_Polygon>> m_spare;
 };
