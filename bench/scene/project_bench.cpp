@@ -22,6 +22,7 @@
 
 #include "tests/support/TestConfig.h"
 
+#include "bench/scene/ProjectBenchSetUp.h"
 #include "bench/support/TimeInTurn.h"
 
 #include <benchmark/benchmark.h>
@@ -42,16 +43,6 @@ namespace {
 constexpr int kLevels = 10;
 constexpr int kFramesPerDrawing = 10;
 constexpr std::size_t kDrawingBytes = 32;  // strokes per drawing
-
-void SetUpOnce() {
-    static const bool done = [] {
-        UT_Config::SetInstance(new TestProductConfig());
-        DB_RegisterPersistenceTypes();
-        AS_RegisterSceneTypes();
-        return true;
-    }();
-    (void)done;
-}
 
 PL_FileSpec SpecOf(const fs::path& path) { return PL_FileSpec(UT_WStringFromCString(path.string())); }
 
@@ -109,7 +100,7 @@ void SaveProjectInto(const fs::path& folder, benchmark::State& state) {
 }
 
 void BM_SaveProject(benchmark::State& state) {
-    SetUpOnce();
+    ProjectBenchSetUpOnce();
     BenchFolder folder;
     int round = 0;
     for (auto _ : state) {
@@ -128,7 +119,7 @@ void BM_SaveProject(benchmark::State& state) {
 BENCHMARK(BM_SaveProject)->ArgName("drawings")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_WriteSameBytesRaw(benchmark::State& state) {
-    SetUpOnce();
+    ProjectBenchSetUpOnce();
     BenchFolder folder;
     SaveProjectInto(folder.path / "model", state);
     const auto files = ReadTree(folder.path / "model");
@@ -165,7 +156,7 @@ void OpenAndLoad(const PL_FileSpec& file, const fs::path& folder, benchmark::Sta
 }
 
 void BM_OpenProject(benchmark::State& state) {
-    SetUpOnce();
+    ProjectBenchSetUpOnce();
     BenchFolder folder;
     SaveProjectInto(folder.path, state);
     const PL_FileSpec file = SpecOf(folder.path / "project.kxp");
@@ -175,7 +166,7 @@ void BM_OpenProject(benchmark::State& state) {
 BENCHMARK(BM_OpenProject)->ArgName("drawings")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadSameBytesRaw(benchmark::State& state) {
-    SetUpOnce();
+    ProjectBenchSetUpOnce();
     BenchFolder folder;
     SaveProjectInto(folder.path, state);
     for (auto _ : state) {
@@ -189,7 +180,7 @@ BENCHMARK(BM_ReadSameBytesRaw)->ArgName("drawings")->Arg(1000)->Arg(10000)->Unit
 // Opening and the raw read of the same files in every iteration, in turn: the counter open/raw
 // is the ratio of their total times, the figure to go by on a busy machine.
 void BM_OpenAndReadRawInTurn(benchmark::State& state) {
-    SetUpOnce();
+    ProjectBenchSetUpOnce();
     BenchFolder folder;
     SaveProjectInto(folder.path, state);
     const PL_FileSpec file = SpecOf(folder.path / "project.kxp");

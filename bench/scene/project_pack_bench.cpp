@@ -20,6 +20,7 @@
 
 #include "tests/support/TestConfig.h"
 
+#include "bench/scene/ProjectBenchSetUp.h"
 #include "bench/support/TimeInTurn.h"
 
 #include <benchmark/benchmark.h>
@@ -41,16 +42,6 @@ namespace {
 
 constexpr int kLevels = 10;
 constexpr std::size_t kStrokesPerDrawing = 64;
-
-void SetUpOnce() {
-    static const bool done = [] {
-        UT_Config::SetInstance(new TestProductConfig());
-        DB_RegisterPersistenceTypes();
-        AS_RegisterSceneTypes();
-        return true;
-    }();
-    (void)done;
-}
 
 struct PackFolder {
     PackFolder() : path(fs::temp_directory_path() / ("pv_pack_bench_" + std::to_string(::getpid()))) {
@@ -101,7 +92,7 @@ std::vector<char> FileBytes(const fs::path& file) {
 
 // Arguments: the deflate level and the number of drawings.
 void BM_PackProjectFolder(benchmark::State& state) {
-    SetUpOnce();
+    ProjectBenchSetUpOnce();
     const int level = static_cast<int>(state.range(0));
     PackFolder folder;
     if (!SaveModelProject(folder.path / "project", static_cast<int>(state.range(1)))) {
