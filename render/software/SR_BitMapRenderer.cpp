@@ -20,7 +20,6 @@
 #include "render/software/SR_ImageLayer.h"
 #include "render/software/SR_PolyLine.h"
 #include "render/software/SR_Polygon.h"
-#include "render/software/SR_PolygonPool.h"
 #include "render/software/SR_ScanlineContext.h"
 #include "render/software/SR_StencilLayer.h"
 
@@ -119,9 +118,8 @@ bool ResolveLine(const GR_GraphicOps& ops, const GR_LineStyle& style, double pix
 
 SR_BitMapRenderer::SR_BitMapRenderer(bool useTextureBudget, bool fragmentsEnabled, bool /*unused1*/,
                                      bool /*unused2*/, bool antialias, bool edgeSpans, bool straightAlpha)
-    : m_polygons(std::make_unique<SR_PolygonPool>()), m_fragmentsEnabled(fragmentsEnabled),
-      m_useTextureBudget(useTextureBudget), m_edgeSpans(edgeSpans), m_antialias(antialias),
-      m_straightAlpha(straightAlpha), m_cache(std::make_unique<SR_TextureCache>()) {}
+    : m_fragmentsEnabled(fragmentsEnabled), m_useTextureBudget(useTextureBudget), m_edgeSpans(edgeSpans),
+      m_antialias(antialias), m_straightAlpha(straightAlpha), m_cache(std::make_unique<SR_TextureCache>()) {}
 
 SR_BitMapRenderer::~SR_BitMapRenderer() {
     // shaders hold texture references: layers go before the textures
@@ -256,7 +254,7 @@ void SR_BitMapRenderer::RenderLayer(GR_GraphicOps& ops, GR_Layer* layer) {
     };
 
     layer->UpdateTopology();
-    auto drawingLayer = std::make_unique<SR_DrawingLayer>(m_polygons.get());
+    auto drawingLayer = std::make_unique<SR_DrawingLayer>();
     std::vector<SR_Polygon::Point> contour;
     auto addContour = [&](SR_Polygon& polygon, const GR_Contour& c) {
         contour.clear();
@@ -285,11 +283,8 @@ void SR_BitMapRenderer::RenderLayer(GR_GraphicOps& ops, GR_Layer* layer) {
         if (fill == nullptr || fill->GetColorId() == GR_Color::NoColorId()) continue;
         std::unique_ptr<SR_Shader> shader = MakeFillShader(ops, *fill, device);
         if (!shader) continue;
-        std::unique_ptr<SR_Polygon> polygon = m_polygons->Take(device.reversed, std::move(shader));
-        if (!addContour(*polygon, *c)) {
-            m_polygons->Give(std::move(polygon));
-            continue;
-        }
+        auto polygon = std::make_unique<SR_Polygon>(device.reversed, std::move(shader));
+        if (!addContour(*polygon, *c)) continue;
         for (const GR_Component* nested : c->GetNestedComponents()) {
             const GR_Contour* outer = nested != nullptr ? nested->GetOuterContour() : nullptr;
             if (outer != nullptr) (void)addContour(*polygon, *outer);
@@ -308,8 +303,7 @@ void SR_BitMapRenderer::RenderLayer(GR_GraphicOps& ops, GR_Layer* layer) {
             SR_DrawingLayer::LineGroup& group =
                 drawingLayer->FindOrAddLineGroup(SR_DrawingLayer::ColorKey(rgba.r, rgba.g, rgba.b, rgba.a));
             group.color = Premultiplied(rgba);
-            auto line = std::make_unique<SR_PolyLine>(halfWidth, nullptr, m_polygons.get());
-            line->ReservePoints(static_cast<std::size_t>(span.count));
+            auto line = std::make_unique<SR_PolyLine>(halfWidth, nullptr);
             for (std::int32_t j = 0; j < span.count; ++j) {
                 const GR_Point2d p = device.Map(m_points[static_cast<std::size_t>(span.first + j)]);
                 line->AddPoint({static_cast<float>(p.x), static_cast<float>(p.y)});
@@ -337,7 +331,7 @@ void SR_BitMapRenderer::RenderBitmap(GR_GraphicOps& ops, BM_KwyBitmap* bitmap) {
     auto shader = std::make_unique<SR_BitMapShader>(toTexture, device.toDrawing, SR_TextureKey{bitmap, 0},
                                                     bitmap->GetPixelMap(), false, m_cache->GetBudget() > 0, *m_cache);
     ApplyColorTransform(ops, *shader);
-    std::unique_ptr<SR_Polygon> polygon = m_polygons->Take(false, std::move(shader));
+    auto polygon = std::make_unique<SR_Polygon>(false, std::move(shader));
     polygon->BeginContour();
     for (const GR_Point2d corner : {GR_Point2d(-halfWidth, -halfHeight), GR_Point2d(-halfWidth, halfHeight),
                                     GR_Point2d(halfWidth, halfHeight), GR_Point2d(halfWidth, -halfHeight)}) {
@@ -345,7 +339,7 @@ void SR_BitMapRenderer::RenderBitmap(GR_GraphicOps& ops, BM_KwyBitmap* bitmap) {
         polygon->AddPoint(static_cast<float>(p.x), static_cast<float>(p.y));
     }
     polygon->EndContour();
-    auto drawingLayer = std::make_unique<SR_DrawingLayer>(m_polygons.get());
+    auto drawingLayer = std::make_unique<SR_DrawingLayer>();
     drawingLayer->AddFill(std::move(polygon));
     m_stack.back()->AddLayer(std::move(drawingLayer));
 }

@@ -14,7 +14,6 @@
 
 class GR_Color;
 class SR_BitMapCanvas;
-class SR_PolygonPool;
 class SR_ScreenImage;
 class SR_Shader;
 
@@ -88,9 +87,6 @@ private:
                                                             const DeviceMatrix& device);
     static void ApplyColorTransform(const GR_GraphicOps& ops, SR_Shader& shader);
 
-    // The polygons of past renders, for the layers of the next (declared before the stack: the
-    // layers give their polygons back as they go).
-    std::unique_ptr<SR_PolygonPool> m_polygons;
     std::vector<std::unique_ptr<SR_LayerContainer>> m_stack;
     bool m_fragmentsEnabled = false;
     bool m_useTextureBudget = false;

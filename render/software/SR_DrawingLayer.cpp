@@ -1,7 +1,6 @@
 #include "render/software/SR_DrawingLayer.h"
 
 #include "render/software/SR_BitMapCanvas.h"
-#include "render/software/SR_PolygonPool.h"
 #include "render/software/SR_RowMask.h"
 #include "render/software/SR_ScanlineContext.h"
 #include "render/software/detail/aliasedCoverage.h"
@@ -16,11 +15,6 @@ std::uint32_t SR_DrawingLayer::ColorKey(std::uint8_t red, std::uint8_t green, st
                                         std::uint8_t alpha) noexcept {
     return static_cast<std::uint32_t>(red) | (static_cast<std::uint32_t>(green) << 8) |
            (static_cast<std::uint32_t>(blue) << 16) | (static_cast<std::uint32_t>(alpha) << 24);
-}
-
-SR_DrawingLayer::~SR_DrawingLayer() {
-    if (!m_pool) return;
-    for (auto& fill : m_fills) m_pool->Give(std::move(fill));
 }
 
 void SR_DrawingLayer::AddFill(std::unique_ptr<SR_Polygon> fill) {

@@ -10,20 +10,12 @@
 #include <memory>
 #include <vector>
 
-class SR_PolygonPool;
-
 // One drawing layer or bitmap of a software render: its filled polygons (the first in front)
 // and its lines grouped by colour. Lines are always in front of the fills; of two line groups
 // the one with the smaller colour key is in front, and the lines of one group never cover
-// each other, so a translucent line shows one even tone where it crosses itself. Given a pool
-// (which must outlive the layer), the layer gives its fills back to it when it goes.
+// each other, so a translucent line shows one even tone where it crosses itself.
 class SR_DrawingLayer : public SR_Layer {
 public:
-    explicit SR_DrawingLayer(SR_PolygonPool* pool = nullptr) : m_pool(pool) {}
-    SR_DrawingLayer(const SR_DrawingLayer&) = delete;
-    SR_DrawingLayer& operator=(const SR_DrawingLayer&) = delete;
-    ~SR_DrawingLayer() override;
-
     // The lines of one colour: their premultiplied colour and the rows they touch.
     struct LineGroup {
         std::vector<std::unique_ptr<SR_PolyLine>> lines;
@@ -55,5 +47,4 @@ private:
     std::int32_t m_minRow = std::numeric_limits<std::int32_t>::max();
     std::int32_t m_maxRow = std::numeric_limits<std::int32_t>::min();
     std::map<std::uint32_t, LineGroup> m_lineGroups;
-    SR_PolygonPool* m_pool = nullptr;  // not ours
 };

@@ -26,11 +26,6 @@ public:
     [[nodiscard]] std::int32_t GetMaxRow() const noexcept { return m_maxRow; }
 
 protected:
-    // Back to no rows, as before any point was added.
-    void ClearRows() noexcept {
-        m_minRow = std::numeric_limits<std::int32_t>::max();
-        m_maxRow = std::numeric_limits<std::int32_t>::min();
-    }
     void WidenRows(std::int32_t row) noexcept {
         if (row < m_minRow) m_minRow = row;
         if (row > m_maxRow) m_maxRow = row;

@@ -3,7 +3,6 @@
 // turn rounded by an arc. Overlapping segment polygons are united in coverage, never painted twice.
 #include "render/software/SR_PolyLine.h"
 
-#include "render/software/SR_PolygonPool.h"
 #include "render/software/SR_RowMask.h"
 
 #include <cmath>
@@ -57,24 +56,8 @@ void SR_ArcStepper::AddArc(SR_Polygon& polygon, Point centre, Point a, Point b) 
     }
 }
 
-SR_PolyLine::SR_PolyLine(float halfWidth, std::unique_ptr<SR_Shader> shader, SR_PolygonPool* pool)
-    : SR_ShadedObject(std::move(shader)), m_halfWidth(halfWidth), m_pool(pool) {}
-
-SR_PolyLine::~SR_PolyLine() { ReleasePolygons(); }
-
-std::unique_ptr<SR_Polygon> SR_PolyLine::TakePolygon() {
-    if (m_pool) return m_pool->Take(false, nullptr);
-    return std::make_unique<SR_Polygon>(false, nullptr);
-}
-
-void SR_PolyLine::GivePolygon(std::unique_ptr<SR_Polygon> polygon) {
-    if (m_pool) m_pool->Give(std::move(polygon));
-}
-
-void SR_PolyLine::ReleasePolygons() {
-    for (auto& polygon : m_polygons) GivePolygon(std::move(polygon));
-    m_polygons.clear();
-}
+SR_PolyLine::SR_PolyLine(float halfWidth, std::unique_ptr<SR_Shader> shader)
+    : SR_ShadedObject(std::move(shader)), m_halfWidth(halfWidth) {}
 
 void SR_PolyLine::AddPoint(Point point) {
     WidenRowsAt(point.y - m_halfWidth);
@@ -109,7 +92,7 @@ bool SR_PolyLine::IsSegmentVisible(Point p, Point q, float height, float width) 
 }
 
 bool SR_PolyLine::Prepare(std::int32_t height, std::int32_t width, const SR_RenderOptions& options) {
-    ReleasePolygons();
+    m_polygons.clear();
     if (m_minRow > m_maxRow || m_minRow >= height || m_maxRow < 0) return false;
     const SR_ArcStepper arc(m_halfWidth);
     const float w = m_halfWidth;
@@ -119,7 +102,7 @@ bool SR_PolyLine::Prepare(std::int32_t height, std::int32_t width, const SR_Rend
         const Point p1 = m_points[k + 1];
         if (!IsSegmentVisible(p0, p1, static_cast<float>(height), static_cast<float>(width))) continue;
         const Point l = Side(p0, p1, w);
-        std::unique_ptr<SR_Polygon> polygon = TakePolygon();
+        auto polygon = std::make_unique<SR_Polygon>(false, nullptr);
         polygon->BeginContour();
         if (k == 0) arc.AddArc(*polygon, p0, l, Neg(l));
         const Point a = Sub(p0, l);
@@ -149,12 +132,11 @@ bool SR_PolyLine::Prepare(std::int32_t height, std::int32_t width, const SR_Rend
         polygon->AddPoint(d.x, d.y);
         polygon->EndContour();
         if (polygon->Prepare(height, width, options)) m_polygons.push_back(std::move(polygon));
-        else GivePolygon(std::move(polygon));
     }
     return !m_polygons.empty();
 }
 
-void SR_PolyLine::ReleasePrepared() { ReleasePolygons(); }
+void SR_PolyLine::ReleasePrepared() { m_polygons.clear(); }
 
 void SR_PolyLine::RenderRowCoverage(SR_ScanlineContext& context, SR_RowMask& target) {
     const std::int32_t row = target.GetRow();

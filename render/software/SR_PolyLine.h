@@ -5,8 +5,6 @@
 #include <memory>
 #include <vector>
 
-class SR_PolygonPool;
-
 // Steps round an arc of radius r in n equal angles of pi / (n + 1), n = trunc(r); a radius
 // below 1 gets one quarter turn.
 struct SR_ArcStepper {
@@ -24,16 +22,9 @@ struct SR_ArcStepper {
 
 // A stroked line of a given half width in device pixels, drawn as the union of one polygon per
 // visible segment with round caps and joins. Painted with the colour of the group that holds it.
-// The segments' polygons come from the pool when given one (it must outlive the line) and go back to it.
 class SR_PolyLine : public SR_ShadedObject {
 public:
-    SR_PolyLine(float halfWidth, std::unique_ptr<SR_Shader> shader, SR_PolygonPool* pool = nullptr);
-    SR_PolyLine(const SR_PolyLine&) = delete;
-    SR_PolyLine& operator=(const SR_PolyLine&) = delete;
-    ~SR_PolyLine() override;
-
-    // Room for `count` points in all.
-    void ReservePoints(std::size_t count) { m_points.reserve(count); }
+    SR_PolyLine(float halfWidth, std::unique_ptr<SR_Shader> shader);
 
     void AddPoint(SR_Polygon::Point point);
 
@@ -47,12 +38,8 @@ public:
 
 private:
     [[nodiscard]] bool IsSegmentVisible(SR_Polygon::Point p, SR_Polygon::Point q, float height, float width) const;
-    [[nodiscard]] std::unique_ptr<SR_Polygon> TakePolygon();
-    void GivePolygon(std::unique_ptr<SR_Polygon> polygon);
-    void ReleasePolygons();
 
     std::vector<SR_Polygon::Point> m_points;
     float m_halfWidth = 0.0f;
     std::vector<std::unique_ptr<SR_Polygon>> m_polygons;
-    SR_PolygonPool* m_pool = nullptr;  // not ours; nullptr: the polygons are made and freed here
 };

@@ -59,48 +59,10 @@ inline void InsertCrossing(float* d, std::size_t& n, float x) {
 SR_Polygon::SR_Polygon(bool reversed, std::unique_ptr<SR_Shader> shader)
     : SR_ShadedObject(std::move(shader)), m_reversed(reversed) {}
 
-void SR_Polygon::Reset(bool reversed, std::unique_ptr<SR_Shader> shader) {
-    ReleasePrepared();
-    SetShader(std::move(shader));
-    ClearRows();
-    m_reversed = reversed;
-    for (auto& contour : m_contours) {
-        contour.clear();
-        m_spareContours.push_back(std::move(contour));
-    }
-    m_contours.clear();
-    m_activeRow = 0;
-    m_activeEnd = 0;
-    m_lastRow = -1;
-    m_nextEdgeFirst = 0;
-    m_activeFirst = 0;
-    m_activeLast = -1;
-    m_activePixelsWidth = -1;
-    m_nextEdge = 0;
-    m_builtRow = 0;
-    m_edgeSpans = false;
-    m_firstRow = 0;
-    m_width = 0.0f;
-    m_activeReach = {0.0f, -1.0f};
-    m_rowReach = {0.0f, -1.0f};
-    m_edges.clear();
-    m_sortedEdgeRows.clear();
-    m_rowStarts.clear();
-}
-
-void SR_Polygon::AppendContour() {
-    if (m_spareContours.empty()) {
-        m_contours.emplace_back().reserve(kPolygonContourReserve);
-        return;
-    }
-    m_contours.push_back(std::move(m_spareContours.back()));
-    m_spareContours.pop_back();
-}
-
-void SR_Polygon::BeginContour() { AppendContour(); }
+void SR_Polygon::BeginContour() { m_contours.emplace_back().reserve(kPolygonContourReserve); }
 
 void SR_Polygon::AddPoint(float x, float y) {
-    if (m_contours.empty()) AppendContour();
+    if (m_contours.empty()) m_contours.emplace_back();
     WidenRowsAt(y);
     m_contours.back().push_back({x, y});
 }

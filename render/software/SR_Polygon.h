@@ -26,10 +26,6 @@ public:
 
     SR_Polygon(bool reversed, std::unique_ptr<SR_Shader> shader);
 
-    // Empty again, as SR_Polygon(reversed, shader) is, keeping the room of the contours and of
-    // the working lists for the next outline (SR_PolygonPool).
-    void Reset(bool reversed, std::unique_ptr<SR_Shader> shader);
-
     void BeginContour();
     void AddPoint(float x, float y);
     // Drops a repeated first point at the end; drops a contour of fewer than three points.
@@ -75,8 +71,6 @@ private:
         float hi;
     };
 
-    // A new empty contour at the end, with the room of a spare one when there is one.
-    void AppendContour();
     void AddEdge(Point s, Point e, std::int32_t first, std::int32_t last, std::int32_t width, bool edgeSpans);
     // Starts the row passes over the sorted edges; true.
     bool FinishPrepare();
@@ -136,7 +130,5 @@ private:
     RowExtent m_rowReach{0.0f, -1.0f};
     mutable std::optional<SR_ScanlineTable> m_table;
     std::vector<std::vector<Point>> m_contours;
-    // Emptied contours of earlier outlines (Reset), kept for their room.
-    std::vector<std::vector<Point>> m_spareContours;
     bool m_reversed = false;
 };

@@ -11,9 +11,6 @@ public:
 
     [[nodiscard]] SR_Shader* GetShader() const noexcept { return m_shader.get(); }
 
-protected:
-    void SetShader(std::unique_ptr<SR_Shader> shader) noexcept { m_shader = std::move(shader); }
-
 private:
     std::unique_ptr<SR_Shader> m_shader;
 };
