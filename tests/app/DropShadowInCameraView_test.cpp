@@ -23,6 +23,7 @@
 #include "scene/FX_DropShadow.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QCursor>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -103,9 +104,15 @@ TEST_F(DropShadowInTheCameraView, TheAxisHandleDragStretchesTheShadowAndThePanel
     ASSERT_TRUE(canvas->rect().contains(handle + QPoint(60, 0))) << handle.x() << ", " << canvas->width();
     const std::size_t steps = history->GetUndoCount();
     canvas->setFocus();
-    QTest::mouseMove(canvas, handle);
+    // The display's own pointer goes along with the synthetic events: a view that redraws while
+    // the drag runs may take the pointer's position from the display.
+    const auto moveTo = [canvas](QPoint at) {
+        QCursor::setPos(canvas->mapToGlobal(at));
+        QTest::mouseMove(canvas, at);
+    };
+    moveTo(handle);
     QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, handle);
-    for (int step = 1; step <= 3; ++step) QTest::mouseMove(canvas, handle + QPoint(20 * step, 0));
+    for (int step = 1; step <= 3; ++step) moveTo(handle + QPoint(20 * step, 0));
     KeepWidgetPicture(window, QStringLiteral("drop-shadow-2-dragging.png"), 100);
     QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, handle + QPoint(60, 0));
     QApplication::processEvents();
