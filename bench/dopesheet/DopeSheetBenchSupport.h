@@ -6,6 +6,8 @@
 #include <QtCore/QEvent>
 #include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
+
+#include "bench/support/BenchApplication.h"
 #include <QtWidgets/QWidget>
 
 #include <cstdlib>
@@ -35,15 +37,7 @@ protected:
     }
 };
 
-inline QApplication& DopeSheetBenchApplication() {
-    static int argc = 1;
-    static char name[] = "bench_dopesheet";
-    static char* argv[] = {name, nullptr};
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
+inline QApplication& DopeSheetBenchApplication() { return BenchApplication(); }
 
 inline void DopeSheetBenchSetUp() {
     static const bool registered =

@@ -19,6 +19,8 @@
 #include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
 
+#include "bench/support/BenchApplication.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -36,15 +38,6 @@ constexpr std::int32_t kFrameRate = 24;
 constexpr std::int32_t kGapFrames = 6;   // free frames between clips
 constexpr int kScrollerWidth = 1200;
 
-QApplication& BenchApplication() {
-    static int argc = 1;
-    static char name[] = "bench_sound";
-    static char* argv[] = {name, nullptr};
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr)
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
 
 // One clip on the strip: its span filled, its wave form over it; kept in the picture, so a
 // partial pass leaves it alone.
