@@ -323,21 +323,29 @@ def body(w):
         log(f"    the triangle at {start}, pressed at {press}")
         w.drag([press, (press[0] + MOVE[0] // 3, press[1] + MOVE[1] // 3), (press[0] + MOVE[0], press[1] + MOVE[1])])
 
+        seen = {}
+
         def moved_by(by):
             box = ink_box(w.wait_screen_still(camera, "the Camera view to settle"), (camera.x, camera.y))
+            seen["box"] = box
             # The box's middle: a thin line's tip may fall either side of the ink's threshold.
             return box is not None and abs(box[0] + box[2] - start[0] - start[2] - 2 * by[0]) <= 2 * MOVE_SLACK and \
                 abs(box[1] + box[3] - start[1] - start[3] - 2 * by[1]) <= 2 * MOVE_SLACK
 
-        w.wait_until(lambda: moved_by(MOVE), f"the triangle to move by {MOVE}")
+        def where_seen():
+            tool = w.find("check box", "Motion Tool")
+            return f"the triangle last seen at {seen.get('box')}, from {start}; the Motion Tool " + \
+                ("checked" if tool.checked else "not checked")
+
+        w.wait_until(lambda: moved_by(MOVE), f"the triangle to move by {MOVE}", describe=where_seen)
 
     with w.step("Edit › Undo takes the move back in one step, Redo moves it again"):
         undo = undo_text(w, menus)
         log(f"    Edit's first item: {undo}")
         w.menu("Edit", undo)
-        w.wait_until(lambda: moved_by((0, 0)), "the triangle back where it was")
+        w.wait_until(lambda: moved_by((0, 0)), "the triangle back where it was", describe=where_seen)
         w.menu("Edit", "Redo" + undo[len("Undo"):])
-        w.wait_until(lambda: moved_by(MOVE), "the triangle moved again")
+        w.wait_until(lambda: moved_by(MOVE), "the triangle moved again", describe=where_seen)
 
     # ---- 6. The exposure's end dragged in the timeline.
 

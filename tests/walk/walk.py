@@ -33,6 +33,8 @@ POLL = 0.05
 # How long a condition may take before the step fails: long enough for a sanitizer build on a
 # loaded two-core machine, and still an end to a walk that would otherwise hang.
 PATIENCE = 120.0
+# Lines of the program's stderr that a failed step prints with its reason.
+STDERR_TAIL_LINES = 30
 # The time between two reports of a moving mouse (the pace of a drag's moves, not a wait).
 HAND_MOVE_INTERVAL = 0.008
 
@@ -332,9 +334,10 @@ class Walk:
 
     # ---- Waiting.
 
-    def wait_until(self, condition, what, patience=PATIENCE, program_may_end=False):
+    def wait_until(self, condition, what, patience=PATIENCE, program_may_end=False, describe=None):
         """Polls the condition until it gives a true value, which is returned. Fails after the
-        patience, naming what was waited for, and at once when the program ends unless it may."""
+        patience, naming what was waited for (and what describe() says was seen last), and at
+        once when the program ends unless it may."""
         deadline = time.monotonic() + patience
         last_error = None
         while True:
@@ -350,6 +353,9 @@ class Walk:
                 last_error = error
             if time.monotonic() > deadline:
                 detail = f" (last error: {last_error})" if last_error else ""
+                if describe is not None:
+                    with contextlib.suppress(Exception):
+                        detail += f"; {describe()}"
                 raise WalkFailed(f"waited {patience:.0f} s for {what}{detail}")
             time.sleep(POLL)
             self._take_events()
@@ -409,7 +415,15 @@ class Walk:
         except BaseException as error:
             with contextlib.suppress(Exception):
                 self.screenshot(f"{self.step_number:02d}-{slug}-FAILED")
-            raise WalkFailed(f"step {self.step_number} \"{title}\" failed: {error}") from error
+            # What the program said last goes into the test's output: a run on another machine
+            # leaves only that output behind.
+            said = ""
+            with contextlib.suppress(Exception):
+                if self.program is not None:
+                    tail = self.program.stderr().splitlines()[-STDERR_TAIL_LINES:]
+                    if tail:
+                        said = "\n    the program's last words on stderr:\n" + "\n".join("      " + t for t in tail)
+            raise WalkFailed(f"step {self.step_number} \"{title}\" failed: {error}{said}") from error
         took = time.monotonic() - started
         with contextlib.suppress(Exception):
             self.screenshot(f"{self.step_number:02d}-{slug}")
