@@ -120,6 +120,13 @@ CM_BaseColorObj* CUI_ColorListBox::FindRowColor(int row, UT_UniqueId& version) c
     return found.color;
 }
 
+bool CUI_ColorListBox::ShowsEntriesOf(const CM_Palette& palette) const {
+    if (m_paletteId != palette.GetId() || m_colorIds.size() != palette.GetColorCount()) return false;
+    for (std::size_t i = 0; i < m_colorIds.size(); ++i)
+        if (palette.GetColor(i)->GetId() != m_colorIds[i]) return false;
+    return true;
+}
+
 void CUI_ColorListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     if (m_showNames && event->position().x() >= ColorListBoxItem::kGridWidth) {
         BeginRename();
