@@ -23,6 +23,7 @@
 #include "panels/CUI_ColorPickerCtrl.h"
 #include "panels/CUI_ColorPickerQt.h"
 #include "panels/palette/CUI_ColorDlg.h"
+#include "panels/penstyle/CPenStyleEditorView.h"
 #include "scene/CAnimationSetObj.h"
 
 #include "platform/UT_CommandHistory.h"
@@ -41,6 +42,19 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -162,6 +176,34 @@ TEST_F(ColorPanelInMainWindow, AClickedSwatchIsTheCurrentColourThatEditCurrentCo
     EXPECT_NE(penColor(), swatch);
     wq.OnEditCurrentColor();
     EXPECT_EQ(potDialogs, 1) << "the pot just clicked is the current colour";
+}
+
+// The brush preview draws the pen in its colour: each edit of that colour in the floating picker
+// draws it again, though the pen itself does not change.
+TEST_F(ColorPanelInMainWindow, AnEditOfThePensColourInThePickerRedrawsTheBrushPreview) {
+    CUI_ColorDlg* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    JyxMainWindow* window = application->GetMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* preview = window->findChild<CPenStyleEditorView*>(QStringLiteral("brushSizeIndicatorView"));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible() && panel->isVisible(); }, 2000));
+    panel->GetColorList()->setCurrentRow(1);
+    panel->OnShowColorPicker();
+    auto* picker = dynamic_cast<CUI_ColorPickerQt*>(CUI_ColorPickerCtrl::Instance().GetPicker());
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
+    QApplication::processEvents();
+    const PaintCounter painted(preview);
+    for (const CM_ColorRGBA picked : {CM_ColorRGBA{255, 0, 255, 255}, CM_ColorRGBA{20, 200, 120, 255}}) {
+        SCOPED_TRACE(picked.r);
+        const int before = painted.count;
+        picker->OnColorChange(picked);
+        EXPECT_EQ(CPenStyleEditorView::PenColor(),
+                  picked.r | (picked.g << 8) | (picked.b << 16) | (std::uint32_t{picked.a} << 24));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return painted.count > before; }, 2000));
+    }
+    picker->hide();
 }
 
 TEST_F(ColorPanelInMainWindow, EndToEndAddEditExportAndImportThroughTheDockedTab) {
