@@ -158,6 +158,27 @@ TEST_F(ColorPanelTest, AttachingShowsTheFirstPaletteWithItsFirstEntryAsThePenCol
     EXPECT_EQ(skin->GetColorCount(), 2u);
 }
 
+// The buttons show icons and the grid bare swatches: what a screen reader says of them and a
+// swatch's tool tip are their names, a swatch's name its entry's, read afresh after a rename.
+TEST_F(ColorPanelTest, TheButtonsAndSwatchesAreNamedAndASwatchsTipIsItsColoursName) {
+    ASSERT_NE(panel.data(), nullptr);
+    EXPECT_EQ(panel->GetAddColorButton()->accessibleName(), QStringLiteral("Add Colour"));
+    EXPECT_EQ(panel->GetRemoveColorButton()->accessibleName(), QStringLiteral("Remove Colour"));
+    auto* picker = panel->findChild<QAbstractButton*>(QStringLiteral("showColorPickerButton"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->accessibleName(), QStringLiteral("Edit Colour"));
+    EXPECT_FALSE(panel->GetAddColorButton()->toolTip().isEmpty());
+    CUI_ColorListBox* rows = panel->GetColorList();
+    ASSERT_EQ(rows->count(), 2);
+    for (const int row : {0, 1}) {
+        const QString name = UT_QStringFromWString(skin->GetColor(static_cast<std::size_t>(row))->GetName());
+        EXPECT_EQ(rows->item(row)->data(Qt::AccessibleTextRole).toString(), name);
+        EXPECT_EQ(rows->item(row)->data(Qt::ToolTipRole).toString(), name);
+    }
+    green->SetName(u"leaf");
+    EXPECT_EQ(rows->item(1)->data(Qt::ToolTipRole).toString(), QStringLiteral("leaf"));
+}
+
 TEST_F(ColorPanelTest, AddingCopiesAGradientInEveryStyleAndNumbersNamesAcrossPalettes) {
     skin->DuplicateFlavour(u"Night");
     const UT_UniqueId day = skin->GetFlavours()[0].version;
