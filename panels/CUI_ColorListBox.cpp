@@ -27,6 +27,19 @@ constexpr int kEditorRight = 1;
 
 UT_String label(const char* key) { return UT_GetLocalizedString(key, kStringTable); }
 
+// A row of the list. The grid paints bare swatches, so the entry's name, asked for afresh each
+// time, is the row's tool tip and the name assistive tools read.
+class Row : public QListWidgetItem {
+public:
+    [[nodiscard]] QVariant data(int role) const override {
+        if (role != Qt::ToolTipRole && role != Qt::AccessibleTextRole) return QListWidgetItem::data(role);
+        const auto* list = static_cast<const CUI_ColorListBox*>(listWidget());
+        UT_UniqueId version;
+        const CM_BaseColorObj* entry = list != nullptr ? list->FindRowColor(list->row(this), version) : nullptr;
+        return entry != nullptr ? QVariant(UT_QStringFromWString(entry->GetName())) : QVariant();
+    }
+};
+
 }  // namespace color_list_box
 
 CUI_ColorListBox::CUI_ColorListBox(QWidget* parent, const QString& name) : UI_DragListBox(parent, name) {
@@ -90,7 +103,7 @@ void CUI_ColorListBox::Clear() {
 
 int CUI_ColorListBox::AppendColor(const CM_BaseColorObj& entry) {
     m_colorIds.push_back(entry.GetId());
-    addItem(new QListWidgetItem());  // the list owns its items
+    addItem(new color_list_box::Row());  // the list owns its items
     return count() - 1;
 }
 
@@ -105,6 +118,13 @@ CM_BaseColorObj* CUI_ColorListBox::FindRowColor(int row, UT_UniqueId& version) c
     const CM_FoundColor found = m_paletteList->FindPaletteColor(m_scene, m_colorIds[static_cast<std::size_t>(row)]);
     version = found.version;
     return found.color;
+}
+
+bool CUI_ColorListBox::ShowsEntriesOf(const CM_Palette& palette) const {
+    if (m_paletteId != palette.GetId() || m_colorIds.size() != palette.GetColorCount()) return false;
+    for (std::size_t i = 0; i < m_colorIds.size(); ++i)
+        if (palette.GetColor(i)->GetId() != m_colorIds[i]) return false;
+    return true;
 }
 
 void CUI_ColorListBox::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -42,6 +42,9 @@ public:
     [[nodiscard]] CM_PaletteList* GetPaletteList() const noexcept { return m_paletteList; }
     // The entry of the row and the version the scene shows; null for a row without one.
     [[nodiscard]] CM_BaseColorObj* FindRowColor(int row, UT_UniqueId& version) const;
+    // Whether the rows are the palette's entries in its order: an entry added to the palette
+    // without a notification (a colour pot's new colour) leaves the list behind until a refill.
+    [[nodiscard]] bool ShowsEntriesOf(const CM_Palette& palette) const;
 
     // Opens the name editor over the current row's name.
     void BeginRename();

@@ -73,7 +73,10 @@ void CUI_ColorPickerQt::BuildWindow() {
     grid->addWidget(new QLabel(localizedPicker("IDS_CUI_COLOR_PICKER_COLOR"), this), 0, 0, Qt::AlignLeft);
     grid->addWidget(m_wheel, 1, 0);
     grid->addWidget(m_memory, 2, 0);
-    grid->addWidget(new QLabel(localizedPicker("IDS_CUI_COLOR_PICKER_NAME"), this), 0, 1, Qt::AlignRight);
+    auto* nameLabel = new QLabel(localizedPicker("IDS_CUI_COLOR_PICKER_NAME"), this);
+    // The label sits outside the name row, where no buddy reaches: it names the field itself.
+    m_nameRow->GetNameEdit()->setAccessibleName(nameLabel->text());
+    grid->addWidget(nameLabel, 0, 1, Qt::AlignRight);
     auto* side = new QVBoxLayout;
     side->addSpacing(kRowSpacing);
     side->addWidget(m_nameRow);

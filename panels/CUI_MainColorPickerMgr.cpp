@@ -105,6 +105,7 @@ void CUI_MainColorPickerMgr::ApplySelectedColor() {
     if (m_host != nullptr) m_host->SetPenColorFromRgb(m_lastApplied);
     const CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle();
     m_appliedColorId = pen != nullptr ? pen->GetLineColorId() : UT_UniqueId();
+    m_followedColorId = m_appliedColorId;
 }
 
 bool CUI_MainColorPickerMgr::GivesPenColor() const {
@@ -130,8 +131,14 @@ bool CUI_MainColorPickerMgr::GetPenRgb(std::uint32_t& rgb) const {
 }
 
 void CUI_MainColorPickerMgr::OnPenStyleChanged(const OB_PenStyleUpdateData& /*data*/) {
+    const CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle();
+    const UT_UniqueId penColorId = pen != nullptr ? pen->GetLineColorId() : UT_UniqueId();
+    // A new value of the entry the pen draws already (a swatch edited in the colour picker,
+    // that edit undone or redone) is the entry's own change: no pot is chosen or recoloured.
+    const bool sameEntry = !penColorId.IsZero() && penColorId == m_followedColorId;
+    m_followedColorId = penColorId;
     std::uint32_t rgb = 0;
-    if (!GetPenRgb(rgb) || rgb == m_lastApplied) return;
+    if (sameEntry || !GetPenRgb(rgb) || rgb == m_lastApplied) return;
     // The pots only show the pen's new colour. Applying a pot would give the pen the first
     // palette colour of that RGB in place of the entry chosen (a swatch added as a copy of
     // the current colour has the RGB of the colour it copies).

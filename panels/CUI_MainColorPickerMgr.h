@@ -20,9 +20,10 @@ class QByteArray;
 // Ties the colour pots of one main-window layout to the pen: exactly one pot is selected, and a
 // click on a pot makes its colour the pen colour; a pen colour chosen elsewhere (a swatch, the
 // dropper) selects the pot of that RGB or recolours the selected pot, and the pen keeps the
-// colour it was given; a double-click edits the selected pot in the colour dialog as one undo
-// step. Reads and writes the pots as the project's "colors.xml". A child of the layout's
-// "colorFrame", so it goes with the layout; the pots belong to the layout as well.
+// colour it was given; a new value of the entry the pen draws already leaves the pots as they
+// are; a double-click edits the selected pot in the colour dialog as one undo step. Reads and
+// writes the pots as the project's "colors.xml". A child of the layout's "colorFrame", so it
+// goes with the layout; the pots belong to the layout as well.
 class CUI_MainColorPickerMgr : public QObject, public GR_PenStyleObserverInterface {
     Q_OBJECT
 
@@ -87,6 +88,7 @@ private:
     QPointer<CUI_FavoriteColor> m_selected;
     std::uint32_t m_lastApplied = 0;  // byte 0 red, 1 green, 2 blue
     UT_UniqueId m_appliedColorId;     // the pen's colour after the selected pot was applied
+    UT_UniqueId m_followedColorId;    // the pen's colour the pots last saw
     CUI_MainColorPickerHost* m_host = nullptr;  // the application's
     ColorDialog m_dialog;
     bool m_observing = false;

@@ -87,7 +87,9 @@ void CUI_PickerEditDlgQt::BuildLayout() {
         const int column = channel < 3 ? 0 : 3;  // RGB on the left, HSV on the right
         auto* button = new QRadioButton(this);
         m_channels->addButton(button, channel);
-        grid->addWidget(new QLabel(localized(kFields[static_cast<std::size_t>(channel)].label), this), row, column);
+        auto* label = new QLabel(localized(kFields[static_cast<std::size_t>(channel)].label), this);
+        label->setBuddy(m_fields[static_cast<std::size_t>(channel)]);  // names the field for assistive tools
+        grid->addWidget(label, row, column);
         grid->addWidget(button, row, column + 1);
         grid->addWidget(m_fields[static_cast<std::size_t>(channel)], row, column + 2);
     }
@@ -99,7 +101,9 @@ void CUI_PickerEditDlgQt::BuildLayout() {
     box->addWidget(line);
     box->addSpacing(kGap);
     auto* alphaRow = new QHBoxLayout;
-    alphaRow->addWidget(new QLabel(localized(kFields.back().label), this));
+    auto* alphaLabel = new QLabel(localized(kFields.back().label), this);
+    alphaLabel->setBuddy(GetField(Field::Alpha));
+    alphaRow->addWidget(alphaLabel);
     alphaRow->addWidget(GetField(Field::Alpha));
     alphaRow->addWidget(m_alphaSlider);
     box->addLayout(alphaRow);

@@ -279,8 +279,8 @@ void CUI_ColorDlg::SelectCurrentColor(bool raise) {
 void CUI_ColorDlg::RefreshColorList() {
     if (m_colorList == nullptr) return;
     m_colorList->SetSceneNumber(GetSceneNumber());
-    if (GetCurrentPalette() != nullptr) {
-        if (m_currentPaletteId != m_shownPaletteId) {
+    if (const CM_Palette* palette = GetCurrentPalette(); palette != nullptr) {
+        if (m_currentPaletteId != m_shownPaletteId || !m_colorList->ShowsEntriesOf(*palette)) {
             const bool blocked = m_colorList->blockSignals(true);
             m_colorList->Fill(m_paletteList, m_currentPaletteId);
             m_colorList->blockSignals(blocked);
@@ -492,10 +492,10 @@ void CUI_ColorDlg::RemoveEntryOnUndo(const CM_PaletteListData& data) {
 
 void CUI_ColorDlg::OnSelChange() {
     if (m_colorList == nullptr) return;
-    const int row = m_colorList->currentRow();
-    const CM_Palette* palette = GetCurrentPalette();
-    if (row >= 0 && palette != nullptr && static_cast<std::size_t>(row) < palette->GetColorCount())
-        m_currentColorId = palette->GetColor(static_cast<std::size_t>(row))->GetId();
+    // The row's own entry: a row is a palette position only while the list is in step.
+    UT_UniqueId version;
+    if (const CM_BaseColorObj* entry = m_colorList->FindRowColor(m_colorList->currentRow(), version))
+        m_currentColorId = entry->GetId();
     SelectCurrentColor(true);
     ShowCurrentColorInPicker();
     SetPenStyleColor(true);
@@ -534,6 +534,7 @@ void CUI_ColorDlg::AppendNewEntry(CM_Palette& palette, std::unique_ptr<CM_BaseCo
     const CM_BaseColorObj& appended = *entry;
     palette.AppendColor(std::move(entry));
     m_colorList->AppendColor(appended);
+    RefreshColorList();  // refills a list left behind by entries added without a notification
     SelectCurrentColor(true);
     Record(std::make_unique<CUI_RemoveColorCommand>(m_paletteList, m_currentPaletteId, m_currentColorId,
                                                     GetSceneNumber(), penColorId),

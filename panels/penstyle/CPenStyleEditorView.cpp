@@ -1,6 +1,7 @@
 #include "panels/penstyle/CPenStyleEditorView.h"
 
 #include "color/CM_Color.h"
+#include "color/CM_ColorEditorObservable.h"
 #include "color/CM_PaletteList.h"
 #include "gui/GUT_PenPreviewPainter.h"
 #include "scene/CAnimationSetObj.h"
@@ -22,9 +23,15 @@ CPenStyleEditorView::ProjectSource& PenViewProjectSource() {
 CPenStyleEditorView::CPenStyleEditorView(QWidget* parent, const QString& name) : QWidget(parent) {
     setObjectName(name);
     GR_PenStyleObservable::Instance().AddObserver(this);
+    CM_ColorEditorObservable::Instance().AddObserver(this);
 }
 
-CPenStyleEditorView::~CPenStyleEditorView() { GR_PenStyleObservable::Instance().RemoveObserver(this); }
+CPenStyleEditorView::~CPenStyleEditorView() {
+    CM_ColorEditorObservable::Instance().RemoveObserver(this);
+    GR_PenStyleObservable::Instance().RemoveObserver(this);
+}
+
+void CPenStyleEditorView::Update(const CM_ColorUpdateData& /*data*/) { update(); }
 
 void CPenStyleEditorView::SetProjectSource(ProjectSource source) { PenViewProjectSource() = std::move(source); }
 

@@ -23,6 +23,7 @@
 #include "panels/CUI_ColorPickerCtrl.h"
 #include "panels/CUI_ColorPickerQt.h"
 #include "panels/palette/CUI_ColorDlg.h"
+#include "panels/penstyle/CPenStyleEditorView.h"
 #include "scene/CAnimationSetObj.h"
 
 #include "platform/UT_CommandHistory.h"
@@ -41,6 +42,19 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 }  // namespace
 
@@ -100,8 +114,10 @@ TEST_F(ColorPanelInMainWindow, ALayoutWithoutTheDockOrAnUnreadableOneGivesNoPlac
     EXPECT_FALSE(placement->visible);
 }
 
-// A swatch added with + as a copy of the current colour has the RGB of the pot that gave the
-// pen that colour: clicked, it is the current colour all the same, and Edit Current Colour
+// A pot's colour that no entry has is appended to the first palette without a notification:
+// the swatches show it all the same, so that each row stays the palette's entry at its position.
+// A swatch added with + as a copy of the current colour then has the RGB of the pot that gave
+// the pen that colour: clicked, it is the current colour all the same, and Edit Current Colour
 // edits it in the floating picker; once the pot is clicked again, the command edits the pot.
 TEST_F(ColorPanelInMainWindow, AClickedSwatchIsTheCurrentColourThatEditCurrentColourEdits) {
     CUI_ColorDlg* panel = Panel();
@@ -120,34 +136,74 @@ TEST_F(ColorPanelInMainWindow, AClickedSwatchIsTheCurrentColourThatEditCurrentCo
     const auto penColor = [] { return GR_PenStyleManager::GetCurrentPenStyle()->GetLineColorId(); };
     const QList<CUI_FavoriteColor*> potWidgets = wq.GetColorPots();
     ASSERT_GE(potWidgets.size(), 3);
-    QTest::mouseClick(potWidgets[2], Qt::LeftButton);
-    EXPECT_TRUE(pots->GivesPenColor());
-
     CM_Palette* palette = panel->GetCurrentPalette();
     ASSERT_NE(palette, nullptr);
+    const std::size_t entries = palette->GetColorCount();
+    QTest::mouseClick(potWidgets[2], Qt::LeftButton);
+    EXPECT_TRUE(pots->GivesPenColor());
+    ASSERT_EQ(palette->GetColorCount(), entries + 1) << "the pot's colour is new to the palette";
+    CUI_ColorListBox* list = panel->GetColorList();
+    EXPECT_TRUE(list->ShowsEntriesOf(*palette));
+    EXPECT_EQ(list->currentRow(), static_cast<int>(entries)) << "the pot's colour is the selected swatch";
+
     QTest::mouseClick(panel->GetAddColorButton(), Qt::LeftButton);
     const int added = static_cast<int>(palette->GetColorCount()) - 1;
     const UT_UniqueId swatch = palette->GetColor(static_cast<std::size_t>(added))->GetId();
     EXPECT_EQ(penColor(), swatch) << "the added swatch is current";
-    CUI_ColorListBox* list = panel->GetColorList();
-    list->setCurrentRow(0);
-    // The selection a click on the swatch makes (the list lays the swatch just appended out
-    // only once it is shown again; the walk clicks it on the screen).
-    list->setCurrentRow(added);
+    EXPECT_TRUE(list->ShowsEntriesOf(*palette));
+    EXPECT_EQ(list->currentRow(), added) << "the added swatch is the selected one";
+    const auto clickRow = [list](int row) {
+        const QRect cell = list->visualItemRect(list->item(row));
+        ASSERT_FALSE(cell.isEmpty()) << row;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+    clickRow(1);
+    EXPECT_EQ(penColor(), palette->GetColor(1)->GetId());
+    clickRow(added);
     EXPECT_EQ(penColor(), swatch) << "the clicked swatch is current";
     EXPECT_EQ(panel->GetCurrentColorId(), swatch);
+    EXPECT_EQ(list->currentRow(), added);
     EXPECT_FALSE(pots->GivesPenColor());
 
     wq.OnEditCurrentColor();
     CUI_ColorPickerCtrl& picker = CUI_ColorPickerCtrl::Instance();
     EXPECT_EQ(picker.GetListener(), panel);
-    EXPECT_EQ(picker.GetEditedColor().GetColor().GetName(), palette->GetColor(static_cast<std::size_t>(added))->GetName());
+    EXPECT_EQ(picker.GetEditedColor().GetColor().GetName(),
+              palette->GetColor(static_cast<std::size_t>(added))->GetName());
     EXPECT_EQ(potDialogs, 0);
 
     QTest::mouseClick(potWidgets[2], Qt::LeftButton);
     EXPECT_NE(penColor(), swatch);
     wq.OnEditCurrentColor();
     EXPECT_EQ(potDialogs, 1) << "the pot just clicked is the current colour";
+}
+
+// The brush preview draws the pen in its colour: each edit of that colour in the floating picker
+// draws it again, though the pen itself does not change.
+TEST_F(ColorPanelInMainWindow, AnEditOfThePensColourInThePickerRedrawsTheBrushPreview) {
+    CUI_ColorDlg* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    JyxMainWindow* window = application->GetMainWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    auto* preview = window->findChild<CPenStyleEditorView*>(QStringLiteral("brushSizeIndicatorView"));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview->isVisible() && panel->isVisible(); }, 2000));
+    panel->GetColorList()->setCurrentRow(1);
+    panel->OnShowColorPicker();
+    auto* picker = dynamic_cast<CUI_ColorPickerQt*>(CUI_ColorPickerCtrl::Instance().GetPicker());
+    ASSERT_NE(picker, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
+    QApplication::processEvents();
+    const PaintCounter painted(preview);
+    for (const CM_ColorRGBA picked : {CM_ColorRGBA{255, 0, 255, 255}, CM_ColorRGBA{20, 200, 120, 255}}) {
+        SCOPED_TRACE(picked.r);
+        const int before = painted.count;
+        picker->OnColorChange(picked);
+        EXPECT_EQ(CPenStyleEditorView::PenColor(),
+                  picked.r | (picked.g << 8) | (picked.b << 16) | (std::uint32_t{picked.a} << 24));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return painted.count > before; }, 2000));
+    }
+    picker->hide();
 }
 
 TEST_F(ColorPanelInMainWindow, EndToEndAddEditExportAndImportThroughTheDockedTab) {

@@ -158,6 +158,27 @@ TEST_F(ColorPanelTest, AttachingShowsTheFirstPaletteWithItsFirstEntryAsThePenCol
     EXPECT_EQ(skin->GetColorCount(), 2u);
 }
 
+// The buttons show icons and the grid bare swatches: what a screen reader says of them and a
+// swatch's tool tip are their names, a swatch's name its entry's, read afresh after a rename.
+TEST_F(ColorPanelTest, TheButtonsAndSwatchesAreNamedAndASwatchsTipIsItsColoursName) {
+    ASSERT_NE(panel.data(), nullptr);
+    EXPECT_EQ(panel->GetAddColorButton()->accessibleName(), QStringLiteral("Add Colour"));
+    EXPECT_EQ(panel->GetRemoveColorButton()->accessibleName(), QStringLiteral("Remove Colour"));
+    auto* picker = panel->findChild<QAbstractButton*>(QStringLiteral("showColorPickerButton"));
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->accessibleName(), QStringLiteral("Edit Colour"));
+    EXPECT_FALSE(panel->GetAddColorButton()->toolTip().isEmpty());
+    CUI_ColorListBox* rows = panel->GetColorList();
+    ASSERT_EQ(rows->count(), 2);
+    for (const int row : {0, 1}) {
+        const QString name = UT_QStringFromWString(skin->GetColor(static_cast<std::size_t>(row))->GetName());
+        EXPECT_EQ(rows->item(row)->data(Qt::AccessibleTextRole).toString(), name);
+        EXPECT_EQ(rows->item(row)->data(Qt::ToolTipRole).toString(), name);
+    }
+    green->SetName(u"leaf");
+    EXPECT_EQ(rows->item(1)->data(Qt::ToolTipRole).toString(), QStringLiteral("leaf"));
+}
+
 TEST_F(ColorPanelTest, AddingCopiesAGradientInEveryStyleAndNumbersNamesAcrossPalettes) {
     skin->DuplicateFlavour(u"Night");
     const UT_UniqueId day = skin->GetFlavours()[0].version;
@@ -225,6 +246,42 @@ TEST_F(ColorPanelTest, UndoingAnAddedColourGivesThePenBackItsColourAndRedoTheAdd
     EXPECT_EQ(pen(), greenId);
     ASSERT_TRUE(History().Redo());
     EXPECT_EQ(pen(), added);
+}
+
+// A colour pot's colour that no entry has is appended to the palette without a notification and
+// given to the pen: the swatches show it, so that each row stays the entry at its position and
+// a chosen row, the next addition and its selection are the entries the list shows.
+TEST_F(ColorPanelTest, AnEntryAddedWithoutANotificationShowsOnceThePenTakesIt) {
+    ASSERT_NE(panel.data(), nullptr);
+    CUI_ColorListBox* rows = panel->GetColorList();
+    const auto pen = [] { return GR_PenStyleManager::GetCurrentPenStyle()->GetLineColorId(); };
+    const CM_Color& potColour = AddSolid(*skin, u"Auto", {220, 40, 40, 255});
+    ASSERT_FALSE(rows->ShowsEntriesOf(*skin));
+    GR_PenStyleManager::GetCurrentPenStyle()->SetLineColorId(potColour.GetId());
+    GR_PenStyleObservable::Instance().NotifyObservers(nullptr, {2, false, true, 0, 1});
+    EXPECT_TRUE(rows->ShowsEntriesOf(*skin));
+    EXPECT_EQ(rows->currentRow(), 2);
+    EXPECT_EQ(panel->GetCurrentColorId(), potColour.GetId());
+
+    panel->OnAddColor();
+    ASSERT_EQ(skin->GetColorCount(), 4u);
+    const UT_UniqueId added = skin->GetColor(3)->GetId();
+    EXPECT_TRUE(rows->ShowsEntriesOf(*skin));
+    EXPECT_EQ(rows->currentRow(), 3);
+    EXPECT_EQ(pen(), added);
+    ChooseRow(0);
+    EXPECT_EQ(pen(), red->GetId());
+    ChooseRow(3);
+    EXPECT_EQ(pen(), added);
+
+    // Entries appended behind the list's back before an addition: the list catches up with
+    // the palette, and the added entry is the selected row.
+    AddSolid(*skin, u"Auto", {1, 2, 3, 255});
+    panel->OnAddColor();
+    ASSERT_EQ(skin->GetColorCount(), 6u);
+    EXPECT_TRUE(rows->ShowsEntriesOf(*skin));
+    EXPECT_EQ(rows->currentRow(), 5);
+    EXPECT_EQ(pen(), skin->GetColor(5)->GetId());
 }
 
 TEST_F(ColorPanelTest, AddingBesideATextureGivesAGreySolidInEveryStyle) {

@@ -163,6 +163,37 @@ TEST_F(ColorPots, AColourOfAPotsRgbChosenElsewhereStaysThePenColourUntilThePotIs
     EXPECT_TRUE(manager->GivesPenColor());
 }
 
+// The pen's own colour given a new value (a swatch edited in the colour picker, the edit undone
+// and redone) is no colour chosen elsewhere: the pots keep their colours and their selection.
+// Another entry chosen is followed again.
+TEST_F(ColorPots, ANewValueOfThePensOwnColourLeavesThePotsAlone) {
+    CM_Color& copy = AddSolid(*skin, u"red copy", {200, 10, 10, 255});
+    GR_PenStyleManager::GetCurrentPenStyle()->SetLineColorId(copy.GetId());
+    GR_PenStyleObservable::Instance().NotifyObservers(nullptr, {2, false, false, 0, 1});
+    ASSERT_EQ(manager->GetSelected(), pots[0]);
+    const int before = host.applied;
+    const UT_UniqueId version = skin->GetCurrentFlavourVersion();
+    for (const CM_ColorRGBA value : {CM_ColorRGBA{255, 0, 255, 255}, CM_ColorRGBA{200, 10, 10, 255},
+                                     CM_ColorRGBA{255, 0, 255, 255}}) {
+        SCOPED_TRACE(value.r);
+        copy.SetVersion(version, SolidStops(value));
+        GR_PenStyleObservable::Instance().NotifyObservers(nullptr, {2, false, false, 0, 1});
+        EXPECT_EQ(manager->GetSelected(), pots[0]);
+        EXPECT_EQ(pots[0]->GetColor(), QColor(200, 10, 10));
+        EXPECT_EQ(pots[1]->GetColor(), QColor(10, 200, 10));
+        EXPECT_EQ(PenColor(), copy.GetId());
+    }
+    EXPECT_EQ(host.applied, before);
+
+    GR_PenStyleManager::GetCurrentPenStyle()->SetLineColorId(green->GetId());
+    GR_PenStyleObservable::Instance().NotifyObservers(nullptr, {2, false, false, 0, 1});
+    EXPECT_EQ(manager->GetSelected(), pots[1]);
+    CM_Color& blue = AddSolid(*skin, u"blue", {10, 10, 200, 255});
+    GR_PenStyleManager::GetCurrentPenStyle()->SetLineColorId(blue.GetId());
+    GR_PenStyleObservable::Instance().NotifyObservers(nullptr, {2, false, false, 0, 1});
+    EXPECT_EQ(pots[1]->GetColor(), QColor(10, 10, 200)) << "a colour chosen elsewhere recolours the selected pot";
+}
+
 // A pen that draws a gradient shows its first stop in the selected pot; the pot's colour,
 // applied back (and again when the project's pots are loaded), finds that gradient: the pen
 // keeps it and no "Auto" colour is added to the palette.

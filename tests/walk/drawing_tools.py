@@ -49,7 +49,8 @@ def fills(image):
 
 
 def named(colours):
-    names = {(256, 0, 0): "red", (0, 256, 0): "green", (0, 0, 256): "blue", (256, 256, 0): "yellow"}
+    names = {(256, 0, 0): "red", (0, 256, 0): "green", (0, 0, 256): "blue", (256, 256, 0): "yellow",
+             (256, 0, 256): "magenta"}
     return sorted(names.get(c, str(c)) for c in colours)
 
 
@@ -79,7 +80,7 @@ class DrawingWalk:
             raise WalkFailed(f"Tools › {tool} was chosen, the Tools menu checks {checked}")
 
     def swatch(self, index):
-        """Clicks the palette's swatch of the index (the swatches have no names of their own)."""
+        """Clicks the palette's swatch of the index, counted down the grid's columns."""
         lists = self.w.wait_until(lambda: [l for l in self.w.find_all("list")
                                            if l.rect.x > harness.SCREEN[0] // 2 and l.rect.w > 200],
                                   "the palette's swatches")
