@@ -39,6 +39,7 @@
 #include "gui/styled/ZUL_NamedActions.h"
 #include "gui/styled/ZUL_WidgetBuilder.h"
 #include "library/TB_CatalogList.h"
+#include "library/TB_PlumvaleTemplate.h"
 #include "panels/CUI_ColorPreview.h"
 #include "panels/CUI_ColorSampling.h"
 #include "panels/CUI_FavoriteColor.h"
@@ -205,6 +206,12 @@ public:
     // A project that reached its file takes the catalogues' edits with it.
     void SaveLibraryCatalogs(UT_CommandHistory& history) override {
         m_application.m_artLibraryCommands->SaveCatalogsAfterWrite(history);
+    }
+    // The copy of the current scene as a template that a saved project carries: with it the
+    // project is one the project browsers and the favourite projects take.
+    [[nodiscard]] bool WriteTemplateFile(CAnimationSetObj& project, const UT_String& path) override {
+        CDopeSheetObj* scene = project.GetCurrentScene();
+        return scene != nullptr && TB_WriteSceneTemplate(*scene, PL_FileSpec(path));
     }
     PL_FileSpec GetSaveFileName(const UT_String& startFolder, const UT_String& defaultName, const UT_String& filter,
                                 const UT_String& extension, const UT_String&, const UT_String& title) override {

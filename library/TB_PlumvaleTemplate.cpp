@@ -406,3 +406,17 @@ std::unique_ptr<UT_Command> TB_MakeTemplateFromDrag(TB_Node& folder, const UT_St
     TB_NewNodeCommand add(&made, list, selector, folder.GetId(), name, sceneNumber);
     return add.Execute();
 }
+
+bool TB_WriteSceneTemplate(CDopeSheetObj& scene, const PL_FileSpec& path) {
+    if (scene.GetCompositionOrder() == nullptr) return false;
+    AS_CellIterator cells;
+    cells.Reset(&scene, scene.GetCompositionOrder());
+    cells.SelectAll(true);
+    try {
+        const DD_CellItrDragAdapter drag(cells, DS_CellCopyOptions());
+        TB_PlumvaleTemplate made(nullptr, path.GetFileName(true), drag);
+        return made.HasData() && made.WriteDataFile(path);
+    } catch (const DB_Exception&) {
+        return false;  // content that cannot be written makes no copy; the project is saved all the same
+    }
+}

@@ -11,7 +11,9 @@
 #include <memory>
 #include <string>
 
+class CDopeSheetObj;
 class DD_DragBmpList;
+class PL_FileSpec;
 class DD_DragLevelDescriptorList;
 class DD_DragLevelList;
 class TB_LeftTreeCtrlIntr;
@@ -128,3 +130,9 @@ private:
                                                                   TB_RightListCtrlIntr* list,
                                                                   TB_LeftTreeCtrlIntr* selector,
                                                                   std::int32_t sceneNumber);
+
+// Every cell of the scene written to path as a template file: the copy of the scene that a
+// saved project carries among its added files, which makes it a project the project browsers
+// and the favourite projects take. False, with no file written, when the scene gives no levels
+// or the file cannot be written.
+[[nodiscard]] bool TB_WriteSceneTemplate(CDopeSheetObj& scene, const PL_FileSpec& path);

@@ -19,11 +19,12 @@ constexpr std::int32_t kWidth = 1920;
 constexpr std::int32_t kHeight = 1080;
 constexpr std::int32_t kElements = 10;
 constexpr std::int32_t kFps = 24;
+constexpr SquaresScene::Shape kShape{kFrames, kFps, kWidth, kHeight, kElements, 200.0, 80.0};
 
 // The squares scene at the benchmarks' size, with a scratch folder of the given name.
 struct BenchScene : SquaresScene {
     explicit BenchScene(const char* folderName)
-        : SquaresScene({kFrames, kFps, kWidth, kHeight, kElements, 200.0, 80.0}) {
+        : SquaresScene(kShape) {
         folder = std::filesystem::temp_directory_path() / folderName;
         std::filesystem::create_directories(folder);
     }

@@ -95,10 +95,12 @@ bool TB_ArtLibraryOrganizer::Initialize() {
     const UT_Config* config = UT_Config::Instance();
     const std::vector<UT_String> filters = config != nullptr ? config->GetProjectFileFilters() : std::vector<UT_String>();
     m_projectList = new RUX_ProjectsListView(this, true);  // owned by the dialog
+    m_projectList->setAccessibleName(QStringLiteral("Projects in the folder"));
     organizerPlaceList(projectFrame, m_projectList);
     m_projectList->SetNameFilters(filters);
     m_projectList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_favouritesList = new RUX_MyFavouritesListView(this, true);  // owned by the dialog
+    m_favouritesList->setAccessibleName(QStringLiteral("Favourite projects"));
     organizerPlaceList(favouritesFrame, m_favouritesList);
     m_favouritesList->SetNameFilters(filters);
     m_favouritesList->setSelectionMode(QAbstractItemView::ExtendedSelection);

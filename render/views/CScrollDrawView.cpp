@@ -13,6 +13,8 @@
 #include "render/views/JyxCanvasBackEnds.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_DrawingLevelObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/CAnimationSetObj.h"
@@ -283,7 +285,16 @@ bool CScrollDrawView::Drop(const DS_PasteOptions& options, DD_DropSource& source
     }
     history->Record(std::move(undo), kDropLabel);
     if (openedHere) history->EndGroup(kDropLabel);
-    if (kind == DD_DropSource::Kind::TemplateFile && options.pasteMode == DS_PasteOptions::kMerge) view->Refresh();
+    if (options.pasteMode == DS_PasteOptions::kMerge) {
+        if (kind == DD_DropSource::Kind::TemplateFile) view->Refresh();
+        // A merge tells the scene's observers nothing of the cells it drew into (the current
+        // cell, where the paste leaves it): told here, the other views and the exposure sheet
+        // show the artwork too, and a drawing the merge made in an empty cell.
+        const AS_CellIteratorObservable& current = AS_CellIteratorObservable::GetGlobal();
+        AS_DopeSheetNotifProxy* broadcaster = project->GetNotifProxy();
+        if (broadcaster != nullptr && current.GetScene() == scene)
+            broadcaster->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, current);
+    }
     DragLeave();
     return true;
 }

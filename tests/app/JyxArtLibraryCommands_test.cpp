@@ -10,6 +10,7 @@
 #include "library/TB_ArtLibrary.h"
 #include "library/TB_CatalogList.h"
 #include "library/TB_CatalogRootNode.h"
+#include "library/TB_PlumvaleTemplate.h"
 #include "library/browser/RUX_MyFavouritesListView.h"
 #include "library/browser/RUX_ProjectsListView.h"
 #include "library/browser/TB_ArtLibraryOrganizer.h"
@@ -238,6 +239,14 @@ TEST_F(ArtLibrary, ASavedProjectWritesTheOpenCataloguesAndACancelledSaveDoesNot)
     EXPECT_TRUE(std::filesystem::exists(target));
     EXPECT_TRUE(std::filesystem::exists(catalog)) << "the catalogue was not written with the project";
     EXPECT_FALSE(document->GetAnimationSet()->GetCommandHistory()->IsModified(false));
+    // The saved project carries its thumbnail and a template copy of its scene: one the
+    // organizer takes as a favourite.
+    const RUX_PreviewPrjFile saved(W(target), false);
+    EXPECT_TRUE(saved.IsValid());
+    const UT_String copy = saved.GetTemplatePath();
+    ASSERT_FALSE(copy.empty());
+    TB_PlumvaleTemplate reread(nullptr, u"copy.kwy", false, PL_FileSpec(copy));
+    EXPECT_TRUE(reread.HasData());
     for (const UT_String& text : recorder.texts) ADD_FAILURE() << QString::fromStdU16String(text).toStdString();
 }
 

@@ -373,6 +373,30 @@ std::unique_ptr<DD_CellItrDragAdapter> WholeSceneDrag(CDopeSheetObj& scene) {
     return std::make_unique<DD_CellItrDragAdapter>(cells, DS_CellCopyOptions());
 }
 
+TEST_F(TB_PlumvaleTemplateTest, TheWholeSceneIsWrittenAsATemplateFileThatReadsBack) {
+    // The copy a saved project carries among its added files.
+    CM_PaletteList palettes;
+    std::unique_ptr<CDopeSheetObj> scene = TwoLevelScene(palettes);
+    const auto [levelBytes, descriptorBytes] = WholeSceneBytes(*scene);
+    const std::filesystem::path written = folder.Path() / "Whole.kwy";
+    ASSERT_TRUE(TB_WriteSceneTemplate(*scene, SpecOf(written)));
+    TB_PlumvaleTemplate reread(nullptr, u"Whole.kwy", false, SpecOf(written));
+    ASSERT_TRUE(reread.HasData());
+    EXPECT_EQ(reread.GetVersion(), 58);
+    DD_DragLevelList* levels = nullptr;
+    DD_DragLevelDescriptorList* descriptors = nullptr;
+    std::int32_t version = 0;
+    std::unique_ptr<DD_DragObject> back = reread.CreateDragParts(levels, descriptors, version);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(CopyBytes(*levels), levelBytes);
+    EXPECT_EQ(CopyBytes(*descriptors), descriptorBytes);
+
+    // A folder that is not there takes no file, and the writer says so.
+    const std::filesystem::path nowhere = folder.Path() / "gone" / "Whole.kwy";
+    EXPECT_FALSE(TB_WriteSceneTemplate(*scene, SpecOf(nowhere)));
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
 TEST_F(TB_PlumvaleTemplateTest, ATemplateLoadsAsItsOwnSceneAndIsRebuiltFromIt) {
     CM_PaletteList palettes;
     std::unique_ptr<CDopeSheetObj> source = TwoLevelScene(palettes);

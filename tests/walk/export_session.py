@@ -10,16 +10,22 @@ QuickTime movie, a Flash movie and an image sequence through the real save dialo
 Export Drawing as PDF... writes the drawing as a page, File › Print Current Frame... prints the
 frame into a PDF file. Outside tools judge each file: FFmpeg, ImageMagick, qpdf and poppler,
 and for the Flash movie the npm parser and the Ruffle player in headless Chromium
-(flash_readers.sh; without them those checks are skipped, saying why). The drawing goes into a
-new library as a template; a second run opens the library, drags the template into a new
-element, saves, quits and opens the project again through File › Recent Files. The first
-project, added as a favourite in the organizer, is still listed after a restart."""
+(flash_readers.sh; without them those checks are skipped, saying why). Back at frame 1 the
+element is renamed Ball and its drawing goes into a new library ("Catalog 1") as a template.
+A second process makes a new project of the same camera and a new drawing element, opens
+"Catalog 1.kxc" with the library strip's "Open Library..." (locked, as a catalogue from outside
+the program's own library folder opens), drags "Ball.kwy" into the Drawing view where the first
+ball lay, and the ball shows in the views in one step of Undo; Undo and Redo, File › Save As...,
+Quit. A third process opens it through File › Recent Files: its Camera view at frame 1 agrees
+with the first project's. Library › Library Organiser... adds the first project to the
+favourite projects, and a fourth process finds it listed there again."""
 import glob
 import os
 import re
 import shutil
 import subprocess
 
+import library_print as library
 import walk as harness
 from walk import WalkFailed
 
@@ -34,6 +40,9 @@ SOUND_SECONDS = 2
 # The export runs to the animation's end, the sound's included: a whole sound covers its
 # duration's frames rounded up by one, so the 2-second sound makes the scene 25 frames long.
 FRAMES = SOUND_SECONDS * RATE + 1
+# The program's messages at the end of an export.
+MOVIE_EXPORTED = "The movie was exported."
+FLASH_EXPORTED = "Your Flash movie was exported. Open it in a web browser or a Flash player to watch it."
 # Ink: a pixel dark in every channel (the tools' default colour is black).
 INK = 90
 # The PDF page of a drawing at 72 dpi, and a printed frame (Letter, landscape), in points.
@@ -55,6 +64,14 @@ THUMBNAIL_MARK = 10
 FRAMING_LEVEL = 100
 FRAMING_PIXELS = 0.01
 FRAMING_CONTENT = 0.2
+
+# A ball found in a view against the render of its frame: the ink boxes' centres lie within this
+# many pixels (the view draws the ellipse's hairline outline as ink, the render a lighter grey,
+# which leaves the brush stroke in the lower half alone); the balls of the other drawings lie a
+# tenth of the view's width or more away.
+BALL_SLACK = 20
+# The template's name in the library: the element's, Ball.
+TEMPLATE = "Ball.kwy"
 
 
 def ink_pixels(image):
@@ -112,9 +129,9 @@ def type_into(w, field, text):
     raise WalkFailed(f"the field reads '{field.text()}', not '{text}'")
 
 
-def close_message(w, text):
-    """Waits for the program's message box that says the text (or matches the pattern), presses
-    its OK."""
+def wait_message(w, text):
+    """Waits for the program's message box that says the text (or matches the pattern) and
+    answers it, still open."""
     def box():
         for c in w.app().children():
             if c.role in ("alert", "dialog") and c.showing and w.find_all("label", text, root=c, limit=1) \
@@ -122,7 +139,13 @@ def close_message(w, text):
                 return c
         return None
 
-    found = w.wait_until(box, f"the message '{text}'")
+    return w.wait_until(box, f"the message '{text}'")
+
+
+def close_message(w, text):
+    """Waits for the program's message box that says the text (or matches the pattern), presses
+    its OK."""
+    found = wait_message(w, text)
     log(f"    the message '{found.name}': {text}")
     w.click(w.find("push button", "OK", root=found))
     w.wait_until(lambda: not found.showing or None, f"the message '{text}' to close")
@@ -176,19 +199,24 @@ def export(w, button, path, finished_text, written=None):
     return return_box
 
 
+def animation_settings(w):
+    """File › Animation Settings...: the walk's camera and frame rate."""
+    w.menu("File", "Animation Settings...")
+    dialog = w.window("Animation Settings")
+    for label, value in (("Frame rate (fps):", RATE), ("Camera width (pixels):", CAMERA[0]),
+                         ("Camera height (pixels):", CAMERA[1])):
+        type_into(w, w.find("text", label, root=dialog), str(value))
+    w.click(w.find("push button", "OK", root=dialog))
+    w.wait_until(lambda: not dialog.showing or None, "the Animation Settings to close")
+
+
 def build_scene(w, saved, wav):
     with w.step("start with an empty home, a new project, File › More Features"):
         start_new_project(w, "first-start")
         full_level(w)
 
     with w.step("File › Animation Settings...: a 640 x 480 camera at 12 fps"):
-        w.menu("File", "Animation Settings...")
-        dialog = w.window("Animation Settings")
-        for label, value in (("Frame rate (fps):", RATE), ("Camera width (pixels):", CAMERA[0]),
-                             ("Camera height (pixels):", CAMERA[1])):
-            type_into(w, w.find("text", label, root=dialog), str(value))
-        w.click(w.find("push button", "OK", root=dialog))
-        w.wait_until(lambda: not dialog.showing or None, "the Animation Settings to close")
+        animation_settings(w)
 
     for number, (fx, fy) in enumerate(((0.4, 0.4), (0.5, 0.5), (0.6, 0.6)), start=1):
         with w.step(f"drawing {number}: a ball with the Ellipse and Brush tools, exposed for {EXPOSURE} frames"):
@@ -222,7 +250,7 @@ def build_scene(w, saved, wav):
 
 def export_movie(w, saved, movie):
     with w.step("File › Export... › QuickTime Movie, ball.mov typed into the save dialog"):
-        export(w, "QuickTime Movie", movie, "The movie was exported.")
+        export(w, "QuickTime Movie", movie, MOVIE_EXPORTED)
 
     with w.step(f"the movie: Animation codec, 640 x 480 at 12 fps, {FRAMES} frames, stereo 44.1 kHz"):
         need("ffprobe", "ffmpeg", "compare")
@@ -260,7 +288,7 @@ def export_movie(w, saved, movie):
 
 def export_flash(w, saved, movie):
     with w.step("File › Export... › Flash Movie, ball.swf typed into the save dialog"):
-        export(w, "Flash Movie", movie, "Your Flash movie was exported. Open it in a web browser or a Flash player to watch it.")
+        export(w, "Flash Movie", movie, FLASH_EXPORTED)
 
     with w.step("the Flash movie read by the npm parser and played by Ruffle in headless Chromium"):
         render = os.path.join(w.artifacts, "render-frame-1.png")
@@ -281,7 +309,7 @@ def export_sequence(w, saved, first):
     folder = os.path.dirname(first)
     with w.step("File › Export... › Image Sequence, ball.png typed into the save dialog"):
         # The pictures are numbered from the typed name: ball0001.png, ball0002.png...
-        export(w, "Image Sequence", first, "The movie was exported.",
+        export(w, "Image Sequence", first, MOVIE_EXPORTED,
                written=os.path.join(folder, "ball0001.png"))
 
     with w.step(f"the sequence: {FRAMES} PNGs of 640 x 480 at depth 8, the first our render of frame 1"):
@@ -354,20 +382,59 @@ def export_pdf_and_print(w, saved, pdf, printed):
 
 
 def template_into_library(w, saved):
-    import library_print as library
+    """Answers where the first ball lies in the Drawing view (from the view's centre) and the
+    Camera view's picture of frame 1, for the second project to match."""
     with w.step("Library › Library, the strip's context menu › New Library makes Catalog 1"):
         w.menu("Library", "Library")
         library.strip_command(w, "New Library")
         w.find("push button", "Catalog 1", what="the button of the new library")
         w.wait_until(lambda: library.library_folder(w), "the folder of Catalog 1")
 
-    with w.step("the ball selected and exported with Library › Export Selection as Template"):
+    with w.step("back to frame 1 with \",\": the Camera view shows the first ball where our render does"):
         drawing = w.canvas("Drawing View").rect
+        # The select tool is in hand: a click on the empty field gives the view the keyboard.
+        w.click(drawing.at(0.95, 0.05))
+        for _ in range(FRAMES):
+            w.key("comma")
+        camera = w.canvas("Camera View").rect
+        expected = library.ink_box(w.render_frame(saved, 1, (camera.w, camera.h), "first-frame-1-render"))
+        last = {}
+
+        def first_ball_shown():
+            seen = w.wait_screen_still(camera, "the Camera view to settle")
+            last["box"] = library.ink_box(seen)
+            return seen if last["box"] and ink_centre_near(last["box"], expected) else None
+
+        try:
+            first = w.wait_until(first_ball_shown, "the first ball in the Camera view")
+        finally:
+            log(f"    the ink of the Camera view spans {last.get('box')}, of the render of frame 1 {expected}")
+        first.save(os.path.join(w.artifacts, "first-project-frame-1.png"))
+        area = drawing.inset(4)
+        box = library.ink_box(w.wait_screen_still(area, "the Drawing view to settle"))
+        if box is None:
+            raise WalkFailed("the Drawing view shows no ball at frame 1")
+        # Where the ball lies in the Drawing view, from the view's centre: the second project's
+        # drop centres the template there.
+        offset = ((box[0] + box[2]) / 2 + area.x - drawing.centre[0],
+                  (box[1] + box[3]) / 2 + area.y - drawing.centre[1])
+        log(f"    the first ball's centre lies {offset} from the Drawing view's centre")
+
+    with w.step("Edit › Elements › Rename Element... names the drawing element Ball"):
+        w.menu("Edit", "Elements", "Rename Element...")
+        dialog = w.window("Rename")
+        field = w.find("text", root=dialog, what="the name field")
+        type_into(w, field, "Ball")
+        w.click(w.find("push button", "OK", root=dialog))
+        w.wait_until(lambda: not dialog.showing or None, "the rename dialog to close")
+        w.find(name="Ball", what="the element's row named Ball")
+
+    with w.step("the ball selected and exported with Library › Export Selection as Template"):
         # The library puts the select tool in hand: a marquee round the drawing selects it.
         w.drag([drawing.at(0.05, 0.05), drawing.at(0.5, 0.5), drawing.at(0.95, 0.95)])
         w.wait_screen_still(drawing, "the selection to show")
         w.menu("Library", "Export Selection as Template")
-        item = w.find("list item", "Foreground.kwy", what="the exported template in the item list")
+        item = w.find("list item", TEMPLATE, what="the exported template in the item list")
 
         def thumbnail_marked():
             picture = w.grab(item.rect)
@@ -376,13 +443,175 @@ def template_into_library(w, saved):
 
         w.wait_until(thumbnail_marked, "the item's thumbnail to show the ball").save(
             os.path.join(w.artifacts, "item-thumbnail.png"))
-        png = os.path.join(library.library_folder(w), "Foreground.png")
+        png = os.path.join(library.library_folder(w), "Ball.png")
         w.wait_until(lambda: os.path.isfile(png) and os.path.getsize(png) > 0, f"the thumbnail {png} beside the template")
 
     with w.step("File › Save and File › Quit"):
         w.menu("File", "Save")
         w.menu("File", "Quit")
         w.program.wait_exit("the program to end without asking")
+    return offset, first
+
+
+def carry_template(w, carried, offset):
+    """A second process: a new project of the same camera opens the library read-only and takes
+    the ball into a new element, where the drop draws it in one step of Undo."""
+    kxc = os.path.join(library.library_folder(w), "Catalog 1.kxc")
+    with w.step("a second process: a new project, 640 x 480 at 12 fps, Edit › Elements › Add Drawing Element"):
+        start_new_project(w, "second-start")
+        w.find("push button", "To Front", what="the full level's window")
+        animation_settings(w)
+        names = [r.name for r in w.find_all("table row header")]
+        w.menu("Edit", "Elements", "Add Drawing Element")
+        w.wait_until(lambda: len(w.find_all("table row header")) > len(names) or None, "the new element's row")
+        log(f"    the elements: {[r.name for r in w.find_all('table row header')]}")
+
+    with w.step("Library › Library, the strip's Open Library... opens Catalog 1.kxc read-only"):
+        w.menu("Library", "Library")
+        w.find("label", "0 / 0", what="the strip's label of no library")
+        library.open_catalog(w, kxc)
+        w.find("list item", TEMPLATE, what="the template in the item list")
+        # Opened from outside the program's own library folder, the catalogue is locked: the
+        # strip's menu neither ticks it as open for changes nor offers to delete it.
+        strip = w.find(name="Libraries", what="the library's catalogue strip")
+        popup = w.context_menu(strip.rect.centre, "the catalogue strip's context menu")
+        items = {w.menu_text(c.name): (c.enabled, c.checked) for c in popup.children() if c.role != "separator"}
+        log(f"    the strip's menu (enabled, checked): {items}")
+        w.close_menus()
+        if items.get("Delete Library...", (True,))[0] or items.get("Library Open for Changes", (True, True))[1]:
+            raise WalkFailed(f"the opened catalogue is not read-only: {items}")
+
+    with w.step("Ball dragged into the Drawing view of the new element, drawn there in one step"):
+        drawing = w.canvas("Drawing View").rect
+        drop = (round(drawing.centre[0] + offset[0]), round(drawing.centre[1] + offset[1]))
+        dropped = library.drop_template(w, TEMPLATE, drop)
+        camera = w.canvas("Camera View").rect.inset(4)
+        w.wait_until(lambda: library.ink_pixels(w.grab(camera)) > 60 or None, "the ball to show in the Camera view")
+        w.find("table cell", re.compile(r"^Drawing: 1"), what="the new drawing's cell in the exposure sheet")
+        log(f"    Edit offers: {undo_text(w)}")
+
+    with w.step("Edit › Undo takes the ball back in one step, Edit › Redo draws it again"):
+        library.undo_redo_drop(w, *dropped)
+
+    with w.step("File › Save As... writes the second project, File › Quit"):
+        w.menu("File", "Save As...")
+        w.file_dialog(carried, "the save dialog")
+        w.window(os.path.splitext(os.path.basename(carried))[0])
+        w.wait_until(lambda: os.path.isfile(carried) and os.path.getsize(carried) > 0, f"{carried} to be written")
+        facts = w.describe_project(carried)
+        exposed = [f for f in facts if f[0] == "exposure" and f[2] == "1"]
+        log(f"    exposed at frame 1: {exposed}")
+        if not exposed:
+            raise WalkFailed(f"the second project exposes no drawing at frame 1: {facts}")
+        w.menu("File", "Quit")
+        w.program.wait_exit("the program to end without asking")
+
+
+def ink_centre_near(box, other):
+    """Whether two ink boxes (left, top, right, bottom) have their centres within the slack."""
+    return all(abs((box[i] + box[i + 2]) - (other[i] + other[i + 2])) / 2 <= BALL_SLACK for i in (0, 1))
+
+
+def undo_text(w):
+    """The text of Edit's first item (Undo and the step it takes back), the menu closed again."""
+    items = w.open_menu("Edit")
+    w.close_menus()
+    return next((text for text, _, _ in items if text.startswith("Undo")), None)
+
+
+def start_dismissing_welcome(w, name):
+    """Starts the program on the same home; Escape closes the welcome screen once it has the
+    keyboard."""
+    w.start_program(name)
+    intro = w.window("Introduction")
+    w.wait_until(lambda: intro.has(w.state("active")), "the welcome screen to take the keyboard")
+    w.key("Escape")
+    w.wait_until(lambda: not any("Introduction" in c.name and c.showing for c in w.app().children()) or None,
+                 "the welcome screen to close")
+
+
+def reopen_carried(w, carried, first):
+    stem = os.path.splitext(os.path.basename(carried))[0]
+    with w.step(f"a third process: File › Recent Files › {stem}"):
+        start_dismissing_welcome(w, "third-start")
+        w.menu("File", "Recent Files")
+        item = w.wait_until(lambda: next((i for p in w.find_all("popup menu") if p.rect.w > 0 for i in p.children()
+                                          if stem in i.name and i.rect.w > 0), None), f"{stem} among the recent files")
+        w.click(item)
+        w.window(stem)
+        w.maximise(w.main_window())
+        # The first project's picture was taken with the library beside the views, which
+        # narrows them: the same layout again.
+        w.menu("Library", "Library")
+        w.find(name="Libraries", what="the library's catalogue strip")
+
+    with w.step("the ball is there at frame 1, the Camera view as the first project's"):
+        camera = w.canvas("Camera View").rect
+        expected = library.ink_box(w.render_frame(carried, 1, (camera.w, camera.h), "reopened-frame-1-render"))
+        last = {}
+
+        def ball_shown():
+            seen = w.wait_screen_still(camera, "the Camera view to settle")
+            last["box"] = library.ink_box(seen)
+            return seen if last["box"] and ink_centre_near(last["box"], expected) else None
+
+        try:
+            seen = w.wait_until(ball_shown, "the ball in the Camera view")
+        finally:
+            log(f"    the ink of the Camera view spans {last.get('box')}, of the render of frame 1 {expected}")
+        path = os.path.join(w.artifacts, "reopened-frame-1.png")
+        seen.save(path)
+        if seen.size != first.size:
+            raise WalkFailed(f"the Camera view is {seen.size}, the first project's was {first.size}")
+        count = differing(path, os.path.join(w.artifacts, "first-project-frame-1.png"), FUZZ)
+        total = seen.size[0] * seen.size[1]
+        log(f"    {count} of {total} pixels differ from the first project's at fuzz {FUZZ}")
+        if count > REOPENED_SHARE * total:
+            raise WalkFailed(f"the reopened frame 1 differs from the first project's in {count} pixels")
+
+
+ORGANIZER = "Art Library Organizer"
+
+
+def organizer_entry(w, list_name, name):
+    """The entry of the organiser's list (its accessible name) that names the project. The
+    dialog is looked up afresh each time, which reads the tree anew: a widget kept from before
+    answers the children and states it had then."""
+    def found():
+        lists = w.find_all("list", list_name, root=w.window(ORGANIZER), limit=1)
+        return (w.find_all("list item", name, root=lists[0], limit=1) or [None])[0] if lists else None
+
+    return w.wait_until(found, f"{name} in the organiser's list '{list_name}'")
+
+
+def favourite(w, saved):
+    name = os.path.splitext(os.path.basename(saved))[0]
+    with w.step(f"Library › Library Organiser...: {name} added to the favourite projects"):
+        w.menu("Library", "Library Organiser...")
+        dialog = w.window(ORGANIZER)
+        w.click(organizer_entry(w, "Projects in the folder", name))
+        add = w.wait_until(lambda: next((b for b in w.find_all("push button", "Add to Favourites",
+                                                               root=w.window(ORGANIZER)) if b.enabled), None),
+                           "the organiser's add button to be enabled")
+        w.click(add)
+        organizer_entry(w, "Favourite projects", name)
+
+    with w.step("the organiser's OK, File › Quit"):
+        w.click(w.find("push button", "OK", root=dialog))
+        w.wait_until(lambda: not dialog.showing or None, "the organiser to close")
+        w.menu("File", "Quit")
+        w.program.wait_exit("the program to end without asking")
+
+    with w.step(f"a fourth process: the organiser lists {name} among the favourites again"):
+        start_dismissing_welcome(w, "fourth-start")
+        w.menu("Library", "Library Organiser...")
+        dialog = w.window(ORGANIZER)
+        organizer_entry(w, "Favourite projects", name)
+
+    with w.step("the organiser's Cancel, File › Quit"):
+        w.click(w.find("push button", "Cancel", root=dialog))
+        w.wait_until(lambda: not dialog.showing or None, "the organiser to close")
+        library.answer_no_to_saving(w)
 
 
 def body(w):
@@ -397,7 +626,11 @@ def body(w):
     os.makedirs(sequence)
     export_sequence(w, saved, os.path.join(sequence, "ball.png"))
     export_pdf_and_print(w, saved, os.path.join(w.documents, "ball.pdf"), os.path.join(w.documents, "print.pdf"))
-    template_into_library(w, saved)
+    offset, first = template_into_library(w, saved)
+    carried = os.path.join(w.documents, "carried.zvp")
+    carry_template(w, carried, offset)
+    reopen_carried(w, carried, first)
+    favourite(w, saved)
 
 
 if __name__ == "__main__":

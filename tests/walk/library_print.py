@@ -311,6 +311,40 @@ def first_run(w, saved, backdrop, printed):
         answer_no_to_saving(w)
 
 
+def open_catalog(w, kxc):
+    """The strip's context menu › Open Library... opens the catalogue file and shows its items."""
+    strip_command(w, "Open Library...")
+    w.file_dialog(kxc, "the open dialog")
+    w.click(w.find("push button", "Catalog 1", what="the button of the opened library"))
+    w.find("label", "1 / 1", what="the strip's label of one library")
+
+
+def drop_template(w, name, drop):
+    """Drags the library's item into the Drawing view, letting go at the point, and checks that
+    the artwork lands centred on it. Answers the view's area and its ink before and after."""
+    item = w.find("list item", name, what=f"the template {name} in the item list")
+    drawing = w.canvas("Drawing View").rect
+    area = drawing.inset(4)
+    before = ink_pixels(w.grab(area))
+    start = item.rect.centre
+    w.drag([start, (start[0] + 30, start[1]), drop], steps_per_segment=20)
+    w.wait_until(lambda: ink_pixels(w.grab(area)) > before + 60 or None, "the template to show in the Drawing view")
+    box = ink_box(w.wait_screen_still(area, "the Drawing view to settle"))
+    centre = ((box[0] + box[2]) // 2 + area.x, (box[1] + box[3]) // 2 + area.y)
+    log(f"    dropped at {drop}, the artwork's centre at {centre}")
+    if abs(centre[0] - drop[0]) > DROP_SLACK or abs(centre[1] - drop[1]) > DROP_SLACK:
+        raise WalkFailed(f"the template's centre {centre} is not at the drop {drop}")
+    return area, before, ink_pixels(w.grab(area))
+
+
+def undo_redo_drop(w, area, before, drawn):
+    """Edit › Undo takes the whole drop back in one step, Edit › Redo brings it again."""
+    log(f"    {edit_command(w, 'Undo')}")
+    w.wait_until(lambda: ink_pixels(w.grab(area)) <= before + 10 or None, "the drop to be undone")
+    log(f"    {edit_command(w, 'Redo')}")
+    w.wait_until(lambda: abs(ink_pixels(w.grab(area)) - drawn) <= 30 or None, "the drop to be redone")
+
+
 def second_run(w, saved):
     kxc = os.path.join(library_folder(w), "Catalog 1.kxc")
 
@@ -321,32 +355,14 @@ def second_run(w, saved):
         w.find("label", "0 / 0", what="the strip's label of no library")
 
     with w.step("the strip's context menu › Open Library... opens Catalog 1.kxc"):
-        strip_command(w, "Open Library...")
-        w.file_dialog(kxc, "the open dialog")
-        w.click(w.find("push button", "Catalog 1", what="the button of the opened library"))
-        w.find("label", "1 / 1", what="the strip's label of one library")
-        item = w.find("list item", "Foreground.kwy", what="the template in the item list")
+        open_catalog(w, kxc)
+        w.find("list item", "Foreground.kwy", what="the template in the item list")
 
     with w.step("the template dragged into the Drawing view lands centred on the drop"):
-        drawing = w.canvas("Drawing View").rect
-        area = drawing.inset(4)
-        before = ink_pixels(w.grab(area))
-        drop = drawing.at(0.5, 0.35)
-        start = item.rect.centre
-        w.drag([start, (start[0] + 30, start[1]), drop], steps_per_segment=20)
-        w.wait_until(lambda: ink_pixels(w.grab(area)) > before + 60 or None, "the template to show in the Drawing view")
-        box = ink_box(w.wait_screen_still(area, "the Drawing view to settle"))
-        centre = ((box[0] + box[2]) // 2 + area.x, (box[1] + box[3]) // 2 + area.y)
-        log(f"    dropped at {drop}, the artwork's centre at {centre}")
-        if abs(centre[0] - drop[0]) > DROP_SLACK or abs(centre[1] - drop[1]) > DROP_SLACK:
-            raise WalkFailed(f"the template's centre {centre} is not at the drop {drop}")
-        drawn = ink_pixels(w.grab(area))
+        dropped = drop_template(w, "Foreground.kwy", w.canvas("Drawing View").rect.at(0.5, 0.35))
 
     with w.step("Edit › Undo takes the drop back in one step, Edit › Redo brings it again"):
-        log(f"    {edit_command(w, 'Undo')}")
-        w.wait_until(lambda: ink_pixels(w.grab(area)) <= before + 10 or None, "the drop to be undone")
-        log(f"    {edit_command(w, 'Redo')}")
-        w.wait_until(lambda: abs(ink_pixels(w.grab(area)) - drawn) <= 30 or None, "the drop to be redone")
+        undo_redo_drop(w, *dropped)
 
     with w.step("File › Quit the second run"):
         answer_no_to_saving(w)

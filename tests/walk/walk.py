@@ -214,6 +214,7 @@ class Walk:
         self._focus_listener = None
         self._focused_popups = []  # the latest first
         self._popup_focus_count = 0
+        self.file_dialog_confirmed = None  # time.monotonic() of the Return a file dialog took
 
     # ---- The world.
 
@@ -577,7 +578,28 @@ class Walk:
                 _log(f"    typed '{field.text()}', typing again")
         else:
             raise WalkFailed(f"the file name field reads '{field.text()}'")
-        self.key("Return")
+        # The completer's popup may take the Return as it closes: while the dialog stays the
+        # active window with the path in its field, the Return is pressed again, as a user does
+        # who sees the dialog still there. A dialog that answered with a message of its own is
+        # no longer the active window and is left to the caller.
+        def taken():
+            try:
+                return not dialog.showing or not dialog.has(self.state("active"))
+            except Exception:  # the dialog has gone from the tree
+                return True
+
+        for _ in range(3):
+            # When the Return that the dialog took was pressed: what follows the dialog (a
+            # command's work) is timed from here.
+            self.file_dialog_confirmed = time.monotonic()
+            self.key("Return")
+            try:
+                self.wait_until(taken, "the file dialog to take the name", patience=10)
+                break
+            except WalkFailed:
+                if field.text() != path:
+                    raise
+                _log("    the dialog is still there, pressing Return again")
         return dialog
 
     # ---- Input through the X server's test extension.

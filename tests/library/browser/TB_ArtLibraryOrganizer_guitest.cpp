@@ -15,6 +15,7 @@
 #include <QtWidgets/QToolButton>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -82,6 +83,16 @@ TEST_F(Organizer, ItBuildsItsLayoutWithBothListsInTheirFrames) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->toolTip(), QString::fromStdU16String(W(Projects())));
     EXPECT_EQ(label->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    // The picture buttons and the lists carry names a screen reader says.
+    EXPECT_EQ(projects->accessibleName(), QStringLiteral("Projects in the folder"));
+    EXPECT_EQ(favourites->accessibleName(), QStringLiteral("Favourite projects"));
+    const std::pair<const char*, QString> spoken[] = {{"btnAdd", QStringLiteral("Add to Favourites")},
+                                                      {"btnRemove", QStringLiteral("Remove from Favourites")},
+                                                      {"btnBrowse", QStringLiteral("Browse...")}};
+    for (const auto& [name, text] : spoken) {
+        ASSERT_NE(Button(name), nullptr) << name;
+        EXPECT_EQ(Button(name)->accessibleName(), text) << name;
+    }
     EXPECT_TRUE(organizer.Initialize());  // once only
     EXPECT_EQ(organizer.findChildren<RUX_ProjectsListView*>().size(), 2);
     EXPECT_TRUE(messages.texts.empty());

@@ -21,6 +21,9 @@
 #include "render/views/VL_Views.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
+#include "scene/AS_DopeSheetNotifProxy.h"
+#include "scene/AS_DopeSheetObserverInterface.h"
+#include "scene/AS_DopeSheetUpdateData.h"
 #include "scene/AS_DrawingLevelObj.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CAnimationSetObj.h"
@@ -332,6 +335,63 @@ TEST(CScrollDrawView, DropsBecomeOneUndoStep) {
     EXPECT_FALSE(history.IsRedoEmpty()) << "a failed drop took the redo list";
     EXPECT_EQ(history.GetUndoCount(), before + 1);
     host.SetView(nullptr);
+}
+
+// What the scene's observers hear of cell changes.
+class CellsListener : public AS_DopeSheetObserverInterface {
+public:
+    void Update(const AS_DopeSheetUpdateData& data) override {
+        if (data.kind == AS_DopeSheetUpdateData::kCellsChanged) codes.push_back(data.code);
+    }
+    std::vector<std::int32_t> codes;
+};
+
+TEST(CScrollDrawView, AMergeDropTellsTheSceneOfTheCellsItDrewInto) {
+    // A merge from the library draws into the current cell without telling anyone itself: the
+    // Camera view and the exposure sheet would go on showing the cell as it was.
+    CAnimationSetObj project;
+    project.CreateDefaultPalette();
+    project.CreateBaseScene(u"Scene 1");
+    CDopeSheetObj* scene = project.GetCurrentScene();
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    cell.SetScene(scene, scene->GetCompositionOrder());
+    cell.SetCurrentCell(0, 1, 0);
+    CellsListener listener;
+    project.GetNotifProxy()->AddObserver(&listener);
+
+    HostedView view(&project);
+    VL_DrawingView projection;
+    CViewRecord record{&view.manager, nullptr, &projection, &view, nullptr, QStringLiteral("Drawing View")};
+    CScrollDrawView host(nullptr, QStringLiteral("DrawingViewWindow"));
+    host.SetView(&record);
+    DS_PasteOptions merge;
+    merge.pasteMode = DS_PasteOptions::kMerge;
+    DD_DragMessage message;
+    message.x = 10;
+    message.y = 10;
+    const struct {
+        const char* what;
+        DD_DropSource::Kind kind;
+        DS_PasteOptions options;
+        bool builds;
+        std::size_t told;
+    } cases[] = {
+        {"levels from the library, merged", DD_DropSource::Kind::Levels, merge, true, 1},
+        {"a template file, merged", DD_DropSource::Kind::TemplateFile, merge, true, 1},
+        {"a merge that draws nothing", DD_DropSource::Kind::Levels, merge, false, 0},
+        {"a paste of cells, which tells of itself", DD_DropSource::Kind::Levels, DS_PasteOptions{}, true, 0},
+    };
+    for (const auto& c : cases) {
+        listener.codes.clear();
+        FakeSource source(c.kind, c.builds);
+        host.DragEnter(message, source);
+        EXPECT_EQ(host.Drop(c.options, source), c.builds) << c.what;
+        EXPECT_EQ(listener.codes.size(), c.told) << c.what;
+        if (!listener.codes.empty()) EXPECT_EQ(listener.codes.front(), AS_DopeSheetUpdateData::kCodeCellsChanged);
+    }
+    project.GetNotifProxy()->RemoveObserver(&listener);
+    host.SetView(nullptr);
+    cell.SetScene(nullptr, nullptr);
 }
 
 TEST(CScrollDrawView, AMergeDropPlacesTheDrawingLevelsOfTheDraggedColumns) {
