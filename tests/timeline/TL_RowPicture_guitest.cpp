@@ -1,0 +1,141 @@
+// A row's kept picture paints the pixels its calls paint straight on the painter: every kind of
+// call, a row partly outside the device, the 50 % pattern under another brush origin, calls
+// that change between paints; where it cannot be exact (text, a scaled painter) it keeps
+// nothing and paints directly.
+#include "timeline/TL_PaintContext.h"
+#include "timeline/TL_RowPicture.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int kPictureWidth = 120;
+constexpr int kPictureHeight = 40;
+
+// Lines across, down and slanted, solid and dotted, in and out of a batch, fills, spans, the
+// pattern and a polygon, around the origin.
+void DrawEveryKind(TL_PaintContext& context, std::int32_t x, std::int32_t y, TL_Colour tint) {
+    context.FillRect(x, y, 70, 19, tint);
+    {
+        const TL_LineBatch batch(context);
+        for (std::int32_t k = 0; k < 12; ++k)
+            context.DrawLine(x + 5 * k, y + 3, x + 5 * k, y + 15, TL_MakeColour(0, 0, 0));
+        context.DrawLine(x, y + 9, x + 69, y + 9, TL_MakeColour(255, 255, 255));
+    }
+    const TL_Line dotted[] = {{x, y, x + 69, y}, {x + 3, y + 18, x + 60, y + 18}};
+    context.DrawLines(dotted, 2, TL_MakeColour(250, 250, 0), true);
+    const TL_Line spans[] = {{x + 71, y + 2, x + 71, y + 12}, {x + 72, y + 5, x + 72, y + 5}};
+    context.FillSpans(spans, 2, TL_MakeColour(10, 200, 10));
+    context.DrawLine(x + 75, y, x + 90, y + 17, TL_MakeColour(200, 0, 200));
+    context.FillPattern(x + 80, y + 1, 9, 7);
+    const TL_Point triangle[] = {{x + 92, y + 2}, {x + 104, y + 16}, {x + 95, y + 17}};
+    context.FillPolygon(triangle, 3, TL_MakeColour(0, 120, 255));
+    context.DrawBar(x + 20, y + 21, 30, 8, TL_MakeColour(220, 220, 220), tint, TL_MakeColour(20, 20, 20), true, false,
+                    false, true, 4);
+}
+
+// Where two pictures first differ, or "" when they are equal.
+std::string FirstDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return "sizes differ";
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) return "at " + std::to_string(x) + "," + std::to_string(y);
+    return {};
+}
+
+class RowPictureTest : public ::testing::Test {
+protected:
+    // The picture painted through the kept picture, or straight when keep is false, over a
+    // background that shows through wherever nothing is painted.
+    QImage Paint(bool keep, const std::function<void(QPainter&)>& setUp, std::int32_t x, std::int32_t y,
+                 TL_Colour tint, const std::function<void(TL_PaintContext&, std::int32_t, std::int32_t)>& extra = {}) {
+        QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+        image.fill(qRgb(77, 66, 55));
+        QPainter painter(&image);
+        if (setUp) setUp(painter);
+        TL_PaintContext context(&painter, &widget);
+        const auto draw = [&](TL_PaintContext& drawing) {
+            DrawEveryKind(drawing, x, y, tint);
+            if (extra) extra(drawing, x, y);
+        };
+        if (keep) {
+            picture.Paint(context, x, y, draw);
+        } else {
+            draw(context);
+        }
+        return image;
+    }
+
+    QWidget widget;
+    TL_RowPicture picture;
+};
+
+}  // namespace
+
+TEST_F(RowPictureTest, AKeptPictureRepaintsThePixelsOfItsCallsWhereverTheRowIs) {
+    struct Case {
+        const char* name;
+        std::int32_t x;
+        std::int32_t y;
+        QPoint brushOrigin;
+    };
+    const Case cases[] = {
+        {"inside", 7, 5, {}},
+        {"cut at the left and the top", -33, -9, {}},
+        {"cut at the right and the bottom", 60, 30, {}},
+        {"moved by one pixel", 8, 6, {}},
+        {"pattern shifted by the brush origin", 8, 6, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto setUp = [&](QPainter& painter) { painter.setBrushOrigin(c.brushOrigin); };
+        const QImage direct = Paint(false, setUp, c.x, c.y, TL_MakeColour(90, 140, 60));
+        EXPECT_EQ(FirstDifference(Paint(true, setUp, c.x, c.y, TL_MakeColour(90, 140, 60)), direct), "");
+        EXPECT_TRUE(picture.IsKept());
+        EXPECT_EQ(FirstDifference(Paint(true, setUp, c.x, c.y, TL_MakeColour(90, 140, 60)), direct), "");  // reused
+    }
+}
+
+TEST_F(RowPictureTest, CallsThatChangeBetweenPaintsPaintTheirNewPixels) {
+    const QImage before = Paint(true, {}, 7, 5, TL_MakeColour(90, 140, 60));
+    const QImage changed = Paint(true, {}, 7, 5, TL_MakeColour(91, 140, 60));
+    EXPECT_EQ(FirstDifference(changed, Paint(false, {}, 7, 5, TL_MakeColour(91, 140, 60))), "");
+    EXPECT_NE(FirstDifference(changed, before), "");
+    const auto mark = [](TL_PaintContext& context, std::int32_t x, std::int32_t y) {
+        context.FillRect(x + 40, y + 30, 3, 3, TL_MakeColour(255, 0, 0));
+    };
+    EXPECT_EQ(FirstDifference(Paint(true, {}, 7, 5, TL_MakeColour(91, 140, 60), mark),
+                              Paint(false, {}, 7, 5, TL_MakeColour(91, 140, 60), mark)),
+              "");
+}
+
+TEST_F(RowPictureTest, WhatCannotBeKeptExactlyIsPaintedDirectlyAndNothingIsKept) {
+    const auto text = [](TL_PaintContext& context, std::int32_t x, std::int32_t y) {
+        context.DrawText(x + 2, y + 20, 11, UT_String(u"Row"), TL_MakeColour(0, 0, 0), 0);
+    };
+    const QImage withText = Paint(false, {}, 7, 5, TL_MakeColour(90, 140, 60), text);
+    EXPECT_EQ(FirstDifference(Paint(true, {}, 7, 5, TL_MakeColour(90, 140, 60), text), withText), "");
+    EXPECT_FALSE(picture.IsKept());
+
+    const auto scaled = [](QPainter& painter) { painter.scale(1.5, 1.5); };
+    (void)Paint(true, {}, 7, 5, TL_MakeColour(90, 140, 60));
+    ASSERT_TRUE(picture.IsKept());
+    EXPECT_EQ(FirstDifference(Paint(true, scaled, 7, 5, TL_MakeColour(90, 140, 60)),
+                              Paint(false, scaled, 7, 5, TL_MakeColour(90, 140, 60))),
+              "");
+    EXPECT_FALSE(picture.IsKept());
+
+    const auto translucent = [](QPainter& painter) { painter.setOpacity(0.5); };
+    (void)Paint(true, {}, 7, 5, TL_MakeColour(90, 140, 60));
+    EXPECT_EQ(FirstDifference(Paint(true, translucent, 7, 5, TL_MakeColour(90, 140, 60)),
+                              Paint(false, translucent, 7, 5, TL_MakeColour(90, 140, 60))),
+              "");
+    EXPECT_FALSE(picture.IsKept());
+}

@@ -1,0 +1,37 @@
+#pragma once
+#include "timeline/TL_PaintCalls.h"
+
+#include <QtCore/QPoint>
+#include <QtGui/QImage>
+
+#include <cstdint>
+#include <functional>
+
+class TL_PaintContext;
+
+// The kept picture of one timeline row: the calls that painted it, relative to the row's
+// origin, and those calls painted once into a transparent image. A paint records the row's
+// calls afresh; when they equal the kept ones over the same part of the device, the image is
+// drawn in their place, else it is painted anew. Whatever changes the row's pixels (its
+// timing, the selection, the zoom, the columns scrolled into view, the skin's colours)
+// changes its calls, so the picture is never stale. Owned by its row.
+class TL_RowPicture {
+public:
+    // Paints what draw paints with the context at the row's origin (window pixels), from the
+    // kept image where the calls match. Where the context cannot keep pictures (see
+    // TL_PaintContext::CanKeepPictures) or draw paints what cannot be replayed, draw paints
+    // directly and nothing is kept.
+    void Paint(TL_PaintContext& context, std::int32_t originX, std::int32_t originY,
+               const std::function<void(TL_PaintContext&)>& draw);
+    // Forgets the picture (its memory too).
+    void Clear();
+    // Whether an image is kept from the last paint.
+    [[nodiscard]] bool IsKept() const noexcept { return !m_image.isNull(); }
+
+private:
+    TL_PaintCalls m_calls;       // of the kept image
+    TL_PaintCalls m_recorded;    // of this paint; kept between paints to keep its memory
+    TL_PaintCalls::Area m_area;  // of the image, relative to the origin
+    QPoint m_brushOrigin;        // the device painter's, which the pattern's phase follows
+    QImage m_image;
+};
