@@ -1,4 +1,7 @@
-// A row's kept picture paints the pixels its calls paint. The calls go into a transparent
+// A row's kept picture paints the pixels its calls paint. Calls that differ from the last
+// paint's are painted directly (a scroll or an edit pays one recording more than a direct
+// paint); calls equal to the last paint's are painted once into the image, which later paints
+// with equal calls draw. The calls go into a transparent
 // image through a second paint context with the first one's line setting, translated so that
 // the image's first pixel is the first pixel of the kept area, and the image is drawn over the
 // device where the calls would have painted. That is exact where the painter maps pixels to
@@ -56,6 +59,7 @@ void TL_RowPicture::Clear() {
     m_area = {};
     m_brushOrigin = {};
     m_image = QImage();
+    m_imageValid = false;
 }
 
 void TL_RowPicture::Paint(TL_PaintContext& context, std::int32_t originX, std::int32_t originY,
@@ -86,11 +90,21 @@ void TL_RowPicture::Paint(TL_PaintContext& context, std::int32_t originX, std::i
     const TL_PaintCalls::Area area = Intersection(*bounds, *device);
     if (area.IsEmpty()) return;  // none of it can show
     const QPoint brushOrigin = painter.brushOrigin();
-    const bool kept = !m_image.isNull() && area == m_area && brushOrigin == m_brushOrigin && m_recorded == m_calls;
-    if (!kept) {
+    const bool linesAsRectangles = context.GetLinesAsRectangles();
+    const bool same = area == m_area && brushOrigin == m_brushOrigin && linesAsRectangles == m_linesAsRectangles &&
+                      m_recorded == m_calls;
+    if (!same) {
+        // Calls seen for the first time (a scroll, an edit) are painted directly; the image
+        // is made when they come again.
         std::swap(m_calls, m_recorded);
         m_area = area;
         m_brushOrigin = brushOrigin;
+        m_linesAsRectangles = linesAsRectangles;
+        m_imageValid = false;
+        m_calls.Replay(context, originX, originY);
+        return;
+    }
+    if (!m_imageValid) {
         const std::int32_t width = area.right - area.left;
         const std::int32_t height = area.bottom - area.top;
         if (m_image.width() != width || m_image.height() != height)
@@ -101,9 +115,10 @@ void TL_RowPicture::Paint(TL_PaintContext& context, std::int32_t originX, std::i
         imagePainter.setBrushOrigin(brushOrigin);
         {
             TL_PaintContext imageContext(&imagePainter, context.GetWidget(), context.GetStyle());
-            imageContext.SetLinesAsRectangles(context.GetLinesAsRectangles());
+            imageContext.SetLinesAsRectangles(linesAsRectangles);
             m_calls.Replay(imageContext, originX, originY);
         }
+        m_imageValid = true;
     }
     painter.drawImage(QPoint(originX + area.left, originY + area.top), m_image);
 }

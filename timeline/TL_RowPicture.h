@@ -12,7 +12,8 @@ class TL_PaintContext;
 // The kept picture of one timeline row: the calls that painted it, relative to the row's
 // origin, and those calls painted once into a transparent image. A paint records the row's
 // calls afresh; when they equal the kept ones over the same part of the device, the image is
-// drawn in their place, else it is painted anew. Whatever changes the row's pixels (its
+// drawn in their place; calls that differ are painted directly and kept, and painted into the
+// image when the next paint makes them again. Whatever changes the row's pixels (its
 // timing, the selection, the zoom, the columns scrolled into view, the skin's colours)
 // changes its calls, so the picture is never stale. Owned by its row.
 class TL_RowPicture {
@@ -26,12 +27,14 @@ public:
     // Forgets the picture (its memory too).
     void Clear();
     // Whether an image is kept from the last paint.
-    [[nodiscard]] bool IsKept() const noexcept { return !m_image.isNull(); }
+    [[nodiscard]] bool IsKept() const noexcept { return m_imageValid; }
 
 private:
     TL_PaintCalls m_calls;       // of the kept image
     TL_PaintCalls m_recorded;    // of this paint; kept between paints to keep its memory
     TL_PaintCalls::Area m_area;  // of the image, relative to the origin
     QPoint m_brushOrigin;        // the device painter's, which the pattern's phase follows
-    QImage m_image;
+    bool m_linesAsRectangles = true;  // the context's, as the image was painted
+    QImage m_image;                   // its memory kept while not valid
+    bool m_imageValid = false;
 };

@@ -98,13 +98,17 @@ TEST_F(RowPictureTest, AKeptPictureRepaintsThePixelsOfItsCallsWhereverTheRowIs) 
         const auto setUp = [&](QPainter& painter) { painter.setBrushOrigin(c.brushOrigin); };
         const QImage direct = Paint(false, setUp, c.x, c.y, TL_MakeColour(90, 140, 60));
         EXPECT_EQ(FirstDifference(Paint(true, setUp, c.x, c.y, TL_MakeColour(90, 140, 60)), direct), "");
+        EXPECT_FALSE(picture.IsKept());  // new calls, painted directly
+        EXPECT_EQ(FirstDifference(Paint(true, setUp, c.x, c.y, TL_MakeColour(90, 140, 60)), direct), "");
         EXPECT_TRUE(picture.IsKept());
         EXPECT_EQ(FirstDifference(Paint(true, setUp, c.x, c.y, TL_MakeColour(90, 140, 60)), direct), "");  // reused
     }
 }
 
 TEST_F(RowPictureTest, CallsThatChangeBetweenPaintsPaintTheirNewPixels) {
+    (void)Paint(true, {}, 7, 5, TL_MakeColour(90, 140, 60));
     const QImage before = Paint(true, {}, 7, 5, TL_MakeColour(90, 140, 60));
+    ASSERT_TRUE(picture.IsKept());
     const QImage changed = Paint(true, {}, 7, 5, TL_MakeColour(91, 140, 60));
     EXPECT_EQ(FirstDifference(changed, Paint(false, {}, 7, 5, TL_MakeColour(91, 140, 60))), "");
     EXPECT_NE(FirstDifference(changed, before), "");
@@ -126,6 +130,7 @@ TEST_F(RowPictureTest, WhatCannotBeKeptExactlyIsPaintedDirectlyAndNothingIsKept)
 
     const auto scaled = [](QPainter& painter) { painter.scale(1.5, 1.5); };
     (void)Paint(true, {}, 7, 5, TL_MakeColour(90, 140, 60));
+    (void)Paint(true, {}, 7, 5, TL_MakeColour(90, 140, 60));
     ASSERT_TRUE(picture.IsKept());
     EXPECT_EQ(FirstDifference(Paint(true, scaled, 7, 5, TL_MakeColour(90, 140, 60)),
                               Paint(false, scaled, 7, 5, TL_MakeColour(90, 140, 60))),
@@ -133,6 +138,7 @@ TEST_F(RowPictureTest, WhatCannotBeKeptExactlyIsPaintedDirectlyAndNothingIsKept)
     EXPECT_FALSE(picture.IsKept());
 
     const auto translucent = [](QPainter& painter) { painter.setOpacity(0.5); };
+    (void)Paint(true, {}, 7, 5, TL_MakeColour(90, 140, 60));
     (void)Paint(true, {}, 7, 5, TL_MakeColour(90, 140, 60));
     EXPECT_EQ(FirstDifference(Paint(true, translucent, 7, 5, TL_MakeColour(90, 140, 60)),
                               Paint(false, translucent, 7, 5, TL_MakeColour(90, 140, 60))),

@@ -157,13 +157,17 @@ TEST(TL_TracksPicture, RowsKeepingTheirPicturesPaintWhatTheyPaintAfterEditsSelec
         std::int32_t scrollY = 0;
         const auto samePictures = [&](const char* step) {
             SCOPED_TRACE(step);
-            // The rows paint from the pictures kept at the step before, then from those of this step.
-            const QImage kept = picture.Paint(true, true, scrollX, scrollY);
+            // The rows meet the pictures kept at the step before; then, with lines painted as
+            // lines and as rectangles in turn, they keep this step's calls, paint them into
+            // their pictures and paint from those, the last pictures kept for the next step.
+            const QImage changed = picture.Paint(true, true, scrollX, scrollY);
             const QImage direct = picture.Paint(true, false, scrollX, scrollY);
-            EXPECT_EQ(FirstDifference(kept, direct), "");
-            EXPECT_EQ(FirstDifference(picture.Paint(true, true, scrollX, scrollY), direct), "");
-            const QImage keptLines = picture.Paint(false, true, scrollX, scrollY);
-            EXPECT_EQ(FirstDifference(keptLines, picture.Paint(false, false, scrollX, scrollY)), "");
+            EXPECT_EQ(FirstDifference(changed, direct), "");
+            const QImage directLines = picture.Paint(false, false, scrollX, scrollY);
+            for (std::int32_t k = 0; k < 3; ++k)
+                EXPECT_EQ(FirstDifference(picture.Paint(false, true, scrollX, scrollY), directLines), "");
+            for (std::int32_t k = 0; k < 3; ++k)
+                EXPECT_EQ(FirstDifference(picture.Paint(true, true, scrollX, scrollY), direct), "");
         };
         samePictures("first paint");
 
