@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+class QImage;
 class TL_Bitmap;
 
 // The primitive calls of a paint context in their order, their coordinates relative to an
@@ -47,6 +48,13 @@ public:
     // The calls made again on the context, each coordinate moved back by the origin, so the
     // context clamps and paints exactly the coordinates first given.
     void Replay(TL_PaintContext& context, std::int32_t originX, std::int32_t originY) const;
+    // Replay onto imageContext, whose painter paints image (premultiplied ARGB, unshared)
+    // with the context's coordinate (imageX, imageY) at the image's first pixel and nothing
+    // else changed: the solid rectangles the context would fill (rectangles, and lines across
+    // or down where it fills lines) are written straight into the image's pixels, the same
+    // pixels at a fraction of the painter's cost; every other call goes to imageContext.
+    void ReplayIntoImage(TL_PaintContext& imageContext, QImage& image, std::int32_t imageX, std::int32_t imageY,
+                         std::int32_t originX, std::int32_t originY) const;
 
     bool operator==(const TL_PaintCalls& other) const;
 
@@ -80,6 +88,9 @@ private:
     };
 
     std::int32_t AddLineRange(const TL_Line* lines, std::int32_t count);
+    // One call made again on the context, moved back by the origin; scratch is reused.
+    void ReplayCall(TL_PaintContext& context, const Call& call, std::int32_t originX, std::int32_t originY,
+                    std::vector<TL_Line>& scratch) const;
 
     std::vector<Call> m_calls;
     std::vector<TL_Line> m_lines;

@@ -1,7 +1,4 @@
-// A row's kept picture paints the pixels its calls paint. Calls that differ from the last
-// paint's are painted directly (a scroll or an edit pays one recording more than a direct
-// paint); calls equal to the last paint's are painted once into the image, which later paints
-// with equal calls draw. The calls go into a transparent
+// A row's kept picture paints the pixels its calls paint. The calls go into a transparent
 // image through a second paint context with the first one's line setting, translated so that
 // the image's first pixel is the first pixel of the kept area, and the image is drawn over the
 // device where the calls would have painted. That is exact where the painter maps pixels to
@@ -9,6 +6,9 @@
 // picture with transparency refused by the recording): an opaque pixel of the image replaces
 // the device's, a transparent one leaves it. The 50 % pattern keeps its phase because the
 // image's painter takes the device painter's brush origin, which is part of the picture's key.
+// Most of a row is solid rectangles (bars, one-pixel lines across and down): those go straight
+// into the image's pixels, which makes painting a row's new calls into its image cheaper than
+// painting them with the painter, so a scroll or an edit costs no more than a direct paint.
 // The kept area is the calls' bounds within the device, so a row partly scrolled out of view
 // keeps only what can show; an area that changes paints the picture anew.
 #include "timeline/TL_RowPicture.h"
@@ -93,18 +93,11 @@ void TL_RowPicture::Paint(TL_PaintContext& context, std::int32_t originX, std::i
     const bool linesAsRectangles = context.GetLinesAsRectangles();
     const bool same = area == m_area && brushOrigin == m_brushOrigin && linesAsRectangles == m_linesAsRectangles &&
                       m_recorded == m_calls;
-    if (!same) {
-        // Calls seen for the first time (a scroll, an edit) are painted directly; the image
-        // is made when they come again.
+    if (!same || !m_imageValid) {
         std::swap(m_calls, m_recorded);
         m_area = area;
         m_brushOrigin = brushOrigin;
         m_linesAsRectangles = linesAsRectangles;
-        m_imageValid = false;
-        m_calls.Replay(context, originX, originY);
-        return;
-    }
-    if (!m_imageValid) {
         const std::int32_t width = area.right - area.left;
         const std::int32_t height = area.bottom - area.top;
         if (m_image.width() != width || m_image.height() != height)
@@ -116,7 +109,7 @@ void TL_RowPicture::Paint(TL_PaintContext& context, std::int32_t originX, std::i
         {
             TL_PaintContext imageContext(&imagePainter, context.GetWidget(), context.GetStyle());
             imageContext.SetLinesAsRectangles(linesAsRectangles);
-            m_calls.Replay(imageContext, originX, originY);
+            m_calls.ReplayIntoImage(imageContext, m_image, originX + area.left, originY + area.top, originX, originY);
         }
         m_imageValid = true;
     }

@@ -12,8 +12,7 @@ class TL_PaintContext;
 // The kept picture of one timeline row: the calls that painted it, relative to the row's
 // origin, and those calls painted once into a transparent image. A paint records the row's
 // calls afresh; when they equal the kept ones over the same part of the device, the image is
-// drawn in their place; calls that differ are painted directly and kept, and painted into the
-// image when the next paint makes them again. Whatever changes the row's pixels (its
+// drawn in their place, else the new calls are painted into the image first. Whatever changes the row's pixels (its
 // timing, the selection, the zoom, the columns scrolled into view, the skin's colours)
 // changes its calls, so the picture is never stale. Owned by its row.
 class TL_RowPicture {

@@ -20,7 +20,8 @@ constexpr int kPictureWidth = 120;
 constexpr int kPictureHeight = 40;
 
 // Lines across, down and slanted, solid and dotted, in and out of a batch, fills, spans, the
-// pattern and a polygon, around the origin.
+// pattern and a polygon, around the origin; a line and a dotted line past the coordinates the
+// toolkit takes, a rectangle of no width and one of a negative height.
 void DrawEveryKind(TL_PaintContext& context, std::int32_t x, std::int32_t y, TL_Colour tint) {
     context.FillRect(x, y, 70, 19, tint);
     {
@@ -37,6 +38,11 @@ void DrawEveryKind(TL_PaintContext& context, std::int32_t x, std::int32_t y, TL_
     context.FillPattern(x + 80, y + 1, 9, 7);
     const TL_Point triangle[] = {{x + 92, y + 2}, {x + 104, y + 16}, {x + 95, y + 17}};
     context.FillPolygon(triangle, 3, TL_MakeColour(0, 120, 255));
+    const TL_Line far[] = {{x - 50000, y + 31, x + 50000, y + 31}, {x + 50000, y + 33, x - 50000, y + 33}};
+    context.DrawLines(far, 1, TL_MakeColour(0, 90, 90));
+    context.DrawLines(far + 1, 1, TL_MakeColour(90, 0, 90), true);
+    context.FillRect(x + 3, y + 34, 0, 4, TL_MakeColour(255, 0, 0));
+    context.FillRect(x + 6, y + 38, 5, -3, TL_MakeColour(255, 0, 0));
     context.DrawBar(x + 20, y + 21, 30, 8, TL_MakeColour(220, 220, 220), tint, TL_MakeColour(20, 20, 20), true, false,
                     false, true, 4);
 }
@@ -98,15 +104,12 @@ TEST_F(RowPictureTest, AKeptPictureRepaintsThePixelsOfItsCallsWhereverTheRowIs) 
         const auto setUp = [&](QPainter& painter) { painter.setBrushOrigin(c.brushOrigin); };
         const QImage direct = Paint(false, setUp, c.x, c.y, TL_MakeColour(90, 140, 60));
         EXPECT_EQ(FirstDifference(Paint(true, setUp, c.x, c.y, TL_MakeColour(90, 140, 60)), direct), "");
-        EXPECT_FALSE(picture.IsKept());  // new calls, painted directly
-        EXPECT_EQ(FirstDifference(Paint(true, setUp, c.x, c.y, TL_MakeColour(90, 140, 60)), direct), "");
         EXPECT_TRUE(picture.IsKept());
         EXPECT_EQ(FirstDifference(Paint(true, setUp, c.x, c.y, TL_MakeColour(90, 140, 60)), direct), "");  // reused
     }
 }
 
 TEST_F(RowPictureTest, CallsThatChangeBetweenPaintsPaintTheirNewPixels) {
-    (void)Paint(true, {}, 7, 5, TL_MakeColour(90, 140, 60));
     const QImage before = Paint(true, {}, 7, 5, TL_MakeColour(90, 140, 60));
     ASSERT_TRUE(picture.IsKept());
     const QImage changed = Paint(true, {}, 7, 5, TL_MakeColour(91, 140, 60));
@@ -130,7 +133,6 @@ TEST_F(RowPictureTest, WhatCannotBeKeptExactlyIsPaintedDirectlyAndNothingIsKept)
 
     const auto scaled = [](QPainter& painter) { painter.scale(1.5, 1.5); };
     (void)Paint(true, {}, 7, 5, TL_MakeColour(90, 140, 60));
-    (void)Paint(true, {}, 7, 5, TL_MakeColour(90, 140, 60));
     ASSERT_TRUE(picture.IsKept());
     EXPECT_EQ(FirstDifference(Paint(true, scaled, 7, 5, TL_MakeColour(90, 140, 60)),
                               Paint(false, scaled, 7, 5, TL_MakeColour(90, 140, 60))),
@@ -138,7 +140,6 @@ TEST_F(RowPictureTest, WhatCannotBeKeptExactlyIsPaintedDirectlyAndNothingIsKept)
     EXPECT_FALSE(picture.IsKept());
 
     const auto translucent = [](QPainter& painter) { painter.setOpacity(0.5); };
-    (void)Paint(true, {}, 7, 5, TL_MakeColour(90, 140, 60));
     (void)Paint(true, {}, 7, 5, TL_MakeColour(90, 140, 60));
     EXPECT_EQ(FirstDifference(Paint(true, translucent, 7, 5, TL_MakeColour(90, 140, 60)),
                               Paint(false, translucent, 7, 5, TL_MakeColour(90, 140, 60))),
