@@ -51,15 +51,61 @@ TL_PaintCalls::Area Intersection(const TL_PaintCalls::Area& a, const TL_PaintCal
     return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
+// The pictures holding images, from the one painted last to the one painted longest ago.
+struct KeptImages {
+    TL_RowPicture* newest = nullptr;
+    TL_RowPicture* oldest = nullptr;
+    std::size_t bytes = 0;
+};
+
+KeptImages& Kept() {
+    static KeptImages kept;
+    return kept;
+}
+
 }  // namespace
+
+TL_RowPicture::~TL_RowPicture() { DropImage(); }
+
+std::size_t TL_RowPicture::GetKeptImageBytes() noexcept { return Kept().bytes; }
+
+void TL_RowPicture::DropImage() noexcept {
+    m_image = QImage();
+    m_imageValid = false;
+    if (m_imageBytes == 0) return;
+    KeptImages& kept = Kept();
+    (m_newer != nullptr ? m_newer->m_older : kept.newest) = m_older;
+    (m_older != nullptr ? m_older->m_newer : kept.oldest) = m_newer;
+    m_newer = m_older = nullptr;
+    kept.bytes -= m_imageBytes;
+    m_imageBytes = 0;
+}
+
+void TL_RowPicture::NoteImagePainted() noexcept {
+    KeptImages& kept = Kept();
+    const auto bytes = static_cast<std::size_t>(m_image.sizeInBytes());
+    if (m_imageBytes != 0) {
+        if (kept.newest == this && m_imageBytes == bytes) return;
+        // Taken out, to come back in front with its present size.
+        (m_newer != nullptr ? m_newer->m_older : kept.newest) = m_older;
+        (m_older != nullptr ? m_older->m_newer : kept.oldest) = m_newer;
+        kept.bytes -= m_imageBytes;
+    }
+    m_newer = nullptr;
+    m_older = kept.newest;
+    (kept.newest != nullptr ? kept.newest->m_newer : kept.oldest) = this;
+    kept.newest = this;
+    m_imageBytes = bytes;
+    kept.bytes += bytes;
+    while (kept.bytes > kImageBudgetBytes && kept.oldest != nullptr && kept.oldest != this) kept.oldest->DropImage();
+}
 
 void TL_RowPicture::Clear() {
     m_calls.Clear();
     m_recorded.Clear();
     m_area = {};
     m_brushOrigin = {};
-    m_image = QImage();
-    m_imageValid = false;
+    DropImage();
 }
 
 void TL_RowPicture::Paint(TL_PaintContext& context, std::int32_t originX, std::int32_t originY,
@@ -102,6 +148,11 @@ void TL_RowPicture::Paint(TL_PaintContext& context, std::int32_t originX, std::i
         const std::int32_t height = area.bottom - area.top;
         if (m_image.width() != width || m_image.height() != height)
             m_image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
+        if (m_image.isNull()) {  // no memory for it: painted directly
+            DropImage();
+            m_calls.Replay(context, originX, originY);
+            return;
+        }
         m_image.fill(Qt::transparent);
         QPainter imagePainter(&m_image);
         imagePainter.translate(-(static_cast<double>(originX) + area.left), -(static_cast<double>(originY) + area.top));
@@ -113,5 +164,6 @@ void TL_RowPicture::Paint(TL_PaintContext& context, std::int32_t originX, std::i
         }
         m_imageValid = true;
     }
+    NoteImagePainted();
     painter.drawImage(QPoint(originX + area.left, originY + area.top), m_image);
 }

@@ -1,7 +1,8 @@
 // A row's kept picture paints the pixels its calls paint straight on the painter: every kind of
 // call, a row partly outside the device, the 50 % pattern under another brush origin, calls
 // that change between paints; where it cannot be exact (text, a scaled painter) it keeps
-// nothing and paints directly.
+// nothing and paints directly. Past their memory budget, pictures painted longest ago give up
+// their images.
 #include "timeline/TL_PaintContext.h"
 #include "timeline/TL_RowPicture.h"
 
@@ -12,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -145,4 +148,37 @@ TEST_F(RowPictureTest, WhatCannotBeKeptExactlyIsPaintedDirectlyAndNothingIsKept)
                               Paint(false, translucent, 7, 5, TL_MakeColour(90, 140, 60))),
               "");
     EXPECT_FALSE(picture.IsKept());
+}
+
+TEST(RowPictureBudget, PicturesPaintedLongestAgoGiveUpTheirImagesPastTheBudgetAndPaintTheSameAfter) {
+    constexpr int kWidth = 2000;
+    constexpr int kHeight = 1000;  // 8 MB an image
+    constexpr std::size_t kImageBytes = std::size_t{kWidth} * kHeight * 4;
+    const std::size_t count = TL_RowPicture::kImageBudgetBytes / kImageBytes + 2;
+    QWidget widget;
+    QImage device(kWidth, kHeight, QImage::Format_RGB32);
+    const std::size_t before = TL_RowPicture::GetKeptImageBytes();
+    std::vector<std::unique_ptr<TL_RowPicture>> pictures;
+    const auto paint = [&](TL_RowPicture& picture, TL_Colour colour) {
+        device.fill(Qt::white);
+        QPainter painter(&device);
+        TL_PaintContext context(&painter, &widget);
+        picture.Paint(context, 0, 0, [&](TL_PaintContext& drawing) {
+            drawing.FillRect(0, 0, kWidth, kHeight, colour);
+            drawing.DrawLine(10, 20, 30, 20, TL_MakeColour(0, 0, 0));
+        });
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        pictures.push_back(std::make_unique<TL_RowPicture>());
+        paint(*pictures.back(), TL_MakeColour(10, 20, static_cast<std::uint32_t>(i)));
+        EXPECT_TRUE(pictures.back()->IsKept());
+        EXPECT_LE(TL_RowPicture::GetKeptImageBytes(), TL_RowPicture::kImageBudgetBytes);
+    }
+    EXPECT_FALSE(pictures.front()->IsKept());  // painted longest ago
+    paint(*pictures.front(), TL_MakeColour(10, 20, 0));
+    EXPECT_TRUE(pictures.front()->IsKept());
+    EXPECT_EQ(device.pixel(500, 500), qRgb(10, 20, 0));
+    EXPECT_EQ(device.pixel(20, 20), qRgb(0, 0, 0));
+    pictures.clear();
+    EXPECT_EQ(TL_RowPicture::GetKeptImageBytes(), before);
 }
