@@ -3,6 +3,7 @@
 #include "timeline/TL_Bitmap.h"
 #include "timeline/TL_FrameSymbols.h"
 #include "timeline/TL_IndexMapper.h"
+#include "timeline/TL_RowPicture.h"
 
 #include "commands/DC_SetSceneVisibleCommand.h"
 #include "gui/GUT_RenameLineEdit.h"
@@ -281,6 +282,20 @@ std::int32_t TL_Layer::EndFeedback() { return ResetFeedback(); }
 void TL_Layer::PaintTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                           std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
                           std::int32_t firstColumn, std::int32_t columnCount, const TL_IndexMapper& mapper) {
+    const auto draw = [&](TL_PaintContext& drawing) {
+        DrawTrack(drawing, parent, x, y, frameWidth, rowSelected, cells, feedbackOn, firstColumn, columnCount, mapper);
+    };
+    if (!context.CanKeepPictures()) {  // the kept picture waits for a painter that can use it
+        draw(context);
+        return;
+    }
+    if (m_trackPicture == nullptr) m_trackPicture = std::make_unique<TL_RowPicture>();
+    m_trackPicture->Paint(context, x, y, draw);
+}
+
+void TL_Layer::DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
+                         std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
+                         std::int32_t firstColumn, std::int32_t columnCount, const TL_IndexMapper& mapper) {
     PaintBars(context, parent, x, y, frameWidth, rowSelected, cells, firstColumn, columnCount, mapper);
     PaintFrameSymbols(context, parent, x, y, frameWidth, rowSelected, cells, firstColumn, columnCount, mapper);
     if (feedbackOn) PaintFeedback(context, x, y, frameWidth, mapper);

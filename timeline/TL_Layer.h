@@ -10,11 +10,13 @@
 #include <QtCore/QPointer>
 
 #include <cstdint>
+#include <memory>
 
 class CAnimationSetObj;
 class GUT_RenameLineEdit;
 class TL_Bitmap;
 class TL_IndexMapper;
+class TL_RowPicture;
 
 // The height of every row, track row and header, and the indent of one nesting level.
 [[nodiscard]] std::int32_t TL_GetRowHeight() noexcept;
@@ -54,9 +56,11 @@ public:
     // On the name: opens the rename field; on the annotation mark: the annotation action.
     void OnDoubleClick(std::int32_t x, std::int32_t y, const PL_KeyModifiers& modifiers) override;
 
-    virtual void PaintTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
-                            std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
-                            std::int32_t firstColumn, std::int32_t columnCount, const TL_IndexMapper& mapper);
+    // The track row at (x, y): what DrawTrack paints, from the row's kept picture where the
+    // context can keep one and the row paints the same as when it was kept.
+    void PaintTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
+                    std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
+                    std::int32_t firstColumn, std::int32_t columnCount, const TL_IndexMapper& mapper);
     [[nodiscard]] virtual const TL_Bitmap& GetIcon() const = 0;
     [[nodiscard]] virtual bool CanAdoptChildren() const = 0;
     [[nodiscard]] virtual bool CanBeAttached() const = 0;
@@ -145,6 +149,10 @@ public:
     [[nodiscard]] TL_Colour GetHeaderTextColour(const TL_PaintContext& context) const;
 
 protected:
+    // Paints the track row; PaintTrack calls it.
+    virtual void DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
+                           std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
+                           std::int32_t firstColumn, std::int32_t columnCount, const TL_IndexMapper& mapper);
     // The selected cells of a row (shared by every kind).
     static void PaintSelectedCells(TL_PaintContext& context, std::int32_t x, std::int32_t y, std::int32_t frameWidth,
                                    TL_CellsSelection cells, const TL_IndexMapper& mapper);
@@ -186,4 +194,5 @@ private:
     CAnimationSetObj* m_project = nullptr;
     std::int32_t m_sceneNumber = -1;
     std::int32_t m_entryIndex = -1;
+    std::unique_ptr<TL_RowPicture> m_trackPicture;  // made at the first paint that can keep it
 };

@@ -196,7 +196,7 @@ TL_EffectLayer::TL_EffectLayer(TL_VisualControl* parent, const UT_String& name, 
 
 const TL_Bitmap& TL_EffectLayer::GetIcon() const { return TL_GetLayerPicture(47); }
 
-void TL_EffectLayer::PaintTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
+void TL_EffectLayer::DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                                 std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
                                 std::int32_t firstColumn, std::int32_t columnCount, const TL_IndexMapper& mapper) {
     const std::int32_t w = frameWidth;
@@ -273,7 +273,7 @@ TL_EffectPrmLayer::TL_EffectPrmLayer(TL_VisualControl* parent, const UT_String& 
 
 const TL_Bitmap& TL_EffectPrmLayer::GetIcon() const { return TL_GetLayerPicture(49); }
 
-void TL_EffectPrmLayer::PaintTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x,
+void TL_EffectPrmLayer::DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x,
                                    std::int32_t y, std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells,
                                    bool feedbackOn, std::int32_t firstColumn, std::int32_t columnCount,
                                    const TL_IndexMapper& mapper) {
@@ -284,7 +284,7 @@ void TL_EffectPrmLayer::PaintTrack(TL_PaintContext& context, TL_VisualControl* p
         m_layerList->GetSubtreeSpan(*this, spanStart, spanLength);
         PaintSpanBar(context, x, y, frameWidth, spanStart, spanLength, firstColumn, columnCount, mapper);
     }
-    TL_Layer::PaintTrack(context, parent, x, y, frameWidth, rowSelected, cells, feedbackOn, firstColumn, columnCount,
+    TL_Layer::DrawTrack(context, parent, x, y, frameWidth, rowSelected, cells, feedbackOn, firstColumn, columnCount,
                          mapper);
 }
 
@@ -300,7 +300,7 @@ TL_PegLayer::TL_PegLayer(TL_VisualControl* parent, const UT_String& name, std::i
 
 const TL_Bitmap& TL_PegLayer::GetIcon() const { return TL_GetLayerPicture(3); }
 
-void TL_PegLayer::PaintTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
+void TL_PegLayer::DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                              std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
                              std::int32_t firstColumn, std::int32_t columnCount, const TL_IndexMapper& mapper) {
     const TL_Track& track = GetTrack();
@@ -447,7 +447,7 @@ void PaintWaveFormSpans(TL_PaintContext& context, const std::vector<std::int32_t
 
 }  // namespace
 
-void TL_SoundLayer::PaintTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
+void TL_SoundLayer::DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                                std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
                                std::int32_t firstColumn, std::int32_t columnCount, const TL_IndexMapper& mapper) {
     TL_Layer::PaintBars(context, parent, x, y, frameWidth, rowSelected, cells, firstColumn, columnCount, mapper);
@@ -554,7 +554,7 @@ void TL_CameraLayer::GetElementSpan(std::int32_t& start, std::int32_t& length) c
     }
 }
 
-void TL_CameraLayer::PaintTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
+void TL_CameraLayer::DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                                 std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
                                 std::int32_t firstColumn, std::int32_t columnCount, const TL_IndexMapper& mapper) {
     if (rowSelected) PaintSelectedCells(context, x, y, frameWidth, cells, mapper);
@@ -562,6 +562,6 @@ void TL_CameraLayer::PaintTrack(TL_PaintContext& context, TL_VisualControl* pare
     std::int32_t spanLength = 0;
     GetElementSpan(spanStart, spanLength);
     PaintSpanBar(context, x, y, frameWidth, spanStart, spanLength, firstColumn, columnCount, mapper);
-    TL_Layer::PaintTrack(context, parent, x, y, frameWidth, rowSelected, cells, feedbackOn, firstColumn, columnCount,
+    TL_Layer::DrawTrack(context, parent, x, y, frameWidth, rowSelected, cells, feedbackOn, firstColumn, columnCount,
                          mapper);
 }

@@ -43,7 +43,7 @@ public:
                    bool hasBackgroundColour, TL_Colour backgroundColour, const UT_String& annotation, bool inactive,
                    TL_LayerList* layerList, std::int32_t loopLength, bool hasParameters, bool keyframe);
 
-    void PaintTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
+    void DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                     std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
                     std::int32_t firstColumn, std::int32_t columnCount, const TL_IndexMapper& mapper) override;
     [[nodiscard]] const TL_Bitmap& GetIcon() const override;
@@ -81,7 +81,7 @@ public:
                       bool hasBackgroundColour, TL_Colour backgroundColour, const UT_String& annotation,
                       bool inactive, bool moreParameters, TL_LayerList* layerList);
 
-    void PaintTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
+    void DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                     std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
                     std::int32_t firstColumn, std::int32_t columnCount, const TL_IndexMapper& mapper) override;
     [[nodiscard]] const TL_Bitmap& GetIcon() const override;
@@ -106,7 +106,7 @@ public:
                 TL_Colour backgroundColour, const UT_String& annotation, bool inactive, bool locked,
                 std::int32_t loopLength, TL_LayerList* layerList);
 
-    void PaintTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
+    void DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                     std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
                     std::int32_t firstColumn, std::int32_t columnCount, const TL_IndexMapper& mapper) override;
     [[nodiscard]] const TL_Bitmap& GetIcon() const override;
@@ -137,7 +137,7 @@ public:
                   bool hasBackgroundColour, TL_Colour backgroundColour, const UT_String& annotation, bool inactive,
                   AS_SoundLevel* soundLevel, TL_LayerList* layerList);
 
-    void PaintTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
+    void DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                     std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
                     std::int32_t firstColumn, std::int32_t columnCount, const TL_IndexMapper& mapper) override;
     [[nodiscard]] const TL_Bitmap& GetIcon() const override;
@@ -182,7 +182,7 @@ public:
                    bool hasBackgroundColour, TL_Colour backgroundColour, const UT_String& annotation, bool italic,
                    bool inactive, TL_LayerList* layerList);
 
-    void PaintTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
+    void DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                     std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
                     std::int32_t firstColumn, std::int32_t columnCount, const TL_IndexMapper& mapper) override;
     [[nodiscard]] const TL_Bitmap& GetIcon() const override;

@@ -1,6 +1,7 @@
 #include "timeline/TL_PaintContext.h"
 
 #include "timeline/TL_Bitmap.h"
+#include "timeline/TL_PaintCalls.h"
 
 #include "gui/styled/ZUL_Style.h"
 #include "platform/UT_QtString.h"
@@ -128,12 +129,38 @@ TL_PaintContext::~TL_PaintContext() {
 }
 
 QPainter* TL_PaintContext::GetPainter() {
+    if (m_recording != nullptr) m_recording->MarkUnreplayable();
     FlushLines();
     return m_painter;
 }
 
+void TL_PaintContext::BeginLineBatch() {
+    if (m_recording != nullptr) {
+        m_recording->AddBatchBegin();
+        return;
+    }
+    ++m_batchDepth;
+}
+
 void TL_PaintContext::EndLineBatch() {
+    if (m_recording != nullptr) {
+        m_recording->AddBatchEnd();
+        return;
+    }
     if (m_batchDepth > 0 && --m_batchDepth == 0) FlushLines();
+}
+
+void TL_PaintContext::StartRecording(TL_PaintCalls* calls, std::int32_t originX, std::int32_t originY) {
+    FlushLines();
+    m_recording = calls;
+    m_recordingX = originX;
+    m_recordingY = originY;
+}
+
+bool TL_PaintContext::CanKeepPictures() {
+    return m_keepsRowPictures && m_recording == nullptr && m_painter != nullptr && m_painter->isActive() &&
+           MapsPixelsToPixels(*m_painter) && m_painter->opacity() == 1.0 &&
+           m_painter->compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
 void TL_PaintContext::FlushLines() {
@@ -174,6 +201,10 @@ TL_Colour TL_PaintContext::TextColorOnSelection() const { return SkinColour("tex
 TL_Colour TL_PaintContext::TextColor() const { return SkinColour("text_color", TL_MakeColour(0, 0, 0)); }
 
 void TL_PaintContext::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, TL_Colour colour) {
+    if (m_recording != nullptr) {
+        m_recording->AddLine({x1 - m_recordingX, y1 - m_recordingY, x2 - m_recordingX, y2 - m_recordingY}, colour);
+        return;
+    }
     if (m_batchDepth > 0) {
         if (!m_heldLines.empty() && colour != m_heldColour) FlushLines();
         m_heldColour = colour;
@@ -184,13 +215,35 @@ void TL_PaintContext::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2
     m_painter->drawLine(ClampedTimelinePoint(x1, y1), ClampedTimelinePoint(x2, y2));
 }
 
+namespace {
+
+// The lines less the recording's origin, into a list reused from call to call.
+const TL_Line* RecordedLines(const TL_Line* lines, std::int32_t count, std::int32_t originX, std::int32_t originY) {
+    thread_local std::vector<TL_Line> moved;
+    moved.clear();
+    for (std::int32_t i = 0; i < count; ++i)
+        moved.push_back({lines[i].x1 - originX, lines[i].y1 - originY, lines[i].x2 - originX, lines[i].y2 - originY});
+    return moved.data();
+}
+
+}  // namespace
+
 void TL_PaintContext::DrawLines(const TL_Line* lines, std::int32_t count, TL_Colour colour, bool dotted) {
+    if (m_recording != nullptr) {
+        if (lines == nullptr || count <= 0) return;
+        m_recording->AddLines(RecordedLines(lines, count, m_recordingX, m_recordingY), count, colour, dotted);
+        return;
+    }
     FlushLines();
     PaintTimelineLines(*m_painter, lines, count, colour, dotted ? Qt::DotLine : Qt::SolidLine, m_linesAsRectangles);
 }
 
 void TL_PaintContext::FillRect(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                                TL_Colour colour) {
+    if (m_recording != nullptr) {
+        m_recording->AddRect(x - m_recordingX, y - m_recordingY, width, height, colour);
+        return;
+    }
     FlushLines();
     m_painter->fillRect(ClampedTimelineRect(x, y, width, height), ToTimelineQColor(colour));
 }
@@ -198,17 +251,32 @@ void TL_PaintContext::FillRect(std::int32_t x, std::int32_t y, std::int32_t widt
 bool TL_PaintContext::FillsLines() { return m_linesAsRectangles && MapsPixelsToPixels(*m_painter); }
 
 void TL_PaintContext::FillSpans(const TL_Line* spans, std::int32_t count, TL_Colour colour) {
+    if (m_recording != nullptr) {
+        if (spans == nullptr || count <= 0) return;
+        m_recording->AddSpans(RecordedLines(spans, count, m_recordingX, m_recordingY), count, colour);
+        return;
+    }
     FlushLines();
     PaintTimelineLines(*m_painter, spans, count, colour, Qt::SolidLine, true, true);
 }
 
 void TL_PaintContext::FillPattern(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+    if (m_recording != nullptr) {
+        m_recording->AddPattern(x - m_recordingX, y - m_recordingY, width, height);
+        return;
+    }
     FlushLines();
     m_painter->fillRect(ClampedTimelineRect(x, y, width, height), QBrush(Qt::black, Qt::Dense4Pattern));
 }
 
 void TL_PaintContext::FillPolygon(const TL_Point* points, std::int32_t count, TL_Colour colour) {
     if (points == nullptr || count <= 0) return;
+    if (m_recording != nullptr) {
+        std::vector<TL_Point> moved(points, points + count);
+        for (TL_Point& point : moved) point = {point.x - m_recordingX, point.y - m_recordingY};
+        m_recording->AddPolygon(moved.data(), count, colour);
+        return;
+    }
     FlushLines();
     QPainterPath path;
     path.moveTo(ClampedTimelinePoint(points[0].x, points[0].y));
@@ -286,11 +354,27 @@ void TL_PaintContext::DrawBitmap(std::int32_t x, std::int32_t y, const TL_Bitmap
     const auto* qtPicture = dynamic_cast<const TL_BitmapQT*>(picture.GetImplementation());
     if (qtPicture == nullptr) return;
     const QPixmap pixmap = qtPicture->GetPixmap();
+    if (m_recording != nullptr) {
+        // A picture with transparency blends with what lies below it: kept on its own it
+        // would blend twice, so it is painted directly.
+        if (pixmap.isNull()) return;
+        if (pixmap.hasAlphaChannel()) {
+            m_recording->MarkUnreplayable();
+            return;
+        }
+        m_recording->AddBitmap(x - m_recordingX, y - m_recordingY, picture, pixmap.cacheKey(), pixmap.width(),
+                               pixmap.height());
+        return;
+    }
     if (!pixmap.isNull()) m_painter->drawPixmap(ClampedTimelinePoint(x, y), pixmap);
 }
 
 void TL_PaintContext::DrawCheckBox(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                                    bool enabled, bool on) {
+    if (m_recording != nullptr) {
+        m_recording->MarkUnreplayable();
+        return;
+    }
     FlushLines();
     QStyleOptionButton option;
     if (m_widget != nullptr) option.initFrom(m_widget);
@@ -310,6 +394,7 @@ void TL_PaintContext::SetTextFont(std::int32_t pixelSize, std::int32_t styleFlag
 
 void TL_PaintContext::MeasureText(std::int32_t pixelSize, const UT_String& text, std::int32_t& width,
                                   std::int32_t& height, std::int32_t styleFlags) {
+    if (m_recording != nullptr) m_recording->MarkUnreplayable();  // it sets the painter's font
     SetTextFont(pixelSize, styleFlags);
     QString measured = UT_QStringFromWString(text);
     if ((styleFlags & kItalic) != 0) measured += QLatin1Char(' ');
@@ -327,6 +412,10 @@ std::int32_t TL_PaintContext::MeasureTextWidth(std::int32_t pointSize, const UT_
 
 void TL_PaintContext::DrawText(std::int32_t x, std::int32_t y, std::int32_t pixelSize, const UT_String& text,
                                TL_Colour colour, std::int32_t styleFlags) {
+    if (m_recording != nullptr) {
+        m_recording->MarkUnreplayable();
+        return;
+    }
     std::int32_t width = 0;
     std::int32_t height = 0;
     MeasureText(pixelSize, text, width, height, styleFlags);

@@ -8,6 +8,7 @@
 class QPainter;
 class QWidget;
 class TL_Bitmap;
+class TL_PaintCalls;
 class ZUL_Style;
 
 // Timeline colours: red | green << 8 | blue << 16.
@@ -122,12 +123,25 @@ public:
     // While a batch is open, DrawLine keeps a run of lines of one colour and draws it in one
     // call when the colour changes, anything else is painted, the painter is asked for or
     // the last batch closes. Batches nest; the picture is the same as without them.
-    void BeginLineBatch() noexcept { ++m_batchDepth; }
+    void BeginLineBatch();
     void EndLineBatch();
 
     // Solid lines across or down are filled as rectangles of the same pixels, where the
     // painter maps pixels to pixels; off, every line goes to the painter as a line.
     void SetLinesAsRectangles(bool on) noexcept { m_linesAsRectangles = on; }
+    [[nodiscard]] bool GetLinesAsRectangles() const noexcept { return m_linesAsRectangles; }
+
+    // Until StopRecording, the primitives above paint nothing: they append their calls to
+    // calls (not owned, not cleared), coordinates less the origin. Text, check boxes and the
+    // painter asked for mark the recording unreplayable. Lines held by a batch are painted
+    // first.
+    void StartRecording(TL_PaintCalls* calls, std::int32_t originX, std::int32_t originY);
+    void StopRecording() noexcept { m_recording = nullptr; }
+    // Whether rows may keep their pictures (on unless switched off) and this painter lets a
+    // kept picture paint the same pixels as the calls that made it: the raster painter
+    // mapping pixels to pixels, fully opaque, drawing over, and no recording going on.
+    void SetKeepsRowPictures(bool on) noexcept { m_keepsRowPictures = on; }
+    [[nodiscard]] bool CanKeepPictures();
 
 private:
     void FlushLines();
@@ -139,6 +153,10 @@ private:
     const ZUL_Style* m_style;
     std::int32_t m_batchDepth = 0;
     bool m_linesAsRectangles = true;
+    bool m_keepsRowPictures = true;
+    TL_PaintCalls* m_recording = nullptr;  // not owned
+    std::int32_t m_recordingX = 0;          // the recording's origin
+    std::int32_t m_recordingY = 0;
     std::vector<TL_Line> m_heldLines;  // of m_heldColour, solid
     TL_Colour m_heldColour = 0;
     std::vector<TL_Line> m_scratchLines;  // DrawBars' strokes of one kind
@@ -149,7 +167,7 @@ private:
 // Opens a line batch of the context for its lifetime.
 class TL_LineBatch {
 public:
-    explicit TL_LineBatch(TL_PaintContext& context) noexcept : m_context(context) { m_context.BeginLineBatch(); }
+    explicit TL_LineBatch(TL_PaintContext& context) : m_context(context) { m_context.BeginLineBatch(); }
     ~TL_LineBatch() { m_context.EndLineBatch(); }
     TL_LineBatch(const TL_LineBatch&) = delete;
     TL_LineBatch& operator=(const TL_LineBatch&) = delete;

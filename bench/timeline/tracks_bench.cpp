@@ -1,7 +1,10 @@
 // The tracks area's repaint at a zoom of 5 pixels per frame: 300 columns of 100 rows, 10 of
-// them sound rows, painted into a 1500 x 1900 picture, warm. BM_TrackRowsRepaint/1 shows the
-// sound rows' wave forms; BM_TrackRowsRepaint/0, the peer in the same run, paints the same
-// rows with wave forms off, so the difference is what the wave forms cost.
+// them sound rows, painted into a 1500 x 1900 picture, warm. waves:1 shows the sound rows'
+// wave forms; waves:0, the peer in the same run, paints the same rows with wave forms off, so
+// the difference is what the wave forms cost. rows:kept is the repaint as the tracks make it,
+// the rows drawing their kept pictures; rows:direct paints every row without keeping
+// pictures; rows:scrolled keeps pictures but scrolls by a column before each repaint, so
+// that every row meets new calls and paints them directly, the kept pictures' worst case.
 // Goal: every repaint within one 60 Hz frame, 16.7 ms. Reports ms_per_repaint beside goal_ms.
 #include "timeline/TL_FrameSymbols.h"
 #include "timeline/TL_LayerKinds.h"
@@ -78,10 +81,13 @@ protected:
     }
 };
 
+enum class RowsMode : std::int64_t { kDirect = 0, kKept = 1, kScrolled = 2 };
+
 void BM_TrackRowsRepaint(benchmark::State& state) {
     TracksBenchApplication();
     BenchLayerList list;
     list.waveForms = state.range(0) != 0;
+    const auto mode = static_cast<RowsMode>(state.range(1));
     std::vector<std::unique_ptr<TL_Layer>> rows;
     for (std::int32_t i = 0; i < kRows; ++i) {
         const TL_Colour colour = TL_MakeColour(40 + i, 120, 200);
@@ -101,13 +107,16 @@ void BM_TrackRowsRepaint(benchmark::State& state) {
     QWidget widget;
     QImage image(kColumns * kFrameWidth, kRows * 19, QImage::Format_RGB32);
     TL_TimelineMapper mapper;
+    std::int32_t repaints = 0;
     const auto repaint = [&] {
         QPainter painter(&image);
         TL_PaintContext context(&painter, &widget);
-        const std::int32_t x = -kFirstColumn * kFrameWidth;
+        context.SetKeepsRowPictures(mode != RowsMode::kDirect);
+        const std::int32_t firstColumn = kFirstColumn + (mode == RowsMode::kScrolled ? repaints++ % 2 : 0);
+        const std::int32_t x = -firstColumn * kFrameWidth;
         for (std::int32_t i = 0; i < kRows; ++i) {
             rows[static_cast<std::size_t>(i)]->PaintTrack(context, nullptr, x, i * 19, kFrameWidth, i == 3,
-                                                          TL_CellsSelection(), false, kFirstColumn, kColumns, mapper);
+                                                          TL_CellsSelection(), false, firstColumn, kColumns, mapper);
         }
     };
     repaint();  // warm
@@ -125,4 +134,13 @@ void BM_TrackRowsRepaint(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TrackRowsRepaint)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrackRowsRepaint)
+    ->ArgNames({"waves", "rows"})
+    ->Args({0, static_cast<std::int64_t>(RowsMode::kKept)})
+    ->Args({1, static_cast<std::int64_t>(RowsMode::kKept)})
+    ->Args({0, static_cast<std::int64_t>(RowsMode::kDirect)})
+    ->Args({1, static_cast<std::int64_t>(RowsMode::kDirect)})
+    ->Args({0, static_cast<std::int64_t>(RowsMode::kScrolled)})
+    ->Args({1, static_cast<std::int64_t>(RowsMode::kScrolled)})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -97,13 +97,17 @@ struct TracksPicture {
     TracksPicture(const TracksPicture&) = delete;
     TracksPicture& operator=(const TracksPicture&) = delete;
 
-    [[nodiscard]] QImage Paint(bool linesAsRectangles) {
+    // Scrolled by (scrollX, scrollY) pixels: the tracks' origin moves up and left, the clip
+    // down and right.
+    [[nodiscard]] QImage Paint(bool linesAsRectangles, bool keepRowPictures = true, std::int32_t scrollX = 0,
+                               std::int32_t scrollY = 0) {
         QImage image(tracks.GetWidth(), tracks.GetHeight(), QImage::Format_RGB32);
         image.fill(qRgb(77, 66, 55));
         QPainter painter(&image);
         TL_PaintContext context(&painter, host.window.Widget());
         context.SetLinesAsRectangles(linesAsRectangles);
-        tracks.Paint(context, 0, 0, 0, 0, tracks.GetWidth(), tracks.GetHeight());
+        context.SetKeepsRowPictures(keepRowPictures);
+        tracks.Paint(context, -scrollX, -scrollY, scrollX, scrollY, tracks.GetWidth(), tracks.GetHeight());
         return image;
     }
 };
@@ -142,5 +146,54 @@ TEST(TL_TracksPicture, TheTracksPaintTheirKeptPictureAndTheLinesPaintWhatThePain
         const QImage golden(QString::fromStdString(path));
         ASSERT_FALSE(golden.isNull()) << "missing " << path;
         EXPECT_EQ(FirstDifference(painted, golden.convertToFormat(QImage::Format_RGB32)), "");
+    }
+}
+
+TEST(TL_TracksPicture, RowsKeepingTheirPicturesPaintWhatTheyPaintAfterEditsSelectionChangesAndScrolls) {
+    for (const std::int32_t cellWidth : {5, 16}) {
+        SCOPED_TRACE(cellWidth);
+        TracksPicture picture(cellWidth, false);
+        std::int32_t scrollX = 0;
+        std::int32_t scrollY = 0;
+        const auto samePictures = [&](const char* step) {
+            SCOPED_TRACE(step);
+            // The rows meet the pictures kept at the step before; then, with lines painted as
+            // lines and as rectangles in turn, they keep this step's calls, paint them into
+            // their pictures and paint from those, the last pictures kept for the next step.
+            const QImage changed = picture.Paint(true, true, scrollX, scrollY);
+            const QImage direct = picture.Paint(true, false, scrollX, scrollY);
+            EXPECT_EQ(FirstDifference(changed, direct), "");
+            const QImage directLines = picture.Paint(false, false, scrollX, scrollY);
+            for (std::int32_t k = 0; k < 3; ++k)
+                EXPECT_EQ(FirstDifference(picture.Paint(false, true, scrollX, scrollY), directLines), "");
+            for (std::int32_t k = 0; k < 3; ++k)
+                EXPECT_EQ(FirstDifference(picture.Paint(true, true, scrollX, scrollY), direct), "");
+        };
+        samePictures("first paint");
+
+        TL_Track& drawing = picture.rows[1]->GetTrack();
+        drawing.SetSymbol(4, GetKeyFrameSymbol());
+        drawing.SetSymbol(5, nullptr);
+        drawing.AddRun(50, 3);
+        picture.rows[2]->GetTrack().SetColour(TL_MakeColour(10, 10, 10));
+        auto& sound = dynamic_cast<FixedWaveSoundLayer&>(*picture.rows[4]);
+        for (std::size_t k = 100; k < 200; ++k) sound.waveForm[k] = {0, 0};
+        picture.rows[0]->GetTrack().SetSymbol(3, GetPegSymbol(2, 0, 0, 0));
+        samePictures("after edits");
+
+        picture.list.selection = TL_Selection();
+        picture.list.selection.AddRow(1, TL_CellsSelection(2, 4));
+        picture.list.selection.AddRow(4);
+        samePictures("after a selection change");
+
+        picture.tracks.SetCurrentFrame(30, false);
+        picture.list.waveForms = false;
+        samePictures("after the current frame moved and the wave forms were hidden");
+
+        scrollX = 3 * cellWidth + 2;
+        scrollY = TL_TracksControl::kRowHeight + 5;
+        samePictures("scrolled");
+        scrollX = 0;
+        samePictures("scrolled back across");
     }
 }
