@@ -113,7 +113,11 @@ TEST(TL_WindowEndToEnd, RealInputReachesTheHostedControlTranslated) {
     ASSERT_NE(widget, nullptr);
 
     QTest::mouseMove(widget, QPoint(50, 15));
-    QTest::qWait(20);
+    // The move may reach the window through the display, later than the events sent below.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const std::vector<std::string>& heard = window.control.heard;
+        return !heard.empty() && heard.back() == "move 50,15 0";
+    }));
     QTest::mousePress(widget, Qt::LeftButton, Qt::ShiftModifier, QPoint(60, 15));
     QTest::mouseMove(widget, QPoint(70, 16));
     QTest::mouseRelease(widget, Qt::LeftButton, Qt::ControlModifier, QPoint(72, 16));
