@@ -2,10 +2,18 @@
 //
 // Only the first image file directory is read: its width, height, bits per sample (8 or 16,
 // every sample alike), samples per pixel (4 or more: C, M, Y, K, then extra samples such as
-// alpha, which are skipped), compression (1 none, 8 or 32946 deflate), photometric (5
+// alpha, which are skipped), compression (1 none, 5 LZW, 8 or 32946 deflate), photometric (5
 // separated), planar configuration (1 interleaved), predictor (1 none, 2 horizontal
-// differences), strip offsets, rows per strip and strip byte counts. Every offset and count is checked against the file's size before use, and the
-// picture is limited to kMaxPixels so a header cannot make it allocate without bound.
+// differences), strip offsets, rows per strip and strip byte counts. Every offset and count is
+// checked against the file's size before use, and the picture is limited to kMaxPixels so a
+// header cannot make it allocate without bound.
+//
+// LZW strips are decoded as TIFF writes them: codes of 9 to 12 bits, most significant bit
+// first; 256 clears the table, 257 ends the strip, and the code width grows one code before
+// the table fills its width (the "early change" every TIFF writer keeps). A strip of the old,
+// least-significant-bit-first coding of the first TIFF libraries is refused. The table holds
+// at most 4096 strings, each as its last byte, its first byte, its length and the code of the
+// string one byte shorter; a code past the table ends the strip as damaged.
 #include "platform/detail/cmykTiff.h"
 
 #include <zlib.h>
@@ -95,6 +103,65 @@ void undoDifferences(std::vector<std::uint8_t>& rows, std::int64_t count, std::i
     }
 }
 
+// The strip's LZW codes decoded into out, at least `needed` bytes (then cut to that many);
+// false when the codes are damaged or end before.
+[[nodiscard]] bool undoLzw(const std::uint8_t* data, std::int64_t count, std::vector<std::uint8_t>& out,
+                           std::int64_t needed) {
+    constexpr int kClear = 256;
+    constexpr int kEnd = 257;
+    constexpr int kFirstFree = 258;
+    constexpr int kFirstWidth = 9;
+    constexpr int kLastWidth = 12;
+    constexpr int kTableSize = 1 << kLastWidth;
+    // The old coding starts with a clear code written least significant bit first.
+    if (count >= 2 && data[0] == 0 && (data[1] & 1) != 0) return false;
+    std::vector<std::uint16_t> prefix(kTableSize);
+    std::vector<std::uint16_t> length(kTableSize, 1);
+    std::vector<std::uint8_t> last(kTableSize);
+    std::vector<std::uint8_t> first(kTableSize);
+    for (int c = 0; c < 256; ++c) last[c] = first[c] = static_cast<std::uint8_t>(c);
+    out.clear();
+    out.reserve(static_cast<std::size_t>(needed) + kTableSize);
+    const std::int64_t bits = count * 8;
+    std::int64_t at = 0;
+    int width = kFirstWidth;
+    int next = kFirstFree;
+    int previous = -1;
+    while (static_cast<std::int64_t>(out.size()) < needed && at + width <= bits) {
+        int code = 0;
+        for (int i = 0; i < width; ++i, ++at) code = code << 1 | (data[at >> 3] >> (7 - (at & 7)) & 1);
+        if (code == kEnd) break;
+        if (code == kClear) {
+            width = kFirstWidth;
+            next = kFirstFree;
+            previous = -1;
+            continue;
+        }
+        if (previous < 0) {
+            if (code > 255) return false;
+            out.push_back(static_cast<std::uint8_t>(code));
+            previous = code;
+            continue;
+        }
+        if (code > next || (code == next && next == kTableSize)) return false;
+        if (next < kTableSize) {
+            prefix[next] = static_cast<std::uint16_t>(previous);
+            last[next] = first[code == next ? previous : code];
+            first[next] = first[previous];
+            length[next] = static_cast<std::uint16_t>(length[previous] + 1);
+            ++next;
+            if (next >= (1 << width) - 1 && width < kLastWidth) ++width;
+        }
+        const std::size_t start = out.size();
+        out.resize(start + length[code]);
+        for (int c = code, i = length[code] - 1; i >= 0; --i, c = prefix[c]) out[start + i] = last[c];
+        previous = code;
+    }
+    if (static_cast<std::int64_t>(out.size()) < needed) return false;
+    out.resize(static_cast<std::size_t>(needed));
+    return true;
+}
+
 [[nodiscard]] std::uint8_t inked(std::uint32_t ink, std::uint32_t black) {
     return static_cast<std::uint8_t>((255 - ink) * (255 - black) / 255);
 }
@@ -146,7 +213,9 @@ QImage decodeCmykTiff(const QByteArray& bytes) {
     if (bitsPerSample.empty() || (bitsPerSample.front() != 8 && bitsPerSample.front() != 16)) return {};
     for (const std::uint32_t bits : bitsPerSample)
         if (bits != bitsPerSample.front()) return {};
-    if (compression != 1 && compression != 8 && compression != 32946) return {};
+    constexpr std::uint32_t kNone = 1;
+    constexpr std::uint32_t kLzw = 5;
+    if (compression != kNone && compression != kLzw && compression != 8 && compression != 32946) return {};
     if (predictor != 1 && predictor != 2) return {};
     if (static_cast<std::int64_t>(width) * height > kMaxPixels) return {};
     if (offsets.empty() || offsets.size() != counts.size()) return {};
@@ -164,9 +233,11 @@ QImage decodeCmykTiff(const QByteArray& bytes) {
         const std::int64_t needed = rows * rowBytes;
         if (static_cast<std::int64_t>(offsets[s]) + counts[s] > size) return {};
         const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData()) + offsets[s];
-        if (compression == 1) {
+        if (compression == kNone) {
             if (counts[s] < needed) return {};
             plain.assign(data, data + needed);
+        } else if (compression == kLzw) {
+            if (!undoLzw(data, counts[s], plain, needed)) return {};
         } else {
             plain.resize(static_cast<std::size_t>(needed));
             uLongf length = static_cast<uLongf>(needed);

@@ -92,10 +92,12 @@ constexpr qint64 kLongestWait = 2000;   // milliseconds from a gesture to the re
 constexpr double kLeastPsnr = 28.0;
 constexpr double kLeastMoviePsnr = 18.0;
 constexpr double kLeastInkOverlap = 0.95;
-// The Illustrator star is some 40 pixels across in the camera view, so its edge pixels weigh
-// much in the overlap; its curve lies partly under the shapes movie's triangle, above it.
-constexpr double kLeastStarOverlap = 0.80;
-constexpr double kLeastCurveOverlap = 0.50;
+// The Illustrator star is some 35 pixels across in the camera view, drawn without smoothing,
+// so its edge pixels weigh much in the overlap (it measures about 0.85); the star mirrored,
+// upside down or filled whole overlaps by less than 0.45. Its curve, twice as wide, lies
+// partly over the clip's blue bar, where it shows no change (about 0.96).
+constexpr double kLeastStarOverlap = 0.75;
+constexpr double kLeastCurveOverlap = 0.85;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -143,24 +145,19 @@ int CountColour(const QImage& picture, QRgb colour) {
     return count;
 }
 
-// A check the program is known to fail: printed, and held to only when PV_IMPORT_KNOWN_FAULTS
-// is set. The fault the walk finds and leaves: after Undo of the first import, the camera view
-// shows the chosen element's pivot marker (some 160 pixels), which the click choosing its
-// empty cell did not bring up; the same red marker lies among the pixels the Illustrator
-// import changes, so the star's overlap with Ghostscript's is held to only with it.
-void KnownFault(bool ok, const std::string& what) {
-    if (ok) return;
-    if (qEnvironmentVariableIsSet("PV_IMPORT_KNOWN_FAULTS")) ADD_FAILURE() << what;
-    else std::printf("[ known fault ] %s\n", what.c_str());
-}
-
-// The picture's pixels that differ from the earlier picture's, the others white.
-QImage ChangedPixels(const QImage& picture, const QImage& earlier) {
+// The picture's pixels that differ from the earlier picture's, the others white; with a
+// picture of what lies beneath, also the pixels that show what lies beneath (uncovered where
+// an element's drawing moved to a later cell) turn white.
+QImage ChangedPixels(const QImage& picture, const QImage& earlier, const QImage& beneath = {}) {
     QImage changed = picture.convertToFormat(QImage::Format_RGB32);
     const QImage old = earlier.convertToFormat(QImage::Format_RGB32);
+    const QImage under = beneath.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < changed.height(); ++y)
-        for (int x = 0; x < changed.width(); ++x)
-            if (old.valid(x, y) && old.pixel(x, y) == changed.pixel(x, y)) changed.setPixel(x, y, qRgb(255, 255, 255));
+        for (int x = 0; x < changed.width(); ++x) {
+            const QRgb now = changed.pixel(x, y);
+            if ((old.valid(x, y) && old.pixel(x, y) == now) || (under.valid(x, y) && under.pixel(x, y) == now))
+                changed.setPixel(x, y, qRgb(255, 255, 255));
+        }
     return changed;
 }
 
@@ -416,8 +413,7 @@ protected:
         if (undonePixels != 0) Keep(undonePicture, std::string(step) + "_undone");
         const std::string undoneText = std::string(step) + ": after Undo the camera view differs from before in " +
                                        std::to_string(undonePixels) + " pixels";
-        if (std::string_view(step).starts_with("1")) KnownFault(undonePixels == 0, undoneText);
-        else EXPECT_EQ(undonePixels, 0) << undoneText;
+        EXPECT_EQ(undonePixels, 0) << undoneText;
         std::printf("[ undo ] %s: the stored bytes after Undo %s those from before\n", step,
                     test_support::ProjectStateBytes(Project()) == beforeBytes ? "equal" : "differ from");
         for (std::size_t i = 0; i < steps; ++i) ASSERT_NO_FATAL_FAILURE(Choose("editRedo")) << step;
@@ -583,11 +579,13 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
     }
 
     // 3. The Flash movie of four shapes: an element for each shape and one palette more.
+    QImage beneathShapes;  // the camera view before the shapes came: the clip's first picture
     {
         Before before;   // taken once the target cell is chosen
         const std::size_t palettes = Palettes();
         const qint64 wait = ImportFromFile(outside, {QStringLiteral("shapes.swf")}, [&] { before = Now(); });
         ASSERT_GE(wait, 0);
+        beneathShapes = before.picture;
         waits.emplace_back("3 shapes.swf", wait);
         KeepStep("3_flash_shapes");
         EXPECT_EQ(LevelsNamed(u"shapes"), 4) << "one element for each of the movie's four shapes";
@@ -636,14 +634,16 @@ TEST_F(ImportingFilesAsANewUser, ANewUserImportsByMenuAndByDragSavesAndReopens) 
         // Each laid over Ghostscript's on its own, in Ghostscript's colour management of the
         // file's CMYK.
         // Of the pixels the import changed only: the clip's colour bars beneath hold the same
-        // pure red and blue.
-        const QImage shown = ChangedPixels(CameraPicture(), before.picture);
+        // pure red and blue. The drawing goes into the chosen cell of the top shape's element,
+        // whose rounded bar moves one cell on: the clip's bars it covered show again, and
+        // those pixels are left out too.
+        const QImage shown = ChangedPixels(CameraPicture(), before.picture, beneathShapes);
         const QImage drawn(PathText(outside / "star-gs.png"));
         const double star = InkOverlap(shown, drawn, {qRgb(255, 0, 0)}, {qRgb(237, 28, 36)}).front();
         const double curve = InkOverlap(shown, drawn, {qRgb(0, 0, 255)}, {qRgb(46, 48, 146)}).front();
         std::printf("[ pictures ] star.ai beside Ghostscript's: star %.3f, curve %.3f\n", star, curve);
-        KnownFault(star >= kLeastStarOverlap, "star.ai's star as shown: overlap " + std::to_string(star));
-        KnownFault(curve >= kLeastCurveOverlap, "star.ai's curve as shown: overlap " + std::to_string(curve));
+        EXPECT_GE(star, kLeastStarOverlap) << "star.ai's star as shown";
+        EXPECT_GE(curve, kLeastCurveOverlap) << "star.ai's curve as shown";
         ASSERT_EQ(messages.texts.size(), 1U);
         EXPECT_NE(messages.texts.front().find(u"Text"), UT_String::npos) << UT_CStringFromWString(messages.texts.front());
         CheckUndoRedo("4 illustrator", before, 1);

@@ -9,6 +9,7 @@
 
 #include "tests/bitmap/BitmapPixelBytes.h"
 #include "tests/bitmap/TgaFileBytes.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/TestFolder.h"
 
 #include <QtCore/QFile>
@@ -346,26 +347,45 @@ TEST(BM_ImageFiles, AColourMappedTgaIsReadThroughItsMap) {
 TEST(BM_ImageFiles, ACmykTiffIsReadAsItsColours) {
     if (!haveImageMagick()) GTEST_SKIP() << "ImageMagick writes the CMYK file";
     const TestFolder folder;
+    // A small gradient, and a picture of scattered colours large enough for LZW's codes to
+    // grow to 12 bits and its table to fill and be cleared.
     QImage picture(6, 4, QImage::Format_RGB32);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 6; ++x) picture.setPixelColor(x, y, QColor(40 * x, 60 * y, 255 - 40 * x));
-    const auto png = savePicture(folder, "picture.png", picture, "PNG");
-    // As ImageMagick writes them: plain, LZW and deflate coded, 16 bits a channel plain and
-    // deflate coded (which Qt's reader takes for colours).
-    for (const char* options : {"", "-compress lzw", "-compress zip", "-depth 16", "-depth 16 -compress zip"}) {
-        SCOPED_TRACE(options);
-        const std::string tiff = (folder.Path() / "cmyk.tif").string();
-        const std::string reference = (folder.Path() / "reference.png").string();
-        ASSERT_TRUE(imageMagick(png.string() + " -colorspace CMYK " + options + " " + tiff));
-        ASSERT_TRUE(imageMagick(tiff + " -colorspace sRGB -depth 8 " + reference));
-        const auto map = BM_ReadImageFile(specOf(tiff), 0, true);
-        ASSERT_NE(map, nullptr);
-        const QImage ours = imageOf(*map);
-        EXPECT_EQ(ours.pixelColor(0, 0).alpha(), 255);
-        // ImageMagick's own way back to RGB, to within rounding.
-        const QImage back(QString::fromStdString(reference));
-        EXPECT_LE(largestDifference(ours, back), 3);
-    }
+    QImage scattered(96, 64, QImage::Format_RGB32);
+    for (int y = 0; y < scattered.height(); ++y)
+        for (int x = 0; x < scattered.width(); ++x)
+            scattered.setPixelColor(x, y, QColor((x * 37 + y * 11) % 256, (x * y * 7) % 256, (x * 5 + y * 53) % 256));
+    const auto small = savePicture(folder, "picture.png", picture, "PNG");
+    const auto large = savePicture(folder, "scattered.png", scattered, "PNG");
+    // As ImageMagick writes them: plain, LZW and deflate coded, 16 bits a channel plain, LZW
+    // (with horizontal differencing, as it writes them, or without, in either byte order) and
+    // deflate coded: Qt's reader takes 16-bit inks for colours.
+    for (const auto& png : {small, large})
+        for (const char* options : {"", "-compress lzw", "-compress zip", "-depth 16", "-depth 16 -compress zip",
+                                    "-depth 16 -compress lzw", "-depth 16 -compress lzw -define tiff:predictor=1",
+                                    "-depth 16 -compress lzw -endian MSB"}) {
+            SCOPED_TRACE(png.filename().string() + " " + options);
+            const std::string tiff = (folder.Path() / "cmyk.tif").string();
+            const std::string reference = (folder.Path() / "reference.png").string();
+            ASSERT_TRUE(imageMagick(png.string() + " -colorspace CMYK " + options + " " + tiff));
+            ASSERT_TRUE(imageMagick(tiff + " -colorspace sRGB -depth 8 " + reference));
+            const auto map = BM_ReadImageFile(specOf(tiff), 0, true);
+            ASSERT_NE(map, nullptr);
+            const QImage ours = imageOf(*map);
+            EXPECT_EQ(ours.pixelColor(0, 0).alpha(), 255);
+            // ImageMagick's own way back to RGB, to within rounding.
+            const QImage back(QString::fromStdString(reference));
+            EXPECT_LE(largestDifference(ours, back), 3);
+        }
+    // LZW codes past the table give no picture rather than a wrong one.
+    const std::filesystem::path tiff = folder.Path() / "damaged.tif";
+    ASSERT_TRUE(imageMagick(large.string() + " -colorspace CMYK -depth 16 -compress lzw " + tiff.string()));
+    const std::vector<std::uint8_t> bytes = ReadFileBytes(tiff);
+    ASSERT_GT(bytes.size(), 2000U);
+    std::string garbled(bytes.begin(), bytes.end());
+    std::fill(garbled.begin() + 600, garbled.begin() + 640, '\xFF');
+    EXPECT_EQ(BM_ReadImageFile(specOf(folder.WriteFile("garbled.tif", garbled)), 0, true), nullptr);
 }
 
 TEST(BM_ImageFiles, FilesThatGiveNoImageThrowWithTheirCode) {

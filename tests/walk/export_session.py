@@ -10,7 +10,7 @@ QuickTime movie, a Flash movie and an image sequence through the real save dialo
 Export Drawing as PDF... writes the drawing as a page, File › Print Current Frame... prints the
 frame into a PDF file. Outside tools judge each file: FFmpeg, ImageMagick, qpdf and poppler,
 and for the Flash movie the npm parser and the Ruffle player in headless Chromium
-(flash_readers.sh; without them those checks are skipped, saying why). Back at frame 1 the
+(thirdparty.py; without them those checks are skipped, saying why). Back at frame 1 the
 element is renamed Ball and its drawing goes into a new library ("Catalog 1") as a template.
 A second process makes a new project of the same camera and a new drawing element, opens
 "Catalog 1.kxc" with the library strip's "Open Library..." (locked, as a catalogue from outside
@@ -26,13 +26,14 @@ import shutil
 import subprocess
 
 import library_print as library
+import thirdparty
 import walk as harness
+from thirdparty import differing
 from walk import WalkFailed
 
 log = harness._log
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-FLASH_READERS = os.path.join(HERE, "flash_readers.sh")
 CAMERA = (640, 480)
 RATE = 12
 EXPOSURE = 8  # three drawings of 8 frames each
@@ -84,21 +85,7 @@ def need(*tools):
             raise WalkFailed(f"{tool} is not installed (scripts/packages.txt lists it)")
 
 
-def run(command, what, timeout=120):
-    done = subprocess.run(command, capture_output=True, text=True, timeout=timeout)
-    if done.returncode != 0:
-        raise WalkFailed(f"{what}: {' '.join(command)} exits {done.returncode}: {done.stderr.strip()[:800]}")
-    return done
-
-
-def differing(a, b, fuzz=None):
-    """ImageMagick's count of pixels that differ between two pictures of one size."""
-    command = ["compare", "-metric", "AE"] + (["-fuzz", fuzz] if fuzz else []) + [a, b, "null:"]
-    done = subprocess.run(command, capture_output=True, text=True, timeout=120)
-    text = done.stderr.strip().split()[0] if done.stderr.strip() else ""
-    if done.returncode > 1 or not re.fullmatch(r"[0-9.e+]+", text):
-        raise WalkFailed(f"compare cannot compare {a} with {b}: {done.stderr.strip()}")
-    return int(float(text))
+run = thirdparty.run
 
 
 def start_new_project(w, name):
@@ -294,15 +281,33 @@ def export_flash(w, saved, movie):
         render = os.path.join(w.artifacts, "render-frame-1.png")
         if not os.path.isfile(render):
             w.render_frame(saved, 1, CAMERA, "render-frame-1")
-        done = subprocess.run(["bash", FLASH_READERS, movie, str(FRAMES), str(CAMERA[0]), str(CAMERA[1]), str(RATE),
-                               render, str(FLASH_SHARE), os.path.join(w.artifacts, "flash")],
-                              capture_output=True, text=True, timeout=900)
-        for line in (done.stdout + done.stderr).splitlines():
-            log(f"    {line}")
-        if done.returncode == harness.SKIPPED:
-            log("    SKIPPED the Flash readers' checks (the reason is above)")
-        elif done.returncode != 0:
-            raise WalkFailed(f"the Flash readers refuse {movie} (exit {done.returncode})")
+        work = os.path.join(w.artifacts, "flash")
+        os.makedirs(work, exist_ok=True)
+        try:
+            readers = thirdparty.FlashReaders(work, CAMERA, log)
+        except thirdparty.Unavailable as why:
+            log(f"    SKIPPED the Flash readers' checks: {why}")
+            return
+        with readers:
+            log(f"    swf-parser: {readers.parse(movie, FRAMES, RATE)}")
+            meta = readers.metadata(movie)
+            log(f"    Ruffle: numFrames {meta.get('numFrames')}, {meta}")
+            if meta.get("numFrames") != FRAMES:
+                raise WalkFailed(f"Ruffle finds {meta.get('numFrames')} frames, not {FRAMES}")
+            # The player is paused once the movie has loaded; a loaded machine can let it run a
+            # frame or two first, which in this scene still shows drawing 1. Up to three tries.
+            ours = os.path.join(work, "ours.png")
+            run(["convert", render, "-alpha", "off", ours], "convert")
+            allowed = int(CAMERA[0] * CAMERA[1] * FLASH_SHARE)
+            for attempt in (1, 2, 3):
+                picture = readers.picture(movie, os.path.join(work, "ruffle.png"))
+                count = differing(picture, ours, FUZZ, os.path.join(work, "ruffle-diff.png"))
+                log(f"    Ruffle's frame, try {attempt}: {count} of {CAMERA[0] * CAMERA[1]} pixels differ from our "
+                    f"render at fuzz {FUZZ} (at most {allowed})")
+                if count <= allowed:
+                    break
+            else:
+                raise WalkFailed(f"Ruffle's picture of {movie} differs from our render in {count} pixels")
 
 
 def export_sequence(w, saved, first):

@@ -231,9 +231,14 @@ void DT_DrawingToolManager::SetCurrentTool(std::int32_t id) {
     m_currentTool = table != kNoTable && IsToolAvailable(id) ? GetTool(table, id) : nullptr;
     m_currentToolId = id;
     if (m_currentTool == nullptr) {
+        // Passing over an element without drawing tools (a sound, a movie) leaves the chosen
+        // tool chosen: the manager takes the views' input back with it on the next drawing.
+        const bool waiting = m_inactiveForWantOfTool || IsActive();
         SetActive(false);
+        m_inactiveForWantOfTool = waiting;
         return;
     }
+    if (m_inactiveForWantOfTool) SetActive(true);
     DT_ToolContext* context = m_currentTool->GetToolContext();
     if (auto* vector = dynamic_cast<DT_VectorToolContext*>(context)) (void)vector->GetDrawingAccess();
     if (context != nullptr)
@@ -243,6 +248,8 @@ void DT_DrawingToolManager::SetCurrentTool(std::int32_t id) {
     for (ToolGroup& group : m_groups)
         if (std::find(group.ids.begin(), group.ids.end(), id) != group.ids.end()) group.remembered = id;
 }
+
+void DT_DrawingToolManager::OnActiveSet(bool /*active*/) { m_inactiveForWantOfTool = false; }
 
 void DT_DrawingToolManager::DeselectOnToolChange() {
     if (m_currentTool == nullptr || m_currentTool == GetTool(kVectorTable, kSelectTool)) return;

@@ -339,6 +339,9 @@ public slots:
     virtual void ReadKeyboard(PL_KeyModifiers& modifiers, bool& spaceDown) const;
 
 private:
+    // A SetActive from outside (a scene tool chosen, a view switched) settles the manager's
+    // state: it no longer waits to come back with its tool.
+    void OnActiveSet(bool active) override;
     // Keeps the selection, the canvas textures and the editors in step with edits of the
     // drawing; registered with the vector context's drawing access for the manager's life.
     class DT_DrawingChangeListener : public GR_DrawingAccess::GR_Listener {
@@ -404,6 +407,9 @@ private:
     bool m_eraserOverride = false;
     bool m_textEditing = false;
     bool m_oneShotDropper = false;
+    // Made inactive only because the current element takes none of the drawing tools (a
+    // sound): active again once the chosen tool is there again.
+    bool m_inactiveForWantOfTool = false;
     QTimer* m_eraserTimer = nullptr;  // a child, made on first use
     std::unique_ptr<DT_ShowStroke> m_showStroke;  // made on first use
     bool m_registered = false;

@@ -29,6 +29,7 @@ void DT_ToolManager::SetActive(bool active) {
         current = next;
     }
     if (active && m_partner) m_partner(false);
+    OnActiveSet(active);
 }
 
 void DT_ToolManager::updateCut(GUT_CmdUI* ui) { Disable(ui); }

@@ -57,6 +57,9 @@ public slots:
     virtual void updateDeselect(GUT_CmdUI* ui);
 
 protected:
+    // Told after every SetActive on this manager, with the flag it was given.
+    virtual void OnActiveSet(bool /*active*/) {}
+
     // Runs one operation of a tool (an event or a command handed to it). A tool that finds
     // no canvas abandons the operation; the program goes on. False when it was abandoned.
     template <class Operation>

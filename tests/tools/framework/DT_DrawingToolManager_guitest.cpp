@@ -83,6 +83,39 @@ TEST_F(DrawingToolManagerTest, EachKindOfLevelFindsItsOwnTools) {
     EXPECT_FALSE(m.IsActive());
 }
 
+// A sound or a movie current on the way (an import's new element, then Undo) takes the tool
+// away for a while only; a scene tool chosen meanwhile, or the manager set inactive, keeps
+// the manager inactive.
+TEST_F(DrawingToolManagerTest, AnElementWithoutToolsPassedOverGivesTheChosenToolBack) {
+    struct Case {
+        const char* name;
+        std::int32_t over;
+        bool settledMeanwhile;  // SetActive(false) from outside while over the element
+        bool activeAfter;
+    };
+    for (const Case& c : {Case{"a sound", soundId, false, true}, Case{"a movie", mediaId, false, true},
+                          Case{"a sound, a scene tool chosen there", soundId, true, false}}) {
+        SCOPED_TRACE(c.name);
+        KeyboardManager& m = Make();
+        ASSERT_TRUE(m.IsActiveWithTool());
+        GoTo(c.over, 0);
+        EXPECT_FALSE(m.IsActiveWithTool());
+        if (c.settledMeanwhile) m.SetActive(false);
+        GoTo(vectorId, 1);
+        EXPECT_EQ(m.IsActive(), c.activeAfter);
+        EXPECT_EQ(m.GetCurrentTool(), m.GetTool(Manager::kVectorTable, Manager::kBrushTool));
+        GUT_CmdUI brush;
+        m.OnUpdateBrushTool(&brush);
+        EXPECT_EQ(brush.check, c.activeAfter);
+    }
+    // Inactive before the sound: nothing to give back.
+    KeyboardManager& m = Make();
+    m.SetActive(false);
+    GoTo(soundId, 0);
+    GoTo(vectorId, 0);
+    EXPECT_FALSE(m.IsActive());
+}
+
 TEST_F(DrawingToolManagerTest, TheBrushIsCurrentAtStartAndItsCommandIsTicked) {
     KeyboardManager& m = Make();
     EXPECT_EQ(GUT_ActionTargetList::Instance()->FindTarget("DrawingToolManager"), &m);
