@@ -42,7 +42,7 @@
 #include "tools/drawing/DT_DrawingTools.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 #include "tools/framework/DT_OverlayWindow.h"
-#include "tools/framework/RM_CursorManager.h"
+#include "editing/RM_CursorManager.h"
 
 #include "platform/PL_Mutex.h"
 #include "platform/PL_Timer.h"

@@ -24,6 +24,7 @@ set(PV_FOLDERS
     render
     render/software
     render/views
+    editing
     tools
     tools/framework
     tools/drawing

@@ -7,9 +7,9 @@
 #include "timeline/TL_Layer.h"
 #include "timeline/TL_LayerKinds.h"
 
-#include "dopesheet/DS_AdvancedColumnateDlg.h"
-#include "dopesheet/DS_CreateCycleDlg.h"
-#include "dopesheet/DS_ExtendExposureDlg.h"
+#include "editing/DS_AdvancedColumnateDlg.h"
+#include "editing/DS_CreateCycleDlg.h"
+#include "editing/DS_ExtendExposureDlg.h"
 #include "gui/GUT_ProgressWnd.h"
 
 #include "commands/DC_AddFramesCommand.h"

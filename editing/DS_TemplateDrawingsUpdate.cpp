@@ -1,6 +1,6 @@
-#include "dopesheet/DS_TemplateDrawingsUpdate.h"
+#include "editing/DS_TemplateDrawingsUpdate.h"
 
-#include "dopesheet/DS_ValidateDrawingsDlg.h"
+#include "editing/DS_ValidateDrawingsDlg.h"
 
 #include "commands/DC_TemplateDrawingUpdate.h"
 #include "scene/AS_CellIterator.h"

@@ -1,4 +1,4 @@
-#include "dopesheet/DS_CellThumbnails.h"
+#include "editing/DS_CellThumbnails.h"
 
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"

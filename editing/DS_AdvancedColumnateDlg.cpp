@@ -1,6 +1,6 @@
-#include "dopesheet/DS_AdvancedColumnateDlg.h"
+#include "editing/DS_AdvancedColumnateDlg.h"
 
-#include "dopesheet/DS_CellThumbnails.h"
+#include "editing/DS_CellThumbnails.h"
 
 #include "commands/DC_AdvancedColumnate.h"
 #include "gui/UI_OKCancelButtons.h"

@@ -1,8 +1,8 @@
-#include "dopesheet/CAddLevelDlg.h"
-#include "dopesheet/CRenameCellDlg.h"
-#include "dopesheet/CRenameDlg.h"
-#include "dopesheet/DS_NameValidator.h"
-#include "dopesheet/detail/dsDialogMessages.h"
+#include "editing/CAddLevelDlg.h"
+#include "editing/CRenameCellDlg.h"
+#include "editing/CRenameDlg.h"
+#include "editing/DS_NameValidator.h"
+#include "editing/DS_DialogMessages.h"
 
 #include "scene/CDopeSheetObj.h"
 

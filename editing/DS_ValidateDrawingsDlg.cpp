@@ -1,4 +1,4 @@
-#include "dopesheet/DS_ValidateDrawingsDlg.h"
+#include "editing/DS_ValidateDrawingsDlg.h"
 
 #include "scene/AS_MediaManager.h"
 #include "scene/TB_Node.h"

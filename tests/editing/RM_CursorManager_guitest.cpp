@@ -1,4 +1,4 @@
-#include "tools/framework/RM_CursorManager.h"
+#include "editing/RM_CursorManager.h"
 
 #include "gui/GUT_WaitCursor.h"
 #include "tests/platform/ResourceTestRoot.h"

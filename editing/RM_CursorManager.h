@@ -1,5 +1,5 @@
 #pragma once
-#include "tools/framework/RM_CursorManagerInterface.h"
+#include "editing/RM_CursorManagerInterface.h"
 
 #include <QCursor>
 

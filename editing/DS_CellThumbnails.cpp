@@ -1,4 +1,4 @@
-#include "dopesheet/DS_CellThumbnails.h"
+#include "editing/DS_CellThumbnails.h"
 
 #include "render/views/MMX_RenderDrawingToCanvas.h"
 #include "render/views/MMX_RenderMediaFrame.h"
