@@ -19,6 +19,7 @@ set(PV_FOLDERS
     drawing/edit
     functions
     scene
+    swf
     commands
     gui
     render
@@ -36,7 +37,8 @@ set(PV_FOLDERS
     lipsync
     lipsync/analysis
     import
-    swf
+    swf/import
+    swf/export
     export
     library
     app)

@@ -1,5 +1,5 @@
 // The passes that make a drawing ready for an SWF shape.
-#include "swf/FL_DrawingOptimizer.h"
+#include "swf/export/FL_DrawingOptimizer.h"
 
 #include "drawing/GR_Color.h"
 #include "drawing/GR_LineStyle.h"
