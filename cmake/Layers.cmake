@@ -21,19 +21,21 @@ set(PV_FOLDERS
     scene
     swf
     commands
+    sound
     gui
     render
     render/software
     render/views
     editing
+    sound/dialogs
     tools
     tools/framework
     tools/drawing
     dopesheet
     timeline
     sceneplanning
+    sound/editor
     panels
-    sound
     lipsync
     lipsync/analysis
     import
@@ -47,4 +49,4 @@ set(PV_FOLDERS
 # and its commands, which tests, tools and converters use without a widget.
 set(PV_WIDGET_FREE
     platform persistence geometry bitmap render/canvas render/picking render/opengl color
-    drawing drawing/render drawing/edit functions scene commands)
+    drawing drawing/render drawing/edit functions scene commands sound)

@@ -1,5 +1,5 @@
 // The sound service's players over the silent output.
-#include "sound/MMX_AudioSoundService.h"
+#include "sound/dialogs/MMX_AudioSoundService.h"
 #include "sound/MMX_CreateSoundDataIterator.h"
 #include "sound/MMX_SoundPlayerRegistry.h"
 

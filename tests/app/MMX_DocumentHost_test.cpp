@@ -1,4 +1,4 @@
-#include "sound/MMX_DocumentHost.h"
+#include "app/MMX_DocumentHost.h"
 
 #include "tests/scene/document/DocumentTestSupport.h"
 #include "tests/scene/SquareLevelSupport.h"

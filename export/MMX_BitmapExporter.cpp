@@ -1,4 +1,4 @@
-#include "sound/MMX_BitmapExporter.h"
+#include "export/MMX_BitmapExporter.h"
 
 #include "sound/MMX_CollectSoundTracks.h"
 

@@ -1,6 +1,6 @@
-#include "sound/MMX_MovieExportSources.h"
+#include "export/MMX_MovieExportSources.h"
 
-#include "sound/MMX_ExportTrackSources.h"
+#include "export/MMX_ExportTrackSources.h"
 
 #include <cstring>
 

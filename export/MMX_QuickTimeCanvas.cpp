@@ -6,7 +6,7 @@
 // 1 for full coverage, 0 for none, otherwise the set samples of its 256-sample mask / 256 (a
 // mask with every sample set counts as full). Channels are stored as value / 255 clamped to
 // 0..1 and truncated to bytes.
-#include "sound/MMX_QuickTimeCanvas.h"
+#include "export/MMX_QuickTimeCanvas.h"
 
 #include "render/software/SR_Fragment.h"
 #include "render/software/SR_ScanlineContext.h"

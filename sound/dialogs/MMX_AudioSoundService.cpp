@@ -1,4 +1,4 @@
-#include "sound/MMX_AudioSoundService.h"
+#include "sound/dialogs/MMX_AudioSoundService.h"
 
 #include "sound/dialogs/CLipSyncProgress.h"
 #include "sound/dialogs/LipSyncMappingDlg.h"

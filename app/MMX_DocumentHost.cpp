@@ -1,4 +1,4 @@
-#include "sound/MMX_DocumentHost.h"
+#include "app/MMX_DocumentHost.h"
 
 #include "render/views/MMX_SceneFrameRenderer.h"
 
