@@ -19,9 +19,9 @@ set(PV_FOLDERS
     drawing/edit
     functions
     scene
+    sound
     swf
     commands
-    sound
     gui
     render
     render/software
@@ -49,4 +49,4 @@ set(PV_FOLDERS
 # and its commands, which tests, tools and converters use without a widget.
 set(PV_WIDGET_FREE
     platform persistence geometry bitmap render/canvas render/picking render/opengl color
-    drawing drawing/render drawing/edit functions scene commands sound)
+    drawing drawing/render drawing/edit functions scene sound commands)

@@ -22,7 +22,7 @@
 #include "commands/DC_TimingCommands.h"
 #include "commands/DC_UpdateCameraCommand.h"
 #include "commands/DC_UpdatePegCommand.h"
-#include "commands/MMX_SoundPlayers.h"
+#include "sound/MMX_SoundPlayers.h"
 #include "commands/SE_EditSoundLevelCmd.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"

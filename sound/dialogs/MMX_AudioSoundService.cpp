@@ -9,8 +9,8 @@
 #include "sound/MMX_SoundSupport.h"
 #include "sound/MMX_TimelineSoundPlayer.h"
 
-#include "commands/MMX_SceneSoundPlayer.h"
-#include "commands/MMX_SoundPlayers.h"
+#include "sound/MMX_SceneSoundPlayer.h"
+#include "sound/MMX_SoundPlayers.h"
 #include "scene/MMX_SoundBuffer.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 #include "sound/MMX_SoundEngine.h"
 
-#include "commands/MMX_SoundService.h"
+#include "sound/MMX_SoundService.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,7 +5,7 @@
 
 #include "tests/sound/SoundFileFixtures.h"
 
-#include "commands/MMX_SoundPlayers.h"
+#include "sound/MMX_SoundPlayers.h"
 #include "scene/MMX_SoundBuffer.h"
 
 #include <QtTest/QTest>

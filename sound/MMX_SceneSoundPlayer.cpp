@@ -1,4 +1,4 @@
-#include "commands/MMX_SceneSoundPlayer.h"
+#include "sound/MMX_SceneSoundPlayer.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "commands/MMX_SoundPlayers.h"
+#include "sound/MMX_SoundPlayers.h"
 
 #include <utility>
 

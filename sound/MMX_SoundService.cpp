@@ -1,4 +1,4 @@
-#include "commands/MMX_SoundService.h"
+#include "sound/MMX_SoundService.h"
 
 #include <utility>
 
