@@ -60,7 +60,7 @@
 #include "scene/DS_BkgAutoExtention.h"
 #include "scene/document/JyxDocument.h"
 #include "scene/document/JyxOpenError.h"
-#include "sound/MMX_DocumentHost.h"
+#include "app/MMX_DocumentHost.h"
 #include "tools/framework/CDrawTool.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 #include "tools/framework/DT_ToolContext.h"

@@ -1,7 +1,7 @@
 #include "app/JyxInspirationMovies.h"
 
 #include "app/JyxApplication.h"
-#include "sound/MMX_QuickTimePlaybackDlg.h"
+#include "sound/dialogs/MMX_QuickTimePlaybackDlg.h"
 
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"

@@ -11,7 +11,7 @@
 #include "platform/UT_MessageHandler.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "scene/AS_CellIteratorObservable.h"
-#include "sound/MMX_QuickTimePlaybackDlg.h"
+#include "sound/dialogs/MMX_QuickTimePlaybackDlg.h"
 
 #include <algorithm>
 #include <exception>

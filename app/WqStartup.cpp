@@ -34,7 +34,7 @@
 #include "scene/SP_SelectionManager.h"
 #include "sceneplanning/SP_SceneTools.h"
 #include "sceneplanning/SP_SelectionMgrObservable.h"
-#include "sound/MMX_AudioSoundService.h"
+#include "sound/dialogs/MMX_AudioSoundService.h"
 #include "sound/MMX_CreateSoundDataIterator.h"
 #include "sound/editor/SE_SoundLevelEditor.h"
 #include "swf/import/FL_FlashMovieImporter.h"
@@ -42,7 +42,7 @@
 #include "tools/drawing/DT_DrawingTools.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 #include "tools/framework/DT_OverlayWindow.h"
-#include "tools/framework/RM_CursorManager.h"
+#include "editing/RM_CursorManager.h"
 
 #include "platform/PL_Mutex.h"
 #include "platform/PL_Timer.h"

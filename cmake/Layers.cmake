@@ -19,29 +19,34 @@ set(PV_FOLDERS
     drawing/edit
     functions
     scene
+    sound
+    swf
     commands
     gui
     render
     render/software
     render/views
+    editing
+    sound/dialogs
     tools
     tools/framework
     tools/drawing
     dopesheet
     timeline
     sceneplanning
+    sound/editor
     panels
-    sound
     lipsync
     lipsync/analysis
     import
-    swf
+    swf/import
+    swf/export
     export
     library
     app)
 
-# Libraries that stay free of Qt Widgets, even through their links: the model, its rendering
-# and its commands, which tests, tools and converters use without a widget.
+# Libraries that stay free of Qt Widgets, even through their links: the model, its rendering,
+# its sound, the SWF format and its commands, which tests, tools and converters use without a widget.
 set(PV_WIDGET_FREE
     platform persistence geometry bitmap render/canvas render/picking render/opengl color
-    drawing drawing/render drawing/edit functions scene commands)
+    drawing drawing/render drawing/edit functions scene sound swf commands)

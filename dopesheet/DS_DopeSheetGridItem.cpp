@@ -1,6 +1,6 @@
 #include "dopesheet/DS_DopeSheetGridItem.h"
 
-#include "dopesheet/DS_CellThumbnails.h"
+#include "editing/DS_CellThumbnails.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_ThumbnailCache.h"
 

@@ -8,8 +8,8 @@
 #include "dopesheet/DS_ThumbnailCache.h"
 
 #include "color/CM_ColorEditorObservable.h"
-#include "commands/MMX_SoundPlayers.h"
-#include "commands/MMX_SoundService.h"
+#include "sound/MMX_SoundPlayers.h"
+#include "sound/MMX_SoundService.h"
 #include "gui/GUT_ProgressWnd.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CellIteratorObserverData.h"

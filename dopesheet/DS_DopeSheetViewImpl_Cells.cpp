@@ -1,16 +1,16 @@
 // The dope sheet's cell and exposure edits: each builds one scene command from the global
 // current cell and its selection and runs it through the project's history.
-#include "dopesheet/CCreateCellDialog.h"
+#include "editing/CCreateCellDialog.h"
 #include "dopesheet/detail/dsLevelKinds.h"
 #include "dopesheet/CDopeSheetView.h"
-#include "dopesheet/CExposureDialog.h"
-#include "dopesheet/CRenameCellDlg.h"
-#include "dopesheet/DS_AdvancedColumnateDlg.h"
-#include "dopesheet/DS_AnnotationDlg.h"
-#include "dopesheet/DS_CreateCycleDlg.h"
+#include "editing/CExposureDialog.h"
+#include "editing/CRenameCellDlg.h"
+#include "editing/DS_AdvancedColumnateDlg.h"
+#include "editing/DS_AnnotationDlg.h"
+#include "editing/DS_CreateCycleDlg.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
-#include "dopesheet/DS_ExtendExposureDlg.h"
+#include "editing/DS_ExtendExposureDlg.h"
 
 #include "commands/DC_AddFramesCommand.h"
 #include "commands/DC_ClearDrawingCommand.h"

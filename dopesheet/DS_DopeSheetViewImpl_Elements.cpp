@@ -1,15 +1,15 @@
 // The dope sheet's edits of whole elements: adding, deleting, renaming, cloning, notes,
 // showing and hiding, stacking order, display colour and width, media segments played again
 // from their start, drawings updated from their templates, and the light-table strip.
-#include "dopesheet/CAddLevelDlg.h"
+#include "editing/CAddLevelDlg.h"
 #include "dopesheet/detail/dsLevelKinds.h"
 #include "dopesheet/CDopeSheetView.h"
-#include "dopesheet/CRenameDlg.h"
-#include "dopesheet/DS_AnnotationDlg.h"
+#include "editing/CRenameDlg.h"
+#include "editing/DS_AnnotationDlg.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
 #include "dopesheet/DS_SLTListBox.h"
-#include "dopesheet/DS_TemplateDrawingsUpdate.h"
+#include "editing/DS_TemplateDrawingsUpdate.h"
 
 #include "commands/DC_CloneLevelCommand.h"
 #include "commands/DC_CreateLevelCommand.h"

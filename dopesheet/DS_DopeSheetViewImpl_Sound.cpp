@@ -7,7 +7,7 @@
 #include "commands/DC_ImportSoundCommand.h"
 #include "commands/DC_LipSyncCommands.h"
 #include "commands/DC_ReplaceCellsCommands.h"
-#include "commands/MMX_SoundService.h"
+#include "sound/MMX_SoundService.h"
 #include "gui/GUT_FileDialogs.h"
 #include "gui/GUT_ProgressWnd.h"
 #include "scene/AS_CellIteratorObservable.h"

@@ -1,5 +1,5 @@
 #include "dopesheet/DS_ImportDialogs.h"
-#include "dopesheet/detail/dsDialogMessages.h"
+#include "editing/DS_DialogMessages.h"
 
 #include "commands/DC_ElementChange.h"
 #include "commands/DC_UpdateElementCommand.h"

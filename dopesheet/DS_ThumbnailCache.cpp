@@ -1,6 +1,6 @@
 #include "dopesheet/DS_ThumbnailCache.h"
 
-#include "dopesheet/DS_CellThumbnails.h"
+#include "editing/DS_CellThumbnails.h"
 
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"

@@ -2,8 +2,8 @@
 
 #include "export/EX_MovieExportSupport.h"
 
-#include "sound/MMX_ExportTrackSources.h"
-#include "sound/MMX_MovieExportSources.h"
+#include "export/MMX_ExportTrackSources.h"
+#include "export/MMX_MovieExportSources.h"
 
 #include "scene/CAnimationSetObj.h"
 

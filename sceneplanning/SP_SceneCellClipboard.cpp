@@ -2,7 +2,7 @@
 
 #include "commands/DC_DopeClipboard.h"
 #include "commands/DD_CellItrDragAdapter.h"
-#include "timeline/TL_PasteSpecialDlgIntr.h"
+#include "editing/TL_PasteSpecialDlgIntr.h"
 
 #include "scene/AS_BaseLevelElement.h"
 #include "scene/AS_CellIterator.h"

@@ -14,7 +14,7 @@
 #include "sceneplanning/SP_SceneCellClipboard.h"
 
 #include "render/views/SP_ScenePlanningToolManager.h"
-#include "tools/framework/RM_CursorManagerInterface.h"
+#include "editing/RM_CursorManagerInterface.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "sound/MMX_SoundFormatTable.h"
 #include "sound/MMX_SoundSupport.h"
 
-#include "commands/MMX_SoundPlayers.h"
+#include "sound/MMX_SoundPlayers.h"
 #include "scene/MMX_SoundData.h"
 #include "scene/MMX_SoundDecoding.h"
 #include "scene/MMX_SoundFormatReader.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "commands/MMX_SoundService.h"
+#include "sound/MMX_SoundService.h"
 
 #include "scene/AS_CellIterator.h"
 #include "scene/MMX_SoundTrack.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "commands/MMX_SceneSoundPlayer.h"
+#include "sound/MMX_SceneSoundPlayer.h"
 
 #include <cstdint>
 #include <memory>

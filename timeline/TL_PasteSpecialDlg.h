@@ -1,5 +1,5 @@
 #pragma once
-#include "timeline/TL_PasteSpecialDlgIntr.h"
+#include "editing/TL_PasteSpecialDlgIntr.h"
 
 #include "gui/UI_DialogController.h"
 

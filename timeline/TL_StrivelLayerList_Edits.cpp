@@ -7,9 +7,9 @@
 #include "timeline/TL_Layer.h"
 #include "timeline/TL_LayerKinds.h"
 
-#include "dopesheet/DS_AdvancedColumnateDlg.h"
-#include "dopesheet/DS_CreateCycleDlg.h"
-#include "dopesheet/DS_ExtendExposureDlg.h"
+#include "editing/DS_AdvancedColumnateDlg.h"
+#include "editing/DS_CreateCycleDlg.h"
+#include "editing/DS_ExtendExposureDlg.h"
 #include "gui/GUT_ProgressWnd.h"
 
 #include "commands/DC_AddFramesCommand.h"
@@ -22,7 +22,7 @@
 #include "commands/DC_TimingCommands.h"
 #include "commands/DC_UpdateCameraCommand.h"
 #include "commands/DC_UpdatePegCommand.h"
-#include "commands/MMX_SoundPlayers.h"
+#include "sound/MMX_SoundPlayers.h"
 #include "commands/SE_EditSoundLevelCmd.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"

@@ -7,10 +7,10 @@
 #include "timeline/TL_Layer.h"
 #include "timeline/TL_LayerKinds.h"
 
-#include "dopesheet/CAddLevelDlg.h"
-#include "dopesheet/DS_AnnotationDlg.h"
-#include "dopesheet/DS_TemplateDrawingsUpdate.h"
-#include "dopesheet/CRenameDlg.h"
+#include "editing/CAddLevelDlg.h"
+#include "editing/DS_AnnotationDlg.h"
+#include "editing/DS_TemplateDrawingsUpdate.h"
+#include "editing/CRenameDlg.h"
 #include "gui/UI_DialogController.h"
 
 #include "commands/DC_CloneLevelCommand.h"

@@ -2,7 +2,7 @@
 #include "timeline/TL_StrivelLayerList.h"
 #include "timeline/TL_Timeline.h"
 
-#include "commands/MMX_SceneSoundPlayer.h"
+#include "sound/MMX_SceneSoundPlayer.h"
 #include "commands/SPO_SettingsObserverInterface.h"
 #include "scene/AS_CellIteratorObserverInterface.h"
 #include "scene/AS_DopeSheetObserverInterface.h"

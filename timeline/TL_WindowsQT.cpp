@@ -22,7 +22,7 @@
 #include "platform/UT_ResourceFolders.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/DD_DragObjectType.h"
-#include "tools/framework/RM_CursorManagerInterface.h"
+#include "editing/RM_CursorManagerInterface.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QGuiApplication>

@@ -13,7 +13,7 @@
 #pragma GCC diagnostic ignored "-Wfree-nonheap-object"
 
 #include "bench/dopesheet/CurvedStrokesDrawing.h"
-#include "dopesheet/DS_CellThumbnails.h"
+#include "editing/DS_CellThumbnails.h"
 
 #include "render/views/MMX_RenderDrawingToCanvas.h"
 

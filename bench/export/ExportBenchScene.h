@@ -1,7 +1,7 @@
 #pragma once
 // The export benchmarks' scene: 1920 x 1080, 240 frames at 24 fps (10 s of animation), ten
 // moving squares, with a scratch folder for the exported files; and the rates they report.
-#include "sound/MMX_ExportTrackSources.h"
+#include "export/MMX_ExportTrackSources.h"
 
 #include "tests/scene/SquaresScene.h"
 #include "tests/sound/VideoSourceFrames.h"

@@ -5,7 +5,7 @@
 // better; each reports realtime_x (seconds of movie per second of export) and frames_per_s.
 #include "export/EX_QuickTimeExporter.h"
 
-#include "sound/MMX_ExportTrackSources.h"
+#include "export/MMX_ExportTrackSources.h"
 
 #include "scene/AS_RenderRange.h"
 

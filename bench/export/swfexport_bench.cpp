@@ -5,7 +5,7 @@
 // export) and frames_per_s.
 #include "export/EX_FlashExporter.h"
 
-#include "sound/MMX_ExportTrackSources.h"
+#include "export/MMX_ExportTrackSources.h"
 
 #include "platform/UT_StringUtils.h"
 

@@ -4,7 +4,7 @@
 // software canvas, in the same run. Goal: the source within 1.2 times the renderer alone.
 // Each reports frames_per_s; BM_VideoSourceBesideRenderer runs the two in turn and prints the
 // ratio, x_renderer.
-#include "sound/MMX_ExportTrackSources.h"
+#include "export/MMX_ExportTrackSources.h"
 
 #include "render/views/MMX_SceneFrameRenderer.h"
 

@@ -18,7 +18,7 @@
 #include "bitmap/BM_ImageFiles.h"
 #include "commands/DD_DragObject.h"
 #include "commands/DD_DragSource.h"
-#include "commands/MMX_SoundService.h"
+#include "sound/MMX_SoundService.h"
 #include "drawing/GR_VectorDrawingObj.h"
 #include "gui/GUT_FileDialogs.h"
 #include "persistence/DB_Exception.h"

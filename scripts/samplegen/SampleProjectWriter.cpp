@@ -7,7 +7,7 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/document/JyxDocument.h"
-#include "sound/MMX_DocumentHost.h"
+#include "app/MMX_DocumentHost.h"
 
 #include "drawing/GR_Color.h"
 #include "drawing/GR_ColoredBezierPath2d.h"

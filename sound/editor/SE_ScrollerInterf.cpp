@@ -2,7 +2,7 @@
 
 #include "sound/editor/SE_ScrollerQt.h"
 
-#include "tools/framework/RM_CursorManager.h"
+#include "editing/RM_CursorManager.h"
 
 #include "platform/PL_DeviceContext.h"
 

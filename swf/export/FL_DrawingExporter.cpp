@@ -9,7 +9,7 @@
 #include "swf/export/FL_BitmapExporter.h"
 #include "swf/export/FL_SizeReporter.h"
 
-#include "swf/FL_DrawingOptimizer.h"
+#include "swf/export/FL_DrawingOptimizer.h"
 #include "swf/flaFrame.h"
 #include "swf/flaMovie.h"
 #include "swf/flaPlacedObject.h"

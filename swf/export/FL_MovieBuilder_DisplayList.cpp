@@ -166,7 +166,7 @@ void FL_MovieBuilder::FlattenComposedFrame(FL_DisplayList& list, const AS_Compos
 std::int32_t FL_MovieBuilder::CountDepthSlots(const AS_ComposedFrame& composed, std::int32_t frame,
                                               bool insideClip) const {
     const AS_RenderEntry* mask = MaskOf(composed);
-    std::int32_t slots = 0;
+    std::int32_t slotCount = 0;
     for (const AS_RenderEntry& drawable : composed.GetDrawables()) {
         const AS_DopeSheetLevelObj* level = drawable.level;
         if (level == nullptr) continue;
@@ -177,27 +177,27 @@ std::int32_t FL_MovieBuilder::CountDepthSlots(const AS_ComposedFrame& composed, 
                 const FX_Base* effect = EffectOf(level);
                 const std::int32_t inner = CountDepthSlots(*child, frame, true);
                 if (effect != nullptr && effect->GetKind() == FX_Base::kClipKind) {
-                    slots += inner;
+                    slotCount += inner;
                 } else if (const FX_DropShadow* shadow = DropShadowOf(level)) {
                     // The shadow's merged drawing, then the object itself unless only the shadow shows.
                     std::int32_t count = shadow->GetHideElements() ? 1 : inner + 1;
                     if (inner <= 0) count -= 1;
-                    slots += count;
+                    slotCount += count;
                 } else {
-                    slots += 1;  // one merged drawing
+                    slotCount += 1;  // one merged drawing
                 }
                 break;
             }
             case Level::kSound: break;
             case Level::kMediaLink:
                 if (IsLeftOut(drawable, mask, insideClip)) break;
-                if (IsSpriteEntry(drawable)) ++slots;
-                else if (child != nullptr) slots += CountDepthSlots(*child, frame, true);
+                if (IsSpriteEntry(drawable)) ++slotCount;
+                else if (child != nullptr) slotCount += CountDepthSlots(*child, frame, true);
                 break;
             default:
-                if (!IsLeftOut(drawable, mask, insideClip)) ++slots;
+                if (!IsLeftOut(drawable, mask, insideClip)) ++slotCount;
                 break;
         }
     }
-    return slots;
+    return slotCount;
 }

@@ -14,7 +14,7 @@
 #include "tests/support/FileBytes.h"
 
 #include "app/JyxApplication.h"
-#include "commands/MMX_SceneSoundPlayer.h"
+#include "sound/MMX_SceneSoundPlayer.h"
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetGridItem.h"

@@ -6,7 +6,7 @@
 #include "app/WqApplication.h"
 #include "tests/app/AppTestSupport.h"
 
-#include "dopesheet/CCreateCellDialog.h"
+#include "editing/CCreateCellDialog.h"
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"

@@ -30,7 +30,7 @@
 #include "tools/framework/DT_DrawingToolManager.h"
 #include "tools/framework/DT_SelectableObjectManipulator.h"
 #include "tools/framework/DT_ToolContext.h"
-#include "tools/framework/RM_CursorManager.h"
+#include "editing/RM_CursorManager.h"
 
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"

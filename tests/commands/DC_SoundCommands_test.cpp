@@ -5,7 +5,7 @@
 #include "commands/DC_ImportSoundCommand.h"
 #include "commands/DC_LipSyncCommands.h"
 #include "commands/DC_ShiftSoundCommand.h"
-#include "commands/MMX_SoundPlayers.h"
+#include "sound/MMX_SoundPlayers.h"
 
 #include "scene/AS_SoundBank.h"
 #include "scene/AS_SoundClip.h"

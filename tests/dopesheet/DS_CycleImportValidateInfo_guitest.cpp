@@ -3,10 +3,10 @@
 // template drawings, and the tab's one-step slider drag.
 #include "tests/dopesheet/DopeSheetCellEditSupport.h"
 
-#include "dopesheet/DS_AdvancedColumnateDlg.h"
+#include "editing/DS_AdvancedColumnateDlg.h"
 #include "dopesheet/DS_ElementInfoTabDlg.h"
 #include "dopesheet/DS_ImportDialogs.h"
-#include "dopesheet/DS_ValidateDrawingsDlg.h"
+#include "editing/DS_ValidateDrawingsDlg.h"
 
 #include "commands/DC_UpdateElementCommand.h"
 #include "drawing/GR_BitmapDrawingObj.h"

@@ -1,15 +1,15 @@
 // The cell, exposure and naming dialogs over their real forms: ranges the spin boxes hold,
 // the named box under "in all elements", the extend-exposure refusal, and the naming checks
 // in their order, with the texts the user sees.
-#include "dopesheet/CAddLevelDlg.h"
-#include "dopesheet/CCreateCellDialog.h"
-#include "dopesheet/CExposureDialog.h"
-#include "dopesheet/CRenameCellDlg.h"
-#include "dopesheet/CRenameDlg.h"
-#include "dopesheet/DS_AnnotationDlg.h"
-#include "dopesheet/DS_CreateCycleDlg.h"
-#include "dopesheet/DS_ExtendExposureDlg.h"
-#include "dopesheet/DS_NameValidator.h"
+#include "editing/CAddLevelDlg.h"
+#include "editing/CCreateCellDialog.h"
+#include "editing/CExposureDialog.h"
+#include "editing/CRenameCellDlg.h"
+#include "editing/CRenameDlg.h"
+#include "editing/DS_AnnotationDlg.h"
+#include "editing/DS_CreateCycleDlg.h"
+#include "editing/DS_ExtendExposureDlg.h"
+#include "editing/DS_NameValidator.h"
 
 #include "gui/UI_OKCancelButtons.h"
 #include "scene/AS_VectorGraphicLevelObj.h"

@@ -1,6 +1,6 @@
 #include "tests/dopesheet/GridTestSupport.h"
 
-#include "dopesheet/DS_CellThumbnails.h"
+#include "editing/DS_CellThumbnails.h"
 
 #include "gui/styled/ZUL_Style.h"
 

@@ -8,7 +8,7 @@
 #include "dopesheet/DS_SLTListBox.h"
 #include "dopesheet/DS_ThumbnailCache.h"
 
-#include "commands/MMX_SoundPlayers.h"
+#include "sound/MMX_SoundPlayers.h"
 #include "gui/GUT_ProgressWnd.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetNotifProxy.h"

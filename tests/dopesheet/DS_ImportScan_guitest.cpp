@@ -12,7 +12,7 @@
 #include "import/IM_GeneralFileImporter.h"
 #include "scene/AS_BitmapLevelObj.h"
 #include "scene/AS_SoundLevel.h"
-#include "sound/MMX_AudioSoundService.h"
+#include "sound/dialogs/MMX_AudioSoundService.h"
 #include "sound/MMX_CreateSoundDataIterator.h"
 
 #include "platform/GUT_CmdUI.h"

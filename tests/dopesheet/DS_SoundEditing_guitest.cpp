@@ -4,7 +4,7 @@
 #include "tests/dopesheet/DopeSheetCellEditSupport.h"
 #include "tests/scene/SoundTestSupport.h"
 
-#include "commands/MMX_SoundService.h"
+#include "sound/MMX_SoundService.h"
 #include "scene/AS_SoundBank.h"
 #include "scene/AS_SoundClip.h"
 #include "scene/AS_SoundLevel.h"

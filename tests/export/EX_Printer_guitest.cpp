@@ -1,7 +1,7 @@
 #include "export/EX_ExportCommands.h"
 #include "export/EX_MovieExportSupport.h"
 #include "export/EX_PrinterExporter.h"
-#include "sound/MMX_ExportTrackSources.h"
+#include "export/MMX_ExportTrackSources.h"
 #include "tests/scene/SquareLevelSupport.h"
 #include "tests/support/ExternalPrograms.h"
 #include "tests/support/MessageRecorder.h"

@@ -1,7 +1,7 @@
 #include "export/EX_MovieExportSupport.h"
 #include "export/EX_QuickTimeExporter.h"
 
-#include "sound/MMX_ExportTrackSources.h"
+#include "export/MMX_ExportTrackSources.h"
 
 #include "tests/scene/SoundTestSupport.h"
 #include "tests/scene/SquareLevelSupport.h"

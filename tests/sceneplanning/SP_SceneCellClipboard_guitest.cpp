@@ -6,7 +6,7 @@
 #include "tests/commands/CommandTestSupport.h"
 #include "tests/scene/SquareDrawing.h"
 
-#include "timeline/TL_PasteSpecialDlgIntr.h"
+#include "editing/TL_PasteSpecialDlgIntr.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 
 #include "commands/DC_DopeClipboard.h"

@@ -1,4 +1,4 @@
-#include "tools/framework/RM_CursorManager.h"
+#include "editing/RM_CursorManager.h"
 
 #include "platform/UT_ResourceImages.h"
 

@@ -1,11 +1,11 @@
 // The sound service's players over the silent output.
-#include "sound/MMX_AudioSoundService.h"
+#include "sound/dialogs/MMX_AudioSoundService.h"
 #include "sound/MMX_CreateSoundDataIterator.h"
 #include "sound/MMX_SoundPlayerRegistry.h"
 
 #include "tests/sound/SoundFileFixtures.h"
 
-#include "commands/MMX_SoundPlayers.h"
+#include "sound/MMX_SoundPlayers.h"
 #include "scene/MMX_SoundBuffer.h"
 
 #include <QtTest/QTest>

@@ -1,7 +1,7 @@
-#include "sound/MMX_ExportTrackSources.h"
+#include "export/MMX_ExportTrackSources.h"
 
-#include "sound/MMX_BitmapExporter.h"
-#include "sound/MMX_QuickTimeCanvas.h"
+#include "export/MMX_BitmapExporter.h"
+#include "export/MMX_QuickTimeCanvas.h"
 
 #include "tests/scene/SoundTestSupport.h"
 #include "tests/scene/SquareLevelSupport.h"

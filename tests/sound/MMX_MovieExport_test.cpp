@@ -1,5 +1,5 @@
-#include "sound/MMX_BitmapExporter.h"
-#include "sound/MMX_ExportTrackSources.h"
+#include "export/MMX_BitmapExporter.h"
+#include "export/MMX_ExportTrackSources.h"
 #include "sound/MMX_SoundTrackDataIterator.h"
 
 #include "tests/scene/SoundTestSupport.h"

@@ -1,4 +1,4 @@
-#include "sound/MMX_QuickTimePlaybackDlg.h"
+#include "sound/dialogs/MMX_QuickTimePlaybackDlg.h"
 
 #include "platform/QT_Exception.h"
 #include "tests/support/TestFolder.h"

@@ -11,7 +11,7 @@
 #include "tests/sound/SceneSoundFixtures.h"
 #include "tests/support/MessageRecorder.h"
 
-#include "commands/MMX_SoundPlayers.h"
+#include "sound/MMX_SoundPlayers.h"
 #include "platform/UT_MessageHandlerScope.h"
 
 #include <gtest/gtest.h>

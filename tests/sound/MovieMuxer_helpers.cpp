@@ -1,7 +1,7 @@
 #include "tests/sound/MovieMuxer.h"
 
-#include "sound/MMX_ExportTrackSources.h"
-#include "sound/MMX_MovieExportSources.h"
+#include "export/MMX_ExportTrackSources.h"
+#include "export/MMX_MovieExportSources.h"
 
 #include "platform/QT_Exception.h"
 #include "platform/QT_MovieExport.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "sound/MMX_ExportTrackSources.h"
+#include "export/MMX_ExportTrackSources.h"
 
 #include <cstdint>
 

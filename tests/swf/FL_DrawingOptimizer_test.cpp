@@ -1,4 +1,4 @@
-#include "swf/FL_DrawingOptimizer.h"
+#include "swf/export/FL_DrawingOptimizer.h"
 
 #include "drawing/GR_Color.h"
 #include "drawing/GR_Layer.h"

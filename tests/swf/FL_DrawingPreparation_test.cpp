@@ -1,7 +1,7 @@
 // The preparation of a drawing for shape records: cleaning, curve and polyline simplification,
 // the bit cost of pen moves, the choice of the next stroke side and the merge of a frame's
 // drawings.
-#include "swf/FL_DrawingOptimizer.h"
+#include "swf/export/FL_DrawingOptimizer.h"
 
 #include "drawing/GR_Color.h"
 #include "drawing/GR_Layer.h"

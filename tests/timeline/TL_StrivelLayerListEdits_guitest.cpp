@@ -6,7 +6,7 @@
 
 #include "timeline/TL_LayerKinds.h"
 
-#include "commands/MMX_SoundPlayers.h"
+#include "sound/MMX_SoundPlayers.h"
 #include "commands/SE_EditSoundLevelCmd.h"
 #include "platform/PL_KeyModifiers.h"
 #include "platform/UT_CommandHistory.h"

@@ -6,7 +6,7 @@
 #include "timeline/TL_Bitmap.h"
 #include "timeline/TL_NativeControls.h"
 
-#include "tools/framework/RM_CursorManager.h"
+#include "editing/RM_CursorManager.h"
 
 #include "tests/platform/ResourceTestRoot.h"
 #include "tests/timeline/TimelineTestResources.h"

@@ -46,7 +46,7 @@
 #include "render/views/VL_Views.h"
 
 #include "scene/AS_RenderRange.h"
-#include "sound/MMX_ExportTrackSources.h"
+#include "export/MMX_ExportTrackSources.h"
 #include "tests/sound/VideoSourceFrames.h"
 
 #include "platform/UT_Config.h"

@@ -3,7 +3,7 @@
 #include "tools/drawing/DT_AddStrokeLayer.h"
 
 #include "tools/framework/DT_ToolContext.h"
-#include "tools/framework/RM_CursorManager.h"
+#include "editing/RM_CursorManager.h"
 
 #include "drawing/GR_ColoredBezierPath2d.h"
 #include "drawing/render/GR_CanvasObjList.h"

@@ -6,7 +6,7 @@
 #include "tools/framework/DT_ToolContext.h"
 #include "tools/framework/DT_UndoRecorder.h"
 #include "tools/framework/DT_Util.h"
-#include "tools/framework/RM_CursorManagerInterface.h"
+#include "editing/RM_CursorManagerInterface.h"
 
 #include "render/views/VS_OverlayShapes.h"
 

@@ -5,7 +5,7 @@
 #include "tools/framework/DT_SwapTextLayerCommand.h"
 #include "tools/framework/DT_TextAccess.h"
 #include "tools/framework/DT_ToolContext.h"
-#include "tools/framework/RM_CursorManagerInterface.h"
+#include "editing/RM_CursorManagerInterface.h"
 
 #include "gui/GUT_WaitCursor.h"
 

@@ -2,7 +2,7 @@
 
 #include "tools/framework/DT_Selection.h"
 #include "tools/framework/DT_ToolContext.h"
-#include "tools/framework/RM_CursorManagerInterface.h"
+#include "editing/RM_CursorManagerInterface.h"
 
 #include "gui/GUT_WaitCursor.h"
 

@@ -8,7 +8,7 @@
 #include "tools/framework/DT_RectRecorder.h"
 #include "tools/framework/DT_ToolContext.h"
 #include "tools/framework/DT_UndoRecorder.h"
-#include "tools/framework/RM_CursorManagerInterface.h"
+#include "editing/RM_CursorManagerInterface.h"
 
 #include "render/views/CCanvasView.h"
 

@@ -5,7 +5,7 @@
 #include "tools/framework/CDrawTool.h"
 #include "tools/framework/DT_TextTool.h"
 #include "tools/framework/DT_ToolContext.h"
-#include "tools/framework/RM_CursorManager.h"
+#include "editing/RM_CursorManager.h"
 
 #include "render/views/CCanvasView.h"
 #include "render/views/JyxAppServices.h"

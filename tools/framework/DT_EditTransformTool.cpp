@@ -5,7 +5,7 @@
 #include "tools/framework/DT_TextureManipulator.h"
 #include "tools/framework/DT_ToolContext.h"
 #include "tools/framework/DT_UndoRecorder.h"
-#include "tools/framework/RM_CursorManager.h"
+#include "editing/RM_CursorManager.h"
 
 #include "drawing/GR_Color.h"
 #include "drawing/GR_Contour.h"

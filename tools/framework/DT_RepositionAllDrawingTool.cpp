@@ -4,7 +4,7 @@
 #include "tools/framework/DT_SwapTextLayerCommand.h"
 #include "tools/framework/DT_ToolContext.h"
 #include "tools/framework/DT_UndoRecorder.h"
-#include "tools/framework/RM_CursorManagerInterface.h"
+#include "editing/RM_CursorManagerInterface.h"
 
 #include "drawing/GR_Color.h"
 #include "drawing/GR_ColoredBezierPath2d.h"

@@ -6,7 +6,7 @@
 // across the camera field frame by frame, and a tone of 1.5 s on a sound element.
 #include "export/EX_FlashExporter.h"
 
-#include "sound/MMX_ExportTrackSources.h"
+#include "export/MMX_ExportTrackSources.h"
 
 #include "scene/AS_RegisterDrawingTypes.h"
 #include "scene/AS_RegisterSceneTypes.h"

@@ -1,4 +1,4 @@
-#include "sound/MMX_QuickTimePlaybackDlg.h"
+#include "sound/dialogs/MMX_QuickTimePlaybackDlg.h"
 #include "sound/dialogs/MMX_QuickTimeWnd.h"
 
 #include "gui/UI_ActionTable.h"

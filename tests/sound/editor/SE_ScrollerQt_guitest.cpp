@@ -1,7 +1,7 @@
 #include "sound/editor/SE_ScrollerQt.h"
 #include "sound/editor/SE_View.h"
 
-#include "tools/framework/RM_CursorManager.h"
+#include "editing/RM_CursorManager.h"
 
 #include "gui/UI_WidgetFactory.h"
 

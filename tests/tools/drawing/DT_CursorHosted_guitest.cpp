@@ -3,7 +3,7 @@
 #include "tests/tools/drawing/HostedToolSupport.h"
 
 #include "tools/drawing/CFreehandTool.h"
-#include "tools/framework/RM_CursorManager.h"
+#include "editing/RM_CursorManager.h"
 
 #include "render/views/CDrawingView.h"
 #include "render/views/CScrollDrawView.h"

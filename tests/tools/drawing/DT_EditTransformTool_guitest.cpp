@@ -8,7 +8,7 @@
 #include "tools/framework/DT_RadialGradientManipulator.h"
 #include "tools/framework/DT_TextureManipulator.h"
 #include "tools/framework/DT_ToolId.h"
-#include "tools/framework/RM_CursorManager.h"
+#include "editing/RM_CursorManager.h"
 
 #include "tools/drawing/DT_DrawingTools.h"
 

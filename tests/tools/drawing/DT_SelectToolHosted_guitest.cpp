@@ -7,7 +7,7 @@
 #include "tests/render/views/ViewTestSupport.h"
 
 #include "tools/framework/DT_SelectTool.h"
-#include "tools/framework/RM_CursorManager.h"
+#include "editing/RM_CursorManager.h"
 
 #include "drawing/render/DT_DrawingSelection.h"
 #include "render/views/CDrawingView.h"

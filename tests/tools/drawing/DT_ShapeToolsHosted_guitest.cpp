@@ -4,7 +4,7 @@
 #include "tests/support/HostedDrawingView.h"
 #include "tests/tools/drawing/HostedToolSupport.h"
 
-#include "tools/framework/RM_CursorManager.h"
+#include "editing/RM_CursorManager.h"
 
 #include "render/views/CDrawingView.h"
 #include "render/views/CScrollDrawView.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "tests/tools/framework/DrawingToolManagerTestSupport.h"
 
-#include "tools/framework/RM_CursorManagerInterface.h"
+#include "editing/RM_CursorManagerInterface.h"
 
 #include "drawing/render/GR_CanvasObjList.h"
 #include "drawing/render/GR_RendererAdaptorObj.h"
