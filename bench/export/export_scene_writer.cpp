@@ -6,10 +6,9 @@
 // of the run go to a temporary folder: the user's own preferences take no part.
 #include "bench/export/ExportBenchScene.h"
 
+#include "app/MMX_DocumentHost.h"
 #include "app/WqConfig.h"
 #include "app/WqStartup.h"
-
-#include "sound/MMX_DocumentHost.h"
 
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
