@@ -562,9 +562,13 @@ TEST_F(LayerTopologyTest, BatchedRingLinksAndRemovalsMatchOneByOne) {
     EXPECT_EQ(Rings(batched), Rings(layer));
     EXPECT_EQ(ContourSides(batched), ContourSides(layer));
 
-    // Every copy but the last in each direction, the head of the crowded ring among them.
+    // Every stroke but two copies of one line and two triangles, the head of the crowded ring
+    // among them.
+    const int count = static_cast<int>(paths.size());
+    ASSERT_EQ(layer.GetStrokeCount(), count);
+    ASSERT_EQ(batched.GetStrokeCount(), count);
     std::vector<int> going;
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < count; ++i)
         if (i % 6 != 1 || i == 1) going.push_back(i);
     std::vector<GR_VectorStroke*> oneByOne;
     std::vector<GR_VectorStroke*> together;
@@ -572,7 +576,10 @@ TEST_F(LayerTopologyTest, BatchedRingLinksAndRemovalsMatchOneByOne) {
         oneByOne.push_back(layer.GetStroke(i));
         together.push_back(batched.GetStroke(i));
     }
-    together.push_back(layer.GetStroke(40));  // not in the batched layer: left out
+    // A stroke of the other layer that stays there: not in the batched layer, so left out.
+    constexpr int kStaying = 7;
+    ASSERT_EQ(std::count(going.begin(), going.end(), kStaying), 0);
+    together.push_back(layer.GetStroke(kStaying));
     for (GR_VectorStroke* stroke : oneByOne) ASSERT_NE(layer.RemoveStroke(stroke), nullptr);
     const std::vector<std::unique_ptr<GR_VectorStroke>> taken = batched.RemoveStrokes(together);
     ASSERT_EQ(taken.size(), going.size());
