@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -21,6 +22,10 @@ constexpr std::size_t kMinStrokeRecordBytes = 13 + 6 + 6 + 2 + 2;
 // Room made ahead for a read layer's vertices; a damaged count past it costs no more than
 // the table's ordinary growth.
 constexpr std::size_t kMaxReservedVertices = std::size_t{1} << 16;
+// A vertex meeting at least this many ends in one batch of additions or removals has its ring
+// rebuilt in one sort or one walk; fewer are linked or unlinked one by one, each walking the
+// ring (the usual vertex meets two to six ends, while copies of one shape meet thousands).
+constexpr std::size_t kBatchedRingEnds = 8;
 // Room a layer's stroke list takes at its first stroke: growing one by one from one stroke
 // would move the list twice before it holds four.
 constexpr std::size_t kFirstStrokeRoom = 4;
@@ -37,6 +42,7 @@ GR_Layer::~GR_Layer() {
 
 void GR_Layer::DeleteAllStrokes() {
     InvalidateTopology();
+    m_unlinkedCount = 0;
     m_vertices.Clear();
     // Last first, so that each removal is cheap.
     while (!m_strokes.empty()) m_strokes.pop_back();
@@ -53,6 +59,7 @@ GR_VectorStroke* GR_Layer::AddStroke(std::unique_ptr<GR_VectorStroke> stroke, st
         if (refused != nullptr) *refused = std::move(stroke);
         return nullptr;
     }
+    LinkDeferredRings();
     stroke->SetLayer(this);
     stroke->SetLink(0, {});
     stroke->SetLink(1, {});
@@ -61,18 +68,142 @@ GR_VectorStroke* GR_Layer::AddStroke(std::unique_ptr<GR_VectorStroke> stroke, st
     m_strokes.push_back(std::move(stroke));
     GR_VectorStroke* added = m_strokes.back().get();
     LinkStrokeSides(added);
+    NoteAddedStroke(added);
     if (m_topologyKept) {
-        m_topologyValid = false;
-        m_index->changedStrokes.insert(added);
         NoteRingChange(added->GetPath().GetFirstPoint());
         NoteRingChange(added->GetPath().GetLastPoint());
-    } else {
-        InvalidateTopology();
     }
     return added;
 }
 
+GR_VectorStroke* GR_Layer::AddStrokeDeferringRings(std::unique_ptr<GR_VectorStroke> stroke) {
+    if (stroke == nullptr) return nullptr;
+    if (stroke->IsDegenerate()) return nullptr;
+    stroke->SetLayer(this);
+    stroke->SetLink(0, {});
+    stroke->SetLink(1, {});
+    if (m_strokes.capacity() == 0) m_strokes.reserve(kFirstStrokeRoom);
+    m_strokes.push_back(std::move(stroke));
+    GR_VectorStroke* added = m_strokes.back().get();
+    ++m_unlinkedCount;
+    NoteAddedStroke(added);
+    return added;
+}
+
+void GR_Layer::NoteAddedStroke(GR_VectorStroke* stroke) {
+    if (m_topologyKept) {
+        m_topologyValid = false;
+        m_index->changedStrokes.insert(stroke);
+    } else {
+        InvalidateTopology();
+    }
+}
+
+void GR_Layer::NoteRemovedStroke(GR_VectorStroke* stroke) {
+    if (!m_topologyKept) {
+        InvalidateTopology();
+        return;
+    }
+    m_topologyValid = false;
+    TopologyIndex& index = *m_index;
+    index.changedStrokes.erase(stroke);
+    if (index.sideContoursValid) {
+        index.sideContours.erase(SideKey({stroke, 0}));
+        index.sideContours.erase(SideKey({stroke, 1}));
+    }
+    if (const auto owner = index.strokeComponents.find(stroke); owner != index.strokeComponents.end()) {
+        index.emptiedComponents.insert(owner->second);
+        index.strokeComponents.erase(owner);
+    }
+}
+
+namespace {
+
+// An end of a batch, its vertex point and its place in the batch.
+struct BatchEnd {
+    GR_Point2d point;
+    GR_StrokeSide side;
+    std::size_t order = 0;
+};
+
+// The ends of a batch by their vertex point, each vertex's ends in the batch's order, into
+// `ends` (emptied first, so that a caller's list is reused).
+template <class Strokes>
+void endsByVertex(const Strokes& strokes, std::vector<BatchEnd>& ends) {
+    ends.clear();
+    ends.reserve(2 * strokes.size());
+    for (const auto& stroke : strokes)
+        for (std::int32_t side = 0; side < 2; ++side) {
+            const GR_StrokeSide end(&*stroke, side);
+            ends.push_back({end.GetStartPoint(), end, ends.size()});
+        }
+    std::sort(ends.begin(), ends.end(), [](const BatchEnd& a, const BatchEnd& b) {
+        if (GR_VertexTable::PointLess(a.point, b.point)) return true;
+        if (GR_VertexTable::PointLess(b.point, a.point)) return false;
+        return a.order < b.order;
+    });
+}
+
+bool sameVertex(const BatchEnd& a, const BatchEnd& b) {
+    return !GR_VertexTable::PointLess(a.point, b.point) && !GR_VertexTable::PointLess(b.point, a.point);
+}
+
+// Links the members into one ring in their order.
+void linkRing(const std::vector<GR_StrokeSide>& members) {
+    for (std::size_t i = 0; i < members.size(); ++i) members[i].SetNext(members[(i + 1) % members.size()]);
+}
+
+}  // namespace
+
+void GR_Layer::LinkDeferredRings() {
+    if (m_unlinkedCount == 0) return;
+    const std::span<const std::unique_ptr<GR_VectorStroke>> unlinked(m_strokes.end() - static_cast<std::ptrdiff_t>(m_unlinkedCount),
+                                                                      m_strokes.end());
+    m_unlinkedCount = 0;
+    // Too few ends to crowd a vertex: linked in their order as AddStroke links them.
+    if (2 * unlinked.size() < kBatchedRingEnds) {
+        for (const std::unique_ptr<GR_VectorStroke>& stroke : unlinked) {
+            LinkStrokeSides(stroke.get());
+            if (m_topologyKept) {
+                NoteRingChange(stroke->GetPath().GetFirstPoint());
+                NoteRingChange(stroke->GetPath().GetLastPoint());
+            }
+        }
+        return;
+    }
+    // Kept per thread: linking allocates nothing once they have grown.
+    thread_local std::vector<BatchEnd> ends;
+    thread_local std::vector<GR_StrokeSide> ring;
+    endsByVertex(unlinked, ends);
+    const std::size_t bound = 2 * m_strokes.size() + 2;
+    for (std::size_t i = 0; i < ends.size();) {
+        std::size_t j = i + 1;
+        while (j < ends.size() && sameVertex(ends[i], ends[j])) ++j;
+        const GR_Point2d point = ends[i].point;
+        GR_StrokeSide& head = m_vertices[point];
+        if (j - i < kBatchedRingEnds) {
+            for (std::size_t k = i; k < j; ++k) (void)head.InsertIntoRing(ends[k].side.GetStroke(), ends[k].side.GetSide());
+        } else {
+            // Each insertion goes before the first member ranking after it: a stable sort of
+            // the ring in its order followed by the new ends gives the same ring.
+            ring.clear();
+            for (GR_StrokeSide side = head; !side.IsClear() && ring.size() < bound;) {
+                ring.push_back(side);
+                side = side.GetNext();
+                if (side == head) break;
+            }
+            for (std::size_t k = i; k < j; ++k) ring.push_back(ends[k].side);
+            std::stable_sort(ring.begin(), ring.end(), GR_StrokeSide::LessByDeparture);
+            linkRing(ring);
+            head = ring.front();
+        }
+        if (m_topologyKept) NoteRingChange(point);
+        i = j;
+    }
+}
+
 std::unique_ptr<GR_VectorStroke> GR_Layer::RemoveStroke(GR_VectorStroke* stroke) {
+    LinkDeferredRings();
     const auto found = std::find_if(m_strokes.begin(), m_strokes.end(),
                                     [stroke](const std::unique_ptr<GR_VectorStroke>& s) { return s.get() == stroke; });
     if (found == m_strokes.end()) return nullptr;
@@ -80,23 +211,75 @@ std::unique_ptr<GR_VectorStroke> GR_Layer::RemoveStroke(GR_VectorStroke* stroke)
     m_strokes.erase(found);
     UnlinkStrokeSide({stroke, 0});
     UnlinkStrokeSide({stroke, 1});
+    NoteRemovedStroke(stroke);
     if (m_topologyKept) {
-        m_topologyValid = false;
-        TopologyIndex& index = *m_index;
-        index.changedStrokes.erase(stroke);
-        if (index.sideContoursValid) {
-            index.sideContours.erase(SideKey({stroke, 0}));
-            index.sideContours.erase(SideKey({stroke, 1}));
-        }
-        if (const auto owner = index.strokeComponents.find(stroke); owner != index.strokeComponents.end()) {
-            index.emptiedComponents.insert(owner->second);
-            index.strokeComponents.erase(owner);
-        }
         NoteRingChange(stroke->GetPath().GetFirstPoint());
         NoteRingChange(stroke->GetPath().GetLastPoint());
-    } else {
-        InvalidateTopology();
     }
+    return taken;
+}
+
+std::vector<std::unique_ptr<GR_VectorStroke>> GR_Layer::RemoveStrokes(std::span<GR_VectorStroke* const> strokes) {
+    std::vector<std::unique_ptr<GR_VectorStroke>> taken;
+    // Too few ends to crowd a vertex: taken out one by one.
+    if (2 * strokes.size() < kBatchedRingEnds) {
+        for (GR_VectorStroke* stroke : strokes)
+            if (std::unique_ptr<GR_VectorStroke> one = RemoveStroke(stroke); one != nullptr) taken.push_back(std::move(one));
+        return taken;
+    }
+    LinkDeferredRings();
+    std::unordered_map<GR_VectorStroke*, std::unique_ptr<GR_VectorStroke>> going;
+    going.reserve(strokes.size());
+    for (GR_VectorStroke* stroke : strokes) going.emplace(stroke, nullptr);
+    std::vector<GR_VectorStroke*> found;
+    std::erase_if(m_strokes, [&](std::unique_ptr<GR_VectorStroke>& stroke) {
+        const auto at = going.find(stroke.get());
+        if (at == going.end()) return false;
+        found.push_back(stroke.get());
+        at->second = std::move(stroke);
+        return true;
+    });
+
+    std::vector<BatchEnd> ends;
+    endsByVertex(found, ends);
+    const std::size_t bound = 2 * (m_strokes.size() + found.size()) + 2;
+    std::vector<GR_StrokeSide> kept;
+    std::vector<GR_Point2d> changedPoints;
+    for (std::size_t i = 0; i < ends.size();) {
+        std::size_t j = i + 1;
+        while (j < ends.size() && sameVertex(ends[i], ends[j])) ++j;
+        const GR_Point2d point = ends[i].point;
+        GR_StrokeSide* head = m_vertices.Find(point);
+        if (j - i < kBatchedRingEnds || head == nullptr) {
+            for (std::size_t k = i; k < j; ++k) UnlinkStrokeSide(ends[k].side);
+        } else {
+            // Unlinking one by one keeps the others in their order and passes the head on to
+            // the next member still there.
+            kept.clear();
+            std::size_t walked = 0;
+            for (GR_StrokeSide side = *head; !side.IsClear() && walked < bound; ++walked) {
+                if (!going.contains(side.GetStroke())) kept.push_back(side);
+                side = side.GetNext();
+                if (side == *head) break;
+            }
+            for (std::size_t k = i; k < j; ++k) ends[k].side.SetNext({});
+            if (kept.empty()) {
+                m_vertices.Erase(point);
+            } else {
+                linkRing(kept);
+                *head = kept.front();
+            }
+        }
+        changedPoints.push_back(point);
+        i = j;
+    }
+    for (GR_VectorStroke* stroke : found) NoteRemovedStroke(stroke);
+    if (m_topologyKept)
+        for (const GR_Point2d point : changedPoints) NoteRingChange(point);
+
+    taken.reserve(found.size());
+    for (GR_VectorStroke* stroke : strokes)
+        if (const auto at = going.find(stroke); at != going.end() && at->second != nullptr) taken.push_back(std::move(at->second));
     return taken;
 }
 
@@ -121,6 +304,7 @@ void GR_Layer::UnlinkStrokeSide(const GR_StrokeSide& side) {
 
 void GR_Layer::ClearVertices() {
     InvalidateTopology();
+    m_unlinkedCount = 0;
     m_vertices.Clear();
 }
 

@@ -57,9 +57,21 @@ public:
     // handed back through `refused` when given, deleted otherwise.
     GR_VectorStroke* AddStroke(std::unique_ptr<GR_VectorStroke> stroke,
                                std::unique_ptr<GR_VectorStroke>* refused = nullptr);
+    // As AddStroke, but the ends join their rings only at the next LinkDeferredRings (or the
+    // next single addition or removal), so that many ends meeting at one vertex are sorted
+    // into its ring at once rather than walked one by one. Until then the rings and the
+    // topology do not know the stroke, and the list's order must not change.
+    GR_VectorStroke* AddStrokeDeferringRings(std::unique_ptr<GR_VectorStroke> stroke);
+    // Links the ends of the strokes added with deferred rings; the rings come out as if each
+    // had been added by AddStroke in its turn.
+    void LinkDeferredRings();
     // Takes the stroke out of the list and its rings and hands it to the caller; null when it
     // is not here.
     [[nodiscard]] std::unique_ptr<GR_VectorStroke> RemoveStroke(GR_VectorStroke* stroke);
+    // Takes the strokes out of the list and their rings in one pass and hands them back in the
+    // order given; those not here (or given twice) are left out. The layer ends as removing
+    // them one by one would leave it.
+    [[nodiscard]] std::vector<std::unique_ptr<GR_VectorStroke>> RemoveStrokes(std::span<GR_VectorStroke* const> strokes);
     // Deletes every stroke.
     void DeleteAllStrokes();
     [[nodiscard]] int GetStrokeCount() const noexcept { return static_cast<int>(m_strokes.size()); }
@@ -140,6 +152,10 @@ private:
     using TopologyBlockPtr = std::unique_ptr<TopologyBlock, TopologyBlockFree>;
 
     void UnlinkStrokeSide(const GR_StrokeSide& side);
+    // Marks the topology after the stroke came in: noted for a partial update, or dropped.
+    void NoteAddedStroke(GR_VectorStroke* stroke);
+    // Marks the topology before the stroke goes (its ring notes are left to the caller).
+    void NoteRemovedStroke(GR_VectorStroke* stroke);
     void ClearTopology();
     void RebuildTopology();
     // Walks the strokes (in creation order, their sides unmarked) into new components and
@@ -200,6 +216,7 @@ private:
     // (only while there is an index).
     bool m_topologyKept = false;
     std::vector<std::unique_ptr<GR_VectorStroke>> m_strokes;
+    std::size_t m_unlinkedCount = 0;  // the last strokes of the list, added with deferred rings
     GR_VertexTable m_vertices;  // point -> head of its ring
     std::unique_ptr<TopologyIndex> m_index;  // made by a complete rebuild of a layer of many strokes
     TopologyBlockPtr m_block;  // of the last complete rebuild

@@ -179,6 +179,7 @@ void GR_Layer::ClearTopology() {
 }
 
 void GR_Layer::UpdateTopology() {
+    LinkDeferredRings();
     if (m_topologyValid) return;
     if (!m_topologyKept || !UpdateChangedTopology()) RebuildTopology();
     m_topologyValid = true;

@@ -81,6 +81,9 @@ void GR_DrawingAccess::ApplyStrokeStatuses(GR_StrokeStatusMap& statuses) {
     // The layer the last added stroke went to: reporting it again changes nothing, and the
     // strokes of one layer mostly come one after another.
     GR_Layer* reported = nullptr;
+    // Layers taking added strokes link their ends into the rings once all are in: copies of
+    // one shape meeting at one vertex are then sorted into its ring together.
+    std::vector<GR_Layer*> deferred;
     for (auto entry = statuses.begin(); entry != statuses.end();) {
         GR_VectorStroke* stroke = entry->first;
         switch (entry->second) {
@@ -89,10 +92,12 @@ void GR_DrawingAccess::ApplyStrokeStatuses(GR_StrokeStatusMap& statuses) {
             GR_Layer* destination = stroke->GetDestinationLayer();
             if (destination != reported) NotifyLayerChange(destination, GR_NodeChange::kContentChanged);
             reported = destination;
-            if (destination->AddStroke(std::unique_ptr<GR_VectorStroke>(stroke)) == nullptr) {
-                entry = statuses.erase(entry);  // refused: AddStroke deleted it
+            std::unique_ptr<GR_VectorStroke> taken(stroke);
+            if (destination->AddStrokeDeferringRings(std::move(taken)) == nullptr) {
+                entry = statuses.erase(entry);  // refused: deleted with `taken`
                 continue;
             }
+            if (deferred.empty() || deferred.back() != destination) deferred.push_back(destination);
             stroke->SetLayer(source);
             break;
         }
@@ -132,6 +137,7 @@ void GR_DrawingAccess::ApplyStrokeStatuses(GR_StrokeStatusMap& statuses) {
         }
         ++entry;
     }
+    for (GR_Layer* layer : deferred) layer->LinkDeferredRings();
 }
 
 void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPointSet& splitPoints) {
@@ -379,9 +385,10 @@ void GR_DrawingAccess::CleanUpLayer(GR_Layer* layer) {
         }
     }
 
-    for (GR_VectorStroke* stroke : removal) {
-        if (m_index != nullptr) m_index->RemoveStroke(stroke);
-        std::unique_ptr<GR_VectorStroke> taken = layer->RemoveStroke(stroke);
-        UT_ASSERT_MSG(taken != nullptr, "a stroke cleaned away must be in its layer");
-    }
+    // Taken out together: copies of one shape leave one ring in one walk of it.
+    const std::vector<GR_VectorStroke*> going(removal.begin(), removal.end());
+    if (m_index != nullptr)
+        for (GR_VectorStroke* stroke : going) m_index->RemoveStroke(stroke);
+    const std::vector<std::unique_ptr<GR_VectorStroke>> taken = layer->RemoveStrokes(going);
+    UT_ASSERT_MSG(taken.size() == going.size(), "a stroke cleaned away must be in its layer");
 }

@@ -483,3 +483,108 @@ TEST_F(LayerTopologyTest, UpdatingOnlyTheChangedComponentsMatchesACompleteRebuil
 }
 
 }  // namespace
+
+// ---- many ends at one vertex -------------------------------------------------------------
+
+namespace {
+
+// Every ring of the layer from its head, by vertex point order: (stroke index, side).
+std::vector<std::vector<std::pair<int, int>>> Rings(const GR_Layer& layer) {
+    std::vector<std::vector<std::pair<int, int>>> rings;
+    const auto indexOf = [&layer](const GR_VectorStroke* stroke) {
+        for (int i = 0; i < layer.GetStrokeCount(); ++i)
+            if (layer.GetStroke(i) == stroke) return i;
+        return -1;
+    };
+    layer.ForEachVertex([&](const GR_StrokeSide& head) {
+        std::vector<std::pair<int, int>>& ring = rings.emplace_back();
+        GR_StrokeSide side = head;
+        do {
+            ring.emplace_back(indexOf(side.GetStroke()), side.GetSide());
+            side = side.GetNext();
+        } while (!side.IsClear() && side != head && ring.size() < 1000);
+    });
+    return rings;
+}
+
+// Each contour's sides as (stroke index, side), in the layer's contour order.
+std::vector<std::vector<std::pair<int, int>>> ContourSides(GR_Layer& layer) {
+    std::vector<std::vector<std::pair<int, int>>> contours;
+    for (const GR_Contour* contour : layer.GetContours()) {
+        std::vector<std::pair<int, int>>& sides = contours.emplace_back();
+        for (const GR_StrokeSide& side : contour->GetSides()) {
+            int index = 0;
+            while (layer.GetStroke(index) != side.GetStroke()) ++index;
+            sides.emplace_back(index, side.GetSide());
+        }
+    }
+    return contours;
+}
+
+// Star of lines at the origin, several copies in each direction, some leaving and some
+// arriving there, and copies of a triangle with both ends there: 42 ends at the origin.
+std::vector<GR_ColoredBezierPath2d> CrowdedVertex() {
+    std::vector<GR_ColoredBezierPath2d> paths;
+    const GR_Point2d tips[] = {{4, 0}, {3, 3}, {0, 4}, {-4, 1}, {-2, -3}, {2, -4}};
+    for (int copy = 0; copy < 3; ++copy)
+        for (int i = 0; i < 6; ++i)
+            paths.push_back(i % 2 == 0 ? LinePath({0, 0}, tips[i]) : LinePath(tips[i], {0, 0}));
+    for (int copy = 0; copy < 12; ++copy) {
+        GR_ColoredBezierPath2d triangle;
+        for (GR_Point2d p : {GR_Point2d{0, 0}, {6, 1}, {5, 5}, {0, 0}}) (void)triangle.AddPoint(p, true);
+        paths.push_back(triangle);
+    }
+    return paths;
+}
+
+}  // namespace
+
+// Ends linked in one batch and strokes taken out together leave the rings and the topology
+// as adding and removing them one by one does, also where the batch joins a ring already
+// there and while a partial update of the topology is pending.
+TEST_F(LayerTopologyTest, BatchedRingLinksAndRemovalsMatchOneByOne) {
+    GR_Layer& batched = AddLayer(drawing);
+    const std::vector<GR_ColoredBezierPath2d> paths = CrowdedVertex();
+    constexpr std::size_t kFirst = 20;  // added one by one before the batch, topology built
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        ASSERT_NE(layer.CreateStroke(paths[i]), nullptr);
+        if (i < kFirst) {
+            ASSERT_NE(batched.CreateStroke(paths[i]), nullptr);
+            continue;
+        }
+        if (i == kFirst) {
+            (void)layer.GetContours();
+            (void)batched.GetContours();
+        }
+        ASSERT_NE(batched.AddStrokeDeferringRings(std::make_unique<GR_VectorStroke>(paths[i], &batched)), nullptr);
+    }
+    batched.LinkDeferredRings();
+    EXPECT_EQ(Rings(batched), Rings(layer));
+    EXPECT_EQ(ContourSides(batched), ContourSides(layer));
+
+    // Every stroke but two copies of one line and two triangles, the head of the crowded ring
+    // among them.
+    const int count = static_cast<int>(paths.size());
+    ASSERT_EQ(layer.GetStrokeCount(), count);
+    ASSERT_EQ(batched.GetStrokeCount(), count);
+    std::vector<int> going;
+    for (int i = 0; i < count; ++i)
+        if (i % 6 != 1 || i == 1) going.push_back(i);
+    std::vector<GR_VectorStroke*> oneByOne;
+    std::vector<GR_VectorStroke*> together;
+    for (int i : going) {
+        oneByOne.push_back(layer.GetStroke(i));
+        together.push_back(batched.GetStroke(i));
+    }
+    // A stroke of the other layer that stays there: not in the batched layer, so left out.
+    constexpr int kStaying = 7;
+    ASSERT_EQ(std::count(going.begin(), going.end(), kStaying), 0);
+    together.push_back(layer.GetStroke(kStaying));
+    for (GR_VectorStroke* stroke : oneByOne) ASSERT_NE(layer.RemoveStroke(stroke), nullptr);
+    const std::vector<std::unique_ptr<GR_VectorStroke>> taken = batched.RemoveStrokes(together);
+    ASSERT_EQ(taken.size(), going.size());
+    for (std::size_t i = 0; i < taken.size(); ++i) EXPECT_EQ(taken[i].get(), together[i]);
+    EXPECT_EQ(batched.GetStrokeCount(), layer.GetStrokeCount());
+    EXPECT_EQ(Rings(batched), Rings(layer));
+    EXPECT_EQ(ContourSides(batched), ContourSides(layer));
+}

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <fstream>
 #include <string>
 
@@ -181,6 +183,63 @@ TEST_F(IllustratorAiTest, ManyPathsAreAllRead) {
     body += "%%PageTrailer\n";
     EXPECT_EQ(Read(body), 0);
     EXPECT_EQ(m_reader.GetPathList().size(), 12000U);
+}
+
+// The drawing built from a body of crossing, nested, curved and repeated paths in several
+// colours, compared by a hash of every layer's strokes (their points bit for bit, anchors,
+// flag bytes, line style and side colours, each colour by the order it first appears in)
+// with the one the import made before its settling was made faster. The colours' ids are
+// new in every run, so the stored bytes themselves cannot be compared.
+TEST_F(IllustratorAiTest, TheBuiltDrawingKeepsItsStrokes) {
+    std::string body = "0 0 0 1 k\n";
+    for (int i = 0; i < 6; ++i) {
+        const std::string x = std::to_string(100 + 30 * i);
+        body += std::to_string(i % 4) + " 0 0 0 k " + x + " 100 m " + std::to_string(160 + 30 * i) + " 100 l " + x +
+                " 170 l f\n";
+    }
+    body += "*u\n0 0 1 0 k 90 90 m 400 90 l 400 300 l 90 300 l f\n120 120 m 150 120 l 150 150 l 120 150 l f\n*U\n";
+    body += "0 1 0 0 k 50 50 m 100 20 150 90 200 50 c 220 120 l 180 140 120 160 50 50 c f\n";
+    body += kSquare;
+    body += kSquare;
+    body += "1 0 0 0 K 0 0 m 500 400 l S\n%%PageTrailer\n";
+    ASSERT_EQ(Read(body), 0);
+    const std::unique_ptr<GR_VectorDrawingObj> drawing = m_reader.BuildDrawing(AS_CellIterator());
+    ASSERT_NE(drawing, nullptr);
+    std::uint64_t hash = 0xCBF29CE484222325ULL;
+    const auto mix = [&hash](std::uint64_t value) {
+        for (int i = 0; i < 8; ++i) hash = (hash ^ ((value >> (8 * i)) & 0xFF)) * 0x100000001B3ULL;
+    };
+    std::vector<const GR_Color*> colours{nullptr};
+    const auto colourIndex = [&colours](const GR_Color* color) {
+        const auto at = std::find(colours.begin(), colours.end(), color);
+        if (at != colours.end()) return static_cast<std::uint64_t>(at - colours.begin());
+        colours.push_back(color);
+        return static_cast<std::uint64_t>(colours.size() - 1);
+    };
+    int strokes = 0;
+    for (GR_LayerNode* node = drawing->GetFirstLayerNode(); node != nullptr; node = node->GetNextLayerNode()) {
+        const GR_Layer& layer = *node->GetLayer();
+        mix(static_cast<std::uint64_t>(layer.GetStrokeCount()));
+        for (int i = 0; i < layer.GetStrokeCount(); ++i) {
+            const GR_VectorStroke& stroke = *layer.GetStroke(i);
+            const GR_BezierPath2d& path = stroke.GetPath();
+            mix(path.GetPointCount());
+            for (int k = 0; k < static_cast<int>(path.GetPointCount()); ++k) {
+                mix(std::bit_cast<std::uint64_t>(path.GetPoint(k).x));
+                mix(std::bit_cast<std::uint64_t>(path.GetPoint(k).y));
+                mix(path.IsAnchorPoint(k) ? 1 : 0);
+            }
+            mix(stroke.GetFlagByte1());
+            mix(stroke.GetFlagByte2());
+            mix(stroke.GetLineStyle().GetKind());
+            mix(std::bit_cast<std::uint32_t>(stroke.GetLineStyle().GetThickness()));
+            mix(colourIndex(stroke.GetSideColor(0)));
+            mix(colourIndex(stroke.GetSideColor(1)));
+            ++strokes;
+        }
+    }
+    EXPECT_EQ(strokes, 16);
+    EXPECT_EQ(hash, 4043184043302168862ULL);
 }
 
 TEST_F(IllustratorAiTest, EachFileStartsFromTheInitialColours) {

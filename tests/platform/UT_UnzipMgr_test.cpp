@@ -314,6 +314,30 @@ TEST_F(UT_UnzipMgrTest, TheFoldersOfARunThatEndedWithoutCleaningUpGoEvenWhileOth
     EXPECT_FALSE(fs::exists(m_tmp.Path() / "temp/ProjectCache"));
 }
 
+// The untitled project's path is relative and the same in every run: what a killed run left
+// in its folder is never the next run's untitled project.
+TEST_F(UT_UnzipMgrTest, TheUntitledProjectOfAKilledRunIsNotTheNextRunsUntitledProject) {
+    const UT_String untitled = u"Untitled.zvp";
+    for (const bool othersAlive : {false, true}) {
+        SCOPED_TRACE(othersAlive);
+        UT_String left;
+        {
+            auto killed = MakeManager();
+            left = killed->GetWorkingFolder(untitled);
+            ASSERT_FALSE(left.empty());
+            std::ofstream(P(left) / "Untitled.zvp") << "an element added";
+        }  // gone without CleanUp
+        m_othersAlive = othersAlive;
+        auto next = MakeManager();
+        const UT_String fresh = next->GetWorkingFolder(untitled);
+        ASSERT_FALSE(fresh.empty());
+        EXPECT_NE(fresh, left);
+        EXPECT_TRUE(fs::is_empty(P(fresh)));
+        EXPECT_FALSE(fs::exists(P(left)));
+        next->CleanUp();
+    }
+}
+
 TEST_F(UT_UnzipMgrTest, FileTimesAreSixtyFourBit) {
     m_tmp.WriteFile("late.zvp", "x");
     const std::int64_t year2200 = 7'258'118'400;

@@ -442,3 +442,48 @@ TEST_F(SettleTest, EveryContourEndsWithOneColourObjectAndGradientsGetTheirBoxMap
 }
 
 }  // namespace
+
+namespace {
+
+// Copies of one filled triangle: in one change into one layer, in one change each into one
+// layer, or each into a layer of its own.
+enum class CopyPlacing { OneChange, ChangeEach, OwnLayers };
+
+}  // namespace
+
+// Copies of one shape in one layer end as one stroke filled as the shape alone is, however
+// they come; copies in layers of their own stay, one in each.
+TEST_F(SettleTest, CopiesOfOneShapeEndAsOneStrokePerLayer) {
+    constexpr int kCopies = 60;
+    for (const CopyPlacing placing : {CopyPlacing::OneChange, CopyPlacing::ChangeEach, CopyPlacing::OwnLayers}) {
+        SCOPED_TRACE(static_cast<int>(placing));
+        GR_VectorDrawingObj copies;
+        GR_DrawingAccess copying(nullptr);
+        copying.SetDrawing(&copies);
+        const GR_ColoredBezierPath2d triangle = Polygon({{0, 0}, {8, 0}, {3, 7}}, blue.Get());
+        copying.BeginChange(GR_DrawingAccess::kOrdinaryChange);
+        GR_Layer* layer = copying.InsertLayerAfter(0, nullptr);
+        for (int i = 0; i < kCopies; ++i) {
+            if (placing == CopyPlacing::ChangeEach && i > 0) copying.BeginChange(GR_DrawingAccess::kOrdinaryChange);
+            if (placing == CopyPlacing::OwnLayers && i > 0) layer = copying.InsertLayerAfter(0, layer->GetNode());
+            ASSERT_NE(copying.CreateStroke(&triangle, layer), nullptr);
+            if (placing == CopyPlacing::ChangeEach) copying.EndChange();
+        }
+        if (placing != CopyPlacing::ChangeEach) copying.EndChange();
+
+        int layers = 0;
+        for (GR_LayerNode* node = copies.GetFirstLayerNode(); node != nullptr; node = node->GetNextLayerNode()) {
+            GR_Layer& each = *node->GetLayer();
+            ++layers;
+            ASSERT_EQ(each.GetStrokeCount(), 1);
+            const GR_VectorStroke* kept = each.GetStroke(0);
+            EXPECT_EQ(kept->GetPath().GetSegmentCount(), 3);
+            EXPECT_EQ(kept->GetLineStyle(), kDrawn);
+            EXPECT_EQ(each.GetVertex({0, 0}).GetRingSize(), 2);
+            EXPECT_EQ(FillAt(each, {3, 2}), 10);
+            EXPECT_EQ(FillAt(each, {20, 20}), -1);
+        }
+        EXPECT_EQ(layers, placing == CopyPlacing::OwnLayers ? kCopies : 1);
+        copying.SetDrawing(nullptr);
+    }
+}
