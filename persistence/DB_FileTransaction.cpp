@@ -76,11 +76,27 @@ void DB_FileTransaction::AddMove(const PL_FileSpec& source, const PL_FileSpec& t
 }
 
 void DB_FileTransaction::AddSetAside(const PL_FileSpec& path) {
+    // An optional set-aside of the path listed already becomes this one: a second would find
+    // the file gone, or set aside the new file put there in the meantime.
+    if (DB_FileOperation* listed = FindSetAside(path)) {
+        listed->kind = DB_FileOperation::kSetAside;
+        return;
+    }
     AppendUnique({DB_FileOperation::kSetAside, path, PL_FileSpec(), nullptr});
 }
 
 void DB_FileTransaction::AddSetAsideOptional(const PL_FileSpec& path) {
+    if (FindSetAside(path) != nullptr) return;
     AppendUnique({DB_FileOperation::kSetAsideOptional, path, PL_FileSpec(), nullptr});
+}
+
+DB_FileOperation* DB_FileTransaction::FindSetAside(const PL_FileSpec& path) {
+    for (DB_FileOperation& operation : m_operations) {
+        const bool setAside =
+            operation.kind == DB_FileOperation::kSetAside || operation.kind == DB_FileOperation::kSetAsideOptional;
+        if (setAside && operation.source == path) return &operation;
+    }
+    return nullptr;
 }
 
 void DB_FileTransaction::AppendUnique(DB_FileOperation operation) {

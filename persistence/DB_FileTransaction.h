@@ -42,7 +42,8 @@ public:
     // Moves source to target, which must not exist at commit.
     void AddMove(const PL_FileSpec& source, const PL_FileSpec& target);
     // Removes the existing file or folder at path when the commit succeeds; registering the
-    // same path twice gives one operation.
+    // same path twice, in either form, gives one operation, which fails the commit when the
+    // file cannot be removed as soon as one of the registrations asks for that.
     void AddSetAside(const PL_FileSpec& path);
     // The same, where a file that cannot be removed does not fail the commit.
     void AddSetAsideOptional(const PL_FileSpec& path);
@@ -73,6 +74,8 @@ private:
     // Flushes the new files to disk; false, with the reason in m_errorText, when one fails.
     bool SyncNewFiles(const std::vector<DB_FileOperation>& list);
     void AppendUnique(DB_FileOperation operation);
+    // The set-aside of path listed so far, of either kind; null when none.
+    [[nodiscard]] DB_FileOperation* FindSetAside(const PL_FileSpec& path);
 
     std::vector<DB_FileOperation> m_operations;  // in registration order
     UT_String m_errorText;

@@ -93,6 +93,14 @@ int AS_CommonDrawingLevel::SetName(const UT_String& name) {
     return AS_CommonLevel::SetName(name);
 }
 
+void AS_CommonDrawingLevel::TakeNameOfItsOwn(const UT_String& name) {
+    const bool renamedBefore = m_nameChanged;
+    (void)SetName(name);
+    if (renamedBefore) return;  // the files of the name it had at the last save are its own
+    m_nameChanged = false;
+    m_oldName.clear();
+}
+
 void AS_CommonDrawingLevel::MarkSaved(int /*flag*/) {
     for (auto& [id, drawing] : m_drawings) drawing.ClearContentDirty();
 }

@@ -38,6 +38,10 @@ public:
     // Renames the bank (the level). Every drawing is loaded and marked, because its file
     // name holds the level name; the first old name is kept until the next save. 0.
     int SetName(const UT_String& name) override;
+    // Renames a bank that shared its name with another bank of the scene: every drawing is
+    // loaded from the files of that name and written under the new one at the next save, and
+    // the files of the shared name stay where they are, being the other bank's as well.
+    void TakeNameOfItsOwn(const UT_String& name);
     // Clears the content modified mark of every drawing.
     void MarkSaved(int flag) override;
 

@@ -5,6 +5,7 @@
 #include "scene/AS_BitmapLevelObj.h"
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_ClonableLevel.h"
+#include "scene/AS_CommonDrawingLevel.h"
 #include "scene/AS_DSCompositionOrder.h"
 #include "scene/AS_DrawingLevelObj.h"
 #include "scene/AS_LevelMatrix.h"
@@ -377,8 +378,27 @@ void CDopeSheetObj::PurgeRemovedLevels() {
     if (currentCameraPurged) m_currentCamera = m_defaultCamera.get();
 }
 
+void CDopeSheetObj::RenameBanksSharingAFileName() {
+    std::vector<const AS_CommonDrawingLevel*> earlier;
+    for (const AS_SceneLevelEntry& entry : m_levels) {
+        const auto* level = dynamic_cast<const AS_ClonableLevel*>(entry.level.get());
+        auto* bank = level != nullptr ? dynamic_cast<AS_CommonDrawingLevel*>(level->GetContent()) : nullptr;
+        if (entry.removed || bank == nullptr || std::find(earlier.begin(), earlier.end(), bank) != earlier.end())
+            continue;
+        const bool shared = std::any_of(earlier.begin(), earlier.end(), [bank](const AS_CommonDrawingLevel* other) {
+            return other->GetContentFolderName() == bank->GetContentFolderName() &&
+                   UT_CompareNoCaseLocale(other->GetName(), bank->GetName()) == 0;
+        });
+        if (shared) bank->TakeNameOfItsOwn(MakeUniqueLevelName(bank->GetName()));
+        earlier.push_back(bank);
+    }
+}
+
 void CDopeSheetObj::Store(DB_Archive& archive) {
-    if (!archive.IsCopyMode()) PurgeRemovedLevels();
+    if (!archive.IsCopyMode()) {
+        PurgeRemovedLevels();
+        RenameBanksSharingAFileName();
+    }
     for (const AS_SceneLevelEntry& entry : m_levels)
         if (!FindPersistentTypeId(*entry.level)) archive.ThrowUnexpectedData();  // would leave the count wrong
     if (!m_compositionOrder) {

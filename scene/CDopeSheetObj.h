@@ -149,6 +149,9 @@ public:
 private:
     void ConnectLevel(AS_DopeSheetLevelObj& level);
     void PurgeRemovedLevels();
+    // A drawing bank whose name an earlier bank of the same content folder already has
+    // (case ignored) takes a unique name, so that the two never write one file.
+    void RenameBanksSharingAFileName();
     [[nodiscard]] UT_String NumberName(const UT_String& stem, std::int32_t first) const;
     std::int32_t AddDerivedLevel(std::int32_t id, std::int32_t newId, std::int32_t option, bool duplicate);
     // The scene's order of a stored scene; an empty one when the file holds another kind.

@@ -234,6 +234,28 @@ TEST(DB_FileTransaction, AnOptionalSetAsideThatFailsLeavesTheFileAndTheCommitSuc
     EXPECT_EQ(ReadAll(file), "keep");
 }
 
+// A file that one writer gives up (a renamed element's old drawing) and another writes anew
+// (a new element of that name): one set-aside, whichever registers first, and the new file stays.
+TEST(DB_FileTransaction, AFileGivenUpAndWrittenAnewInOneSaveIsSetAsideOnce) {
+    for (const bool givenUpFirst : {true, false}) {
+        TestFolder folder;
+        const PL_FileSpec file = SpecOf(folder.WriteFile("Sky-1.kxd", "old"));
+        DB_FileTransaction transaction;
+        if (givenUpFirst) transaction.AddSetAsideOptional(file);
+        const PL_FileSpec temporary = transaction.AddNewFile(file);
+        if (!givenUpFirst) transaction.AddSetAsideOptional(file);
+        WriteAll(PathOf(temporary), "new");
+        const std::vector<DB_FileOperation> expected = {
+            {DB_FileOperation::kSetAside, file, PL_FileSpec(), nullptr},
+            {DB_FileOperation::kNewFile, temporary, file, nullptr},
+        };
+        EXPECT_EQ(transaction.GetOperations(), expected) << givenUpFirst;
+        ASSERT_TRUE(transaction.Commit()) << UT_CStringFromWString(transaction.GetErrorText());
+        EXPECT_EQ(ReadAll(PathOf(file)), "new") << givenUpFirst;
+        EXPECT_EQ(Listing(folder.Path()), (std::vector<std::string>{"Sky-1.kxd"})) << givenUpFirst;
+    }
+}
+
 TEST(DB_FileTransaction, ACopyOntoAnUpToDateTargetCopiesNothing) {
     TestFolder folder;
     const fs::path source = folder.WriteFile("cache/image.tga", "cached");

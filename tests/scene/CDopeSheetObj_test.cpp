@@ -276,6 +276,92 @@ TEST_F(CDopeSheetObjTest, ASharedBankKeepsItsFilesWhenOneCloneIsPurged) {
     EXPECT_TRUE(std::filesystem::exists(PathOf("Scene-001/Drawing/Walk-1.kxd")));
 }
 
+// Two drawing elements of one name (an older project, a scene built by a program) would write
+// their drawings to one file; the save gives the later one a name of its own instead.
+TEST_F(CDopeSheetObjTest, SameNamedElementsKeepTheirOwnDrawingFiles) {
+    const std::int32_t first = AddLevel(u"Square", {1});
+    const std::int32_t second = AddLevel(u"Square", {2});
+    const std::int32_t third = AddLevel(u"square", {3});
+    const std::int32_t clone = scene.CloneLevel(first, -1, 1);
+    ASSERT_NE(clone, -1);
+    const PL_FileSpec project = UseProjectFolder();
+    DB_MemFile file;
+    ASSERT_TRUE(SaveToFile(scene, file));
+    EXPECT_EQ(scene.GetLevel(first)->GetName(), u"Square");
+    EXPECT_EQ(scene.GetLevel(clone)->GetName(), u"Square");  // a clone shares the name and the files
+    EXPECT_EQ(scene.GetLevel(second)->GetName(), u"Square 2");
+    EXPECT_EQ(scene.GetLevel(third)->GetName(), u"square 3");
+    EXPECT_TRUE(std::filesystem::exists(PathOf("Scene-001/Drawing/Square-1.kxd")));
+    EXPECT_TRUE(std::filesystem::exists(PathOf("Scene-001/Drawing/Square 2-1.kxd")));
+    EXPECT_TRUE(std::filesystem::exists(PathOf("Scene-001/Drawing/square 3-1.kxd")));
+
+    const auto reopen = [&](DB_MemFile& saved, CDopeSheetObj& loaded) {
+        DB_Archive reader(&saved, false);
+        loaded.Load(reader);
+        loaded.SetProjectFolder(project);
+    };
+    const auto drawingOf = [](CDopeSheetObj& owner, std::int32_t id) {
+        auto* level = dynamic_cast<AS_DrawingLevelObj*>(owner.GetLevel(id));
+        return level != nullptr ? DataOf(level->GetDrawingAtFrame(0)) : Bytes{};
+    };
+    CDopeSheetObj loaded;
+    reopen(file, loaded);
+    EXPECT_EQ(drawingOf(loaded, first), (Bytes{1}));
+    EXPECT_EQ(drawingOf(loaded, clone), (Bytes{1}));
+    EXPECT_EQ(drawingOf(loaded, second), (Bytes{2}));
+    EXPECT_EQ(drawingOf(loaded, third), (Bytes{3}));
+
+    // A second save over the first, with every drawing in its file only and a new element
+    // taking the first one's name: nothing of the first element's file goes.
+    loaded.MarkLevelsSaved(1);
+    loaded.ReleaseLevelContents();
+    const std::int32_t fourth = loaded.NewLevelId();
+    {
+        auto level = AS_VectorGraphicLevelObj::Create(u"Square", fourth);
+        AS_DopeSheetDrawingObj* drawing = level->NewDrawingNamed(u"1");
+        auto content = std::make_unique<GR_VectorDrawingObj>();
+        SetDrawingBytes(*content, {4});
+        drawing->SetDrawing(std::move(content));
+        level->SetCell(drawing->GetId(), 0);
+        loaded.AddLevel(std::move(level));
+    }
+    DB_MemFile again;
+    ASSERT_TRUE(SaveToFile(loaded, again));
+    EXPECT_EQ(loaded.GetLevel(fourth)->GetName(), u"Square 4");
+    CDopeSheetObj reloaded;
+    reopen(again, reloaded);
+    EXPECT_EQ(drawingOf(reloaded, first), (Bytes{1}));
+    EXPECT_EQ(drawingOf(reloaded, second), (Bytes{2}));
+    EXPECT_EQ(drawingOf(reloaded, third), (Bytes{3}));
+    EXPECT_EQ(drawingOf(reloaded, fourth), (Bytes{4}));
+    EXPECT_TRUE(messages.texts.empty());
+}
+
+// An element renamed, then a new element under its old name before the next save: the renamed
+// element's files move to its new name and the new element's file takes the old one.
+TEST_F(CDopeSheetObjTest, ANewElementMayTakeTheNameARenamedOneGaveUpBeforeTheSave) {
+    const std::int32_t renamed = AddLevel(u"Sky", {1});
+    const PL_FileSpec project = UseProjectFolder();
+    DB_MemFile first;
+    ASSERT_TRUE(SaveToFile(scene, first));
+    scene.MarkLevelsSaved(1);
+    scene.ReleaseLevelContents();
+    scene.RenameLevel(renamed, u"Land");
+    const std::int32_t added = AddLevel(u"Sky", {2});
+    DB_MemFile second;
+    ASSERT_TRUE(SaveToFile(scene, second));
+
+    CDopeSheetObj loaded;
+    DB_Archive reader(&second, false);
+    loaded.Load(reader);
+    loaded.SetProjectFolder(project);
+    EXPECT_EQ(loaded.GetLevel(renamed)->GetName(), u"Land");
+    EXPECT_EQ(loaded.GetLevel(added)->GetName(), u"Sky");
+    EXPECT_EQ(DataOf(dynamic_cast<AS_DrawingLevelObj*>(loaded.GetLevel(renamed))->GetDrawingAtFrame(0)), (Bytes{1}));
+    EXPECT_EQ(DataOf(dynamic_cast<AS_DrawingLevelObj*>(loaded.GetLevel(added))->GetDrawingAtFrame(0)), (Bytes{2}));
+    EXPECT_TRUE(messages.texts.empty());
+}
+
 TEST_F(CDopeSheetObjTest, DuplicatesTakeAUniqueName) {
     const std::int32_t id = AddLevel(u"Walk", {1});
     const std::int32_t copy = scene.DuplicateLevel(id, -1, 1);

@@ -4,6 +4,8 @@
 #include "scene/document/JyxDocument.h"
 
 #include "scene/AS_DopeSheetLevelObj.h"
+#include "scene/AS_DrawingLevelObj.h"
+#include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 #include "scene/DB_ProjectSaveLoad.h"
@@ -273,6 +275,58 @@ TEST_F(JyxDocumentTest, SaveAsOverAnotherProjectReplacesItInsteadOfMergingIt) {
     const CDopeSheetObj* scene = reopened.GetAnimationSet()->GetCurrentScene();
     EXPECT_NE(scene->FindLevelByName(u"Mine"), nullptr);
     EXPECT_EQ(scene->FindLevelByName(u"Other level"), nullptr);
+}
+
+// Two drawing elements of one name, as an older project or a program may bring them: Save As,
+// a second save over the first and a Save As elsewhere all succeed, and each element opens
+// again with its own drawing.
+TEST_F(JyxDocumentTest, SameNamedElementsKeepTheirDrawingsThroughSaveAsAndSave) {
+    auto document = std::make_unique<JyxDocument>(&host);
+    document->NewProject();
+    CDopeSheetObj& scene = *document->GetAnimationSet()->GetCurrentScene();
+    std::vector<std::int32_t> ids;
+    for (const std::uint8_t fill : {1, 2}) {
+        auto level = AS_VectorGraphicLevelObj::Create(u"Square", scene.NewLevelId());
+        AS_DopeSheetDrawingObj* drawing = level->NewDrawingNamed(u"1");
+        auto content = std::make_unique<GR_VectorDrawingObj>();
+        SetDrawingBytes(*content, std::vector<std::uint8_t>(16, fill));
+        drawing->SetDrawing(std::move(content));
+        level->SetCell(drawing->GetId(), 0);
+        ids.push_back(level->GetId());
+        scene.AddLevel(std::move(level));
+    }
+    document->GetAnimationSet()->SetModified(true);
+    const fs::path first = folder.Path() / "first.zvp";
+    host.answer = PL_FileSpec(W(first));
+    ASSERT_TRUE(document->saveAs());
+    document->GetAnimationSet()->SetModified(true);
+    ASSERT_TRUE(document->save());
+    const fs::path second = folder.Path() / "second.zvp";
+    host.answer = PL_FileSpec(W(second));
+    document->GetAnimationSet()->SetModified(true);
+    ASSERT_TRUE(document->saveAs());
+    document.reset();
+
+    for (const fs::path& path : {first, second}) {
+        StartRun();
+        JyxDocument reopened(&host);
+        reopened.OpenProject(W(path));
+        CDopeSheetObj* loaded = reopened.GetAnimationSet()->GetCurrentScene();
+        std::vector<UT_String> names;
+        std::vector<std::vector<std::uint8_t>> drawings;
+        for (const std::int32_t id : ids) {
+            auto* level = dynamic_cast<AS_DrawingLevelObj*>(loaded->GetLevel(id));
+            ASSERT_NE(level, nullptr) << path;
+            names.push_back(level->GetName());
+            auto* content = dynamic_cast<GR_VectorDrawingObj*>(level->GetDrawingAtFrame(0)->GetDrawing());
+            ASSERT_NE(content, nullptr) << path;
+            drawings.push_back(DrawingBytes(*content));
+        }
+        EXPECT_EQ(names, (std::vector<UT_String>{u"Square", u"Square 2"})) << path;
+        EXPECT_EQ(drawings, (std::vector<std::vector<std::uint8_t>>{std::vector<std::uint8_t>(16, 1),
+                                                                     std::vector<std::uint8_t>(16, 2)}))
+            << path;
+    }
 }
 
 TEST_F(JyxDocumentTest, AFailedCommitLeavesTheProjectModifiedAndThePackedFileAsItWas) {
