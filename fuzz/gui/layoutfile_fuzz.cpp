@@ -72,6 +72,9 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
     return FuzzMutateXml(data, size, maxSize, seed);
 }
 
+// Called by the seed replay when every input has run (see tests/support/fuzz_replay_main.cpp).
+extern "C" void PvFuzzReplayFinished() { world().app.reset(); }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     (void)world();
     return 0;

@@ -20,6 +20,10 @@ extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1:ha
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+// A target that keeps an application of its own for the whole run ends it here, while the
+// toolkit's own statics still live: ended by the static's destructor at exit, the application
+// may come after the toolkit's per-thread caches are gone, and what they held leaks.
+extern "C" __attribute__((weak)) void PvFuzzReplayFinished();
 
 namespace {
 
@@ -62,6 +66,7 @@ int main(int argc, char** argv) {
             ++replayed;
         }
     }
+    if (PvFuzzReplayFinished != nullptr) PvFuzzReplayFinished();
     std::printf("%zu inputs replayed\n", replayed);
     if (replayed == 0) {
         std::fprintf(stderr, "no input to replay: commit a seed corpus\n");
