@@ -176,6 +176,36 @@ void TimeRedraw(benchmark::State& state, Hosted& hosted, int movesPerIteration, 
     ReportPerMove(state, bareMs, static_cast<double>(clock.nsecsElapsed()) * 1e-9, moves, dragMs, bareMs);
 }
 
+// Presses at the point in the hosted view (whose tools have the drag's tool and whose pick
+// gives what the press takes), times movesPerIteration drag moves an iteration, each painted
+// at once, reports them per move (kept in dragMs) beside the redraw's figure, and releases.
+// Skipped with notBegun when the press begins no drag.
+template <class Hosted>
+void TimeDrag(benchmark::State& state, Hosted& hosted, UT_Point press, int movesPerIteration, double& dragMs,
+              const double& bareMs, const char* notBegun) {
+    const float pressure = 1.0f;
+    (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kPress, PL_KeyModifiers(), &press, &pressure, 1, {});
+    if (hosted.tools.GetCurrentTool() == nullptr || !hosted.tools.GetCurrentTool()->IsBusy()) {
+        state.SkipWithError(notBegun);
+        return;
+    }
+    QElapsedTimer clock;
+    double moves = 0.0;
+    clock.start();
+    for (auto _ : state) {
+        for (int i = 0; i < movesPerIteration; ++i) {
+            const UT_Point at{press.x + 10 + i % 50, press.y + 10 + i % 30};
+            (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kDrag, PL_KeyModifiers(), &at, &pressure, 1,
+                                              {});
+            hosted.Paint();
+        }
+        moves += movesPerIteration;
+    }
+    ReportPerMove(state, dragMs, static_cast<double>(clock.nsecsElapsed()) * 1e-9, moves, dragMs, bareMs);
+    (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kRelease, PL_KeyModifiers(), &press, &pressure, 1,
+                                      {});
+}
+
 // Runs the benchmarks that registerBenchmarks registers with the program set up as the tests
 // set it up: settings in a folder of their own, the persistent types and the scene tools
 // installed, and the plain canvas, this edition's default renderer. Answers the exit code.

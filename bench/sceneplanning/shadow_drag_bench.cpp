@@ -96,29 +96,9 @@ void BM_ShadowDrag(benchmark::State& state) {
     (void)hosted.tools.SetCurrentTool(SP_ScenePlanningToolManager::kShadowTool);
     SP_PickableHandle corner(SP_CanvasShadowTool::kBothAxesHandle);
     hosted.picking.picked = &corner;
-    const float pressure = 1.0f;
     const UT_Point press{scene_view_bench::kWidth / 2 + 200, scene_view_bench::kHeight / 2 - 100};
-    (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kPress, PL_KeyModifiers(), &press, &pressure, 1, {});
-    if (hosted.tools.GetCurrentTool() == nullptr || !hosted.tools.GetCurrentTool()->IsBusy()) {
-        state.SkipWithError("the press did not begin a shadow drag");
-        return;
-    }
-    QElapsedTimer clock;
-    double moves = 0.0;
-    clock.start();
-    for (auto _ : state) {
-        for (int i = 0; i < kMovesPerIteration; ++i) {
-            const UT_Point at{press.x + 10 + i % 50, press.y + 10 + i % 30};
-            (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kDrag, PL_KeyModifiers(), &at, &pressure, 1,
-                                              {});
-            hosted.Paint();
-        }
-        moves += kMovesPerIteration;
-    }
-    scene_view_bench::ReportPerMove(state, g_dragMs, static_cast<double>(clock.nsecsElapsed()) * 1e-9, moves,
-                                    g_dragMs, g_bareMs);
-    (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kRelease, PL_KeyModifiers(), &press, &pressure, 1,
-                                      {});
+    scene_view_bench::TimeDrag(state, hosted, press, kMovesPerIteration, g_dragMs, g_bareMs,
+                               "the press did not begin a shadow drag");
     hosted.picking.picked = nullptr;
     AS_CellIteratorObservable::GetGlobal().SetScene(nullptr, nullptr);
 }
