@@ -31,9 +31,10 @@ TEST_F(CutterHostedTest, ALassoedPieceOfAPaintedRectangleIsDraggedAndPutBackByUn
     ChooseTool(kRectangleTool);
     DragMouse(canvas, centre - QPoint(80, 50), centre + QPoint(80, 50), 1);
     const UT_UniqueId fill = project->GetPaletteList()->GetPalette(0)->GetColor(3)->GetId();
+    m.SetCurrentTool(ToInt(DT_ToolId::kPaint));
     pen.SetLineColorId(fill);
     VectorContext().SetPenStyle(pen);
-    ChooseTool(ToInt(DT_ToolId::kPaint));
+    m.GetCurrentTool()->ReloadPenStyle();
     HoverOver(canvas, centre);
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, centre + QPoint(20, 10));
     QApplication::processEvents();

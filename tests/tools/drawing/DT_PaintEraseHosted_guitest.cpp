@@ -39,10 +39,11 @@ TEST_F(PaintEraseHostedTest, ARectangleIsFilledWithTheBucketAndErasedAcross) {
 
     // The bucket, with the third colour of the palette.
     const UT_UniqueId fill = project->GetPaletteList()->GetPalette(0)->GetColor(3)->GetId();
+    m.SetCurrentTool(ToInt(DT_ToolId::kPaint));
+    ASSERT_NE(dynamic_cast<DT_PaintTool*>(m.GetCurrentTool()), nullptr);
     pen.SetLineColorId(fill);
     VectorContext().SetPenStyle(pen);
-    ChooseTool(ToInt(DT_ToolId::kPaint));
-    ASSERT_NE(dynamic_cast<DT_PaintTool*>(m.GetCurrentTool()), nullptr);
+    m.GetCurrentTool()->ReloadPenStyle();
     HoverOver(canvas, centre);
     QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, centre + QPoint(20, 10));
     QApplication::processEvents();
