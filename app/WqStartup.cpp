@@ -213,11 +213,6 @@ std::vector<std::string> WqGetStartupSteps() {
 
 void WqSetReleaseLog(std::function<void(const std::string&)> log) { state().log = std::move(log); }
 
-const std::vector<std::uint16_t>& WqGetPendingTypeIds() {
-    static const std::vector<std::uint16_t> pending;
-    return pending;
-}
-
 void WqPrepareOpenGL() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,9 +17,6 @@ void WqShutdown();
 [[nodiscard]] std::vector<std::string> WqGetStartupSteps();
 // Receives the name of each step as WqShutdown releases it (null: no log).
 void WqSetReleaseLog(std::function<void(const std::string&)> log);
-
-// Type ids of the persistent classes that are not built yet, so not registered.
-[[nodiscard]] const std::vector<std::uint16_t>& WqGetPendingTypeIds();
 
 // The toolkit's settings that must precede the application object: contexts shared among
 // the OpenGL views, and the views' surface format (defaults with 8-bit alpha and stencil).

@@ -128,55 +128,47 @@ std::unique_ptr<UT_Command> DC_GeneralEffectCommand::Execute() {
     return inverse;
 }
 
-// ---- DC_AddColorTransformPointCommand
+// ---- DC_ColorTransformPointCommand
 
-DC_AddColorTransformPointCommand::DC_AddColorTransformPointCommand(CAnimationSetObj* project, SPO_SettingsMgr* settings,
-                                                                   std::int32_t levelId, std::int32_t frame,
-                                                                   std::int32_t sceneNumber)
+DC_ColorTransformPointCommand::DC_ColorTransformPointCommand(CAnimationSetObj* project, SPO_SettingsMgr* settings,
+                                                             std::int32_t levelId, std::int32_t frame,
+                                                             std::int32_t sceneNumber)
     : m_project(project), m_settings(settings), m_levelId(levelId), m_frame(frame), m_sceneNumber(sceneNumber) {}
 
-DC_AddColorTransformPointCommand::~DC_AddColorTransformPointCommand() = default;
+DC_ColorTransformPointCommand::~DC_ColorTransformPointCommand() = default;
 
-void DC_AddColorTransformPointCommand::RestoreContext() { ActivateCommandScene(m_sceneNumber); }
+void DC_ColorTransformPointCommand::RestoreContext() { ActivateCommandScene(m_sceneNumber); }
 
-std::unique_ptr<UT_Command> DC_AddColorTransformPointCommand::Execute() {
+std::unique_ptr<UT_Command> DC_ColorTransformPointCommand::Execute() {
     AS_EffectLevel* level = findEffectLevel(m_project, m_sceneNumber, m_levelId);
     FX_ColorTransform* transform = colorTransformOf(level);
-    auto inverse = std::make_unique<DC_DeleteColorTransformPointCommand>(m_project, m_settings, m_levelId, m_frame,
-                                                                         m_sceneNumber);
+    std::unique_ptr<DC_ColorTransformPointCommand> inverse = MakeInverse();
     if (transform != nullptr) {
         inverse->SetChannelsToRestore(cloneChannels(transform));
         if (m_restore) installChannels(*transform, *m_restore);
-        else transform->SetKeysAt(m_frame);
+        else ChangeKeys(*transform, m_frame);
     }
     m_restore.reset();
     keysChanged(m_project, m_settings, level);
     return inverse;
 }
 
+// ---- DC_AddColorTransformPointCommand
+
+std::unique_ptr<DC_ColorTransformPointCommand> DC_AddColorTransformPointCommand::MakeInverse() const {
+    return MakeAtSamePoint<DC_DeleteColorTransformPointCommand>();
+}
+
+void DC_AddColorTransformPointCommand::ChangeKeys(FX_ColorTransform& transform, std::int32_t frame) const {
+    transform.SetKeysAt(frame);
+}
+
 // ---- DC_DeleteColorTransformPointCommand
 
-DC_DeleteColorTransformPointCommand::DC_DeleteColorTransformPointCommand(CAnimationSetObj* project,
-                                                                         SPO_SettingsMgr* settings,
-                                                                         std::int32_t levelId, std::int32_t frame,
-                                                                         std::int32_t sceneNumber)
-    : m_project(project), m_settings(settings), m_levelId(levelId), m_frame(frame), m_sceneNumber(sceneNumber) {}
+std::unique_ptr<DC_ColorTransformPointCommand> DC_DeleteColorTransformPointCommand::MakeInverse() const {
+    return MakeAtSamePoint<DC_AddColorTransformPointCommand>();
+}
 
-DC_DeleteColorTransformPointCommand::~DC_DeleteColorTransformPointCommand() = default;
-
-void DC_DeleteColorTransformPointCommand::RestoreContext() { ActivateCommandScene(m_sceneNumber); }
-
-std::unique_ptr<UT_Command> DC_DeleteColorTransformPointCommand::Execute() {
-    AS_EffectLevel* level = findEffectLevel(m_project, m_sceneNumber, m_levelId);
-    FX_ColorTransform* transform = colorTransformOf(level);
-    auto inverse =
-        std::make_unique<DC_AddColorTransformPointCommand>(m_project, m_settings, m_levelId, m_frame, m_sceneNumber);
-    if (transform != nullptr) {
-        inverse->SetChannelsToRestore(cloneChannels(transform));
-        if (m_restore) installChannels(*transform, *m_restore);
-        else transform->RemoveKeysAt(m_frame);
-    }
-    m_restore.reset();
-    keysChanged(m_project, m_settings, level);
-    return inverse;
+void DC_DeleteColorTransformPointCommand::ChangeKeys(FX_ColorTransform& transform, std::int32_t frame) const {
+    transform.RemoveKeysAt(frame);
 }

@@ -49,23 +49,36 @@ private:
     std::int32_t m_sceneNumber;
 };
 
-// Adds a key at a frame (relative to the level's start) to the eight channels of a colour
-// transform, notifies the settings observable and broadcasts kind 8, code 37 with the level.
-// The inverse is a DC_DeleteColorTransformPointCommand at the frame that gives back the
-// channels exactly as they were.
-class DC_AddColorTransformPointCommand : public UT_Command {
+class FX_ColorTransform;
+
+// A key change at a frame (relative to the level's start) of the eight channels of a colour
+// transform: executing changes the keys as the kind says (or, in an inverse, installs the
+// channels carried to restore), notifies the settings observable and broadcasts kind 8,
+// code 37 with the level. The inverse, of the other kind, gives back the channels exactly as
+// they were.
+class DC_ColorTransformPointCommand : public UT_Command {
 public:
     static constexpr std::int32_t kCodeKeysChanged = 37;
 
-    DC_AddColorTransformPointCommand(CAnimationSetObj* project, SPO_SettingsMgr* settings, std::int32_t levelId,
-                                     std::int32_t frame, std::int32_t sceneNumber);
-    ~DC_AddColorTransformPointCommand() override;
+    DC_ColorTransformPointCommand(CAnimationSetObj* project, SPO_SettingsMgr* settings, std::int32_t levelId,
+                                  std::int32_t frame, std::int32_t sceneNumber);
+    ~DC_ColorTransformPointCommand() override;
 
     void RestoreContext() override;
-    [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
+    [[nodiscard]] std::unique_ptr<UT_Command> Execute() final;
 
-    // Executing installs these channels in place of adding keys (inverses only).
+    // Executing installs these channels in place of changing keys (inverses only).
     void SetChannelsToRestore(DC_ColorTransformChannels channels) { m_restore = std::move(channels); }
+
+protected:
+    // The command of the other kind at the same level, frame and scene.
+    [[nodiscard]] virtual std::unique_ptr<DC_ColorTransformPointCommand> MakeInverse() const = 0;
+    virtual void ChangeKeys(FX_ColorTransform& transform, std::int32_t frame) const = 0;
+
+    template <class Command>
+    [[nodiscard]] std::unique_ptr<DC_ColorTransformPointCommand> MakeAtSamePoint() const {
+        return std::make_unique<Command>(m_project, m_settings, m_levelId, m_frame, m_sceneNumber);
+    }
 
 private:
     CAnimationSetObj* m_project;
@@ -76,24 +89,24 @@ private:
     std::optional<DC_ColorTransformChannels> m_restore;
 };
 
-// Removes the keys at a frame from those of the eight channels that have one; otherwise as
-// DC_AddColorTransformPointCommand, whose inverse it is.
-class DC_DeleteColorTransformPointCommand : public UT_Command {
+// Adds a key at the frame to the eight channels; its inverse is a
+// DC_DeleteColorTransformPointCommand.
+class DC_AddColorTransformPointCommand : public DC_ColorTransformPointCommand {
 public:
-    DC_DeleteColorTransformPointCommand(CAnimationSetObj* project, SPO_SettingsMgr* settings, std::int32_t levelId,
-                                        std::int32_t frame, std::int32_t sceneNumber);
-    ~DC_DeleteColorTransformPointCommand() override;
+    using DC_ColorTransformPointCommand::DC_ColorTransformPointCommand;
 
-    void RestoreContext() override;
-    [[nodiscard]] std::unique_ptr<UT_Command> Execute() override;
+protected:
+    [[nodiscard]] std::unique_ptr<DC_ColorTransformPointCommand> MakeInverse() const override;
+    void ChangeKeys(FX_ColorTransform& transform, std::int32_t frame) const override;
+};
 
-    void SetChannelsToRestore(DC_ColorTransformChannels channels) { m_restore = std::move(channels); }
+// Removes the keys at the frame from those of the eight channels that have one; its inverse
+// is a DC_AddColorTransformPointCommand.
+class DC_DeleteColorTransformPointCommand : public DC_ColorTransformPointCommand {
+public:
+    using DC_ColorTransformPointCommand::DC_ColorTransformPointCommand;
 
-private:
-    CAnimationSetObj* m_project;
-    SPO_SettingsMgr* m_settings;
-    std::int32_t m_levelId;
-    std::int32_t m_frame;
-    std::int32_t m_sceneNumber;
-    std::optional<DC_ColorTransformChannels> m_restore;
+protected:
+    [[nodiscard]] std::unique_ptr<DC_ColorTransformPointCommand> MakeInverse() const override;
+    void ChangeKeys(FX_ColorTransform& transform, std::int32_t frame) const override;
 };

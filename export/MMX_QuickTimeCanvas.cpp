@@ -210,11 +210,6 @@ void MMX_ResolveRow(std::uint8_t* pixels, std::int32_t width, const MMX_RowLayou
 MMX_QuickTimeCanvas::MMX_QuickTimeCanvas() = default;
 MMX_QuickTimeCanvas::~MMX_QuickTimeCanvas() = default;
 
-void MMX_QuickTimeCanvas::SetDepthTest(bool depthTest, bool depthFuncEnabled) {
-    m_depthTest = depthTest;
-    m_depthFuncEnabled = depthFuncEnabled;
-}
-
 bool MMX_QuickTimeCanvas::SetSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
     if (!SR_BitMapCanvas::SetSize(width, height, bitsPerPixel)) return false;
     if (width <= 0 || height <= 0 || width > kLargestSide || height > kLargestSide) return m_world != nullptr;

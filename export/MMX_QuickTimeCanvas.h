@@ -25,13 +25,6 @@ public:
     MMX_QuickTimeCanvas();
     ~MMX_QuickTimeCanvas() override;
 
-    void SetDepthTest(bool depthTest, bool depthFuncEnabled) override;
-    void SetDepthFunc(std::int32_t code) override { m_depthFunc = code; }
-    void SetBlendMode(std::int32_t /*code*/) override {}
-    [[nodiscard]] bool IsDepthTestEnabled() const override { return m_depthTest; }
-    [[nodiscard]] bool IsDepthFuncEnabled() const override { return m_depthFuncEnabled; }
-    [[nodiscard]] std::int32_t GetDepthFunc() const override { return m_depthFunc; }
-
     // The base's size first (false ends there), then the world of width x height, made or
     // updated. False without a world.
     bool SetSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) override;
@@ -45,9 +38,6 @@ public:
 private:
     std::unique_ptr<QT_GWorld> m_world;
     MMX_RowLayout m_layout;  // the world's, taken when it is made or updated
-    bool m_depthTest = false;
-    bool m_depthFuncEnabled = false;
-    std::int32_t m_depthFunc = 0;
 };
 
 // The row resolve of the movie canvas: pixels of the layout's bytes with the channels at its

@@ -5,12 +5,10 @@
 #include "gui/detail/renameKeys.h"
 
 #include <QtGui/QContextMenuEvent>
-#include <QtGui/QCursor>
 #include <QtGui/QDrag>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QHeaderView>
-#include <QtWidgets/QScrollBar>
 
 ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     setRootIsDecorated(false);
@@ -20,24 +18,9 @@ ListView::ListView(QWidget* parent) : QTreeWidget(parent) {
     setSortingEnabled(true);
     sortByColumn(0, Qt::AscendingOrder);
 
-    connect(horizontalScrollBar(), &QScrollBar::sliderPressed, this, &ListView::horizontalSliderPressed);
-    connect(horizontalScrollBar(), &QScrollBar::sliderReleased, this, &ListView::horizontalSliderReleased);
-    connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, &ListView::verticalSliderPressed);
-    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, &ListView::verticalSliderReleased);
-    connect(this, &QTreeWidget::itemSelectionChanged, this, [this] {
-        emit selectionChanged();
-        emit selectionChanged(selectedItems().value(0, nullptr));
-    });
-    connect(this, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { emit currentChanged(current); });
-    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { emit clicked(item); });
-    connect(this, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item, int) { emit pressed(item); });
-    connect(this, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item, int column) { emit doubleClicked(item, QCursor::pos(), column); });
     connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         if (m_renaming && item != nullptr) emit itemRenamed(item, column, item->text(column));
     });
-    connect(this, &QAbstractItemView::viewportEntered, this, &ListView::onViewport);
 }
 
 int ListView::AddColumn(const QString& label, int width) {

@@ -8,7 +8,8 @@
 // The column view of a UI_MultipleListView (its parent). Renames a row's column in place only
 // where the row allows it; while the editor is open, Return and Enter stay inside the view so
 // that no shortcut or default button fires. Reports presses, Return, context-menu requests
-// and finished renames with the row and column, and asks the parent for the drag to start.
+// and finished renames with the row and column (the rest the parent takes from the tree
+// widget's own signals), and asks the parent for the drag to start.
 class ListView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -23,22 +24,11 @@ public:
     [[nodiscard]] bool IsRenaming() const noexcept { return m_renaming; }
 
 signals:
-    void horizontalSliderPressed();
-    void horizontalSliderReleased();
-    void verticalSliderPressed();
-    void verticalSliderReleased();
-    void selectionChanged();
-    void selectionChanged(QTreeWidgetItem* item);
-    void currentChanged(QTreeWidgetItem* item);
-    void clicked(QTreeWidgetItem* item);
-    void pressed(QTreeWidgetItem* item);
-    void doubleClicked(QTreeWidgetItem* item, const QPoint& globalPos, int column);
     void returnPressed(QTreeWidgetItem* item);
     void rightButtonPressed(QTreeWidgetItem* item, const QPoint& globalPos, int column);
     void mouseButtonPressed(int button, QTreeWidgetItem* item, const QPoint& globalPos, int column);
     void contextMenuRequested(QTreeWidgetItem* item, const QPoint& globalPos, int column);
     void itemRenamed(QTreeWidgetItem* item, int column, const QString& text);
-    void onViewport();
 
 protected slots:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;

@@ -64,34 +64,36 @@ UI_MultipleListView::~UI_MultipleListView() { clear(); }
 void UI_MultipleListView::Connect() {
     IconView* icons = m_iconView;
     ListView* rows = m_listView;
-    connect(icons->horizontalScrollBar(), &QScrollBar::sliderPressed, this, &UI_MultipleListView::horizontalSliderPressed);
-    connect(icons->horizontalScrollBar(), &QScrollBar::sliderReleased, this,
-            &UI_MultipleListView::horizontalSliderReleased);
-    connect(icons->verticalScrollBar(), &QScrollBar::sliderPressed, this, &UI_MultipleListView::verticalSliderPressed);
-    connect(icons->verticalScrollBar(), &QScrollBar::sliderReleased, this, &UI_MultipleListView::verticalSliderReleased);
-    connect(rows, &ListView::horizontalSliderPressed, this, &UI_MultipleListView::horizontalSliderPressed);
-    connect(rows, &ListView::horizontalSliderReleased, this, &UI_MultipleListView::horizontalSliderReleased);
-    connect(rows, &ListView::verticalSliderPressed, this, &UI_MultipleListView::verticalSliderPressed);
-    connect(rows, &ListView::verticalSliderReleased, this, &UI_MultipleListView::verticalSliderReleased);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(icons), static_cast<QAbstractItemView*>(rows)}) {
+        connect(view->horizontalScrollBar(), &QScrollBar::sliderPressed, this,
+                &UI_MultipleListView::horizontalSliderPressed);
+        connect(view->horizontalScrollBar(), &QScrollBar::sliderReleased, this,
+                &UI_MultipleListView::horizontalSliderReleased);
+        connect(view->verticalScrollBar(), &QScrollBar::sliderPressed, this, &UI_MultipleListView::verticalSliderPressed);
+        connect(view->verticalScrollBar(), &QScrollBar::sliderReleased, this,
+                &UI_MultipleListView::verticalSliderReleased);
+    }
     connect(icons, &QListWidget::itemSelectionChanged, this, qOverload<>(&UI_MultipleListView::selectionChanged));
-    connect(rows, qOverload<>(&ListView::selectionChanged), this, qOverload<>(&UI_MultipleListView::selectionChanged));
+    connect(rows, &QTreeWidget::itemSelectionChanged, this, [this, rows] {
+        emit selectionChanged();
+        onSelectionChanged(rows->selectedItems().value(0, nullptr));
+    });
     connect(icons, &QAbstractItemView::viewportEntered, this, &UI_MultipleListView::onViewport);
-    connect(rows, &ListView::onViewport, this, &UI_MultipleListView::onViewport);
+    connect(rows, &QAbstractItemView::viewportEntered, this, &UI_MultipleListView::onViewport);
 
     using Self = UI_MultipleListView;
     connect(icons, &QListWidget::itemClicked, this, qOverload<QListWidgetItem*>(&Self::onSelectionChanged));
-    connect(rows, qOverload<QTreeWidgetItem*>(&ListView::selectionChanged), this,
-            qOverload<QTreeWidgetItem*>(&Self::onSelectionChanged));
     connect(icons, &QListWidget::currentItemChanged, this,
             qOverload<QListWidgetItem*, QListWidgetItem*>(&Self::onCurrentChanged));
-    connect(rows, &ListView::currentChanged, this, qOverload<QTreeWidgetItem*>(&Self::onCurrentChanged));
+    connect(rows, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* current, QTreeWidgetItem*) { onCurrentChanged(current); });
     connect(icons, &QListWidget::itemClicked, this, qOverload<QListWidgetItem*>(&Self::onClicked));
-    connect(rows, &ListView::clicked, this, qOverload<QTreeWidgetItem*>(&Self::onClicked));
+    connect(rows, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) { onClicked(item); });
     connect(icons, &QListWidget::itemPressed, this, qOverload<QListWidgetItem*>(&Self::onPressed));
-    connect(rows, &ListView::pressed, this, qOverload<QTreeWidgetItem*>(&Self::onPressed));
+    connect(rows, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item, int) { onPressed(item); });
     connect(icons, &QListWidget::itemDoubleClicked, this, qOverload<QListWidgetItem*>(&Self::onDoubleClicked));
-    connect(rows, &ListView::doubleClicked, this,
-            qOverload<QTreeWidgetItem*, const QPoint&, int>(&Self::onDoubleClicked));
+    connect(rows, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item, int column) { onDoubleClicked(item, QCursor::pos(), column); });
     connect(icons, &IconView::returnPressed, this, qOverload<QListWidgetItem*>(&Self::onReturnPressed));
     connect(rows, &ListView::returnPressed, this, qOverload<QTreeWidgetItem*>(&Self::onReturnPressed));
     connect(icons, &IconView::rightButtonPressed, this,

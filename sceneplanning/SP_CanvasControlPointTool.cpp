@@ -10,6 +10,7 @@
 
 #include "sceneplanning/SP_CanvasSelectTool.h"
 #include "sceneplanning/SP_PickableLevelObj.h"
+#include "sceneplanning/detail/sceneToolState.h"
 
 #include "render/views/CSceneViewInterface.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
@@ -56,12 +57,8 @@ constexpr int kDepthCursor = 9;
 constexpr int kAddKeyFrameCursor = 49;
 constexpr int kAddPointCursor = 50;
 
-AS_CellIteratorObservable& cell() { return AS_CellIteratorObservable::GetGlobal(); }
-
-std::int32_t currentFrame() {
-    const AS_CellIteratorObservable* found = AS_CellIteratorObservable::FindGlobal();
-    return found != nullptr ? found->GetCurrentFrame() : 0;
-}
+using sp_scene_tool::cell;
+using sp_scene_tool::currentFrame;
 
 VS_Matrix4 levelMatrix(const AS_DopeSheetLevelObj* level, std::int32_t frame) {
     VS_Matrix4 out = VS_Matrix4::MakeIdentity();

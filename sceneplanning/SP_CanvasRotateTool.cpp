@@ -2,11 +2,11 @@
 
 #include "sceneplanning/SP_PickableHandle.h"
 #include "sceneplanning/SP_CanvasSelectTool.h"
+#include "sceneplanning/detail/sceneToolState.h"
 
-#include "render/views/CSceneViewInterface.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 
-#include "commands/DC_InteractiveRotatePegCommand.h"
+#include "commands/DC_InteractiveRotateCommand.h"
 #include "commands/SPO_SettingsMgr.h"
 #include "commands/SP_ToolContext.h"
 #include "drawing/render/GR_GraphicOps.h"
@@ -24,18 +24,9 @@ namespace sp_rotate_tool {
 constexpr double kLeastTurn = 10.0;
 constexpr double kMostTurn = 350.0;
 
-AS_CellIteratorObservable& cell() { return AS_CellIteratorObservable::GetGlobal(); }
-
-std::int32_t currentFrame() {
-    const AS_CellIteratorObservable* found = AS_CellIteratorObservable::FindGlobal();
-    return found != nullptr ? found->GetCurrentFrame() : 0;
-}
-
-// The current level, null when nothing is selected.
-AS_DopeSheetLevelObj* currentLevel() {
-    const AS_CellIteratorObservable& c = cell();
-    return c.IsSelectionEmpty() ? nullptr : c.GetCurrentLevel();
-}
+using sp_scene_tool::cell;
+using sp_scene_tool::currentFrame;
+using sp_scene_tool::currentLevel;
 
 // Whether a is b or an ancestor of b in the current composition order.
 bool isAncestorOrSelf(const AS_DopeSheetLevelObj& a, const AS_DopeSheetLevelObj& b) {
@@ -70,22 +61,7 @@ bool SP_CanvasRotateTool::IsAltHeld() const { return PL_KeyModifiers(true).IsAlt
 
 bool SP_CanvasRotateTool::IsBusy() { return m_command != nullptr && m_command->IsActive(); }
 
-void SP_CanvasRotateTool::EnsureRotateCommand() {
-    const AS_CellIteratorObservable& c = rtool::cell();
-    if (!c.HasOneSelectedColumn()) {
-        m_command.reset();
-        return;
-    }
-    AS_DopeSheetLevelObj* level = c.GetCurrentLevel();
-    if (m_command != nullptr && level != nullptr && m_command->GetTarget() == level) return;
-    m_command.reset();
-    if (AS_GetPegSide(level) != nullptr) {
-        m_command = std::make_unique<DC_InteractiveRotatePegCommand>(GetSettings());
-        if (!m_command->SetTarget(level)) m_command.reset();
-    } else {
-        m_command = std::make_unique<DC_InteractiveRotateCommand>(GetSettings());
-    }
-}
+void SP_CanvasRotateTool::EnsureRotateCommand() { sp_scene_tool::ensureRotateCommand(m_command, GetSettings()); }
 
 // ---- Cursors.
 
@@ -236,11 +212,6 @@ void SP_CanvasRotateTool::OnPointerRelease(SP_ToolContext& ctx, PL_KeyModifiers 
 }
 
 void SP_CanvasRotateTool::CancelGesture(SP_ToolContext& ctx) { OnPointerRelease(ctx, m_lastModifiers, m_lastPoint); }
-
-void SP_CanvasRotateTool::Repaint(SP_ToolContext& ctx) const {
-    if (ctx.manager != nullptr)
-        if (CSceneViewInterface* view = ctx.manager->GetActiveView()) view->UpdateWidget();
-}
 
 // ---- Overlay.
 

@@ -65,7 +65,6 @@ private:
     [[nodiscard]] std::int32_t HitHandle(SP_ToolContext& ctx, UT_Point position);
     // Places the command's handles (its handle start and pivot) for the level as it is now.
     void PlaceHandles(GR_GraphicOps& ops);
-    void Repaint(SP_ToolContext& ctx) const;
 
     std::unique_ptr<DC_InteractiveRotateCommand> m_command;
     AS_PegLevelBase* m_pivotPeg = nullptr;  // not owned

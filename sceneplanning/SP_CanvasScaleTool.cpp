@@ -2,8 +2,8 @@
 
 #include "sceneplanning/SP_CanvasSelectTool.h"
 #include "sceneplanning/SP_PickableHandle.h"
+#include "sceneplanning/detail/sceneToolState.h"
 
-#include "render/views/CSceneViewInterface.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "render/views/VS_OverlayShapes.h"
 
@@ -45,12 +45,8 @@ constexpr CM_ColorRGBA kWhite{255, 255, 255, 255};
 constexpr CM_ColorRGBA kPivotGreen{0, 150, 0, 255};
 constexpr CM_ColorRGBA kPivotGrey{192, 192, 192, 255};
 
-AS_CellIteratorObservable& cell() { return AS_CellIteratorObservable::GetGlobal(); }
-
-std::int32_t currentFrame() {
-    const AS_CellIteratorObservable* found = AS_CellIteratorObservable::FindGlobal();
-    return found != nullptr ? found->GetCurrentFrame() : 0;
-}
+using sp_scene_tool::cell;
+using sp_scene_tool::currentFrame;
 
 double sign(double v) { return v >= 0.0 ? 1.0 : -1.0; }
 
@@ -406,11 +402,6 @@ void SP_CanvasScaleTool::OnPointerRelease(SP_ToolContext& ctx, PL_KeyModifiers /
 }
 
 void SP_CanvasScaleTool::CancelGesture(SP_ToolContext& ctx) { OnPointerRelease(ctx, m_lastModifiers, m_lastPoint); }
-
-void SP_CanvasScaleTool::Repaint(SP_ToolContext& ctx) const {
-    if (ctx.manager != nullptr)
-        if (CSceneViewInterface* view = ctx.manager->GetActiveView()) view->UpdateWidget();
-}
 
 // ---- Keys.
 

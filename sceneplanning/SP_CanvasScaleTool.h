@@ -105,7 +105,6 @@ private:
     // The handle under the point, as the overlay draws the handles; -1 for none.
     [[nodiscard]] std::int32_t HitHandle(SP_ToolContext& ctx, UT_Point position);
     void UpdateScaleCursor(SP_ToolContext& ctx, bool shift);
-    void Repaint(SP_ToolContext& ctx) const;
     [[nodiscard]] VS_Matrix4 LevelToWorld(const AS_DopeSheetLevelObj& level, std::int32_t frame) const;
 
     VS_Matrix4 m_parentMatrix = VS_Matrix4::MakeIdentity();

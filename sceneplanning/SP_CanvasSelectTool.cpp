@@ -1,8 +1,8 @@
 #include "sceneplanning/SP_CanvasSelectTool.h"
 
 #include "sceneplanning/SP_PickableFramePointObj.h"
+#include "sceneplanning/detail/sceneToolState.h"
 
-#include "render/views/CSceneViewInterface.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 
 #include "commands/DC_InteractiveSelectCameraCommand.h"
@@ -46,12 +46,8 @@ constexpr double kMinFieldOfView = 10.0;
 constexpr double kMaxFieldOfView = 150.0;
 constexpr std::int32_t kFrameMarker = SP_PickableFramePointObj::kPositionMarker;
 
-AS_CellIteratorObservable& cell() { return AS_CellIteratorObservable::GetGlobal(); }
-
-std::int32_t currentFrame() {
-    const AS_CellIteratorObservable* found = AS_CellIteratorObservable::FindGlobal();
-    return found != nullptr ? found->GetCurrentFrame() : 0;
-}
+using sp_scene_tool::cell;
+using sp_scene_tool::currentFrame;
 
 // The matrix of the level's ancestors at the frame, in a mode of AS_ComputeLevelMatrix.
 VS_Matrix4 ancestors(const AS_DopeSheetLevelObj* level, std::int32_t frame, std::int32_t mode) {
@@ -439,11 +435,6 @@ void SP_CanvasSelectTool::OnPointerRelease(SP_ToolContext& ctx, PL_KeyModifiers 
 }
 
 void SP_CanvasSelectTool::CancelGesture(SP_ToolContext& ctx) { OnPointerRelease(ctx, m_lastModifiers, m_lastPoint); }
-
-void SP_CanvasSelectTool::Repaint(SP_ToolContext& ctx) const {
-    if (ctx.manager != nullptr)
-        if (CSceneViewInterface* view = ctx.manager->GetActiveView()) view->UpdateWidget();
-}
 
 // ---- Nudge.
 

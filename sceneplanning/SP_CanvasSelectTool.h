@@ -96,7 +96,6 @@ private:
     [[nodiscard]] std::unique_ptr<DC_InteractiveSelectCommand> CreateDragCommand(const SP_ToolContext& ctx, bool alt);
     void DragFieldOfView(SP_ToolContext& ctx, UT_Point q);
     [[nodiscard]] bool ComputeDragPosition(SP_ToolContext& ctx, UT_Point q, bool shift, VS_Vec3& out);
-    void Repaint(SP_ToolContext& ctx) const;
 
     std::int32_t m_hoverViewType = 1;
     std::unique_ptr<DC_InteractiveSelectCommand> m_command;

@@ -2,8 +2,8 @@
 
 #include "sceneplanning/SP_CanvasScaleTool.h"
 #include "sceneplanning/SP_PickableHandle.h"
+#include "sceneplanning/detail/sceneToolState.h"
 
-#include "render/views/CSceneViewInterface.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "render/views/VS_OverlayShapes.h"
 
@@ -36,17 +36,9 @@ constexpr double kOutlinePixels = 3.0;
 constexpr CM_ColorRGBA kBlack{0, 0, 0, 255};
 constexpr CM_ColorRGBA kWhite{255, 255, 255, 255};
 
-AS_CellIteratorObservable& cell() { return AS_CellIteratorObservable::GetGlobal(); }
-
-std::int32_t currentFrame() {
-    const AS_CellIteratorObservable* found = AS_CellIteratorObservable::FindGlobal();
-    return found != nullptr ? found->GetCurrentFrame() : 0;
-}
-
-AS_DopeSheetLevelObj* currentLevel() {
-    const AS_CellIteratorObservable& c = cell();
-    return c.IsSelectionEmpty() ? nullptr : c.GetCurrentLevel();
-}
+using sp_scene_tool::cell;
+using sp_scene_tool::currentFrame;
+using sp_scene_tool::currentLevel;
 
 FX_DropShadow* shadowOf(AS_DopeSheetLevelObj* level) {
     const auto* effect = dynamic_cast<AS_EffectLevel*>(level);
@@ -315,11 +307,6 @@ void SP_CanvasShadowTool::OnPointerRelease(SP_ToolContext& ctx, PL_KeyModifiers 
 }
 
 void SP_CanvasShadowTool::CancelGesture(SP_ToolContext& ctx) { OnPointerRelease(ctx, m_lastModifiers, m_lastPoint); }
-
-void SP_CanvasShadowTool::Repaint(SP_ToolContext& ctx) const {
-    if (ctx.manager != nullptr)
-        if (CSceneViewInterface* view = ctx.manager->GetActiveView()) view->UpdateWidget();
-}
 
 // ---- Overlay.
 

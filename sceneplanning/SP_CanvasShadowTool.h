@@ -90,7 +90,6 @@ private:
     // the move handle; -1 for none.
     [[nodiscard]] std::int32_t HitHandle(SP_ToolContext& ctx, UT_Point position);
     void UpdateShadowCursor(SP_ToolContext& ctx, bool shift);
-    void Repaint(SP_ToolContext& ctx) const;
 
     VS_Matrix4 m_parentMatrix = VS_Matrix4::MakeIdentity();
     AS_DopeSheetLevelObj* m_effectLevel = nullptr;  // not owned

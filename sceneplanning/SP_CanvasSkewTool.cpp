@@ -1,13 +1,13 @@
 #include "sceneplanning/SP_CanvasSkewTool.h"
 
 #include "sceneplanning/SP_PickableHandle.h"
+#include "sceneplanning/detail/sceneToolState.h"
 
-#include "render/views/CSceneViewInterface.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "render/views/VS_OverlayShapes.h"
 
 #include "commands/DC_InteractiveDynamicTransformCommand.h"
-#include "commands/DC_InteractiveRotatePegCommand.h"
+#include "commands/DC_InteractiveRotateCommand.h"
 #include "commands/SPO_SettingsMgr.h"
 #include "commands/SP_ToolContext.h"
 #include "drawing/render/GR_GraphicOps.h"
@@ -36,17 +36,9 @@ constexpr double kHitPixels = 6.0;
 constexpr CM_ColorRGBA kBlack{0, 0, 0, 255};
 constexpr CM_ColorRGBA kWhite{255, 255, 255, 255};
 
-AS_CellIteratorObservable& cell() { return AS_CellIteratorObservable::GetGlobal(); }
-
-std::int32_t currentFrame() {
-    const AS_CellIteratorObservable* found = AS_CellIteratorObservable::FindGlobal();
-    return found != nullptr ? found->GetCurrentFrame() : 0;
-}
-
-AS_DopeSheetLevelObj* currentLevel() {
-    const AS_CellIteratorObservable& c = cell();
-    return c.IsSelectionEmpty() ? nullptr : c.GetCurrentLevel();
-}
+using sp_scene_tool::cell;
+using sp_scene_tool::currentFrame;
+using sp_scene_tool::currentLevel;
 
 bool isElement(const AS_DopeSheetLevelObj* level) {
     return level != nullptr && (level->GetKind() == AS_DopeSheetLevelObj::kVectorDrawing ||
@@ -213,22 +205,7 @@ VS_Matrix4 SP_CanvasSkewTool::SkewFor(const VS_Vec3& pointer) const {
 
 // ---- Commands and state.
 
-void SP_CanvasSkewTool::EnsureRotateCommand() {
-    const AS_CellIteratorObservable& c = stool6::cell();
-    if (!c.HasOneSelectedColumn()) {
-        m_pivotCommand.reset();
-        return;
-    }
-    AS_DopeSheetLevelObj* level = c.GetCurrentLevel();
-    if (m_pivotCommand != nullptr && level != nullptr && m_pivotCommand->GetTarget() == level) return;
-    m_pivotCommand.reset();
-    if (AS_GetPegSide(level) != nullptr) {
-        m_pivotCommand = std::make_unique<DC_InteractiveRotatePegCommand>(GetSettings());
-        if (!m_pivotCommand->SetTarget(level)) m_pivotCommand.reset();
-    } else {
-        m_pivotCommand = std::make_unique<DC_InteractiveRotateCommand>(GetSettings());
-    }
-}
+void SP_CanvasSkewTool::EnsureRotateCommand() { sp_scene_tool::ensureRotateCommand(m_pivotCommand, GetSettings()); }
 
 bool SP_CanvasSkewTool::IsBusy() {
     return (m_pivotCommand != nullptr && m_pivotCommand->IsActive()) || m_handle == kFieldOfViewHandle ||
@@ -373,11 +350,6 @@ void SP_CanvasSkewTool::OnPointerRelease(SP_ToolContext& ctx, PL_KeyModifiers /*
 }
 
 void SP_CanvasSkewTool::CancelGesture(SP_ToolContext& ctx) { OnPointerRelease(ctx, m_lastModifiers, m_lastPoint); }
-
-void SP_CanvasSkewTool::Repaint(SP_ToolContext& ctx) const {
-    if (ctx.manager != nullptr)
-        if (CSceneViewInterface* view = ctx.manager->GetActiveView()) view->UpdateWidget();
-}
 
 // ---- Overlay.
 

@@ -94,7 +94,6 @@ private:
     // The handle under the point as the overlay draws them; -1 for none.
     [[nodiscard]] std::int32_t HitHandle(SP_ToolContext& ctx, UT_Point position);
     void PlacePivot(GR_GraphicOps& ops);
-    void Repaint(SP_ToolContext& ctx) const;
 
     std::unique_ptr<DC_InteractiveDynamicTransformCommand> m_transform;
     std::unique_ptr<DC_InteractiveRotateCommand> m_pivotCommand;

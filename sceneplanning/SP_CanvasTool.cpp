@@ -1,5 +1,6 @@
 #include "sceneplanning/SP_CanvasTool.h"
 
+#include "render/views/CSceneViewInterface.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "render/views/VS_OverlayShapes.h"
 
@@ -46,6 +47,11 @@ double angleBetween(double ox, double oy, double dx, double dy) {
 }  // namespace sp_canvas_tool
 
 SP_ScenePlanningToolManager* SP_CanvasTool::GetManager(const SP_ToolContext& ctx) noexcept { return ctx.manager; }
+
+void SP_CanvasTool::Repaint(const SP_ToolContext& ctx) {
+    if (ctx.manager != nullptr)
+        if (CSceneViewInterface* view = ctx.manager->GetActiveView()) view->UpdateWidget();
+}
 
 int SP_CanvasTool::GetCursorIdForPick(SP_ToolContext& ctx, SP_PickableObj* /*picked*/) {
     const SP_ScenePlanningToolManager* manager = GetManager(ctx);

@@ -93,6 +93,8 @@ public:
 
 protected:
     [[nodiscard]] static SP_ScenePlanningToolManager* GetManager(const SP_ToolContext& ctx) noexcept;
+    // Asks the manager's active view, when there is one, to draw again.
+    static void Repaint(const SP_ToolContext& ctx);
 
 private:
     SPO_SettingsMgr* m_settings = nullptr;

@@ -1,6 +1,7 @@
 #include "sceneplanning/SP_CanvasTransformTool.h"
 
 #include "sceneplanning/SP_PickableHandle.h"
+#include "sceneplanning/detail/sceneToolState.h"
 
 #include "render/views/CSceneViewInterface.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
@@ -64,12 +65,8 @@ constexpr float kBandInnerWidth = 1.0f;
 constexpr std::int32_t kCameraMask = AS_CellIterator::kCameraBit;
 constexpr std::int32_t kEffectMask = AS_CellIterator::kEffectBit;
 
-AS_CellIteratorObservable& cell() { return AS_CellIteratorObservable::GetGlobal(); }
-
-std::int32_t currentFrame() {
-    const AS_CellIteratorObservable* found = AS_CellIteratorObservable::FindGlobal();
-    return found != nullptr ? found->GetCurrentFrame() : 0;
-}
+using sp_scene_tool::cell;
+using sp_scene_tool::currentFrame;
 
 bool isDrawingLike(std::int32_t kind) {
     return kind == AS_DopeSheetLevelObj::kVectorDrawing || kind == AS_DopeSheetLevelObj::kBitmapDrawing ||
@@ -577,11 +574,6 @@ void SP_CanvasTransformTool::OnPickNothing() {
 VS_Vec3 SP_CanvasTransformTool::ScreenPoint(const SP_ToolContext& ctx, UT_Point position) const {
     const float depth = ctx.graphicOps != nullptr ? ctx.graphicOps->WorldToScreen3d(GetCurrentCentre()).z : 0.0f;
     return VS_Vec3{static_cast<float>(position.x), static_cast<float>(position.y), depth};
-}
-
-void SP_CanvasTransformTool::Repaint(SP_ToolContext& ctx) const {
-    if (ctx.manager != nullptr)
-        if (CSceneViewInterface* view = ctx.manager->GetActiveView()) view->UpdateWidget();
 }
 
 void SP_CanvasTransformTool::OnPointerPress(SP_ToolContext& ctx, PL_KeyModifiers buttons, UT_Point position,

@@ -123,7 +123,6 @@ private:
     void KeepGestureCentre();
     void EndNudge(SP_ToolContext& ctx);
     void SelectByRectangle(SP_ToolContext& ctx, UT_Point a, UT_Point b);
-    void Repaint(SP_ToolContext& ctx) const;
     void DrawBox(GR_GraphicOps& context, bool alt);
     void DrawRubberBand(GR_GraphicOps& context);
     [[nodiscard]] VS_Vec3 ScreenPoint(const SP_ToolContext& ctx, UT_Point position) const;

@@ -23,7 +23,6 @@ namespace {
 
 using MemoryInput = avioMemoryInput;
 
-constexpr int kReadBlock = 32768;
 constexpr int kMaxPictureSide = 8192;       // larger pictures are refused
 constexpr double kDefaultFrameRate = 25.0;
 constexpr int kMaxPacketsPerPicture = 4096;  // a stream that gives no picture within these ends
@@ -40,30 +39,15 @@ struct MMX_MovieReader::State {
     ~State() {
         sws_freeContext(scaler);
         avcodec_free_context(&codec);
-        avformat_close_input(&format);
-        if (io != nullptr) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
-        }
+        avioCloseMemoryContainer(input, format);
         av_packet_free(&packet);
         av_frame_free(&frame);
     }
 
     [[nodiscard]] bool Open(std::span<const std::uint8_t> bytes, const std::string& extension) {
         input.bytes = bytes;
-        auto* buffer = static_cast<std::uint8_t*>(av_malloc(kReadBlock));
-        if (buffer == nullptr) return false;
-        io = avio_alloc_context(buffer, kReadBlock, 0, &input, &avioMemoryRead, nullptr, &avioMemorySeek);
-        if (io == nullptr) {
-            av_free(buffer);
-            return false;
-        }
-        format = avformat_alloc_context();
-        if (format == nullptr) return false;
-        format->pb = io;
-        format->flags |= AVFMT_FLAG_CUSTOM_IO;
         const std::string url = "movie." + extension;
-        if (avformat_open_input(&format, url.c_str(), nullptr, nullptr) < 0) return false;
+        if (!avioOpenMemoryContainer(input, url.c_str(), nullptr, format)) return false;
         if (isFlashContainer(format)) return false;
         if (avformat_find_stream_info(format, nullptr) < 0) return false;
         const AVCodec* decoder = nullptr;
@@ -160,7 +144,6 @@ struct MMX_MovieReader::State {
     }
 
     MemoryInput input;
-    AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVPacket* packet = nullptr;

@@ -22,6 +22,7 @@
 #include "render/canvas/VS_Framework.h"
 #include "render/opengl/VS_FrameworkGL.h"
 #include "scene/AS_CameraLevelObj.h"
+#include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_PegLevelObj.h"
@@ -146,6 +147,13 @@ struct PickingCameraView : HostedView<CMainSceneView, VL_CameraView> {
     PickingView picking;
 };
 
+// The hosted camera view of a benchmark's project (its project and scene), through the scene's
+// current camera.
+template <class Bench>
+struct CameraViewOf : PickingCameraView {
+    explicit CameraViewOf(Bench& bench) : PickingCameraView(bench.project, bench.scene->GetCurrentCamera()) {}
+};
+
 // Reports a run's milliseconds per move, keeping them in kept, and the drag's cost over the
 // plain redraw once both runs are in.
 inline void ReportPerMove(benchmark::State& state, double& kept, double seconds, double moves, const double& dragMs,
@@ -155,14 +163,19 @@ inline void ReportPerMove(benchmark::State& state, double& kept, double seconds,
     if (dragMs > 0.0 && bareMs > 0.0) state.counters["drag_over_redraw"] = dragMs / bareMs;
 }
 
+// Whether the hosted view has its canvas; the benchmark is skipped when it has none.
+template <class Hosted>
+[[nodiscard]] bool ShownOrSkipped(benchmark::State& state, const Hosted& hosted) {
+    if (hosted.IsShown()) return true;
+    state.SkipWithError("no canvas on this display");
+    return false;
+}
+
 // Times the plain redraw of the hosted view, as many an iteration as the drag benchmarks make
 // moves, and reports it per move (kept in bareMs) beside the drag's figure.
 template <class Hosted>
 void TimeRedraw(benchmark::State& state, Hosted& hosted, int movesPerIteration, double& bareMs, const double& dragMs) {
-    if (!hosted.IsShown()) {
-        state.SkipWithError("no canvas on this display");
-        return;
-    }
+    if (!ShownOrSkipped(state, hosted)) return;
     QElapsedTimer clock;
     double moves = 0.0;
     clock.start();
@@ -175,6 +188,74 @@ void TimeRedraw(benchmark::State& state, Hosted& hosted, int movesPerIteration, 
     }
     ReportPerMove(state, bareMs, static_cast<double>(clock.nsecsElapsed()) * 1e-9, moves, dragMs, bareMs);
 }
+
+// The project of a benchmark program, made on first use and kept for the program's run.
+template <class Bench>
+Bench& ProjectOf() {
+    static Bench project;
+    return project;
+}
+
+// The scene bound to the current cell with nothing selected; the current cell.
+inline AS_CellIteratorObservable& BindUnselected(CDopeSheetObj& scene) {
+    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
+    cell.SetScene(&scene, scene.GetCompositionOrder());
+    cell.ClearSelection();
+    return cell;
+}
+
+// The plain redraw benchmark of a drag program: its project bound to the current cell by bind,
+// hosted, its redraw timed, and the current cell let go of the scene.
+template <class Hosted, class Bench>
+void TimeBoundRedraw(benchmark::State& state, Bench& bench, void (*bind)(Bench&), int movesPerIteration,
+                     double& bareMs, const double& dragMs) {
+    bind(bench);
+    Hosted hosted(bench);
+    TimeRedraw(state, hosted, movesPerIteration, bareMs, dragMs);
+    AS_CellIteratorObservable::GetGlobal().SetScene(nullptr, nullptr);
+}
+
+// Presses at the point in the hosted view, times the drag moves and releases (as TimeDrag).
+template <class Hosted>
+void TimePressedDrag(benchmark::State& state, Hosted& hosted, UT_Point press, int movesPerIteration, double& dragMs,
+                     const double& bareMs, const char* notBegun) {
+    const float pressure = 1.0f;
+    (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kPress, PL_KeyModifiers(), &press, &pressure, 1, {});
+    if (hosted.tools.GetCurrentTool() == nullptr || !hosted.tools.GetCurrentTool()->IsBusy()) {
+        state.SkipWithError(notBegun);
+        return;
+    }
+    QElapsedTimer clock;
+    double moves = 0.0;
+    clock.start();
+    for (auto _ : state) {
+        for (int i = 0; i < movesPerIteration; ++i) {
+            const UT_Point at{press.x + 10 + i % 50, press.y + 10 + i % 30};
+            (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kDrag, PL_KeyModifiers(), &at, &pressure, 1,
+                                              {});
+            hosted.Paint();
+        }
+        moves += movesPerIteration;
+    }
+    ReportPerMove(state, dragMs, static_cast<double>(clock.nsecsElapsed()) * 1e-9, moves, dragMs, bareMs);
+    (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kRelease, PL_KeyModifiers(), &press, &pressure, 1,
+                                      {});
+}
+
+// With the pick answered by picked, presses at the point in the hosted view (whose tools have
+// the drag's tool), times movesPerIteration drag moves an iteration, each painted at once,
+// reports them per move (kept in dragMs) beside the redraw's figure and releases; then the pick
+// answers nothing and the current cell lets go of the scene. Skipped with notBegun when the
+// press begins no drag.
+template <class Hosted>
+void TimeDrag(benchmark::State& state, Hosted& hosted, SP_PickableObj& picked, UT_Point press, int movesPerIteration,
+              double& dragMs, const double& bareMs, const char* notBegun) {
+    hosted.picking.picked = &picked;
+    TimePressedDrag(state, hosted, press, movesPerIteration, dragMs, bareMs, notBegun);
+    hosted.picking.picked = nullptr;
+    AS_CellIteratorObservable::GetGlobal().SetScene(nullptr, nullptr);
+}
+
 
 // Runs the benchmarks that registerBenchmarks registers with the program set up as the tests
 // set it up: settings in a folder of their own, the persistent types and the scene tools
@@ -203,6 +284,22 @@ int RunSceneViewBenchmarks(int argc, char** argv, Register registerBenchmarks) {
     SP_UninstallSceneTools();
     UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, {});
     return 0;
+}
+
+// The registration of a drag program's two benchmarks and their run: the plain redraw of the
+// Bench project's Hosted view, bound to the current cell by bind (BM_SceneViewRedraw, kept in
+// bareMs), and the drag.
+template <class Hosted, class Bench>
+int RunDragBenchmarks(int argc, char** argv, void (*bind)(Bench&), int movesPerIteration, double& bareMs,
+                      const double& dragMs, const char* dragName, void (*drag)(benchmark::State&)) {
+    double* bare = &bareMs;
+    const double* dragged = &dragMs;
+    return RunSceneViewBenchmarks(argc, argv, [=] {
+        benchmark::RegisterBenchmark("BM_SceneViewRedraw", [=](benchmark::State& state) {
+            TimeBoundRedraw<Hosted>(state, ProjectOf<Bench>(), bind, movesPerIteration, *bare, *dragged);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(dragName, drag)->Unit(benchmark::kMillisecond);
+    });
 }
 
 }  // namespace scene_view_bench

@@ -50,33 +50,13 @@ struct HostedView : scene_view_bench::HostedView<CMainSceneView, VL_TopView> {
     scene_view_bench::PickingView picking;
 };
 
-BenchProject& Project() {
-    static BenchProject project;
-    return project;
-}
-
-void BindScene(BenchProject& bench) {
-    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
-    cell.SetScene(bench.scene, bench.scene->GetCompositionOrder());
-    cell.ClearSelection();
-}
-
-void BM_SceneViewRedraw(benchmark::State& state) {
-    BenchProject& bench = Project();
-    BindScene(bench);
-    HostedView hosted(bench);
-    scene_view_bench::TimeRedraw(state, hosted, kMovesPerIteration, g_bareMs, g_dragMs);
-    AS_CellIteratorObservable::GetGlobal().SetScene(nullptr, nullptr);
-}
+void BindScene(BenchProject& bench) { (void)scene_view_bench::BindUnselected(*bench.scene); }
 
 void BM_SceneSelectDrag(benchmark::State& state) {
-    BenchProject& bench = Project();
+    BenchProject& bench = scene_view_bench::ProjectOf<BenchProject>();
     BindScene(bench);
     HostedView hosted(bench);
-    if (!hosted.IsShown()) {
-        state.SkipWithError("no canvas on this display");
-        return;
-    }
+    if (!scene_view_bench::ShownOrSkipped(state, hosted)) return;
     // The select tool cannot be chosen over a transform tool: another tool first.
     (void)hosted.tools.SetCurrentTool(SP_ScenePlanningToolManager::kRotateTool);
     (void)hosted.tools.SetCurrentTool(SP_ScenePlanningToolManager::kSelectTool);
@@ -86,39 +66,14 @@ void BM_SceneSelectDrag(benchmark::State& state) {
         return;
     }
     SP_PickablePegLevelObj peg(bench.scene->GetLevel(bench.pegId), 0);
-    hosted.picking.picked = &peg;
-    const float pressure = 1.0f;
     const UT_Point press{scene_view_bench::kWidth / 2, scene_view_bench::kHeight / 2};
-    (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kPress, PL_KeyModifiers(), &press, &pressure, 1, {});
-    if (!hosted.tools.GetCurrentTool()->IsBusy()) {
-        state.SkipWithError("the press did not begin a drag");
-        return;
-    }
-    QElapsedTimer clock;
-    double moves = 0.0;
-    clock.start();
-    for (auto _ : state) {
-        for (int i = 0; i < kMovesPerIteration; ++i) {
-            const UT_Point at{press.x + 10 + i % 50, press.y + 10 + i % 30};
-            (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kDrag, PL_KeyModifiers(), &at, &pressure, 1,
-                                              {});
-            hosted.Paint();
-        }
-        moves += kMovesPerIteration;
-    }
-    scene_view_bench::ReportPerMove(state, g_dragMs, static_cast<double>(clock.nsecsElapsed()) * 1e-9, moves,
-                                    g_dragMs, g_bareMs);
-    (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kRelease, PL_KeyModifiers(), &press, &pressure, 1,
-                                      {});
-    hosted.picking.picked = nullptr;
-    AS_CellIteratorObservable::GetGlobal().SetScene(nullptr, nullptr);
+    scene_view_bench::TimeDrag(state, hosted, peg, press, kMovesPerIteration, g_dragMs, g_bareMs,
+                               "the press did not begin a drag");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return scene_view_bench::RunSceneViewBenchmarks(argc, argv, [] {
-        benchmark::RegisterBenchmark("BM_SceneViewRedraw", BM_SceneViewRedraw)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_SceneSelectDrag", BM_SceneSelectDrag)->Unit(benchmark::kMillisecond);
-    });
+    return scene_view_bench::RunDragBenchmarks<HostedView>(argc, argv, &BindScene, kMovesPerIteration, g_bareMs,
+                                                           g_dragMs, "BM_SceneSelectDrag", BM_SceneSelectDrag);
 }

@@ -57,77 +57,31 @@ struct BenchProject {
 
 // The hosted camera view of the project, with the pick answered by the shadow's far-corner
 // handle.
-struct HostedView : scene_view_bench::PickingCameraView {
-    explicit HostedView(BenchProject& bench)
-        : scene_view_bench::PickingCameraView(bench.project, bench.scene->GetCurrentCamera()) {}
-};
-
-BenchProject& Project() {
-    static BenchProject project;
-    return project;
-}
+using HostedView = scene_view_bench::CameraViewOf<BenchProject>;
 
 void BindScene(BenchProject& bench) {
-    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
-    cell.SetScene(bench.scene, bench.scene->GetCompositionOrder());
-    cell.ClearSelection();
+    AS_CellIteratorObservable& cell = scene_view_bench::BindUnselected(*bench.scene);
     const AS_CompositionOrder& order = *bench.scene->GetCompositionOrder();
     const std::int32_t column = order.GetViewPosition(AS_CellIterator::kGlobalViewKind, bench.shadowId).index;
     cell.AddColumn(AS_CellIterator::kGlobalViewKind, column);
     cell.SetCurrentCell(0, AS_CellIterator::kGlobalViewKind, column);
 }
 
-void BM_SceneViewRedraw(benchmark::State& state) {
-    BenchProject& bench = Project();
-    BindScene(bench);
-    HostedView hosted(bench);
-    scene_view_bench::TimeRedraw(state, hosted, kMovesPerIteration, g_bareMs, g_dragMs);
-    AS_CellIteratorObservable::GetGlobal().SetScene(nullptr, nullptr);
-}
-
 void BM_ShadowDrag(benchmark::State& state) {
-    BenchProject& bench = Project();
+    BenchProject& bench = scene_view_bench::ProjectOf<BenchProject>();
     BindScene(bench);
     HostedView hosted(bench);
-    if (!hosted.IsShown()) {
-        state.SkipWithError("no canvas on this display");
-        return;
-    }
+    if (!scene_view_bench::ShownOrSkipped(state, hosted)) return;
     (void)hosted.tools.SetCurrentTool(SP_ScenePlanningToolManager::kShadowTool);
     SP_PickableHandle corner(SP_CanvasShadowTool::kBothAxesHandle);
-    hosted.picking.picked = &corner;
-    const float pressure = 1.0f;
     const UT_Point press{scene_view_bench::kWidth / 2 + 200, scene_view_bench::kHeight / 2 - 100};
-    (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kPress, PL_KeyModifiers(), &press, &pressure, 1, {});
-    if (hosted.tools.GetCurrentTool() == nullptr || !hosted.tools.GetCurrentTool()->IsBusy()) {
-        state.SkipWithError("the press did not begin a shadow drag");
-        return;
-    }
-    QElapsedTimer clock;
-    double moves = 0.0;
-    clock.start();
-    for (auto _ : state) {
-        for (int i = 0; i < kMovesPerIteration; ++i) {
-            const UT_Point at{press.x + 10 + i % 50, press.y + 10 + i % 30};
-            (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kDrag, PL_KeyModifiers(), &at, &pressure, 1,
-                                              {});
-            hosted.Paint();
-        }
-        moves += kMovesPerIteration;
-    }
-    scene_view_bench::ReportPerMove(state, g_dragMs, static_cast<double>(clock.nsecsElapsed()) * 1e-9, moves,
-                                    g_dragMs, g_bareMs);
-    (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kRelease, PL_KeyModifiers(), &press, &pressure, 1,
-                                      {});
-    hosted.picking.picked = nullptr;
-    AS_CellIteratorObservable::GetGlobal().SetScene(nullptr, nullptr);
+    scene_view_bench::TimeDrag(state, hosted, corner, press, kMovesPerIteration, g_dragMs, g_bareMs,
+                               "the press did not begin a shadow drag");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return scene_view_bench::RunSceneViewBenchmarks(argc, argv, [] {
-        benchmark::RegisterBenchmark("BM_SceneViewRedraw", BM_SceneViewRedraw)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_ShadowDrag", BM_ShadowDrag)->Unit(benchmark::kMillisecond);
-    });
+    return scene_view_bench::RunDragBenchmarks<HostedView>(argc, argv, &BindScene, kMovesPerIteration, g_bareMs,
+                                                           g_dragMs, "BM_ShadowDrag", BM_ShadowDrag);
 }

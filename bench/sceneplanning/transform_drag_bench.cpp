@@ -41,20 +41,10 @@ struct BenchProject {
 
 // The hosted camera view of the project, with the pick answered by the first element: the
 // elements have no strokes to be picked by colour.
-struct HostedView : scene_view_bench::PickingCameraView {
-    explicit HostedView(BenchProject& bench)
-        : scene_view_bench::PickingCameraView(bench.project, bench.scene->GetCurrentCamera()) {}
-};
-
-BenchProject& Project() {
-    static BenchProject project;
-    return project;
-}
+using HostedView = scene_view_bench::CameraViewOf<BenchProject>;
 
 void BindScene(BenchProject& bench) {
-    AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
-    cell.SetScene(bench.scene, bench.scene->GetCompositionOrder());
-    cell.ClearSelection();
+    AS_CellIteratorObservable& cell = scene_view_bench::BindUnselected(*bench.scene);
     const AS_CompositionOrder& order = *bench.scene->GetCompositionOrder();
     for (const std::int32_t id : bench.elementIds)
         cell.AddColumn(AS_CellIterator::kGlobalViewKind, order.GetViewPosition(AS_CellIterator::kGlobalViewKind, id).index);
@@ -62,57 +52,21 @@ void BindScene(BenchProject& bench) {
                         order.GetViewPosition(AS_CellIterator::kGlobalViewKind, bench.elementIds.front()).index);
 }
 
-void BM_SceneViewRedraw(benchmark::State& state) {
-    BenchProject& bench = Project();
-    BindScene(bench);
-    HostedView hosted(bench);
-    scene_view_bench::TimeRedraw(state, hosted, kMovesPerIteration, g_bareMs, g_dragMs);
-    AS_CellIteratorObservable::GetGlobal().SetScene(nullptr, nullptr);
-}
-
 void BM_TransformDrag(benchmark::State& state) {
-    BenchProject& bench = Project();
+    BenchProject& bench = scene_view_bench::ProjectOf<BenchProject>();
     BindScene(bench);
     HostedView hosted(bench);
-    if (!hosted.IsShown()) {
-        state.SkipWithError("no canvas on this display");
-        return;
-    }
+    if (!scene_view_bench::ShownOrSkipped(state, hosted)) return;
     (void)hosted.tools.SetCurrentTool(SP_ScenePlanningToolManager::kStaticTransformTool);
     SP_PickableBaseLevelObj element(bench.scene->GetLevel(bench.elementIds.front()));
-    hosted.picking.picked = &element;
-    const float pressure = 1.0f;
     const UT_Point press{scene_view_bench::kWidth / 2, scene_view_bench::kHeight / 2};
-    (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kPress, PL_KeyModifiers(), &press, &pressure, 1, {});
-    if (!hosted.tools.GetCurrentTool()->IsBusy()) {
-        state.SkipWithError("the press did not begin a transform");
-        return;
-    }
-    QElapsedTimer clock;
-    double moves = 0.0;
-    clock.start();
-    for (auto _ : state) {
-        for (int i = 0; i < kMovesPerIteration; ++i) {
-            const UT_Point at{press.x + 10 + i % 50, press.y + 10 + i % 30};
-            (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kDrag, PL_KeyModifiers(), &at, &pressure, 1,
-                                              {});
-            hosted.Paint();
-        }
-        moves += kMovesPerIteration;
-    }
-    scene_view_bench::ReportPerMove(state, g_dragMs, static_cast<double>(clock.nsecsElapsed()) * 1e-9, moves,
-                                    g_dragMs, g_bareMs);
-    (void)hosted.tools.OnPointerEvent(SP_ScenePlanningToolManager::kRelease, PL_KeyModifiers(), &press, &pressure, 1,
-                                      {});
-    hosted.picking.picked = nullptr;
-    AS_CellIteratorObservable::GetGlobal().SetScene(nullptr, nullptr);
+    scene_view_bench::TimeDrag(state, hosted, element, press, kMovesPerIteration, g_dragMs, g_bareMs,
+                               "the press did not begin a transform");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return scene_view_bench::RunSceneViewBenchmarks(argc, argv, [] {
-        benchmark::RegisterBenchmark("BM_SceneViewRedraw", BM_SceneViewRedraw)->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_TransformDrag", BM_TransformDrag)->Unit(benchmark::kMillisecond);
-    });
+    return scene_view_bench::RunDragBenchmarks<HostedView>(argc, argv, &BindScene, kMovesPerIteration, g_bareMs,
+                                                           g_dragMs, "BM_TransformDrag", BM_TransformDrag);
 }

@@ -25,6 +25,11 @@ bool SR_BitMapCanvas::SetPictureSize(std::int32_t width, std::int32_t height, st
     return false;
 }
 
+void SR_BitMapCanvas::SetDepthTest(bool depthTest, bool depthFuncEnabled) {
+    m_depthTest = depthTest;
+    m_depthFuncEnabled = depthFuncEnabled;
+}
+
 void SR_BitMapCanvas::SetViewport(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
     m_x = x;
     m_y = y;

@@ -34,6 +34,12 @@ public:
     void GetBackgroundColor(CM_ColorRGBA& out) const override { out = m_background; }
     // No layer is ever skipped for its depth here.
     [[nodiscard]] double GetOriginDepth() const override { return 0.0; }
+    // The depth-test state is kept and reported as it was set; nothing here tests depth.
+    void SetDepthTest(bool depthTest, bool depthFuncEnabled) override;
+    void SetDepthFunc(std::int32_t code) override { m_depthFunc = code; }
+    [[nodiscard]] bool IsDepthTestEnabled() const override { return m_depthTest; }
+    [[nodiscard]] bool IsDepthFuncEnabled() const override { return m_depthFuncEnabled; }
+    [[nodiscard]] std::int32_t GetDepthFunc() const override { return m_depthFunc; }
 
     // Stores one finished row (0 at the top) of the render.
     virtual void WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) = 0;
@@ -58,4 +64,7 @@ private:
     VS_Matrix4 m_projection = VS_Matrix4::MakeIdentity();
     VS_Matrix4 m_modelView = VS_Matrix4::MakeIdentity();
     CM_ColorRGBA m_background{0, 0, 0, 0};
+    bool m_depthTest = false;
+    bool m_depthFuncEnabled = false;
+    std::int32_t m_depthFunc = 0;
 };

@@ -141,11 +141,6 @@ void StoreBgraRow(std::uint8_t* pixels, std::int32_t width, const SR_ScanlineCon
 
 }  // namespace
 
-void SR_BitMapCanvasBitmap::SetDepthTest(bool depthTest, bool depthFuncEnabled) {
-    m_depthTest = depthTest;
-    m_depthFuncEnabled = depthFuncEnabled;
-}
-
 bool SR_BitMapCanvasBitmap::SetSize(std::int32_t /*width*/, std::int32_t /*height*/, std::int32_t /*bitsPerPixel*/) {
     return false;
 }

@@ -17,12 +17,6 @@ public:
     SR_BitMapCanvasBitmap() = default;
     ~SR_BitMapCanvasBitmap() override = default;
 
-    void SetDepthTest(bool depthTest, bool depthFuncEnabled) override;
-    void SetDepthFunc(std::int32_t code) override { m_depthFunc = code; }
-    void SetBlendMode(std::int32_t /*code*/) override {}
-    [[nodiscard]] bool IsDepthTestEnabled() const override { return m_depthTest; }
-    [[nodiscard]] bool IsDepthFuncEnabled() const override { return m_depthFuncEnabled; }
-    [[nodiscard]] std::int32_t GetDepthFunc() const override { return m_depthFunc; }
     // The size comes from the pixel map: refused.
     bool SetSize(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) override;
     // Only the clear flag counts: with a target, every pixel takes the background colour.
@@ -54,9 +48,6 @@ private:
     template <class Channel>
     void StoreRow(Channel* pixels, bool straightAlpha, const SR_ScanlineContext& context) const;
 
-    bool m_depthTest = false;
-    bool m_depthFuncEnabled = false;
-    std::int32_t m_depthFunc = 0;
     std::int32_t m_red = 0;
     std::int32_t m_green = 1;
     std::int32_t m_blue = 2;

@@ -56,7 +56,6 @@ using sound_file_decoder::MemoryReader;
 using sound_file_decoder::PacketEntry;
 
 constexpr std::int32_t kSoundBytesMissing = -43;
-constexpr int kMemoryReadBlock = 32768;
 // Packets decoded before a seek target in compressed sound: the decoders of the kinds read
 // (MPEG audio with its bit reservoir, AAC with its overlapping windows) settle within them.
 constexpr std::size_t kPrimingPackets = 6;
@@ -84,11 +83,7 @@ struct SoundFileDecoder::State {
 
     void Close() {
         avcodec_free_context(&codec);
-        avformat_close_input(&format);
-        if (io != nullptr) {
-            av_freep(&io->buffer);
-            avio_context_free(&io);
-        }
+        avioCloseMemoryContainer(memory, format);
         av_packet_free(&packet);
         av_frame_free(&frame);
         pending = false;
@@ -97,19 +92,8 @@ struct SoundFileDecoder::State {
 
     [[nodiscard]] bool OpenInput(const AVInputFormat* reader) {
         memory.at = 0;
-        auto* buffer = static_cast<std::uint8_t*>(av_malloc(kMemoryReadBlock));
-        if (buffer == nullptr) return false;
-        io = avio_alloc_context(buffer, kMemoryReadBlock, 0, &memory, &avioMemoryRead, nullptr, &avioMemorySeek);
-        if (io == nullptr) {
-            av_free(buffer);
-            return false;
-        }
-        format = avformat_alloc_context();
-        if (format == nullptr) return false;
-        format->pb = io;
-        format->flags |= AVFMT_FLAG_CUSTOM_IO;
         const std::string url = "sound." + extension;
-        return avformat_open_input(&format, url.c_str(), reader, nullptr) >= 0;
+        return avioOpenMemoryContainer(memory, url.c_str(), reader, format);
     }
 
     [[nodiscard]] bool OpenDecoder() {
@@ -256,7 +240,6 @@ struct SoundFileDecoder::State {
     std::span<const std::uint8_t> bytes;
     std::string extension;
     MemoryReader memory;
-    AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
     AVPacket* packet = nullptr;

@@ -118,17 +118,12 @@ constexpr TypeRow kTypes[] = {
     {21, "AS_CommonParamGroupLevel"},
 };
 
-bool IsPending(std::uint16_t id) {
-    const std::vector<std::uint16_t>& pending = WqGetPendingTypeIds();
-    return std::find(pending.begin(), pending.end(), id) != pending.end();
-}
-
 // A class that tries to take a key already taken.
 class Intruder : public DB_MemFile {};
 
 }  // namespace
 
-TEST(WqStartup, EveryTypeOfTheProgramResolvesToItsNameAndClassExceptThePendingOnes) {
+TEST(WqStartup, EveryTypeOfTheProgramResolvesToItsNameAndClass) {
     WqStartup();
     ASSERT_EQ(std::size(kTypes), 76u);
     const CPersistentTypeBase* memFile = FindPersistentType(600);
@@ -137,11 +132,6 @@ TEST(WqStartup, EveryTypeOfTheProgramResolvesToItsNameAndClassExceptThePendingOn
     for (const TypeRow& row : kTypes) {
         SCOPED_TRACE(row.id);
         const CPersistentTypeBase* entry = FindPersistentType(row.id);
-        if (IsPending(row.id)) {
-            // Registering the class takes it off the list of pending types.
-            EXPECT_EQ(entry, nullptr);
-            continue;
-        }
         ASSERT_NE(entry, nullptr);
         // The entry makes an object of the class registered under the id (and the name).
         const std::unique_ptr<CPersistentObjBase> made = entry->Create();
@@ -150,9 +140,6 @@ TEST(WqStartup, EveryTypeOfTheProgramResolvesToItsNameAndClassExceptThePendingOn
         if (row.name != nullptr) {
             EXPECT_EQ(FindPersistentTypeIdByName(row.name), row.id);
         }
-    }
-    for (std::uint16_t id : WqGetPendingTypeIds()) {
-        EXPECT_TRUE(std::any_of(std::begin(kTypes), std::end(kTypes), [id](const TypeRow& row) { return row.id == id; }));
     }
 
     // A second registration of a key keeps the first.

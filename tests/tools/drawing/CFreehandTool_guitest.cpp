@@ -1,7 +1,6 @@
 // The brush under the drawing tool manager: what a stroke commits and records, what it draws
 // while it is dragged, and a stroke drawn with the mouse in the hosted drawing view.
 #include "tests/tools/framework/DrawingToolManagerTestSupport.h"
-#include "tests/support/HostedDrawingView.h"
 #include "tests/tools/drawing/HostedToolSupport.h"
 
 #include "tools/drawing/CFreehandTool.h"
@@ -9,12 +8,8 @@
 #include "tests/support/RecordingCanvas.h"
 
 #include "render/views/CDrawingView.h"
-#include "render/views/CScrollDrawView.h"
 #include "render/views/CViewRecord.h"
-#include "render/views/JyxCanvasBackEnds.h"
 #include "render/views/VL_Views.h"
-#include "render/canvas/VS_Framework.h"
-#include "render/opengl/VS_FrameworkGL.h"
 
 #include "color/CM_BaseColorObj.h"
 #include "color/CM_Palette.h"
@@ -22,13 +17,10 @@
 #include "platform/UT_LocalizedString.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 namespace {
 
@@ -164,34 +156,18 @@ TEST_F(FreehandCommitTest, EachDragEventDrawsOneCapsulePerNewPointOverThePicture
     manager.reset();
 }
 
-class FreehandHostedTest : public FreehandCommitTest {
-protected:
-    ~FreehandHostedTest() override { VS_Framework::ResetChoice(); }
-};
+class FreehandHostedTest : public HostedToolTest<FreehandCommitTest> {};
 
 TEST_F(FreehandHostedTest, AMouseStrokeInTheDrawingViewShowsAndIsOneUndoStep) {
-    VS_FrameworkGL::Register();
-    VS_Framework::ResetChoice();
-    ASSERT_TRUE(VS_Framework::SelectDirectDraw(false, false));
-    KeyboardManager& m = Make();
-    m.SetActive(true);
-    CDrawingView drawingView(project.get());
-    HostedDrawingView hosted(&m, &drawingView, {320, 240}, 5000);
-    ASSERT_TRUE(hosted.WaitExposed());
-    if (!hosted.HasCanvas()) GTEST_SKIP() << "no canvas on this display";
-    CScrollDrawView& host = hosted.Host();
-    host.GetBackEnd()->Repaint();
-    QApplication::processEvents();
-    m.SetCanvasView(&drawingView);
+    if (!HostDrawingView({320, 240}, 5000)) GTEST_SKIP() << "no canvas on this display";
+    KeyboardManager& m = *manager;
     ASSERT_EQ(m.GetCurrentToolId(), DT_DrawingToolManager::kBrushTool);
-    CPenStyle pen = VectorContext().GetPenStyle();
-    pen.SetLineColorId(DarkestOpaqueColor(*project, drawingView));
-    VectorContext().SetPenStyle(pen);
+    (void)UseDarkPen();
     m.GetCurrentTool()->ReloadPenStyle();
     GR_VectorDrawingObj& drawing = *DrawingAt(0);
     History().Clear();
     const std::vector<std::uint8_t> before = BytesOf(drawing);
-    QWidget* canvas = host.GetCanvasWidget();
+    QWidget* canvas = Canvas();
     const QImage empty = canvas->grab().toImage();
 
     const QPoint centre = canvas->rect().center();
@@ -204,19 +180,10 @@ TEST_F(FreehandHostedTest, AMouseStrokeInTheDrawingViewShowsAndIsOneUndoStep) {
     EXPECT_FALSE(drawing.GetBoundingBox().IsEmpty());
     ASSERT_EQ(History().GetUndoCount(), 1U);
     // The first paint shows the frame the live stroke presented; the next one draws the drawing.
-    for (int paint = 0; paint < 2; ++paint) {
-        host.GetBackEnd()->Repaint();
-        QTest::qWait(50);
-    }
-    const QImage shot = canvas->grab().toImage();
-    EXPECT_NE(shot, empty);
-    if (const char* folder = std::getenv("PV_SCREENSHOT_DIR"))
-        (void)shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("brush-stroke.png")));
+    EXPECT_NE(Shot("brush-stroke.png"), empty);
     const std::vector<std::uint8_t> after = BytesOf(drawing);
     ExpectUndoAndRedoRestore(drawing, before, after);
-    host.SetView(nullptr);
-    m.SetCanvasView(nullptr);
-    m.SetActive(false);
+    EndHosting();
 }
 
 }  // namespace

@@ -1,17 +1,12 @@
 #include "tests/tools/framework/DrawingToolManagerTestSupport.h"
-#include "tests/support/HostedDrawingView.h"
 #include "tests/tools/drawing/HostedToolSupport.h"
 
 #include "tools/drawing/CFreehandTool.h"
 #include "editing/RM_CursorManager.h"
 
 #include "render/views/CDrawingView.h"
-#include "render/views/CScrollDrawView.h"
 #include "render/views/CViewRecord.h"
-#include "render/views/JyxCanvasBackEnds.h"
 #include "render/views/VL_Views.h"
-#include "render/canvas/VS_Framework.h"
-#include "render/opengl/VS_FrameworkGL.h"
 
 #include "platform/UT_ResourceImages.h"
 
@@ -43,32 +38,21 @@ std::unique_ptr<CDrawTool> makeTools(std::int32_t id, DT_ToolContext* context) {
     return nullptr;
 }
 
-class CursorHostedTest : public ManagerTest {
+class CursorHostedTest : public HostedToolTest<ManagerTest> {
 protected:
     CursorHostedTest() { DT_DrawingToolManager::InstallToolMaker(&makeTools); }
     ~CursorHostedTest() override {
         DT_DrawingToolManager::InstallToolMaker(nullptr);
-        VS_Framework::ResetChoice();
     }
 
     RM_CursorManager cursors;
 };
 
 TEST_F(CursorHostedTest, TheToolsCursorIdsReachTheCanvasWidget) {
-    VS_FrameworkGL::Register();
-    VS_Framework::ResetChoice();
-    ASSERT_TRUE(VS_Framework::SelectDirectDraw(false, false));
-    KeyboardManager& m = Make();
-    CDrawingView drawingView(project.get());
-    HostedDrawingView hosted(&m, &drawingView, {240, 160}, 5000);
-    ASSERT_TRUE(hosted.WaitExposed());
-    if (!hosted.HasCanvas()) GTEST_SKIP() << "no canvas on this display";
-    CScrollDrawView& host = hosted.Host();
-    host.GetBackEnd()->Repaint();
-    QApplication::processEvents();
-    ASSERT_TRUE(drawingView.IsInputEnabled());
-    m.SetCanvasView(&drawingView);
-    QWidget* canvas = host.GetCanvasWidget();
+    if (!HostDrawingView({240, 160}, 5000, false)) GTEST_SKIP() << "no canvas on this display";
+    KeyboardManager& m = *manager;
+    ASSERT_TRUE(View().IsInputEnabled());
+    QWidget* canvas = Canvas();
     canvas->setCursor(Qt::IBeamCursor);
 
     ASSERT_EQ(m.GetCurrentToolId(), DT_DrawingToolManager::kBrushTool);
@@ -90,8 +74,7 @@ TEST_F(CursorHostedTest, TheToolsCursorIdsReachTheCanvasWidget) {
         EXPECT_EQ(canvas->cursor().hotSpot(), c.hotSpot);
         EXPECT_EQ(canvas->cursor().pixmap().toImage(), UT_LoadResourcePixmap(UT_String(c.picture)).toImage());
     }
-    host.SetView(nullptr);
-    m.SetCanvasView(nullptr);
+    EndHosting();
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // The lattice tool in the hosted drawing view: a rectangle of four lines selected whole, one
 // lattice corner dragged with the mouse, deforms the rectangle as one undo step.
-#include "tests/support/HostedDrawingView.h"
 #include "tests/tools/drawing/HostedToolSupport.h"
 #include "tests/tools/framework/DrawingToolManagerTestSupport.h"
 
@@ -10,10 +9,7 @@
 
 #include "tools/drawing/DT_DrawingTools.h"
 
-#include "render/canvas/VS_Framework.h"
-#include "render/opengl/VS_FrameworkGL.h"
 #include "render/views/CDrawingView.h"
-#include "render/views/CScrollDrawView.h"
 #include "render/views/JyxCanvasBackEnds.h"
 
 #include <QApplication>
@@ -29,32 +25,20 @@
 
 namespace {
 
-class LatticeToolHostedTest : public ManagerTest {
+class LatticeToolHostedTest : public HostedToolTest<ManagerTest> {
 protected:
     // The drawing tools install the undo step of drawing edits.
     LatticeToolHostedTest() { DT_InstallDrawingTools(); }
-    ~LatticeToolHostedTest() override { VS_Framework::ResetChoice(); }
 };
 
 TEST_F(LatticeToolHostedTest, DraggingALatticeCornerDeformsTheRectangleAsOneStep) {
-    VS_FrameworkGL::Register();
-    VS_Framework::ResetChoice();
-    ASSERT_TRUE(VS_Framework::SelectDirectDraw(false, false));
-    KeyboardManager& m = Make();
-    m.SetActive(true);
-    CDrawingView drawingView(project.get());
-    HostedDrawingView hosted(&m, &drawingView, {320, 240}, 400);
-    ASSERT_TRUE(hosted.WaitExposed());
-    if (!hosted.HasCanvas()) GTEST_SKIP() << "no canvas on this display";
-    CScrollDrawView& host = hosted.Host();
-    host.GetBackEnd()->Repaint();
-    QApplication::processEvents();
-    m.SetCanvasView(&drawingView);
+    if (!HostDrawingView({320, 240}, 400)) GTEST_SKIP() << "no canvas on this display";
+    KeyboardManager& m = *manager;
     m.SetCurrentTool(ToInt(DT_ToolId::kPerspective));
     auto* tool = dynamic_cast<DT_LatticeTool*>(m.GetCurrentTool());
     ASSERT_NE(tool, nullptr);
-    QWidget* canvas = host.GetCanvasWidget();
-    const GR_GraphicOps& ops = *drawingView.GetGraphicOps();
+    QWidget* canvas = Canvas();
+    const GR_GraphicOps& ops = *View().GetGraphicOps();
 
     // A rectangle around the middle of the view, 120 x 80 pixels, in a dark colour.
     const QPoint centre = canvas->rect().center();
@@ -66,7 +50,7 @@ TEST_F(LatticeToolHostedTest, DraggingALatticeCornerDeformsTheRectangleAsOneStep
     auto* vector = dynamic_cast<DT_VectorToolContext*>(m.GetToolContext(DT_DrawingToolManager::kVectorTable));
     ASSERT_NE(vector, nullptr);
     GR_DrawingAccess& access = vector->GetDrawingAccess();
-    const GR_LineStyle style(GR_LineStyle::kThickLine, DarkestOpaqueColor(*project, drawingView), 3.0F);
+    const GR_LineStyle style(GR_LineStyle::kThickLine, DarkestOpaqueColor(*project, View()), 3.0F);
     access.BeginChange(GR_DrawingAccess::kOrdinaryChange);
     GR_Layer* layer = access.InsertLayerAfter(0, nullptr);
     for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, d}, std::pair{d, a}}) {
@@ -81,7 +65,7 @@ TEST_F(LatticeToolHostedTest, DraggingALatticeCornerDeformsTheRectangleAsOneStep
     ASSERT_EQ(tool->GetManipulator().GetLattice().size(), 4U);
     History().Clear();
     const std::vector<std::uint8_t> before = BytesOf(*DrawingAt(0));
-    host.GetBackEnd()->Repaint();
+    Host().GetBackEnd()->Repaint();
     QApplication::processEvents();
 
     const GR_ScreenPixel corner = ops.ModelToScreenPixel(tool->GetManipulator().GetLattice()[2]);
@@ -95,7 +79,7 @@ TEST_F(LatticeToolHostedTest, DraggingALatticeCornerDeformsTheRectangleAsOneStep
     EXPECT_NE(BytesOf(*DrawingAt(0)), before);
     EXPECT_EQ(tool->GetDragMode(), DT_LatticeTool::DragMode::kApplied);
     for (int paint = 0; paint < 2; ++paint) {
-        host.GetBackEnd()->Repaint();
+        Host().GetBackEnd()->Repaint();
         QTest::qWait(50);
     }
     const QImage shot = canvas->grab().toImage();
@@ -103,9 +87,7 @@ TEST_F(LatticeToolHostedTest, DraggingALatticeCornerDeformsTheRectangleAsOneStep
         (void)shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("lattice-corner-drag.png")));
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(BytesOf(*DrawingAt(0)), before);
-    host.SetView(nullptr);
-    m.SetCanvasView(nullptr);
-    m.SetActive(false);
+    EndHosting();
 }
 
 }  // namespace

@@ -1,19 +1,14 @@
 // The polyline tool in the hosted drawing view: chosen through its action, four clicks with
 // one dragged handle draw a chain of three strokes that the view shows.
 #include "tests/tools/drawing/ShapeToolTestSupport.h"
-#include "tests/support/HostedDrawingView.h"
 #include "tests/tools/drawing/HostedToolSupport.h"
 
 #include "tools/drawing/DT_PolylineTool.h"
 #include "tools/framework/DT_DrawingToolOptions.h"
 
 #include "render/views/CDrawingView.h"
-#include "render/views/CScrollDrawView.h"
 #include "render/views/CViewRecord.h"
-#include "render/views/JyxCanvasBackEnds.h"
 #include "render/views/VL_Views.h"
-#include "render/canvas/VS_Framework.h"
-#include "render/opengl/VS_FrameworkGL.h"
 #include "gui/command/GUT_Action.h"
 #include "gui/command/GUT_ActionTarget.h"
 #include "tests/support/TestFolder.h"
@@ -22,21 +17,17 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
 
-class PolylineHostedTest : public ShapeToolTest {
+class PolylineHostedTest : public HostedToolTest<ShapeToolTest> {
 protected:
     PolylineHostedTest() { UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, m_folder.Path() / "settings"); }
     ~PolylineHostedTest() override {
-        VS_Framework::ResetChoice();
         manager.reset();
         UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, {});
     }
@@ -45,27 +36,13 @@ protected:
 };
 
 TEST_F(PolylineHostedTest, FourClicksWithOneDraggedHandleDrawTheChainInTheView) {
-    VS_FrameworkGL::Register();
-    VS_Framework::ResetChoice();
-    ASSERT_TRUE(VS_Framework::SelectDirectDraw(false, false));
-    KeyboardManager& m = Make();
-    m.SetActive(true);
+    if (!HostDrawingView({320, 240}, 5000)) GTEST_SKIP() << "no canvas on this display";
+    KeyboardManager& m = *manager;
     m.GetOptions()->SetSnapToContour(false);
-    CDrawingView drawingView(project.get());
-    HostedDrawingView hosted(&m, &drawingView, {320, 240}, 5000);
-    ASSERT_TRUE(hosted.WaitExposed());
-    if (!hosted.HasCanvas()) GTEST_SKIP() << "no canvas on this display";
-    CScrollDrawView& host = hosted.Host();
-    host.GetBackEnd()->Repaint();
-    QApplication::processEvents();
-    m.SetCanvasView(&drawingView);
-    CPenStyle pen = VectorContext().GetPenStyle();
-    pen.SetLineColorId(DarkestOpaqueColor(*project, drawingView));
     // About four pixels wide on screen, so that the strokes show beside the tool's thin feedback.
-    const auto width = static_cast<std::int32_t>(drawingView.GetGraphicOps()->ScreenLengthToModel(4.0) + 1.0);
-    pen.SetSizes(width, width);
-    VectorContext().SetPenStyle(pen);
-    QWidget* canvas = host.GetCanvasWidget();
+    const auto width = static_cast<std::int32_t>(View().GetGraphicOps()->ScreenLengthToModel(4.0) + 1.0);
+    (void)UseDarkPen(width, width);
+    QWidget* canvas = Canvas();
 
     GUT_Action action(QStringLiteral("Tool"), {}, nullptr, QStringLiteral("ID_TOOL"));
     action.SetCommand(GUT_ActionTarget(QByteArrayLiteral("DrawingToolManager")), "1OnPolylineTool()");
@@ -92,17 +69,8 @@ TEST_F(PolylineHostedTest, FourClicksWithOneDraggedHandleDrawTheChainInTheView) 
     GR_VectorDrawingObj& drawing = *DrawingAt(0);
     ASSERT_GE(drawing.GetLayerCount(), 1);
     EXPECT_EQ(drawing.GetLayerAt(drawing.GetLayerCount() - 1)->GetStrokeCount(), 3);
-    for (int paint = 0; paint < 2; ++paint) {
-        host.GetBackEnd()->Repaint();
-        QTest::qWait(50);
-    }
-    const QImage shot = canvas->grab().toImage();
-    EXPECT_NE(shot, before);
-    if (const char* folder = std::getenv("PV_SCREENSHOT_DIR"))
-        (void)shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(QStringLiteral("polyline-tool.png")));
-    host.SetView(nullptr);
-    m.SetCanvasView(nullptr);
-    m.SetActive(false);
+    EXPECT_NE(Shot("polyline-tool.png"), before);
+    EndHosting();
 }
 
 }  // namespace

@@ -1,18 +1,13 @@
 // The pencil, line, rectangle and ellipse tools in the hosted drawing view: each one chosen
 // through its action, dragged with the mouse, adds its stroke and shows its cursor.
 #include "tests/tools/drawing/ShapeToolTestSupport.h"
-#include "tests/support/HostedDrawingView.h"
 #include "tests/tools/drawing/HostedToolSupport.h"
 
 #include "editing/RM_CursorManager.h"
 
 #include "render/views/CDrawingView.h"
-#include "render/views/CScrollDrawView.h"
 #include "render/views/CViewRecord.h"
-#include "render/views/JyxCanvasBackEnds.h"
 #include "render/views/VL_Views.h"
-#include "render/canvas/VS_Framework.h"
-#include "render/opengl/VS_FrameworkGL.h"
 #include "gui/command/GUT_Action.h"
 #include "gui/command/GUT_ActionTarget.h"
 
@@ -23,44 +18,25 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QMouseEvent>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
 
-class ShapeToolsHostedTest : public ShapeToolTest {
+class ShapeToolsHostedTest : public HostedToolTest<ShapeToolTest> {
 protected:
-    ~ShapeToolsHostedTest() override { VS_Framework::ResetChoice(); }
-
     RM_CursorManager cursors;
 };
 
 TEST_F(ShapeToolsHostedTest, EachToolChosenByItsActionDrawsItsStrokeAndShowsItsCursor) {
-    VS_FrameworkGL::Register();
-    VS_Framework::ResetChoice();
-    ASSERT_TRUE(VS_Framework::SelectDirectDraw(false, false));
-    KeyboardManager& m = Make();
-    m.SetActive(true);
-    CDrawingView drawingView(project.get());
-    HostedDrawingView hosted(&m, &drawingView, {320, 240}, 5000);
-    ASSERT_TRUE(hosted.WaitExposed());
-    if (!hosted.HasCanvas()) GTEST_SKIP() << "no canvas on this display";
-    CScrollDrawView& host = hosted.Host();
-    host.GetBackEnd()->Repaint();
-    QApplication::processEvents();
-    m.SetCanvasView(&drawingView);
-    CPenStyle pen = VectorContext().GetPenStyle();
-    pen.SetLineColorId(DarkestOpaqueColor(*project, drawingView));
-    pen.SetSizes(2, 4);
-    VectorContext().SetPenStyle(pen);
+    if (!HostDrawingView({320, 240}, 5000)) GTEST_SKIP() << "no canvas on this display";
+    KeyboardManager& m = *manager;
+    (void)UseDarkPen(2, 4);
     GR_VectorDrawingObj& drawing = *DrawingAt(0);
-    QWidget* canvas = host.GetCanvasWidget();
+    QWidget* canvas = Canvas();
 
     struct Case {
         const char* slot;
@@ -96,18 +72,9 @@ TEST_F(ShapeToolsHostedTest, EachToolChosenByItsActionDrawsItsStrokeAndShowsItsC
         HoverOver(canvas, centre);
         EXPECT_EQ(canvas->cursor().shape(), Qt::BitmapCursor);
         EXPECT_EQ(canvas->cursor().pixmap().toImage(), UT_LoadResourcePixmap(UT_String(c.cursor)).toImage());
-        for (int paint = 0; paint < 2; ++paint) {
-            host.GetBackEnd()->Repaint();
-            QTest::qWait(50);
-        }
-        const QImage shot = canvas->grab().toImage();
-        EXPECT_NE(shot, before);
-        if (const char* folder = std::getenv("PV_SCREENSHOT_DIR"))
-            (void)shot.save(QDir(QString::fromLocal8Bit(folder)).filePath(QString::fromLatin1(c.shot)));
+        EXPECT_NE(Shot(c.shot), before);
     }
-    host.SetView(nullptr);
-    m.SetCanvasView(nullptr);
-    m.SetActive(false);
+    EndHosting();
 }
 
 }  // namespace
