@@ -1,5 +1,7 @@
 #include "timeline/TL_StrivelLayerList.h"
 
+#include "timeline/TL_ArrangeCommands.h"
+
 #include "timeline/TL_FrameSymbols.h"
 #include "timeline/TL_LayerKinds.h"
 #include "timeline/TL_PegKeys.h"
@@ -232,6 +234,11 @@ std::int32_t TL_StrivelLayerList::FindRowOfEntry(std::int32_t entryIndex) const 
 std::int32_t TL_StrivelLayerList::RowOfColumn(std::int32_t viewKind, std::int32_t column) const {
     const AS_CompositionOrder* order = GetOrder();
     return order != nullptr ? FindRowOfEntry(order->ToOrderIndex(viewKind, column)) : -1;
+}
+
+std::int32_t TL_StrivelLayerList::ShownPositionOfRow(std::int32_t row) const {
+    const auto found = std::find(m_shownRows.begin(), m_shownRows.end(), row);
+    return found != m_shownRows.end() ? static_cast<std::int32_t>(found - m_shownRows.begin()) : -1;
 }
 
 std::int32_t TL_StrivelLayerList::SubtreeEnd(std::int32_t row) const {
@@ -1028,17 +1035,7 @@ void TL_StrivelLayerList::MoveRowsTo(const char* labelKey, std::int32_t target, 
                         UT_GetLocalizedString(labelKey, table));
     }
     // The topmost selected rows: a selected row inside an earlier one's subtree moves with it.
-    std::vector<std::int32_t> levels;
-    std::int32_t subtreeEnd = -1;
-    TL_Selection walk = m_selection;
-    std::vector<std::int32_t> selected;
-    for (std::int32_t row = walk.First(); row != TL_Selection::kNoRow; row = walk.Next()) selected.push_back(row);
-    std::sort(selected.begin(), selected.end());
-    for (const std::int32_t row : selected) {
-        if (row < subtreeEnd || GetLayer(row) == nullptr) continue;
-        levels.push_back(GetRowLevelId(row));
-        subtreeEnd = SubtreeEnd(row);
-    }
+    const std::vector<std::int32_t> levels = TL_ArrangeCommands::TopmostSelectedLevels(*this);
     const std::int32_t targetLevel = target >= 0 ? GetRowLevelId(GetShownRow(target)) : -1;
     for (const std::int32_t level : levels) {
         const std::int32_t entry = order->FindLevelIndex(level);
@@ -1051,11 +1048,6 @@ void TL_StrivelLayerList::MoveRowsTo(const char* labelKey, std::int32_t target, 
             if (order->GetParentIndex(entry) != targetParent) (void)order->Reparent(entry, targetParent);
             (void)order->MoveEntry(order->FindLevelIndex(level), order->FindLevelIndex(targetLevel), !after);
         }
-        InvalidateRows(true);
-        Rebuild(true);
-        CommitSelection();
-        Notify(TL_NotifyCode::Changed);
-        if (AS_DopeSheetNotifProxy* broadcaster = m_project->GetNotifProxy())
-            broadcaster->NotifyLevelVisibilityChange(this, AS_DopeSheetUpdateData::kCodeLevelShown, scene);
+        HierarchyChanged(true);
     }
 }

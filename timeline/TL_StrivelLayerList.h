@@ -274,20 +274,14 @@ public:
     // or before or after it, one undo step under the localised label.
     void MoveRowsTo(const char* labelKey, std::int32_t target, bool under, bool after,
                     const char* table = "TL_Strings");
-    // The first selected row before its previous sibling; before the earliest previous sibling
-    // that may be reordered; after its next sibling; under its next sibling.
-    void BringForward();
-    void BringToFront();
-    void SendBackward();
-    void AttachToNextObject();
-    // The topmost selected rows move to the top level, "IDS_TL_DETACH".
-    void DetachSelected();
+    // The arrange commands themselves are TL_ArrangeCommands.
     [[nodiscard]] bool CanDeleteSelectedElements() const override;
     // The selected elements with their subtrees, "IDS_TL_DELETE_ELEMENTS".
     void DeleteSelectedElements() override;
-    // A new peg named after each topmost selected element ("-P", made unique) takes its place
-    // with the element under it; one step "IDS_TL_ADD_ELEMENT".
-    void AddParentPegs();
+    // After a change of the hierarchy: the rows made again, the timeline told; with
+    // commitAndBroadcast the selection is committed and the scene's observers told of a
+    // visibility change.
+    void HierarchyChanged(bool commitAndBroadcast);
 
     // ---- Elements.
     // count elements of a kind (0 drawing .. 5 media, 6 colour transform, 7 clip, 8 drop
@@ -420,6 +414,16 @@ public:
     [[nodiscard]] std::int32_t FindRowOfLevel(std::int32_t levelId) const;  // -1 when none
     [[nodiscard]] std::int32_t FindRowOfEntry(std::int32_t entryIndex) const;  // -1 when none
     [[nodiscard]] std::int32_t GetShownRow(std::int32_t position) const;  // the row number, -1 outside
+    // The display position of a row number; -1 when not shown.
+    [[nodiscard]] std::int32_t ShownPositionOfRow(std::int32_t row) const;
+    // The first selected row; -1 when none.
+    [[nodiscard]] std::int32_t FirstSelectedRow() const;
+    // The row after the subtree of a row (the next row of equal or smaller depth).
+    [[nodiscard]] std::int32_t SubtreeEnd(std::int32_t row) const;
+    // The project's current scene; null without a project.
+    [[nodiscard]] CDopeSheetObj* GetScene() const;
+    // Runs a command under a label of a string table; false when it changed nothing.
+    bool Submit(UT_Command& command, const char* labelKey, const char* table);
 
     // Shows or hides the elements of the listed rows as one undo step ("IDS_TL_SHOW" or
     // "IDS_TL_HIDE"): when one listed row that is not a peg is hidden, shows every listed row
@@ -459,15 +463,12 @@ private:
     struct RowBuild;
     // The context menus' items and submenus (made in the menus' own file).
     [[nodiscard]] static std::shared_ptr<TL_StrivelLayerListMenus> MakeMenus(TL_SimpleMenuItem& waveForms);
-    [[nodiscard]] CDopeSheetObj* GetScene() const;
     [[nodiscard]] AS_CompositionOrder* GetOrder() const;
     [[nodiscard]] bool IsTimelineEntry(const AS_CompositionOrder& order, std::int32_t index,
                                        const std::vector<std::int32_t>& backgrounds) const;
     // The row of a current-cell column in any view kind; -1 when none.
     [[nodiscard]] std::int32_t RowOfColumn(std::int32_t viewKind, std::int32_t column) const;
     [[nodiscard]] AS_ViewPosition ColumnOfRow(std::int32_t row) const { return {1, GetRowEntry(row)}; }
-    // The row after the subtree of a row (the next row of equal or smaller depth).
-    [[nodiscard]] std::int32_t SubtreeEnd(std::int32_t row) const;
     [[nodiscard]] bool IsRowCollapsed(std::int32_t row) const;
     bool CollectElementsOf(const TL_Selection& selection, std::vector<AS_ViewPosition>& out,
                            bool includeHiddenChildren, bool useCurrentCell, bool topmostOnly) const;
@@ -480,10 +481,6 @@ private:
     // The composition entry of the current cell's element; -1 when none.
     [[nodiscard]] std::int32_t CurrentLevelEntry() const;
     void StepShownSelection(bool next);
-    // Runs a command under a label of a string table; false when it changed nothing.
-    bool Submit(UT_Command& command, const char* labelKey, const char* table);
-    // The first selected row; -1 when none.
-    [[nodiscard]] std::int32_t FirstSelectedRow() const;
     [[nodiscard]] AS_DopeSheetLevelObj* LevelOfElement(AS_ViewPosition element) const;
     // Runs an edit per collected element (with the current-cell fallback) and records the undo
     // commands it answers as one step under an untranslated label; the selection is kept.
@@ -503,11 +500,6 @@ private:
     void StoreElementColour(TL_Colour colour, bool background);
     void ChooseColour(TL_BasicWindow* window, bool background);
     void AddElementOfKind(const char* baseNameKey, std::int32_t kind, std::int32_t length);
-    // The display position of a row number; -1 when not shown.
-    [[nodiscard]] std::int32_t ShownPositionOfRow(std::int32_t row) const;
-    // The level ids of the selected rows that no other selected row holds in its subtree.
-    [[nodiscard]] std::vector<std::int32_t> SelectedRootLevels() const;
-    [[nodiscard]] std::vector<std::int32_t> SelectedLevelsWithSubtrees() const;
     // A peg row's new duration as one complex command with the collected elements following it.
     void ApplyPegDuration(std::int32_t row, const TL_PegLayer& peg, bool shift, bool fromLeft);
     // A drawing row's bar end dropped on another frame: its exposure (and an animated peg side

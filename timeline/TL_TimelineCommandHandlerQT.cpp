@@ -1,5 +1,6 @@
 #include "timeline/TL_TimelineCommandHandlerQT.h"
 
+#include "timeline/TL_ArrangeCommands.h"
 #include "timeline/TL_LayerKinds.h"
 #include "timeline/TL_Selection.h"
 #include "timeline/TL_StrivelLayerList.h"
@@ -232,7 +233,7 @@ void TL_TimelineCommandHandlerQT::OnAddPegElement() {
     if (TL_StrivelLayerList* list = List()) list->AddPegElement();
 }
 void TL_TimelineCommandHandlerQT::OnAddPegReparent() {
-    if (TL_StrivelLayerList* list = List()) list->AddParentPegs();
+    if (TL_StrivelLayerList* list = List()) (void)TL_ArrangeCommands::AddParentPegs(*list);
 }
 void TL_TimelineCommandHandlerQT::OnAddCameraElement() {
     if (TL_StrivelLayerList* list = List()) list->AddCameraElement();
@@ -467,43 +468,31 @@ void TL_TimelineCommandHandlerQT::OnUpdateChangeElementBkColor(GUT_CmdUI* io_cmd
 
 // ---- Arrangement and hierarchy.
 
-namespace {
-
-// The single selected row has a previous sibling that may be reordered.
-bool CanBringForward(const TL_StrivelLayerList* list, const TL_Layer* row, std::int32_t number) {
-    if (row == nullptr) return false;
-    const std::int32_t previous = list->PreviousSiblingRow(number);
-    return previous >= 0 && list->GetLayer(previous) != nullptr && list->GetLayer(previous)->CanBeReordered();
-}
-
-bool CanSendBackward(const TL_StrivelLayerList* list, const TL_Layer* row, std::int32_t number) {
-    return row != nullptr && row->CanBeReordered() && list->NextSiblingRow(number) >= 0;
-}
-
-}  // namespace
-
 void TL_TimelineCommandHandlerQT::OnElementBringToFront() {
-    if (CanBringForward(List(), OneRow(), FirstSelectedRowNumber())) List()->BringToFront();
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ArrangeCommands::CanBringForward(*list))
+        (void)TL_ArrangeCommands::Perform(*list, TL_ArrangeCommands::BringToFront(*list));
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateElementBringToFront(GUT_CmdUI* io_cmdUI) {
-    Enable(io_cmdUI, CanBringForward(List(), OneRow(), FirstSelectedRowNumber()));
+    Enable(io_cmdUI, List() != nullptr && TL_ArrangeCommands::CanBringForward(*List()));
 }
 
 void TL_TimelineCommandHandlerQT::OnElementBringForward() {
-    if (CanBringForward(List(), OneRow(), FirstSelectedRowNumber())) List()->BringForward();
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ArrangeCommands::CanBringForward(*list))
+        (void)TL_ArrangeCommands::Perform(*list, TL_ArrangeCommands::BringForward(*list));
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateElementBringForward(GUT_CmdUI* io_cmdUI) {
-    Enable(io_cmdUI, CanBringForward(List(), OneRow(), FirstSelectedRowNumber()));
+    Enable(io_cmdUI, List() != nullptr && TL_ArrangeCommands::CanBringForward(*List()));
 }
 
 void TL_TimelineCommandHandlerQT::OnElementSendBackward() {
-    if (CanSendBackward(List(), OneRow(), FirstSelectedRowNumber())) List()->SendBackward();
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ArrangeCommands::CanSendBackward(*list))
+        (void)TL_ArrangeCommands::Perform(*list, TL_ArrangeCommands::SendBackward(*list));
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateElementSendBackward(GUT_CmdUI* io_cmdUI) {
-    Enable(io_cmdUI, CanSendBackward(List(), OneRow(), FirstSelectedRowNumber()));
+    Enable(io_cmdUI, List() != nullptr && TL_ArrangeCommands::CanSendBackward(*List()));
 }
 
 // Sending to the back has no effect of its own yet: disabled.
@@ -511,26 +500,16 @@ void TL_TimelineCommandHandlerQT::OnElementSendToBack() {}
 void TL_TimelineCommandHandlerQT::OnUpdateElementSendToBack(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, false); }
 
 void TL_TimelineCommandHandlerQT::OnAttachToNextObject() {
-    TL_StrivelLayerList* list = List();
-    const std::int32_t number = FirstSelectedRowNumber();
-    if (!CanSendBackward(list, OneRow(), number)) return;
-    list->AttachToNextObject();
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ArrangeCommands::CanSendBackward(*list))
+        (void)TL_ArrangeCommands::Perform(*list, TL_ArrangeCommands::AttachToNextObject(*list));
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateAttachToNextObject(GUT_CmdUI* io_cmdUI) {
-    const TL_StrivelLayerList* list = List();
-    const std::int32_t number = FirstSelectedRowNumber();
-    bool enabled = CanSendBackward(list, OneRow(), number);
-    if (enabled) {
-        const std::int32_t next = list->NextSiblingRow(number);
-        const TL_Layer* sibling = list->GetLayer(next);
-        enabled = sibling != nullptr && list->CanMoveRows(list->GetRowPosition(sibling), true, false);
-    }
-    Enable(io_cmdUI, enabled);
+    Enable(io_cmdUI, List() != nullptr && TL_ArrangeCommands::CanAttachToNextObject(*List()));
 }
 
 void TL_TimelineCommandHandlerQT::OnDetachFromParent() {
-    if (TL_StrivelLayerList* list = List()) list->DetachSelected();
+    if (TL_StrivelLayerList* list = List()) (void)TL_ArrangeCommands::Detach(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateDetachFromParent(GUT_CmdUI* io_cmdUI) {
