@@ -147,21 +147,12 @@ public:
     // Scrolls the tracks view to a vertical pixel position, with redraw.
     void SetVerticalScroller(std::function<void(std::int32_t y)> scroll) { m_verticalScroller = std::move(scroll); }
 
-    // ---- Selection commands.
-    void SetSelectionWithChildren(const TL_Selection& selection);
-    void SelectAll();
-    void DeselectAll();
-    // The selection with the subtrees of its rows: applied to the rows (OnSelectChilds), or only
-    // stored (OnSelectChildren); both commit it.
-    void OnSelectChilds();
-    void OnSelectChildren();
-    // Through the hierarchy from the current cell's element; each selects one row and commits.
-    // The parent remembers the child it was reached from; the child goes back to it while it is
-    // still below. Next and previous stay among the siblings.
-    void SelectParent();
-    void SelectChild();
-    void SelectNextChild();
-    void SelectPreviousChild();
+    // ---- Selection commands (the others are TL_SelectionCommands).
+    // Applies the selection to the rows (or, without applyToRows, only stores it: the rows keep
+    // their marks), commits it and tells the timeline.
+    void ChooseSelection(const TL_Selection& selection, bool applyToRows);
+    // The composition entry of the current cell's element; -1 when none.
+    [[nodiscard]] std::int32_t CurrentLevelEntry() const;
     // The application's next and previous element: from no selection to the first (last) shown
     // row, from one selected row to its neighbour; nothing otherwise.
     void SelectNextLevel();
@@ -447,7 +438,11 @@ public:
     [[nodiscard]] DS_PasteOptions& GetPasteSpecialOptions() noexcept { return m_pasteSpecialOptions; }
     [[nodiscard]] DS_PasteOptions& GetDropOptions() noexcept { return m_dropOptions; }
     [[nodiscard]] DS_PasteOptions& GetCutSpecialOptions() noexcept { return m_cutSpecialOptions; }
+    // The child each parent was last reached from (by level id), for selecting the child again.
     [[nodiscard]] std::map<std::int32_t, std::int32_t>& GetRememberedChildren() noexcept { return m_rememberedChildren; }
+    [[nodiscard]] const std::map<std::int32_t, std::int32_t>& GetRememberedChildren() const noexcept {
+        return m_rememberedChildren;
+    }
 
     // Observers: the current cell only refreshes the selection (unless this list is telling
     // it); of the scene changes only a visibility change (kind 4) marks a deferred rebuild.
@@ -476,10 +471,6 @@ private:
     void DropRows();
     void Leave();
     void NotifyCurrentCell(std::int32_t code);
-    // Makes the row the only selected and current one, commits and redraws.
-    void SelectOnlyRow(std::int32_t row);
-    // The composition entry of the current cell's element; -1 when none.
-    [[nodiscard]] std::int32_t CurrentLevelEntry() const;
     void StepShownSelection(bool next);
     [[nodiscard]] AS_DopeSheetLevelObj* LevelOfElement(AS_ViewPosition element) const;
     // Runs an edit per collected element (with the current-cell fallback) and records the undo

@@ -3,6 +3,7 @@
 #include "timeline/TL_ArrangeCommands.h"
 #include "timeline/TL_LayerKinds.h"
 #include "timeline/TL_Selection.h"
+#include "timeline/TL_SelectionCommands.h"
 #include "timeline/TL_StrivelLayerList.h"
 #include "timeline/TL_StrivelTimeline.h"
 #include "timeline/TL_TracksView.h"
@@ -148,11 +149,11 @@ bool TL_TimelineCommandHandlerQT::CanDeleteSelectedCells() {
 }
 
 void TL_TimelineCommandHandlerQT::SelectAll() {
-    if (TL_StrivelLayerList* list = List()) list->SelectAll();
+    if (TL_StrivelLayerList* list = List()) TL_SelectionCommands::SelectAll(*list);
 }
 
 void TL_TimelineCommandHandlerQT::DeselectAll() {
-    if (TL_StrivelLayerList* list = List()) list->DeselectAll();
+    if (TL_StrivelLayerList* list = List()) TL_SelectionCommands::DeselectAll(*list);
 }
 
 void TL_TimelineCommandHandlerQT::UpdateDeselectAll(GUT_CmdUI* ui) {
@@ -269,17 +270,10 @@ const AS_CompositionOrder* CurrentOrder(const TL_StrivelLayerList* list) {
     return list->GetCurrentCell()->GetScene()->GetCompositionOrder();
 }
 
-// A row follows the single selected row and lies deeper: the row has children.
-bool OneRowWithChildren(const TL_StrivelLayerList* list, const TL_Layer* row, std::int32_t number) {
-    if (list == nullptr || row == nullptr || number + 1 >= list->GetLayerCount()) return false;
-    const TL_Layer* next = list->GetLayer(number + 1);
-    return next != nullptr && next->GetDepth() > row->GetDepth();
-}
-
 }  // namespace
 
 void TL_TimelineCommandHandlerQT::OnSelectParent() {
-    if (TL_StrivelLayerList* list = List()) list->SelectParent();
+    if (TL_StrivelLayerList* list = List()) TL_SelectionCommands::SelectParent(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateSelectParent(GUT_CmdUI* io_cmdUI) {
@@ -292,7 +286,7 @@ void TL_TimelineCommandHandlerQT::OnUpdateSelectParent(GUT_CmdUI* io_cmdUI) {
 }
 
 void TL_TimelineCommandHandlerQT::OnSelectChild() {
-    if (TL_StrivelLayerList* list = List()) list->SelectChild();
+    if (TL_StrivelLayerList* list = List()) TL_SelectionCommands::SelectChild(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateSelectChild(GUT_CmdUI* io_cmdUI) {
@@ -305,7 +299,7 @@ void TL_TimelineCommandHandlerQT::OnUpdateSelectChild(GUT_CmdUI* io_cmdUI) {
 }
 
 void TL_TimelineCommandHandlerQT::OnSelectNextChild() {
-    if (TL_StrivelLayerList* list = List()) list->SelectNextChild();
+    if (TL_StrivelLayerList* list = List()) TL_SelectionCommands::SelectNextChild(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateSelectNextChild(GUT_CmdUI* io_cmdUI) {
@@ -314,7 +308,7 @@ void TL_TimelineCommandHandlerQT::OnUpdateSelectNextChild(GUT_CmdUI* io_cmdUI) {
 }
 
 void TL_TimelineCommandHandlerQT::OnSelectPreviousChild() {
-    if (TL_StrivelLayerList* list = List()) list->SelectPreviousChild();
+    if (TL_StrivelLayerList* list = List()) TL_SelectionCommands::SelectPreviousChild(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateSelectPreviousChild(GUT_CmdUI* io_cmdUI) {
@@ -327,19 +321,19 @@ void TL_TimelineCommandHandlerQT::OnDeselectAll() { DeselectAll(); }
 void TL_TimelineCommandHandlerQT::OnUpdateDeselectAll(GUT_CmdUI* io_cmdUI) { UpdateDeselectAll(io_cmdUI); }
 
 void TL_TimelineCommandHandlerQT::OnSelectChilds() {
-    if (TL_StrivelLayerList* list = List()) list->OnSelectChilds();
+    if (TL_StrivelLayerList* list = List()) TL_SelectionCommands::SelectWithSubtrees(*list, true);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateSelectChilds(GUT_CmdUI* io_cmdUI) {
-    Enable(io_cmdUI, OneRowWithChildren(List(), OneRow(), FirstSelectedRowNumber()));
+    Enable(io_cmdUI, List() != nullptr && TL_SelectionCommands::HasOneRowWithChildren(*List()));
 }
 
 void TL_TimelineCommandHandlerQT::OnSelectChildren() {
-    if (TL_StrivelLayerList* list = List()) list->OnSelectChildren();
+    if (TL_StrivelLayerList* list = List()) TL_SelectionCommands::SelectWithSubtrees(*list, false);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateSelectChildren(GUT_CmdUI* io_cmdUI) {
-    Enable(io_cmdUI, OneRowWithChildren(List(), OneRow(), FirstSelectedRowNumber()));
+    Enable(io_cmdUI, List() != nullptr && TL_SelectionCommands::HasOneRowWithChildren(*List()));
 }
 
 void TL_TimelineCommandHandlerQT::OnCenterSelectedLevel() {
