@@ -455,7 +455,6 @@ public slots:
     void Update(bool restoreSelection);
 
 private:
-    struct RowBuild;
     // The context menus' items and submenus (made in the menus' own file).
     [[nodiscard]] static std::shared_ptr<TL_StrivelLayerListMenus> MakeMenus(TL_SimpleMenuItem& waveForms);
     [[nodiscard]] AS_CompositionOrder* GetOrder() const;
