@@ -326,28 +326,18 @@ public:
     void OnColorPicked(const CM_SingleVersionColor& color) override;
     void OnGradientModeChanged(bool gradient) override;
 
-    // ---- Clipboard.
-    // The cells the clipboard commands work on: the first block of adjacent selected rows
-    // (their subtrees' hidden rows too) over the selection's frames; none without a selection.
-    [[nodiscard]] std::optional<AS_CellIterator> GetClipboardRange() const;
-    // Every column of the range takes a change (no locked element).
-    [[nodiscard]] bool CanUseClipboardRange() const;
-    // A drawing, media, sound or peg row is in the range (camera and effect rows alone are not).
-    [[nodiscard]] bool CanCopy() const;
-    [[nodiscard]] bool CanCut() const;
-    [[nodiscard]] bool CanPaste() const;
-    // Copy is not an undo step; cut is "IDS_EDIT_CUT". Special opens the cut-special dialog.
-    void Copy();
-    void Cut(bool special);
-    // Pastes at the current frame into the selected elements (the current cell's element
-    // without a selection). Special uses the paste-special options, asking for them when `ask`
-    // or when they were never confirmed. The current cell comes back where it was, announced.
-    void Paste(bool special, bool ask);
+    // ---- Clipboard (the commands are TL_ClipboardCommands).
     // Answers the options dialog of a kind (0 cut special, 1 drag and drop, 2 paste special):
     // false when cancelled. Without it the paste-special dialog opens.
     using PasteOptionsAsker = std::function<bool(int kind, DS_PasteOptions& options)>;
     void SetPasteOptionsAsker(PasteOptionsAsker asker) { m_pasteOptionsAsker = std::move(asker); }
     [[nodiscard]] bool IsPasteSpecialConfirmed() const noexcept { return m_pasteSpecialConfirmed; }
+    // The paste-special options were confirmed once: paste special stops asking for them.
+    void SetPasteSpecialConfirmed() noexcept { m_pasteSpecialConfirmed = true; }
+    // The options dialog of a kind (the installed asker when set); false when cancelled.
+    bool AskPasteOptions(TL_PasteSpecialKind kind, DS_PasteOptions& options);
+    // Tells the current cell's observers of a change, this list marked as the one telling.
+    void NotifyCurrentCell(std::int32_t code);
 
     // ---- Drag and drop. Result flags: [0] copy, [1] move, [2] link.
     // The drag of the selection: with children every row from the first to the last selected
@@ -469,7 +459,6 @@ private:
     void SetRowCollapsed(std::int32_t position, bool collapsed);
     void DropRows();
     void Leave();
-    void NotifyCurrentCell(std::int32_t code);
     void StepShownSelection(bool next);
     [[nodiscard]] AS_DopeSheetLevelObj* LevelOfElement(AS_ViewPosition element) const;
     // Runs an edit per collected element (with the current-cell fallback) and records the undo
@@ -482,9 +471,6 @@ private:
     void SetSelectedLocked(bool locked);
     // The kind tags of every row's element, in row order.
     [[nodiscard]] std::string RowKindTags() const;
-    [[nodiscard]] std::vector<AS_DopeSheetLevelObj*> LevelsOfRange(const AS_CellIterator& range) const;
-    void RefreshWaveformsOfRange(const AS_CellIterator& range);
-    bool AskPasteOptions(TL_PasteSpecialKind kind, DS_PasteOptions& options);
     [[nodiscard]] AS_DopeSheetLevelObj* FirstSelectedLevel() const;
     void BroadcastDisplayChange();
     void StoreElementColour(TL_Colour colour, bool background);

@@ -1,6 +1,7 @@
 #include "timeline/TL_TimelineCommandHandlerQT.h"
 
 #include "timeline/TL_ArrangeCommands.h"
+#include "timeline/TL_ClipboardCommands.h"
 #include "timeline/TL_LayerKinds.h"
 #include "timeline/TL_Selection.h"
 #include "timeline/TL_SelectionCommands.h"
@@ -811,44 +812,50 @@ void TL_TimelineCommandHandlerQT::OnUpdateFileImport(GUT_CmdUI* i_cmdUI) { Enabl
 // ---- Clipboard.
 
 void TL_TimelineCommandHandlerQT::OnCut() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && list->CanCut()) list->Cut(false);
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ClipboardCommands::CanCut(*list))
+        TL_ClipboardCommands::Cut(*list, false);
 }
 
 void TL_TimelineCommandHandlerQT::OnCutSpecial() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && list->CanCut()) list->Cut(true);
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ClipboardCommands::CanCut(*list))
+        TL_ClipboardCommands::Cut(*list, true);
 }
 
 void TL_TimelineCommandHandlerQT::OnCopy() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && list->CanCopy()) list->Copy();
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ClipboardCommands::CanCopy(*list))
+        TL_ClipboardCommands::Copy(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnPaste() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && list->CanPaste()) list->Paste(false, false);
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ClipboardCommands::CanPaste(*list))
+        TL_ClipboardCommands::Paste(*list, false, false);
 }
 
 void TL_TimelineCommandHandlerQT::OnPasteSpecial() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && list->CanPaste()) list->Paste(true, true);
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ClipboardCommands::CanPaste(*list))
+        TL_ClipboardCommands::Paste(*list, true, true);
 }
 
 void TL_TimelineCommandHandlerQT::OnPasteSpecialAgain() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && list->CanPaste()) list->Paste(true, false);
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ClipboardCommands::CanPaste(*list))
+        TL_ClipboardCommands::Paste(*list, true, false);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateCut(GUT_CmdUI* io_cmdUI) {
     const TL_StrivelLayerList* list = List();
-    Enable(io_cmdUI, list != nullptr && list->CanCut());
+    Enable(io_cmdUI, list != nullptr && TL_ClipboardCommands::CanCut(*list));
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateCutSpecial(GUT_CmdUI* io_cmdUI) { OnUpdateCut(io_cmdUI); }
 
 void TL_TimelineCommandHandlerQT::OnUpdateCopy(GUT_CmdUI* io_cmdUI) {
     const TL_StrivelLayerList* list = List();
-    Enable(io_cmdUI, list != nullptr && list->CanCopy());
+    Enable(io_cmdUI, list != nullptr && TL_ClipboardCommands::CanCopy(*list));
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdatePaste(GUT_CmdUI* io_cmdUI) {
     const TL_StrivelLayerList* list = List();
-    Enable(io_cmdUI, list != nullptr && list->CanPaste());
+    Enable(io_cmdUI, list != nullptr && TL_ClipboardCommands::CanPaste(*list));
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateDelete(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, CanDeleteSelectedCells()); }
