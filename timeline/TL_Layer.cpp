@@ -49,15 +49,13 @@ const TL_Bitmap& TL_GetLayerPicture(std::int32_t id) {
     return *picture;
 }
 
-TL_Layer::TL_Layer(TL_VisualControl* parent, const UT_String& name, std::int32_t depth, bool visible,
-                   bool hasChildren, bool collapsed, std::int32_t start, std::int32_t length, TL_Colour colour,
-                   bool hasBackgroundColour, TL_Colour backgroundColour, const UT_String& annotation, bool italic,
-                   bool inactive, bool locked)
-    : TL_GenericVisualControl(parent), m_name(name), m_depth(depth), m_locked(locked),
-      m_track(start, length, colour, hasBackgroundColour, backgroundColour), m_toggle(nullptr), m_collapse(nullptr),
-      m_annotation(annotation), m_italic(italic), m_inactive(inactive) {
-    m_toggle.SetChecked(visible);
-    SetHierarchyState(hasChildren, collapsed);
+TL_Layer::TL_Layer(TL_VisualControl* parent, const TL_RowState& state)
+    : TL_GenericVisualControl(parent), m_name(state.name), m_depth(state.depth), m_locked(state.locked),
+      m_track(state.start, state.length, state.colour, state.hasBackgroundColour, state.backgroundColour),
+      m_toggle(nullptr), m_collapse(nullptr), m_annotation(state.annotation), m_italic(state.italic),
+      m_inactive(state.inactive) {
+    m_toggle.SetChecked(state.visible);
+    SetHierarchyState(state.hasChildren, state.collapsed);
     TL_GenericVisualControl::SetSize(0, kLayerRowHeight);
     m_toggle.SetParent(this);
     m_collapse.SetParent(this);

@@ -2,6 +2,7 @@
 #include "timeline/TL_Buttons.h"
 #include "timeline/TL_CellsSelection.h"
 #include "timeline/TL_PaintContext.h"
+#include "timeline/TL_RowState.h"
 #include "timeline/TL_Track.h"
 #include "timeline/TL_VisualControl.h"
 
@@ -39,9 +40,7 @@ inline constexpr TL_Colour kTL_DescendantHighlight = TL_MakeColour(156, 224, 165
 // the feedback range, the layer list makes the edit when the drag ends.
 class TL_Layer : public TL_GenericVisualControl {
 public:
-    TL_Layer(TL_VisualControl* parent, const UT_String& name, std::int32_t depth, bool visible, bool hasChildren,
-             bool collapsed, std::int32_t start, std::int32_t length, TL_Colour colour, bool hasBackgroundColour,
-             TL_Colour backgroundColour, const UT_String& annotation, bool italic, bool inactive, bool locked);
+    TL_Layer(TL_VisualControl* parent, const TL_RowState& state);
     TL_Layer(const TL_Layer&) = delete;
     TL_Layer& operator=(const TL_Layer&) = delete;
     ~TL_Layer() override;

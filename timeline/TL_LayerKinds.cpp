@@ -20,6 +20,14 @@ constexpr TL_Colour kKindBlack = TL_MakeColour(0, 0, 0);
 // Loop lengths never fall below two frames.
 std::int32_t AtLeastTwo(std::int32_t frames) { return std::max(frames, 2); }
 
+// The row state as a kind shows it: the kind fixes the name's style, and a kind that cannot be
+// locked never shows the lock.
+TL_RowState KindStyled(TL_RowState state, bool italic, bool lockable) {
+    state.italic = italic;
+    if (!lockable) state.locked = false;
+    return state;
+}
+
 // The wave form of one paint, reused so that painting does not allocate once warmed up.
 std::vector<MMX_WaveFormEntry>& WaveFormScratch() {
     static std::vector<MMX_WaveFormEntry> entries;
@@ -101,14 +109,9 @@ void TL_ComputeWaveFormHeights(const std::vector<MMX_WaveFormEntry>& entries, st
 
 // ---- Drawing rows.
 
-TL_ElementLayer::TL_ElementLayer(TL_VisualControl* parent, AS_DopeSheetLevelObj* level, const UT_String& name,
-                                 std::int32_t depth, bool visible, bool hasChildren, bool collapsed,
-                                 std::int32_t start, std::int32_t length, TL_Colour colour, bool hasBackgroundColour,
-                                 TL_Colour backgroundColour, bool inactive, bool bitmap, bool locked,
-                                 const UT_String& annotation)
-    : TL_Layer(parent, name, depth, visible, hasChildren, collapsed, start, length, colour, hasBackgroundColour,
-               backgroundColour, annotation, false, inactive, locked),
-      m_bitmap(bitmap), m_level(level) {}
+TL_ElementLayer::TL_ElementLayer(TL_VisualControl* parent, AS_DopeSheetLevelObj* level, const TL_RowState& state,
+                                 bool bitmap)
+    : TL_Layer(parent, KindStyled(state, false, true)), m_bitmap(bitmap), m_level(level) {}
 
 const TL_Bitmap& TL_ElementLayer::GetIcon() const { return TL_GetLayerPicture(m_bitmap ? 2 : 21); }
 
@@ -185,13 +188,9 @@ void TL_ElementLayer::PaintBars(TL_PaintContext& context, TL_VisualControl* /*pa
 
 // ---- Effect rows.
 
-TL_EffectLayer::TL_EffectLayer(TL_VisualControl* parent, const UT_String& name, std::int32_t depth, bool visible,
-                               bool hasChildren, bool collapsed, std::int32_t start, std::int32_t length,
-                               TL_Colour colour, bool hasBackgroundColour, TL_Colour backgroundColour,
-                               const UT_String& annotation, bool inactive, TL_LayerList* layerList,
+TL_EffectLayer::TL_EffectLayer(TL_VisualControl* parent, const TL_RowState& state, TL_LayerList* layerList,
                                std::int32_t loopLength, bool hasParameters, bool keyframe)
-    : TL_Layer(parent, name, depth, visible, hasChildren, collapsed, start, length, colour, hasBackgroundColour,
-               backgroundColour, annotation, false, inactive, false),
+    : TL_Layer(parent, KindStyled(state, false, false)),
       m_layerList(layerList), m_loop(loopLength), m_hasParameters(hasParameters), m_keyframe(keyframe) {}
 
 const TL_Bitmap& TL_EffectLayer::GetIcon() const { return TL_GetLayerPicture(47); }
@@ -262,14 +261,9 @@ void TL_EffectLayer::ApplyLoop(std::int32_t lastOffset, const PL_KeyModifiers& /
 
 // ---- Effect-parameter rows.
 
-TL_EffectPrmLayer::TL_EffectPrmLayer(TL_VisualControl* parent, const UT_String& name, std::int32_t depth,
-                                     bool visible, bool hasChildren, bool collapsed, std::int32_t start,
-                                     std::int32_t length, TL_Colour colour, bool hasBackgroundColour,
-                                     TL_Colour backgroundColour, const UT_String& annotation, bool inactive,
-                                     bool moreParameters, TL_LayerList* layerList)
-    : TL_Layer(parent, name, depth, visible, hasChildren, collapsed, start, length, colour, hasBackgroundColour,
-               backgroundColour, annotation, true, inactive, false),
-      m_moreParameters(moreParameters), m_layerList(layerList) {}
+TL_EffectPrmLayer::TL_EffectPrmLayer(TL_VisualControl* parent, const TL_RowState& state, bool moreParameters,
+                                     TL_LayerList* layerList)
+    : TL_Layer(parent, KindStyled(state, true, false)), m_moreParameters(moreParameters), m_layerList(layerList) {}
 
 const TL_Bitmap& TL_EffectPrmLayer::GetIcon() const { return TL_GetLayerPicture(49); }
 
@@ -290,13 +284,9 @@ void TL_EffectPrmLayer::DrawTrack(TL_PaintContext& context, TL_VisualControl* pa
 
 // ---- Peg rows.
 
-TL_PegLayer::TL_PegLayer(TL_VisualControl* parent, const UT_String& name, std::int32_t depth, bool visible,
-                         bool hasChildren, bool collapsed, std::int32_t start, std::int32_t length, TL_Colour colour,
-                         bool hasBackgroundColour, TL_Colour backgroundColour, const UT_String& annotation,
-                         bool inactive, bool locked, std::int32_t loopLength, TL_LayerList* layerList)
-    : TL_Layer(parent, name, depth, visible, hasChildren, collapsed, start, length, colour, hasBackgroundColour,
-               backgroundColour, annotation, false, inactive, locked),
-      m_loop(loopLength), m_layerList(layerList) {}
+TL_PegLayer::TL_PegLayer(TL_VisualControl* parent, const TL_RowState& state, std::int32_t loopLength,
+                         TL_LayerList* layerList)
+    : TL_Layer(parent, KindStyled(state, false, true)), m_loop(loopLength), m_layerList(layerList) {}
 
 const TL_Bitmap& TL_PegLayer::GetIcon() const { return TL_GetLayerPicture(3); }
 
@@ -366,14 +356,9 @@ void TL_PegLayer::ApplyLoop(std::int32_t lastOffset, const PL_KeyModifiers& /*mo
 
 // ---- Sound rows.
 
-TL_SoundLayer::TL_SoundLayer(TL_VisualControl* parent, const UT_String& name, std::int32_t depth, bool visible,
-                             bool hasChildren, bool collapsed, std::int32_t start, std::int32_t length,
-                             TL_Colour colour, bool hasBackgroundColour, TL_Colour backgroundColour,
-                             const UT_String& annotation, bool inactive, AS_SoundLevel* soundLevel,
+TL_SoundLayer::TL_SoundLayer(TL_VisualControl* parent, const TL_RowState& state, AS_SoundLevel* soundLevel,
                              TL_LayerList* layerList)
-    : TL_Layer(parent, name, depth, visible, hasChildren, collapsed, start, length, colour, hasBackgroundColour,
-               backgroundColour, annotation, false, inactive, false),
-      m_soundLevel(soundLevel), m_layerList(layerList) {}
+    : TL_Layer(parent, KindStyled(state, false, false)), m_soundLevel(soundLevel), m_layerList(layerList) {}
 
 const TL_Bitmap& TL_SoundLayer::GetIcon() const { return TL_GetLayerPicture(15); }
 
@@ -493,12 +478,8 @@ void TL_SoundLayer::DrawTrack(TL_PaintContext& context, TL_VisualControl* parent
 
 // ---- Media rows.
 
-TL_MediaLayer::TL_MediaLayer(TL_VisualControl* parent, const UT_String& name, std::int32_t depth, bool visible,
-                             bool hasChildren, bool collapsed, std::int32_t start, std::int32_t length,
-                             TL_Colour colour, bool hasBackgroundColour, TL_Colour backgroundColour,
-                             const UT_String& annotation, bool inactive, bool locked)
-    : TL_Layer(parent, name, depth, visible, hasChildren, collapsed, start, length, colour, hasBackgroundColour,
-               backgroundColour, annotation, false, inactive, locked) {}
+TL_MediaLayer::TL_MediaLayer(TL_VisualControl* parent, const TL_RowState& state)
+    : TL_Layer(parent, KindStyled(state, false, true)) {}
 
 const TL_Bitmap& TL_MediaLayer::GetIcon() const { return TL_GetLayerPicture(22); }
 
@@ -523,13 +504,8 @@ void TL_MediaLayer::PaintBars(TL_PaintContext& context, TL_VisualControl* /*pare
 
 // ---- Camera rows.
 
-TL_CameraLayer::TL_CameraLayer(TL_VisualControl* parent, const UT_String& name, std::int32_t depth, bool visible,
-                               bool hasChildren, bool collapsed, std::int32_t start, std::int32_t length,
-                               TL_Colour colour, bool hasBackgroundColour, TL_Colour backgroundColour,
-                               const UT_String& annotation, bool italic, bool inactive, TL_LayerList* layerList)
-    : TL_Layer(parent, name, depth, visible, hasChildren, collapsed, start, length, colour, hasBackgroundColour,
-               backgroundColour, annotation, italic, inactive, false),
-      m_layerList(layerList) {}
+TL_CameraLayer::TL_CameraLayer(TL_VisualControl* parent, const TL_RowState& state, TL_LayerList* layerList)
+    : TL_Layer(parent, KindStyled(state, state.italic, false)), m_layerList(layerList) {}
 
 const TL_Bitmap& TL_CameraLayer::GetIcon() const { return TL_GetLayerPicture(5); }
 

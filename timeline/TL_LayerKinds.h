@@ -14,10 +14,8 @@ class TL_LayerList;
 // end of its last exposure can be dragged to another frame (the tracks control's bar-end drag).
 class TL_ElementLayer : public TL_Layer {
 public:
-    TL_ElementLayer(TL_VisualControl* parent, AS_DopeSheetLevelObj* level, const UT_String& name, std::int32_t depth,
-                    bool visible, bool hasChildren, bool collapsed, std::int32_t start, std::int32_t length,
-                    TL_Colour colour, bool hasBackgroundColour, TL_Colour backgroundColour, bool inactive,
-                    bool bitmap, bool locked, const UT_String& annotation);
+    // The name is never italic.
+    TL_ElementLayer(TL_VisualControl* parent, AS_DopeSheetLevelObj* level, const TL_RowState& state, bool bitmap);
 
     [[nodiscard]] const TL_Bitmap& GetIcon() const override;
     [[nodiscard]] bool CanAdoptChildren() const override { return true; }
@@ -38,10 +36,9 @@ private:
 // The row of an effect: a span bar over its subtree and a loop handle.
 class TL_EffectLayer : public TL_Layer {
 public:
-    TL_EffectLayer(TL_VisualControl* parent, const UT_String& name, std::int32_t depth, bool visible,
-                   bool hasChildren, bool collapsed, std::int32_t start, std::int32_t length, TL_Colour colour,
-                   bool hasBackgroundColour, TL_Colour backgroundColour, const UT_String& annotation, bool inactive,
-                   TL_LayerList* layerList, std::int32_t loopLength, bool hasParameters, bool keyframe);
+    // Never italic nor locked.
+    TL_EffectLayer(TL_VisualControl* parent, const TL_RowState& state, TL_LayerList* layerList, std::int32_t loopLength,
+                   bool hasParameters, bool keyframe);
 
     void DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                     std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
@@ -76,10 +73,8 @@ private:
 // A parameter row below its effect: fixed in place, italic.
 class TL_EffectPrmLayer : public TL_Layer {
 public:
-    TL_EffectPrmLayer(TL_VisualControl* parent, const UT_String& name, std::int32_t depth, bool visible,
-                      bool hasChildren, bool collapsed, std::int32_t start, std::int32_t length, TL_Colour colour,
-                      bool hasBackgroundColour, TL_Colour backgroundColour, const UT_String& annotation,
-                      bool inactive, bool moreParameters, TL_LayerList* layerList);
+    // Always italic, never locked.
+    TL_EffectPrmLayer(TL_VisualControl* parent, const TL_RowState& state, bool moreParameters, TL_LayerList* layerList);
 
     void DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                     std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
@@ -101,10 +96,8 @@ private:
 // The row of a peg: a span bar over its subtree, key marks and a loop.
 class TL_PegLayer : public TL_Layer {
 public:
-    TL_PegLayer(TL_VisualControl* parent, const UT_String& name, std::int32_t depth, bool visible, bool hasChildren,
-                bool collapsed, std::int32_t start, std::int32_t length, TL_Colour colour, bool hasBackgroundColour,
-                TL_Colour backgroundColour, const UT_String& annotation, bool inactive, bool locked,
-                std::int32_t loopLength, TL_LayerList* layerList);
+    // The name is never italic.
+    TL_PegLayer(TL_VisualControl* parent, const TL_RowState& state, std::int32_t loopLength, TL_LayerList* layerList);
 
     void DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                     std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
@@ -132,10 +125,9 @@ private:
 // The row of a sound: its bar and, while the list shows them, the wave form.
 class TL_SoundLayer : public TL_Layer {
 public:
-    TL_SoundLayer(TL_VisualControl* parent, const UT_String& name, std::int32_t depth, bool visible,
-                  bool hasChildren, bool collapsed, std::int32_t start, std::int32_t length, TL_Colour colour,
-                  bool hasBackgroundColour, TL_Colour backgroundColour, const UT_String& annotation, bool inactive,
-                  AS_SoundLevel* soundLevel, TL_LayerList* layerList);
+    // Never italic nor locked.
+    TL_SoundLayer(TL_VisualControl* parent, const TL_RowState& state, AS_SoundLevel* soundLevel,
+                  TL_LayerList* layerList);
 
     void DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                     std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
@@ -161,10 +153,8 @@ private:
 // The row of a media link: its exposure runs, the visible bar selected with the row.
 class TL_MediaLayer : public TL_Layer {
 public:
-    TL_MediaLayer(TL_VisualControl* parent, const UT_String& name, std::int32_t depth, bool visible,
-                  bool hasChildren, bool collapsed, std::int32_t start, std::int32_t length, TL_Colour colour,
-                  bool hasBackgroundColour, TL_Colour backgroundColour, const UT_String& annotation, bool inactive,
-                  bool locked);
+    // The name is never italic.
+    TL_MediaLayer(TL_VisualControl* parent, const TL_RowState& state);
 
     [[nodiscard]] const TL_Bitmap& GetIcon() const override;
     [[nodiscard]] bool CanAdoptChildren() const override { return false; }
@@ -177,10 +167,8 @@ public:
 // The row of a camera: a span bar over the frames of the visible elements.
 class TL_CameraLayer : public TL_Layer {
 public:
-    TL_CameraLayer(TL_VisualControl* parent, const UT_String& name, std::int32_t depth, bool visible,
-                   bool hasChildren, bool collapsed, std::int32_t start, std::int32_t length, TL_Colour colour,
-                   bool hasBackgroundColour, TL_Colour backgroundColour, const UT_String& annotation, bool italic,
-                   bool inactive, TL_LayerList* layerList);
+    // Never locked.
+    TL_CameraLayer(TL_VisualControl* parent, const TL_RowState& state, TL_LayerList* layerList);
 
     void DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                     std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,

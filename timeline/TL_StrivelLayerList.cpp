@@ -1,5 +1,7 @@
 #include "timeline/TL_StrivelLayerList.h"
 
+#include "timeline/TL_ArrangeCommands.h"
+
 #include "timeline/TL_FrameSymbols.h"
 #include "timeline/TL_LayerKinds.h"
 #include "timeline/TL_PegKeys.h"
@@ -116,22 +118,6 @@ void tlListSetRuns(TL_Track& track, const AS_DrawingLevelObj& level, std::int32_
 }  // namespace
 
 // What the rebuild reads of one entry before it makes or updates its row.
-struct TL_StrivelLayerList::RowBuild {
-    UT_String name;
-    std::int32_t depth = 1;
-    bool visible = true;
-    bool hasChildren = false;
-    bool collapsed = false;
-    std::int32_t start = 0;
-    std::int32_t length = 0;
-    TL_Colour colour = 0;
-    bool hasBackground = false;
-    TL_Colour background = 0;
-    UT_String annotation;
-    bool inactive = false;
-    bool locked = false;
-};
-
 TL_StrivelLayerList::TL_StrivelLayerList()
     : m_pasteSpecialOptions(DS_PasteOptions::InitForTimeline()),
       m_dropOptions(DS_PasteOptions::InitForTimeline()),
@@ -232,6 +218,11 @@ std::int32_t TL_StrivelLayerList::FindRowOfEntry(std::int32_t entryIndex) const 
 std::int32_t TL_StrivelLayerList::RowOfColumn(std::int32_t viewKind, std::int32_t column) const {
     const AS_CompositionOrder* order = GetOrder();
     return order != nullptr ? FindRowOfEntry(order->ToOrderIndex(viewKind, column)) : -1;
+}
+
+std::int32_t TL_StrivelLayerList::ShownPositionOfRow(std::int32_t row) const {
+    const auto found = std::find(m_shownRows.begin(), m_shownRows.end(), row);
+    return found != m_shownRows.end() ? static_cast<std::int32_t>(found - m_shownRows.begin()) : -1;
 }
 
 std::int32_t TL_StrivelLayerList::SubtreeEnd(std::int32_t row) const {
@@ -401,7 +392,7 @@ void TL_StrivelLayerList::Rebuild(bool restoreSelection) {
         const std::int32_t levelId = level->GetId();
         const std::int32_t kind = level->GetKind();
 
-        RowBuild data;
+        TL_RowState data;
         data.name = level->GetDisplayName();
         data.depth = order->GetDepth(index);
         data.visible = order->IsVisibleAt(index);
@@ -416,8 +407,8 @@ void TL_StrivelLayerList::Rebuild(bool restoreSelection) {
         data.length = exposedLength;
         if (colours != nullptr) {
             data.colour = tlListColour(colours->GetElementColor(*level));
-            data.hasBackground = colours->HasBackgroundColor(*level);
-            if (data.hasBackground) data.background = tlListColour(colours->GetBackgroundColor(*level));
+            data.hasBackgroundColour = colours->HasBackgroundColor(*level);
+            if (data.hasBackgroundColour) data.backgroundColour = tlListColour(colours->GetBackgroundColor(*level));
         }
 
         // The peg side of elements and pegs.
@@ -455,55 +446,35 @@ void TL_StrivelLayerList::Rebuild(bool restoreSelection) {
             track.SetStart(data.start, true);
             track.SetLength(data.length, true);
             track.SetColour(data.colour);
-            if (data.hasBackground) track.SetBackgroundColour(data.background);
+            if (data.hasBackgroundColour)
+                track.SetBackgroundColour(data.backgroundColour);
             else track.ClearBackgroundColour();
         } else {
             switch (kind) {
                 case AS_DopeSheetLevelObj::kVectorDrawing:
                 case AS_DopeSheetLevelObj::kBitmapDrawing:
-                    row = std::make_unique<TL_ElementLayer>(
-                        nullptr, level, data.name, data.depth, data.visible, data.hasChildren, data.collapsed, data.start,
-                        data.length, data.colour, data.hasBackground, data.background, data.inactive,
-                        kind == AS_DopeSheetLevelObj::kBitmapDrawing, data.locked, data.annotation);
+                    row = std::make_unique<TL_ElementLayer>(nullptr, level, data,
+                                                            kind == AS_DopeSheetLevelObj::kBitmapDrawing);
                     break;
                 case AS_DopeSheetLevelObj::kPeg:
-                    row = std::make_unique<TL_PegLayer>(nullptr, data.name, data.depth, data.visible, data.hasChildren,
-                                                        data.collapsed, data.start, data.length, data.colour,
-                                                        data.hasBackground, data.background, data.annotation,
-                                                        data.inactive, data.locked, -1, this);
+                    row = std::make_unique<TL_PegLayer>(nullptr, data, -1, this);
                     break;
                 case AS_DopeSheetLevelObj::kCamera:
-                    row = std::make_unique<TL_CameraLayer>(nullptr, data.name, data.depth, data.visible,
-                                                           data.hasChildren, data.collapsed, data.start, data.length,
-                                                           data.colour, data.hasBackground, data.background,
-                                                           data.annotation, false, data.inactive, this);
+                    row = std::make_unique<TL_CameraLayer>(nullptr, data, this);
                     break;
                 case AS_DopeSheetLevelObj::kSound:
-                    row = std::make_unique<TL_SoundLayer>(nullptr, data.name, data.depth, data.visible,
-                                                          data.hasChildren, data.collapsed, data.start, data.length,
-                                                          data.colour, data.hasBackground, data.background,
-                                                          data.annotation, data.inactive,
-                                                          dynamic_cast<AS_SoundLevel*>(level), this);
+                    row = std::make_unique<TL_SoundLayer>(nullptr, data, dynamic_cast<AS_SoundLevel*>(level), this);
                     break;
                 case AS_DopeSheetLevelObj::kMediaLink:
-                    row = std::make_unique<TL_MediaLayer>(nullptr, data.name, data.depth, data.visible,
-                                                          data.hasChildren, data.collapsed, data.start, data.length,
-                                                          data.colour, data.hasBackground, data.background,
-                                                          data.annotation, data.inactive, data.locked);
+                    row = std::make_unique<TL_MediaLayer>(nullptr, data);
                     break;
                 case AS_DopeSheetLevelObj::kEffect:
-                    row = std::make_unique<TL_EffectLayer>(nullptr, data.name, data.depth, data.visible,
-                                                           data.hasChildren, data.collapsed, data.start, data.length,
-                                                           data.colour, data.hasBackground, data.background,
-                                                           data.annotation, data.inactive, this, -1, false, false);
+                    row = std::make_unique<TL_EffectLayer>(nullptr, data, this, -1, false, false);
                     break;
                 default: {
                     const AS_DopeSheetLevelObj* next = order->GetLevelAt(index + 1);
                     const bool more = next != nullptr && next->GetKind() == AS_DopeSheetLevelObj::kParamGroup;
-                    row = std::make_unique<TL_EffectPrmLayer>(nullptr, data.name, data.depth, data.visible,
-                                                              data.hasChildren, data.collapsed, data.start, data.length,
-                                                              data.colour, data.hasBackground, data.background,
-                                                              data.annotation, data.inactive, more, this);
+                    row = std::make_unique<TL_EffectPrmLayer>(nullptr, data, more, this);
                     break;
                 }
             }
@@ -1028,17 +999,7 @@ void TL_StrivelLayerList::MoveRowsTo(const char* labelKey, std::int32_t target, 
                         UT_GetLocalizedString(labelKey, table));
     }
     // The topmost selected rows: a selected row inside an earlier one's subtree moves with it.
-    std::vector<std::int32_t> levels;
-    std::int32_t subtreeEnd = -1;
-    TL_Selection walk = m_selection;
-    std::vector<std::int32_t> selected;
-    for (std::int32_t row = walk.First(); row != TL_Selection::kNoRow; row = walk.Next()) selected.push_back(row);
-    std::sort(selected.begin(), selected.end());
-    for (const std::int32_t row : selected) {
-        if (row < subtreeEnd || GetLayer(row) == nullptr) continue;
-        levels.push_back(GetRowLevelId(row));
-        subtreeEnd = SubtreeEnd(row);
-    }
+    const std::vector<std::int32_t> levels = TL_ArrangeCommands::TopmostSelectedLevels(*this);
     const std::int32_t targetLevel = target >= 0 ? GetRowLevelId(GetShownRow(target)) : -1;
     for (const std::int32_t level : levels) {
         const std::int32_t entry = order->FindLevelIndex(level);
@@ -1051,11 +1012,6 @@ void TL_StrivelLayerList::MoveRowsTo(const char* labelKey, std::int32_t target, 
             if (order->GetParentIndex(entry) != targetParent) (void)order->Reparent(entry, targetParent);
             (void)order->MoveEntry(order->FindLevelIndex(level), order->FindLevelIndex(targetLevel), !after);
         }
-        InvalidateRows(true);
-        Rebuild(true);
-        CommitSelection();
-        Notify(TL_NotifyCode::Changed);
-        if (AS_DopeSheetNotifProxy* broadcaster = m_project->GetNotifProxy())
-            broadcaster->NotifyLevelVisibilityChange(this, AS_DopeSheetUpdateData::kCodeLevelShown, scene);
+        HierarchyChanged(true);
     }
 }

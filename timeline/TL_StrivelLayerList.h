@@ -147,21 +147,12 @@ public:
     // Scrolls the tracks view to a vertical pixel position, with redraw.
     void SetVerticalScroller(std::function<void(std::int32_t y)> scroll) { m_verticalScroller = std::move(scroll); }
 
-    // ---- Selection commands.
-    void SetSelectionWithChildren(const TL_Selection& selection);
-    void SelectAll();
-    void DeselectAll();
-    // The selection with the subtrees of its rows: applied to the rows (OnSelectChilds), or only
-    // stored (OnSelectChildren); both commit it.
-    void OnSelectChilds();
-    void OnSelectChildren();
-    // Through the hierarchy from the current cell's element; each selects one row and commits.
-    // The parent remembers the child it was reached from; the child goes back to it while it is
-    // still below. Next and previous stay among the siblings.
-    void SelectParent();
-    void SelectChild();
-    void SelectNextChild();
-    void SelectPreviousChild();
+    // ---- Selection commands (the others are TL_SelectionCommands).
+    // Applies the selection to the rows (or, without applyToRows, only stores it: the rows keep
+    // their marks), commits it and tells the timeline.
+    void ChooseSelection(const TL_Selection& selection, bool applyToRows);
+    // The composition entry of the current cell's element; -1 when none.
+    [[nodiscard]] std::int32_t CurrentLevelEntry() const;
     // The application's next and previous element: from no selection to the first (last) shown
     // row, from one selected row to its neighbour; nothing otherwise.
     void SelectNextLevel();
@@ -274,20 +265,14 @@ public:
     // or before or after it, one undo step under the localised label.
     void MoveRowsTo(const char* labelKey, std::int32_t target, bool under, bool after,
                     const char* table = "TL_Strings");
-    // The first selected row before its previous sibling; before the earliest previous sibling
-    // that may be reordered; after its next sibling; under its next sibling.
-    void BringForward();
-    void BringToFront();
-    void SendBackward();
-    void AttachToNextObject();
-    // The topmost selected rows move to the top level, "IDS_TL_DETACH".
-    void DetachSelected();
+    // The arrange commands themselves are TL_ArrangeCommands.
     [[nodiscard]] bool CanDeleteSelectedElements() const override;
     // The selected elements with their subtrees, "IDS_TL_DELETE_ELEMENTS".
     void DeleteSelectedElements() override;
-    // A new peg named after each topmost selected element ("-P", made unique) takes its place
-    // with the element under it; one step "IDS_TL_ADD_ELEMENT".
-    void AddParentPegs();
+    // After a change of the hierarchy: the rows made again, the timeline told; with
+    // commitAndBroadcast the selection is committed and the scene's observers told of a
+    // visibility change.
+    void HierarchyChanged(bool commitAndBroadcast);
 
     // ---- Elements.
     // count elements of a kind (0 drawing .. 5 media, 6 colour transform, 7 clip, 8 drop
@@ -341,28 +326,18 @@ public:
     void OnColorPicked(const CM_SingleVersionColor& color) override;
     void OnGradientModeChanged(bool gradient) override;
 
-    // ---- Clipboard.
-    // The cells the clipboard commands work on: the first block of adjacent selected rows
-    // (their subtrees' hidden rows too) over the selection's frames; none without a selection.
-    [[nodiscard]] std::optional<AS_CellIterator> GetClipboardRange() const;
-    // Every column of the range takes a change (no locked element).
-    [[nodiscard]] bool CanUseClipboardRange() const;
-    // A drawing, media, sound or peg row is in the range (camera and effect rows alone are not).
-    [[nodiscard]] bool CanCopy() const;
-    [[nodiscard]] bool CanCut() const;
-    [[nodiscard]] bool CanPaste() const;
-    // Copy is not an undo step; cut is "IDS_EDIT_CUT". Special opens the cut-special dialog.
-    void Copy();
-    void Cut(bool special);
-    // Pastes at the current frame into the selected elements (the current cell's element
-    // without a selection). Special uses the paste-special options, asking for them when `ask`
-    // or when they were never confirmed. The current cell comes back where it was, announced.
-    void Paste(bool special, bool ask);
+    // ---- Clipboard (the commands are TL_ClipboardCommands).
     // Answers the options dialog of a kind (0 cut special, 1 drag and drop, 2 paste special):
     // false when cancelled. Without it the paste-special dialog opens.
     using PasteOptionsAsker = std::function<bool(int kind, DS_PasteOptions& options)>;
     void SetPasteOptionsAsker(PasteOptionsAsker asker) { m_pasteOptionsAsker = std::move(asker); }
     [[nodiscard]] bool IsPasteSpecialConfirmed() const noexcept { return m_pasteSpecialConfirmed; }
+    // The paste-special options were confirmed once: paste special stops asking for them.
+    void SetPasteSpecialConfirmed() noexcept { m_pasteSpecialConfirmed = true; }
+    // The options dialog of a kind (the installed asker when set); false when cancelled.
+    bool AskPasteOptions(TL_PasteSpecialKind kind, DS_PasteOptions& options);
+    // Tells the current cell's observers of a change, this list marked as the one telling.
+    void NotifyCurrentCell(std::int32_t code);
 
     // ---- Drag and drop. Result flags: [0] copy, [1] move, [2] link.
     // The drag of the selection: with children every row from the first to the last selected
@@ -420,6 +395,16 @@ public:
     [[nodiscard]] std::int32_t FindRowOfLevel(std::int32_t levelId) const;  // -1 when none
     [[nodiscard]] std::int32_t FindRowOfEntry(std::int32_t entryIndex) const;  // -1 when none
     [[nodiscard]] std::int32_t GetShownRow(std::int32_t position) const;  // the row number, -1 outside
+    // The display position of a row number; -1 when not shown.
+    [[nodiscard]] std::int32_t ShownPositionOfRow(std::int32_t row) const;
+    // The first selected row; -1 when none.
+    [[nodiscard]] std::int32_t FirstSelectedRow() const;
+    // The row after the subtree of a row (the next row of equal or smaller depth).
+    [[nodiscard]] std::int32_t SubtreeEnd(std::int32_t row) const;
+    // The project's current scene; null without a project.
+    [[nodiscard]] CDopeSheetObj* GetScene() const;
+    // Runs a command under a label of a string table; false when it changed nothing.
+    bool Submit(UT_Command& command, const char* labelKey, const char* table);
 
     // Shows or hides the elements of the listed rows as one undo step ("IDS_TL_SHOW" or
     // "IDS_TL_HIDE"): when one listed row that is not a peg is hidden, shows every listed row
@@ -443,7 +428,11 @@ public:
     [[nodiscard]] DS_PasteOptions& GetPasteSpecialOptions() noexcept { return m_pasteSpecialOptions; }
     [[nodiscard]] DS_PasteOptions& GetDropOptions() noexcept { return m_dropOptions; }
     [[nodiscard]] DS_PasteOptions& GetCutSpecialOptions() noexcept { return m_cutSpecialOptions; }
+    // The child each parent was last reached from (by level id), for selecting the child again.
     [[nodiscard]] std::map<std::int32_t, std::int32_t>& GetRememberedChildren() noexcept { return m_rememberedChildren; }
+    [[nodiscard]] const std::map<std::int32_t, std::int32_t>& GetRememberedChildren() const noexcept {
+        return m_rememberedChildren;
+    }
 
     // Observers: the current cell only refreshes the selection (unless this list is telling
     // it); of the scene changes only a visibility change (kind 4) marks a deferred rebuild.
@@ -456,34 +445,21 @@ public slots:
     void Update(bool restoreSelection);
 
 private:
-    struct RowBuild;
     // The context menus' items and submenus (made in the menus' own file).
     [[nodiscard]] static std::shared_ptr<TL_StrivelLayerListMenus> MakeMenus(TL_SimpleMenuItem& waveForms);
-    [[nodiscard]] CDopeSheetObj* GetScene() const;
     [[nodiscard]] AS_CompositionOrder* GetOrder() const;
     [[nodiscard]] bool IsTimelineEntry(const AS_CompositionOrder& order, std::int32_t index,
                                        const std::vector<std::int32_t>& backgrounds) const;
     // The row of a current-cell column in any view kind; -1 when none.
     [[nodiscard]] std::int32_t RowOfColumn(std::int32_t viewKind, std::int32_t column) const;
     [[nodiscard]] AS_ViewPosition ColumnOfRow(std::int32_t row) const { return {1, GetRowEntry(row)}; }
-    // The row after the subtree of a row (the next row of equal or smaller depth).
-    [[nodiscard]] std::int32_t SubtreeEnd(std::int32_t row) const;
     [[nodiscard]] bool IsRowCollapsed(std::int32_t row) const;
     bool CollectElementsOf(const TL_Selection& selection, std::vector<AS_ViewPosition>& out,
                            bool includeHiddenChildren, bool useCurrentCell, bool topmostOnly) const;
     void SetRowCollapsed(std::int32_t position, bool collapsed);
     void DropRows();
     void Leave();
-    void NotifyCurrentCell(std::int32_t code);
-    // Makes the row the only selected and current one, commits and redraws.
-    void SelectOnlyRow(std::int32_t row);
-    // The composition entry of the current cell's element; -1 when none.
-    [[nodiscard]] std::int32_t CurrentLevelEntry() const;
     void StepShownSelection(bool next);
-    // Runs a command under a label of a string table; false when it changed nothing.
-    bool Submit(UT_Command& command, const char* labelKey, const char* table);
-    // The first selected row; -1 when none.
-    [[nodiscard]] std::int32_t FirstSelectedRow() const;
     [[nodiscard]] AS_DopeSheetLevelObj* LevelOfElement(AS_ViewPosition element) const;
     // Runs an edit per collected element (with the current-cell fallback) and records the undo
     // commands it answers as one step under an untranslated label; the selection is kept.
@@ -495,19 +471,11 @@ private:
     void SetSelectedLocked(bool locked);
     // The kind tags of every row's element, in row order.
     [[nodiscard]] std::string RowKindTags() const;
-    [[nodiscard]] std::vector<AS_DopeSheetLevelObj*> LevelsOfRange(const AS_CellIterator& range) const;
-    void RefreshWaveformsOfRange(const AS_CellIterator& range);
-    bool AskPasteOptions(TL_PasteSpecialKind kind, DS_PasteOptions& options);
     [[nodiscard]] AS_DopeSheetLevelObj* FirstSelectedLevel() const;
     void BroadcastDisplayChange();
     void StoreElementColour(TL_Colour colour, bool background);
     void ChooseColour(TL_BasicWindow* window, bool background);
     void AddElementOfKind(const char* baseNameKey, std::int32_t kind, std::int32_t length);
-    // The display position of a row number; -1 when not shown.
-    [[nodiscard]] std::int32_t ShownPositionOfRow(std::int32_t row) const;
-    // The level ids of the selected rows that no other selected row holds in its subtree.
-    [[nodiscard]] std::vector<std::int32_t> SelectedRootLevels() const;
-    [[nodiscard]] std::vector<std::int32_t> SelectedLevelsWithSubtrees() const;
     // A peg row's new duration as one complex command with the collected elements following it.
     void ApplyPegDuration(std::int32_t row, const TL_PegLayer& peg, bool shift, bool fromLeft);
     // A drawing row's bar end dropped on another frame: its exposure (and an animated peg side

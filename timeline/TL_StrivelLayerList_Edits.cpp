@@ -4,6 +4,7 @@
 // project's command history under a localised label, one undo step per user action.
 #include "timeline/TL_StrivelLayerList.h"
 
+#include "timeline/TL_ClipboardCommands.h"
 #include "timeline/TL_Layer.h"
 #include "timeline/TL_LayerKinds.h"
 
@@ -717,5 +718,5 @@ void TL_StrivelLayerList::DeleteSelectedCells() {
 bool TL_StrivelLayerList::CanDeleteCells() const {
     if (m_selection.GetCount() == 0) return false;
     TL_Selection walk = m_selection;
-    return walk.Find(m_selection.GetCurrentRow()) && walk.GetCells().IsSet() && CanCopy();
+    return walk.Find(m_selection.GetCurrentRow()) && walk.GetCells().IsSet() && TL_ClipboardCommands::CanCopy(*this);
 }

@@ -1,8 +1,9 @@
 // The layer list's element edits: adding elements, renaming, cloning, duplicating and
-// annotating them, showing and hiding, arranging
-// them in the hierarchy, deleting them and hanging them under new pegs. Each user action is
-// one undo step under a label of "TL_Strings" (or "DS_Strings" for the arrange commands).
+// annotating them, showing and hiding them, and deleting them (through the arrange commands).
+// Each user action is one undo step under a label of "TL_Strings".
 #include "timeline/TL_StrivelLayerList.h"
+
+#include "timeline/TL_ArrangeCommands.h"
 
 #include "timeline/TL_Layer.h"
 #include "timeline/TL_LayerKinds.h"
@@ -16,11 +17,8 @@
 #include "commands/DC_CloneLevelCommand.h"
 #include "commands/DC_CreateLevelCommand.h"
 #include "commands/DC_ModifyElementNoteCommand.h"
-#include "commands/DC_ReSwitchLevelCommand.h"
-#include "commands/DC_RemoveLevelCommand.h"
 #include "commands/DC_RenameLevelCommand.h"
 #include "commands/DC_SetSceneVisibleCommand.h"
-#include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"
@@ -40,7 +38,6 @@ namespace {
 
 constexpr char kElementTimelineStrings[] = "TL_Strings";
 constexpr char kElementSceneStrings[] = "AS_Strings";
-constexpr char kArrangeStrings[] = "DS_Strings";
 // The add-element dialog's media type, refused while a media object's scene is current.
 constexpr int kMediaElementType = 5;
 // The dialog's peg type has no length; the other kinds get this many frames.
@@ -254,141 +251,18 @@ void TL_StrivelLayerList::ShowAllOthers(bool show) {
         (void)Submit(complex, show ? "IDS_TL_SHOW_ALL_OTHERS" : "IDS_TL_HIDE_ALL_OTHERS", kElementTimelineStrings);
 }
 
-// ---- Arranging.
-
-void TL_StrivelLayerList::BringForward() {
-    const std::int32_t row = FirstSelectedRow();
-    const std::int32_t target = row >= 0 ? PreviousSiblingRow(row) : -1;
-    if (target < 0) return;
-    MoveRowsTo("IDS_DS_ARRANGE_SEND_FORWARD", ShownPositionOfRow(target), false, false, kArrangeStrings);
-}
-
-void TL_StrivelLayerList::BringToFront() {
-    const std::int32_t row = FirstSelectedRow();
-    if (row < 0) return;
-    std::int32_t target = row;
-    for (std::int32_t previous = PreviousSiblingRow(target);
-         previous >= 0 && GetLayer(previous) != nullptr && GetLayer(previous)->CanBeReordered();
-         previous = PreviousSiblingRow(previous))
-        target = previous;
-    if (target == row) return;
-    MoveRowsTo("IDS_DS_ARRANGE_SEND_TO_FRONT", ShownPositionOfRow(target), false, false, kArrangeStrings);
-}
-
-void TL_StrivelLayerList::SendBackward() {
-    const std::int32_t row = FirstSelectedRow();
-    const std::int32_t target = row >= 0 ? NextSiblingRow(row) : -1;
-    if (target < 0) return;
-    MoveRowsTo("IDS_DS_ARRANGE_SEND_BACKWARD", ShownPositionOfRow(target), false, true, kArrangeStrings);
-}
-
-void TL_StrivelLayerList::AttachToNextObject() {
-    const std::int32_t row = FirstSelectedRow();
-    const std::int32_t target = row >= 0 ? NextSiblingRow(row) : -1;
-    if (target < 0) return;
-    MoveRowsTo("IDS_TL_ARRANGE_ATTACHTONEXTOBJECT", ShownPositionOfRow(target), true, false, kElementTimelineStrings);
-}
-
-std::int32_t TL_StrivelLayerList::ShownPositionOfRow(std::int32_t row) const {
-    const auto found = std::find(m_shownRows.begin(), m_shownRows.end(), row);
-    return found != m_shownRows.end() ? static_cast<std::int32_t>(found - m_shownRows.begin()) : -1;
-}
-
-void TL_StrivelLayerList::DetachSelected() {
-    CDopeSheetObj* scene = GetScene();
-    AS_CompositionOrder* order = GetOrder();
-    if (scene == nullptr || order == nullptr || m_selection.GetCount() == 0) return;
-    if (UT_CommandHistory* history = m_project->GetCommandHistory(); history != nullptr && m_currentCell != nullptr)
-        history->Record(std::make_unique<DC_ReSwitchLevelCommand>(m_project, true, *m_currentCell, scene->GetNumber()),
-                        UT_GetLocalizedString("IDS_TL_DETACH", kElementTimelineStrings));
-    for (const std::int32_t level : SelectedRootLevels()) {
-        const std::int32_t entry = order->FindLevelIndex(level);
-        if (entry >= 0) (void)order->Reparent(entry, -1);
-    }
-    InvalidateRows(true);
-    Rebuild(true);
-    CommitSelection();
-    Notify(TL_NotifyCode::Changed);
-    if (AS_DopeSheetNotifProxy* broadcaster = m_project->GetNotifProxy())
-        broadcaster->NotifyLevelVisibilityChange(this, AS_DopeSheetUpdateData::kCodeLevelShown, scene);
-}
-
-std::vector<std::int32_t> TL_StrivelLayerList::SelectedRootLevels() const {
-    std::vector<std::int32_t> levels;
-    TL_Selection walk = m_selection;
-    std::vector<std::int32_t> selected;
-    for (std::int32_t row = walk.First(); row != TL_Selection::kNoRow; row = walk.Next()) selected.push_back(row);
-    std::sort(selected.begin(), selected.end());
-    std::int32_t subtreeEnd = -1;
-    for (const std::int32_t row : selected) {
-        if (row < subtreeEnd || GetLayer(row) == nullptr) continue;
-        levels.push_back(GetRowLevelId(row));
-        subtreeEnd = SubtreeEnd(row);
-    }
-    return levels;
-}
-
 // ---- Deleting.
 
-std::vector<std::int32_t> TL_StrivelLayerList::SelectedLevelsWithSubtrees() const {
-    TL_Selection withChildren = m_selection;
-    AddChildrenToSelection(withChildren);
-    std::vector<std::int32_t> ids;
-    for (std::int32_t row = 0; row < GetLayerCount(); ++row)
-        if (withChildren.ContainsRow(row) && GetRowLevelId(row) >= 0) ids.push_back(GetRowLevelId(row));
-    return ids;
-}
+bool TL_StrivelLayerList::CanDeleteSelectedElements() const { return TL_ArrangeCommands::CanDelete(*this); }
 
-bool TL_StrivelLayerList::CanDeleteSelectedElements() const {
-    const CDopeSheetObj* scene = GetScene();
-    if (scene == nullptr || !AreParameterRowsWithEffect()) return false;
-    const std::vector<std::int32_t> ids = SelectedLevelsWithSubtrees();
-    if (ids.empty()) return false;
-    const AS_CameraLevelObj* camera = scene->GetCurrentCamera();
-    if (camera != nullptr && std::find(ids.begin(), ids.end(), camera->GetId()) != ids.end()) return false;
-    return true;
-}
+void TL_StrivelLayerList::DeleteSelectedElements() { (void)TL_ArrangeCommands::Delete(*this); }
 
-void TL_StrivelLayerList::DeleteSelectedElements() {
-    CDopeSheetObj* scene = GetScene();
-    if (scene == nullptr) return;
-    std::vector<std::int32_t> ids = SelectedLevelsWithSubtrees();
-    if (ids.empty()) return;
-    DC_RemoveLevelCommand command(m_project, true, scene->GetNumber(), std::move(ids));
-    (void)Submit(command, "IDS_TL_DELETE_ELEMENTS", kElementTimelineStrings);
-}
-
-// ---- Parent pegs.
-
-void TL_StrivelLayerList::AddParentPegs() {
-    CDopeSheetObj* scene = GetScene();
-    const AS_CompositionOrder* order = GetOrder();
-    if (m_project == nullptr || scene == nullptr || order == nullptr || m_currentCell == nullptr) return;
-    std::vector<AS_ViewPosition> elements;
-    if (!CollectSelectedElements(elements, false, true, true)) return;
-    std::vector<std::int32_t> levels;
-    for (const AS_ViewPosition element : elements) levels.push_back(order->GetViewLevelId(element));
-    auto undo = std::make_unique<UT_ComplexCommand>();
-    const std::int32_t frame = GetCurrentCellFrame();
-    for (const std::int32_t levelId : levels) {
-        const AS_DopeSheetLevelObj* level = scene->GetLevel(levelId);
-        const std::int32_t entry = GetOrder()->FindLevelIndex(levelId);
-        if (level == nullptr || entry < 0) continue;
-        UT_String name = level->GetName();
-        name += u"-P";
-        name = scene->MakeUniqueLevelName(name);
-        const AS_ViewPosition column{1, entry};
-        AS_CellIterator cell(*m_currentCell);
-        cell.SetSelection(column.kind, frame, column.index, frame, column.index);
-        cell.SetCurrentCell(frame, column.kind, column.index);
-        DC_CreateLevelReparentCommand command(m_project, true, name, AS_DopeSheetLevelObj::kPeg, column, 0, cell,
-                                              scene->GetNumber());
-        undo->Add(command.Execute());
-    }
-    if (!undo->IsEmpty())
-        if (UT_CommandHistory* history = m_project->GetCommandHistory())
-            history->Record(std::move(undo), UT_GetLocalizedString("IDS_TL_ADD_ELEMENT", kElementTimelineStrings));
+void TL_StrivelLayerList::HierarchyChanged(bool commitAndBroadcast) {
     InvalidateRows(true);
     Rebuild(true);
+    if (commitAndBroadcast) CommitSelection();
     Notify(TL_NotifyCode::Changed);
+    if (!commitAndBroadcast || m_project == nullptr) return;
+    if (AS_DopeSheetNotifProxy* broadcaster = m_project->GetNotifProxy())
+        broadcaster->NotifyLevelVisibilityChange(this, AS_DopeSheetUpdateData::kCodeLevelShown, GetScene());
 }

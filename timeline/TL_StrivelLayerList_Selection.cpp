@@ -1,7 +1,6 @@
-// The layer list's selection commands and hierarchy rules: selecting all, none, subtrees,
-// the parent, a child or a sibling of the current element, the application's next and
-// previous element, scrolling to the current element, sibling lookups, collapsing and the
-// effect-parameter switches.
+// The layer list's selection and hierarchy rules: choosing a selection (the selection commands
+// are TL_SelectionCommands), the application's next and previous element, scrolling to the
+// current element, sibling lookups, collapsing and the effect-parameter switches.
 #include "timeline/TL_StrivelLayerList.h"
 
 #include "timeline/TL_Layer.h"
@@ -15,11 +14,9 @@
 
 #include <algorithm>
 
-void TL_StrivelLayerList::SelectOnlyRow(std::int32_t row) {
-    TL_Selection selection;
-    selection.AddRow(row);
-    selection.SetCurrentRow(row);
-    ApplySelection(selection);
+void TL_StrivelLayerList::ChooseSelection(const TL_Selection& selection, bool applyToRows) {
+    if (applyToRows) ApplySelection(selection);
+    else m_selection = selection;
     CommitSelection();
     Notify(TL_NotifyCode::Changed);
 }
@@ -29,105 +26,6 @@ std::int32_t TL_StrivelLayerList::CurrentLevelEntry() const {
     if (order == nullptr || m_currentCell == nullptr) return -1;
     const std::int32_t levelId = m_currentCell->GetCurrentLevelId();
     return levelId >= 0 ? order->FindLevelIndex(levelId) : -1;
-}
-
-void TL_StrivelLayerList::SetSelectionWithChildren(const TL_Selection& selection) {
-    SetSelection(selection);
-    TL_Selection withChildren = m_selection;
-    AddChildrenToSelection(withChildren);
-    m_selection = withChildren;
-}
-
-void TL_StrivelLayerList::SelectAll() {
-    TL_Selection selection;
-    for (std::int32_t row = 0; row < GetLayerCount(); ++row) selection.AddRow(row);
-    selection.SetCurrentRow(GetLayerCount() > 0 ? 0 : TL_Selection::kNoRow);
-    ApplySelection(selection);
-    CommitSelection();
-    Notify(TL_NotifyCode::Changed);
-}
-
-void TL_StrivelLayerList::DeselectAll() {
-    ApplySelection(TL_Selection());
-    CommitSelection();
-    Notify(TL_NotifyCode::Changed);
-}
-
-void TL_StrivelLayerList::OnSelectChilds() {
-    TL_Selection selection = m_selection;
-    AddChildrenToSelection(selection);
-    ApplySelection(selection);
-    CommitSelection();
-    Notify(TL_NotifyCode::Changed);
-}
-
-void TL_StrivelLayerList::OnSelectChildren() {
-    TL_Selection selection = m_selection;
-    AddChildrenToSelection(selection);
-    m_selection = selection;
-    CommitSelection();
-    Notify(TL_NotifyCode::Changed);
-}
-
-void TL_StrivelLayerList::SelectParent() {
-    const AS_CompositionOrder* order = GetOrder();
-    const std::int32_t entry = CurrentLevelEntry();
-    if (order == nullptr || entry < 0) return;
-    const std::int32_t parent = order->GetParentIndex(entry);
-    const std::int32_t row = FindRowOfEntry(parent);
-    if (parent < 0 || row < 0) return;
-    m_rememberedChildren[order->GetLevelIdAt(parent)] = order->GetLevelIdAt(entry);
-    SelectOnlyRow(row);
-}
-
-void TL_StrivelLayerList::SelectChild() {
-    const AS_CompositionOrder* order = GetOrder();
-    const std::int32_t entry = CurrentLevelEntry();
-    if (order == nullptr || entry < 0) return;
-    std::int32_t target = -1;
-    if (entry + 1 < order->GetCount() && order->GetDepth(entry + 1) > order->GetDepth(entry)) target = entry + 1;
-    if (const auto remembered = m_rememberedChildren.find(order->GetLevelIdAt(entry));
-        remembered != m_rememberedChildren.end()) {
-        const std::int32_t child = order->FindLevelIndex(remembered->second);
-        if (child > entry && order->IsAncestor(entry, child)) target = child;
-    }
-    const std::int32_t row = FindRowOfEntry(target);
-    if (row >= 0) SelectOnlyRow(row);
-}
-
-namespace {
-
-// The entries sharing the entry's parent (the top level without one), in composition order.
-std::vector<std::int32_t> tlListSiblingsOf(const AS_CompositionOrder& order, std::int32_t entry) {
-    const std::int32_t parent = order.GetParentIndex(entry);
-    std::vector<std::int32_t> siblings;
-    for (std::int32_t index = 0; index < order.GetCount(); ++index)
-        if (order.GetParentIndex(index) == parent) siblings.push_back(index);
-    return siblings;
-}
-
-}  // namespace
-
-void TL_StrivelLayerList::SelectNextChild() {
-    const AS_CompositionOrder* order = GetOrder();
-    const std::int32_t entry = CurrentLevelEntry();
-    if (order == nullptr || entry < 0) return;
-    const std::vector<std::int32_t> siblings = tlListSiblingsOf(*order, entry);
-    const auto at = std::find(siblings.begin(), siblings.end(), entry);
-    if (at == siblings.end() || at + 1 == siblings.end()) return;
-    const std::int32_t row = FindRowOfEntry(*(at + 1));
-    if (row >= 0) SelectOnlyRow(row);
-}
-
-void TL_StrivelLayerList::SelectPreviousChild() {
-    const AS_CompositionOrder* order = GetOrder();
-    const std::int32_t entry = CurrentLevelEntry();
-    if (order == nullptr || entry < 0) return;
-    const std::vector<std::int32_t> siblings = tlListSiblingsOf(*order, entry);
-    const auto at = std::find(siblings.begin(), siblings.end(), entry);
-    if (at == siblings.end() || at == siblings.begin()) return;
-    const std::int32_t row = FindRowOfEntry(*(at - 1));
-    if (row >= 0) SelectOnlyRow(row);
 }
 
 void TL_StrivelLayerList::StepShownSelection(bool next) {

@@ -1,7 +1,10 @@
 #include "timeline/TL_TimelineCommandHandlerQT.h"
 
+#include "timeline/TL_ArrangeCommands.h"
+#include "timeline/TL_ClipboardCommands.h"
 #include "timeline/TL_LayerKinds.h"
 #include "timeline/TL_Selection.h"
+#include "timeline/TL_SelectionCommands.h"
 #include "timeline/TL_StrivelLayerList.h"
 #include "timeline/TL_StrivelTimeline.h"
 #include "timeline/TL_TracksView.h"
@@ -147,11 +150,11 @@ bool TL_TimelineCommandHandlerQT::CanDeleteSelectedCells() {
 }
 
 void TL_TimelineCommandHandlerQT::SelectAll() {
-    if (TL_StrivelLayerList* list = List()) list->SelectAll();
+    if (TL_StrivelLayerList* list = List()) TL_SelectionCommands::SelectAll(*list);
 }
 
 void TL_TimelineCommandHandlerQT::DeselectAll() {
-    if (TL_StrivelLayerList* list = List()) list->DeselectAll();
+    if (TL_StrivelLayerList* list = List()) TL_SelectionCommands::DeselectAll(*list);
 }
 
 void TL_TimelineCommandHandlerQT::UpdateDeselectAll(GUT_CmdUI* ui) {
@@ -232,7 +235,7 @@ void TL_TimelineCommandHandlerQT::OnAddPegElement() {
     if (TL_StrivelLayerList* list = List()) list->AddPegElement();
 }
 void TL_TimelineCommandHandlerQT::OnAddPegReparent() {
-    if (TL_StrivelLayerList* list = List()) list->AddParentPegs();
+    if (TL_StrivelLayerList* list = List()) (void)TL_ArrangeCommands::AddParentPegs(*list);
 }
 void TL_TimelineCommandHandlerQT::OnAddCameraElement() {
     if (TL_StrivelLayerList* list = List()) list->AddCameraElement();
@@ -268,17 +271,10 @@ const AS_CompositionOrder* CurrentOrder(const TL_StrivelLayerList* list) {
     return list->GetCurrentCell()->GetScene()->GetCompositionOrder();
 }
 
-// A row follows the single selected row and lies deeper: the row has children.
-bool OneRowWithChildren(const TL_StrivelLayerList* list, const TL_Layer* row, std::int32_t number) {
-    if (list == nullptr || row == nullptr || number + 1 >= list->GetLayerCount()) return false;
-    const TL_Layer* next = list->GetLayer(number + 1);
-    return next != nullptr && next->GetDepth() > row->GetDepth();
-}
-
 }  // namespace
 
 void TL_TimelineCommandHandlerQT::OnSelectParent() {
-    if (TL_StrivelLayerList* list = List()) list->SelectParent();
+    if (TL_StrivelLayerList* list = List()) TL_SelectionCommands::SelectParent(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateSelectParent(GUT_CmdUI* io_cmdUI) {
@@ -291,7 +287,7 @@ void TL_TimelineCommandHandlerQT::OnUpdateSelectParent(GUT_CmdUI* io_cmdUI) {
 }
 
 void TL_TimelineCommandHandlerQT::OnSelectChild() {
-    if (TL_StrivelLayerList* list = List()) list->SelectChild();
+    if (TL_StrivelLayerList* list = List()) TL_SelectionCommands::SelectChild(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateSelectChild(GUT_CmdUI* io_cmdUI) {
@@ -304,7 +300,7 @@ void TL_TimelineCommandHandlerQT::OnUpdateSelectChild(GUT_CmdUI* io_cmdUI) {
 }
 
 void TL_TimelineCommandHandlerQT::OnSelectNextChild() {
-    if (TL_StrivelLayerList* list = List()) list->SelectNextChild();
+    if (TL_StrivelLayerList* list = List()) TL_SelectionCommands::SelectNextChild(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateSelectNextChild(GUT_CmdUI* io_cmdUI) {
@@ -313,7 +309,7 @@ void TL_TimelineCommandHandlerQT::OnUpdateSelectNextChild(GUT_CmdUI* io_cmdUI) {
 }
 
 void TL_TimelineCommandHandlerQT::OnSelectPreviousChild() {
-    if (TL_StrivelLayerList* list = List()) list->SelectPreviousChild();
+    if (TL_StrivelLayerList* list = List()) TL_SelectionCommands::SelectPreviousChild(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateSelectPreviousChild(GUT_CmdUI* io_cmdUI) {
@@ -326,19 +322,19 @@ void TL_TimelineCommandHandlerQT::OnDeselectAll() { DeselectAll(); }
 void TL_TimelineCommandHandlerQT::OnUpdateDeselectAll(GUT_CmdUI* io_cmdUI) { UpdateDeselectAll(io_cmdUI); }
 
 void TL_TimelineCommandHandlerQT::OnSelectChilds() {
-    if (TL_StrivelLayerList* list = List()) list->OnSelectChilds();
+    if (TL_StrivelLayerList* list = List()) TL_SelectionCommands::SelectWithSubtrees(*list, true);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateSelectChilds(GUT_CmdUI* io_cmdUI) {
-    Enable(io_cmdUI, OneRowWithChildren(List(), OneRow(), FirstSelectedRowNumber()));
+    Enable(io_cmdUI, List() != nullptr && TL_SelectionCommands::HasOneRowWithChildren(*List()));
 }
 
 void TL_TimelineCommandHandlerQT::OnSelectChildren() {
-    if (TL_StrivelLayerList* list = List()) list->OnSelectChildren();
+    if (TL_StrivelLayerList* list = List()) TL_SelectionCommands::SelectWithSubtrees(*list, false);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateSelectChildren(GUT_CmdUI* io_cmdUI) {
-    Enable(io_cmdUI, OneRowWithChildren(List(), OneRow(), FirstSelectedRowNumber()));
+    Enable(io_cmdUI, List() != nullptr && TL_SelectionCommands::HasOneRowWithChildren(*List()));
 }
 
 void TL_TimelineCommandHandlerQT::OnCenterSelectedLevel() {
@@ -467,43 +463,31 @@ void TL_TimelineCommandHandlerQT::OnUpdateChangeElementBkColor(GUT_CmdUI* io_cmd
 
 // ---- Arrangement and hierarchy.
 
-namespace {
-
-// The single selected row has a previous sibling that may be reordered.
-bool CanBringForward(const TL_StrivelLayerList* list, const TL_Layer* row, std::int32_t number) {
-    if (row == nullptr) return false;
-    const std::int32_t previous = list->PreviousSiblingRow(number);
-    return previous >= 0 && list->GetLayer(previous) != nullptr && list->GetLayer(previous)->CanBeReordered();
-}
-
-bool CanSendBackward(const TL_StrivelLayerList* list, const TL_Layer* row, std::int32_t number) {
-    return row != nullptr && row->CanBeReordered() && list->NextSiblingRow(number) >= 0;
-}
-
-}  // namespace
-
 void TL_TimelineCommandHandlerQT::OnElementBringToFront() {
-    if (CanBringForward(List(), OneRow(), FirstSelectedRowNumber())) List()->BringToFront();
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ArrangeCommands::CanBringForward(*list))
+        (void)TL_ArrangeCommands::Perform(*list, TL_ArrangeCommands::BringToFront(*list));
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateElementBringToFront(GUT_CmdUI* io_cmdUI) {
-    Enable(io_cmdUI, CanBringForward(List(), OneRow(), FirstSelectedRowNumber()));
+    Enable(io_cmdUI, List() != nullptr && TL_ArrangeCommands::CanBringForward(*List()));
 }
 
 void TL_TimelineCommandHandlerQT::OnElementBringForward() {
-    if (CanBringForward(List(), OneRow(), FirstSelectedRowNumber())) List()->BringForward();
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ArrangeCommands::CanBringForward(*list))
+        (void)TL_ArrangeCommands::Perform(*list, TL_ArrangeCommands::BringForward(*list));
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateElementBringForward(GUT_CmdUI* io_cmdUI) {
-    Enable(io_cmdUI, CanBringForward(List(), OneRow(), FirstSelectedRowNumber()));
+    Enable(io_cmdUI, List() != nullptr && TL_ArrangeCommands::CanBringForward(*List()));
 }
 
 void TL_TimelineCommandHandlerQT::OnElementSendBackward() {
-    if (CanSendBackward(List(), OneRow(), FirstSelectedRowNumber())) List()->SendBackward();
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ArrangeCommands::CanSendBackward(*list))
+        (void)TL_ArrangeCommands::Perform(*list, TL_ArrangeCommands::SendBackward(*list));
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateElementSendBackward(GUT_CmdUI* io_cmdUI) {
-    Enable(io_cmdUI, CanSendBackward(List(), OneRow(), FirstSelectedRowNumber()));
+    Enable(io_cmdUI, List() != nullptr && TL_ArrangeCommands::CanSendBackward(*List()));
 }
 
 // Sending to the back has no effect of its own yet: disabled.
@@ -511,26 +495,16 @@ void TL_TimelineCommandHandlerQT::OnElementSendToBack() {}
 void TL_TimelineCommandHandlerQT::OnUpdateElementSendToBack(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, false); }
 
 void TL_TimelineCommandHandlerQT::OnAttachToNextObject() {
-    TL_StrivelLayerList* list = List();
-    const std::int32_t number = FirstSelectedRowNumber();
-    if (!CanSendBackward(list, OneRow(), number)) return;
-    list->AttachToNextObject();
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ArrangeCommands::CanSendBackward(*list))
+        (void)TL_ArrangeCommands::Perform(*list, TL_ArrangeCommands::AttachToNextObject(*list));
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateAttachToNextObject(GUT_CmdUI* io_cmdUI) {
-    const TL_StrivelLayerList* list = List();
-    const std::int32_t number = FirstSelectedRowNumber();
-    bool enabled = CanSendBackward(list, OneRow(), number);
-    if (enabled) {
-        const std::int32_t next = list->NextSiblingRow(number);
-        const TL_Layer* sibling = list->GetLayer(next);
-        enabled = sibling != nullptr && list->CanMoveRows(list->GetRowPosition(sibling), true, false);
-    }
-    Enable(io_cmdUI, enabled);
+    Enable(io_cmdUI, List() != nullptr && TL_ArrangeCommands::CanAttachToNextObject(*List()));
 }
 
 void TL_TimelineCommandHandlerQT::OnDetachFromParent() {
-    if (TL_StrivelLayerList* list = List()) list->DetachSelected();
+    if (TL_StrivelLayerList* list = List()) (void)TL_ArrangeCommands::Detach(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateDetachFromParent(GUT_CmdUI* io_cmdUI) {
@@ -838,44 +812,50 @@ void TL_TimelineCommandHandlerQT::OnUpdateFileImport(GUT_CmdUI* i_cmdUI) { Enabl
 // ---- Clipboard.
 
 void TL_TimelineCommandHandlerQT::OnCut() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && list->CanCut()) list->Cut(false);
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ClipboardCommands::CanCut(*list))
+        TL_ClipboardCommands::Cut(*list, false);
 }
 
 void TL_TimelineCommandHandlerQT::OnCutSpecial() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && list->CanCut()) list->Cut(true);
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ClipboardCommands::CanCut(*list))
+        TL_ClipboardCommands::Cut(*list, true);
 }
 
 void TL_TimelineCommandHandlerQT::OnCopy() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && list->CanCopy()) list->Copy();
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ClipboardCommands::CanCopy(*list))
+        TL_ClipboardCommands::Copy(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnPaste() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && list->CanPaste()) list->Paste(false, false);
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ClipboardCommands::CanPaste(*list))
+        TL_ClipboardCommands::Paste(*list, false, false);
 }
 
 void TL_TimelineCommandHandlerQT::OnPasteSpecial() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && list->CanPaste()) list->Paste(true, true);
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ClipboardCommands::CanPaste(*list))
+        TL_ClipboardCommands::Paste(*list, true, true);
 }
 
 void TL_TimelineCommandHandlerQT::OnPasteSpecialAgain() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && list->CanPaste()) list->Paste(true, false);
+    if (TL_StrivelLayerList* list = List(); list != nullptr && TL_ClipboardCommands::CanPaste(*list))
+        TL_ClipboardCommands::Paste(*list, true, false);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateCut(GUT_CmdUI* io_cmdUI) {
     const TL_StrivelLayerList* list = List();
-    Enable(io_cmdUI, list != nullptr && list->CanCut());
+    Enable(io_cmdUI, list != nullptr && TL_ClipboardCommands::CanCut(*list));
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateCutSpecial(GUT_CmdUI* io_cmdUI) { OnUpdateCut(io_cmdUI); }
 
 void TL_TimelineCommandHandlerQT::OnUpdateCopy(GUT_CmdUI* io_cmdUI) {
     const TL_StrivelLayerList* list = List();
-    Enable(io_cmdUI, list != nullptr && list->CanCopy());
+    Enable(io_cmdUI, list != nullptr && TL_ClipboardCommands::CanCopy(*list));
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdatePaste(GUT_CmdUI* io_cmdUI) {
     const TL_StrivelLayerList* list = List();
-    Enable(io_cmdUI, list != nullptr && list->CanPaste());
+    Enable(io_cmdUI, list != nullptr && TL_ClipboardCommands::CanPaste(*list));
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateDelete(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, CanDeleteSelectedCells()); }

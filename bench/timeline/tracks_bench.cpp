@@ -92,11 +92,12 @@ void BM_TrackRowsRepaint(benchmark::State& state) {
     for (std::int32_t i = 0; i < kRows; ++i) {
         const TL_Colour colour = TL_MakeColour(40 + i, 120, 200);
         if (i % kSoundEvery == 0) {
-            rows.push_back(std::make_unique<SyntheticSoundLayer>(nullptr, u"Sound", 0, true, false, false, 0, kFrames,
-                                                                 colour, false, 0, UT_String(), false, nullptr, &list));
+            rows.push_back(std::make_unique<SyntheticSoundLayer>(
+                nullptr, TL_RowState{.name = u"Sound", .depth = 0, .length = kFrames, .colour = colour}, nullptr,
+                &list));
         } else {
-            auto row = std::make_unique<TL_ElementLayer>(nullptr, nullptr, u"Drawing", 1, true, false, false, 0, kFrames,
-                                                         colour, false, 0, false, false, false, UT_String());
+            auto row = std::make_unique<TL_ElementLayer>(
+                nullptr, nullptr, TL_RowState{.name = u"Drawing", .length = kFrames, .colour = colour}, false);
             for (std::int32_t run = 0; run < kFrames; run += 4) row->GetTrack().AddRun(run, 4);
             for (std::int32_t frame = 0; frame < kFrames; ++frame)
                 row->GetTrack().SetSymbol(frame, GetDrawingSymbol(frame % 4 == 0 ? 1 : 2));

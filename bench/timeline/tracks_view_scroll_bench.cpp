@@ -94,9 +94,9 @@ void BM_TracksViewScroll(benchmark::State& state) {
     ScrollLayerList list;
     std::vector<std::unique_ptr<TL_Layer>> rows;
     for (std::int32_t i = 0; i < kScrollRows; ++i) {
-        auto row = std::make_unique<TL_ElementLayer>(nullptr, nullptr, u"Drawing", 1, true, false, false, 0,
-                                                     kScrollFrames, TL_MakeColour(40 + i, 120, 200), false, 0, false,
-                                                     false, false, UT_String());
+        auto row = std::make_unique<TL_ElementLayer>(
+            nullptr, nullptr,
+            TL_RowState{.name = u"Drawing", .length = kScrollFrames, .colour = TL_MakeColour(40 + i, 120, 200)}, false);
         for (std::int32_t run = 0; run < kScrollFrames; run += 4) row->GetTrack().AddRun(run, 4);
         for (std::int32_t frame = 0; frame < kScrollFrames; ++frame)
             row->GetTrack().SetSymbol(frame, GetDrawingSymbol(frame % 4 == 0 ? 1 : 2));

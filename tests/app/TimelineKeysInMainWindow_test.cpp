@@ -4,6 +4,7 @@
 // test-artifacts/app.
 #include "tests/app/AppNavigationFixture.h"
 
+#include "timeline/TL_ArrangeCommands.h"
 #include "timeline/TL_FrameSymbols.h"
 #include "timeline/TL_Layer.h"
 #include "timeline/TL_StrivelTimeline.h"
@@ -61,7 +62,7 @@ TEST_F(TimelineKeysInMainWindow, AParentPegKeyedAtThreeFramesShowsKeyMarksThere)
 
     // "addPegReparent" on the drawing element.
     List().SelectRowAlone(PositionOf(drawing.GetId()));
-    List().AddParentPegs();
+    (void)TL_ArrangeCommands::AddParentPegs(List());
     Refresh();
     const AS_CompositionOrder& order = *Scene().GetCompositionOrder();
     const std::int32_t parent = order.GetParentIndex(order.FindLevelIndex(drawing.GetId()));

@@ -97,8 +97,8 @@ public:
 };
 
 std::unique_ptr<TL_ElementLayer> DrawingRow(std::int32_t depth) {
-    return std::make_unique<TL_ElementLayer>(nullptr, nullptr, u"Drawing", depth, true, false, false, 0, 10, 0, false,
-                                             0, false, false, false, UT_String());
+    return std::make_unique<TL_ElementLayer>(nullptr, nullptr,
+                                             TL_RowState{.name = u"Drawing", .depth = depth, .length = 10}, false);
 }
 
 // Two drawing rows (0 .. 9), 16 pixels a column over 20 columns, in both areas.

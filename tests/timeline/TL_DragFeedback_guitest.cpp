@@ -12,13 +12,13 @@
 namespace {
 
 std::unique_ptr<TL_PegLayer> FeedbackPeg(std::int32_t depth, std::int32_t start, std::int32_t length) {
-    return std::make_unique<TL_PegLayer>(nullptr, u"Peg", depth, true, false, false, start, length, 0, false, 0,
-                                         UT_String(), false, false, length, nullptr);
+    return std::make_unique<TL_PegLayer>(
+        nullptr, TL_RowState{.name = u"Peg", .depth = depth, .start = start, .length = length}, length, nullptr);
 }
 
 std::unique_ptr<TL_ElementLayer> FeedbackDrawing(std::int32_t depth, std::int32_t start, std::int32_t length) {
-    return std::make_unique<TL_ElementLayer>(nullptr, nullptr, u"Drawing", depth, true, false, false, start, length,
-                                             0, false, 0, false, false, false, UT_String());
+    return std::make_unique<TL_ElementLayer>(
+        nullptr, nullptr, TL_RowState{.name = u"Drawing", .depth = depth, .start = start, .length = length}, false);
 }
 
 const PL_KeyModifiers kPlain;

@@ -90,24 +90,26 @@ TEST(TL_LayerRowsEndToEnd, EveryKindPaintsItsRowAndANameOpensTheRenameField) {
 
     FakeLayerList list;
     list.waveForms = true;
-    TL_ElementLayer drawing(nullptr, nullptr, u"Walk", 1, true, false, false, 0, 20, kTrackColour, false, 0, false,
-                            false, false, UT_String());
+    TL_ElementLayer drawing(nullptr, nullptr, TL_RowState{.name = u"Walk", .length = 20, .colour = kTrackColour},
+                            false);
     drawing.GetTrack().AddRun(0, 8);
     drawing.GetTrack().AddRun(8, 12);
-    TL_PegLayer peg(nullptr, u"Body", 0, true, true, false, 0, 20, kTrackColour, false, 0, UT_String(), false, false,
+    TL_PegLayer peg(nullptr,
+                    TL_RowState{.name = u"Body", .depth = 0, .hasChildren = true, .length = 20, .colour = kTrackColour},
                     20, &list);
-    TL_EffectLayer effect(nullptr, u"Blur", 0, true, true, false, 0, 16, kTrackColour, false, 0, UT_String(), false,
-                          &list, 8, true, true);
-    TL_EffectPrmLayer parameter(nullptr, u"Radius", 1, true, false, false, 0, 16, kTrackColour, false, 0, UT_String(),
-                                false, false, &list);
-    FixedWaveSoundLayer sound(nullptr, u"Voice", 0, true, false, false, 0, 30, kTrackColour, false, 0, UT_String(),
-                              false, nullptr, &list);
+    TL_EffectLayer effect(
+        nullptr, TL_RowState{.name = u"Blur", .depth = 0, .hasChildren = true, .length = 16, .colour = kTrackColour},
+        &list, 8, true, true);
+    TL_EffectPrmLayer parameter(nullptr, TL_RowState{.name = u"Radius", .length = 16, .colour = kTrackColour}, false,
+                                &list);
+    FixedWaveSoundLayer sound(nullptr, TL_RowState{.name = u"Voice", .depth = 0, .length = 30, .colour = kTrackColour},
+                              nullptr, &list);
     sound.waveForm.assign(300, MMX_WaveFormEntry{100, 100});
-    TL_MediaLayer media(nullptr, u"Clip", 0, true, false, false, 0, 10, kTrackColour, false, 0, UT_String(), false,
-                        false);
+    TL_MediaLayer media(nullptr, TL_RowState{.name = u"Clip", .depth = 0, .length = 10, .colour = kTrackColour});
     media.GetTrack().AddRun(0, 10);
-    TL_CameraLayer camera(nullptr, u"Camera", 0, true, false, false, 0, 20, kTrackColour, false, 0, UT_String(), true,
-                          false, &list);
+    TL_CameraLayer camera(
+        nullptr, TL_RowState{.name = u"Camera", .depth = 0, .length = 20, .colour = kTrackColour, .italic = true},
+        &list);
     for (TL_Layer* row : std::initializer_list<TL_Layer*>{&peg, &drawing, &effect, &parameter, &sound, &media, &camera})
         list.rows.push_back(row);
 

@@ -28,19 +28,22 @@ const PL_KeyModifiers kNoKeys;
 const PL_KeyModifiers kControl(Qt::ControlModifier);
 
 std::unique_ptr<TL_ElementLayer> MakeDrawingRow(std::int32_t start, std::int32_t length, bool locked = false) {
-    return std::make_unique<TL_ElementLayer>(nullptr, nullptr, u"Drawing", 1, true, false, false, start, length, kBlue,
-                                             false, 0, false, false, locked, UT_String());
+    return std::make_unique<TL_ElementLayer>(
+        nullptr, nullptr,
+        TL_RowState{.name = u"Drawing", .start = start, .length = length, .colour = kBlue, .locked = locked}, false);
 }
 
 std::unique_ptr<TL_PegLayer> MakePegRow(std::int32_t start, std::int32_t length, std::int32_t loop,
                                         TL_LayerList* list = nullptr) {
-    return std::make_unique<TL_PegLayer>(nullptr, u"Peg", 0, true, false, false, start, length, kBlue, false, 0,
-                                         UT_String(), false, false, loop, list);
+    return std::make_unique<TL_PegLayer>(
+        nullptr, TL_RowState{.name = u"Peg", .depth = 0, .start = start, .length = length, .colour = kBlue}, loop,
+        list);
 }
 
 std::unique_ptr<TL_EffectLayer> MakeEffectRow(std::int32_t start, std::int32_t length, std::int32_t loop) {
-    return std::make_unique<TL_EffectLayer>(nullptr, u"Blur", 0, true, false, false, start, length, kBlue, false, 0,
-                                            UT_String(), false, nullptr, loop, true, true);
+    return std::make_unique<TL_EffectLayer>(
+        nullptr, TL_RowState{.name = u"Blur", .depth = 0, .start = start, .length = length, .colour = kBlue}, nullptr,
+        loop, true, true);
 }
 
 TL_Colour ColourOf(QRgb pixel) {
@@ -194,15 +197,15 @@ TEST(TL_LayerKinds, AnswerTable) {
     std::vector<std::unique_ptr<TL_Layer>> rows;
     rows.push_back(MakeDrawingRow(0, 10));
     rows.push_back(MakeEffectRow(0, 10, 10));
-    rows.push_back(std::make_unique<TL_EffectPrmLayer>(nullptr, u"Radius", 1, true, false, false, 0, 10, kBlue, false,
-                                                       0, UT_String(), false, true, &list));
+    rows.push_back(std::make_unique<TL_EffectPrmLayer>(
+        nullptr, TL_RowState{.name = u"Radius", .length = 10, .colour = kBlue}, true, &list));
     rows.push_back(MakePegRow(0, 10, 10));
-    rows.push_back(std::make_unique<TL_SoundLayer>(nullptr, u"Sound", 0, true, false, false, 0, 10, kBlue, false, 0,
-                                                   UT_String(), false, nullptr, &list));
-    rows.push_back(std::make_unique<TL_MediaLayer>(nullptr, u"Movie", 0, true, false, false, 0, 10, kBlue, false, 0,
-                                                   UT_String(), false, false));
-    rows.push_back(std::make_unique<TL_CameraLayer>(nullptr, u"Camera", 0, true, false, false, 0, 10, kBlue, false, 0,
-                                                    UT_String(), true, false, &list));
+    rows.push_back(std::make_unique<TL_SoundLayer>(
+        nullptr, TL_RowState{.name = u"Sound", .depth = 0, .length = 10, .colour = kBlue}, nullptr, &list));
+    rows.push_back(std::make_unique<TL_MediaLayer>(
+        nullptr, TL_RowState{.name = u"Movie", .depth = 0, .length = 10, .colour = kBlue}));
+    rows.push_back(std::make_unique<TL_CameraLayer>(
+        nullptr, TL_RowState{.name = u"Camera", .depth = 0, .length = 10, .colour = kBlue, .italic = true}, &list));
     struct Answers {
         std::int32_t minimum;
         bool resizeBegin;
@@ -299,7 +302,7 @@ TEST(TL_LayerKinds, WaveFormHeights) {
 TEST_F(LayerPaintTest, WaveFormLinesAreBlackWhiteOrMixedBySelection) {
     FakeLayerList list;
     list.waveForms = true;
-    FixedWaveSoundLayer sound(nullptr, u"Sound", 0, true, false, false, 0, 40, kBlue, false, 0, UT_String(), false,
+    FixedWaveSoundLayer sound(nullptr, TL_RowState{.name = u"Sound", .depth = 0, .length = 40, .colour = kBlue},
                               nullptr, &list);
     sound.waveForm.assign(200, MMX_WaveFormEntry{100, 100});  // lines 10 high
     list.rows.push_back(&sound);

@@ -32,8 +32,8 @@ public:
 };
 
 std::unique_ptr<TL_ElementLayer> HeaderRow(std::int32_t depth) {
-    return std::make_unique<TL_ElementLayer>(nullptr, nullptr, u"Row", depth, true, false, false, 0, 5, 0, false, 0,
-                                             false, false, false, UT_String());
+    return std::make_unique<TL_ElementLayer>(nullptr, nullptr, TL_RowState{.name = u"Row", .depth = depth, .length = 5},
+                                             false);
 }
 
 // Rows at depths 0, 1, 1, 0 in a control 200 pixels wide.

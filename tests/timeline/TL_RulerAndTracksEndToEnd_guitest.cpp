@@ -64,11 +64,12 @@ TEST(TL_RulerAndTracksEndToEnd, TheMarkerFollowsTheDragAndABarEndShowsItsFeedbac
     ruler.AddListener(&heard);
 
     DropRecordingList list;
-    auto peg = std::make_unique<TL_PegLayer>(nullptr, u"Peg", 0, true, true, false, 0, 10, TL_MakeColour(0, 0, 200),
-                                             false, 0, UT_String(), false, false, 10, nullptr);
-    auto drawing = std::make_unique<TL_ElementLayer>(nullptr, nullptr, u"Drawing", 1, true, false, false, 0, 10,
-                                                     TL_MakeColour(0, 160, 0), false, 0, false, false, false,
-                                                     UT_String());
+    auto peg = std::make_unique<TL_PegLayer>(
+        nullptr,
+        TL_RowState{.name = u"Peg", .depth = 0, .hasChildren = true, .length = 10, .colour = TL_MakeColour(0, 0, 200)},
+        10, nullptr);
+    auto drawing = std::make_unique<TL_ElementLayer>(
+        nullptr, nullptr, TL_RowState{.name = u"Drawing", .length = 10, .colour = TL_MakeColour(0, 160, 0)}, false);
     list.rows = {peg.get(), drawing.get()};
     TL_TracksControl tracks(kEndCell);
     tracks.SetMapper(&mapper);

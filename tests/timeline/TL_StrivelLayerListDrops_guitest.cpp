@@ -9,6 +9,7 @@
 #include "tests/support/ExtensionFileImporter.h"
 #include "tests/support/ProjectState.h"
 
+#include "timeline/TL_ClipboardCommands.h"
 #include "timeline/TL_DDDragObject.h"
 
 #include "commands/DC_CreateLevelCommand.h"
@@ -197,12 +198,12 @@ TEST_F(DropsTest, TheClipboardRangeIsTheFirstBlockOfAdjacentRows) {
     Place(Id(a) + ":1 " + Id(b) + ":1 " + Id(c) + ":1");
     AttachAndBuild();
     SelectShown({0, 2});
-    const std::optional<AS_CellIterator> range = list.GetClipboardRange();
+    const std::optional<AS_CellIterator> range = TL_ClipboardCommands::Range(list);
     ASSERT_TRUE(range.has_value());
     EXPECT_EQ(range->GetSelectionStartCell().column, Order().FindLevelIndex(a.GetId()));
     EXPECT_EQ(range->GetSelectionEndCell().column, Order().FindLevelIndex(a.GetId()));
     SelectShown({0, 1});
-    EXPECT_EQ(list.GetClipboardRange()->GetSelectionEndCell().column, Order().FindLevelIndex(b.GetId()));
+    EXPECT_EQ(TL_ClipboardCommands::Range(list)->GetSelectionEndCell().column, Order().FindLevelIndex(b.GetId()));
 }
 
 TEST_F(DropsTest, CameraRowsAloneCannotBeCopied) {
@@ -213,11 +214,11 @@ TEST_F(DropsTest, CameraRowsAloneCannotBeCopied) {
     Place(std::to_string(cameraId) + ":1 " + Id(a) + ":1");
     AttachAndBuild();
     SelectShown({0});
-    EXPECT_FALSE(list.CanCopy());
+    EXPECT_FALSE(TL_ClipboardCommands::CanCopy(list));
     SelectShown({0, 1});
-    EXPECT_TRUE(list.CanCopy());
+    EXPECT_TRUE(TL_ClipboardCommands::CanCopy(list));
     SelectShown({});
-    EXPECT_FALSE(list.CanCopy());
+    EXPECT_FALSE(TL_ClipboardCommands::CanCopy(list));
 }
 
 TEST_F(DropsTest, PasteSpecialAsksUntilConfirmedOnceAndAgainWhenAsked) {
@@ -232,18 +233,18 @@ TEST_F(DropsTest, PasteSpecialAsksUntilConfirmedOnceAndAgainWhenAsked) {
         ++asked;
         return accept;
     });
-    list.Paste(true, false);
+    TL_ClipboardCommands::Paste(list, true, false);
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(list.IsPasteSpecialConfirmed());
     accept = true;
-    list.Paste(true, false);
+    TL_ClipboardCommands::Paste(list, true, false);
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(list.IsPasteSpecialConfirmed());
-    list.Paste(true, false);
+    TL_ClipboardCommands::Paste(list, true, false);
     EXPECT_EQ(asked, 2);
-    list.Paste(true, true);
+    TL_ClipboardCommands::Paste(list, true, true);
     EXPECT_EQ(asked, 3);
-    list.Paste(false, false);
+    TL_ClipboardCommands::Paste(list, false, false);
     EXPECT_EQ(asked, 3);
 }
 
@@ -253,14 +254,14 @@ TEST_F(DropsTest, APasteCopiesIntoTheSelectedElementAndAnnouncesTheRestoredCurre
     Place(Id(a) + ":1 " + Id(b) + ":1");
     AttachAndBuild();
     list.SelectCells(0, 0, 0, 1);
-    ASSERT_TRUE(list.CanCopy());
-    list.Copy();
+    ASSERT_TRUE(TL_ClipboardCommands::CanCopy(list));
+    TL_ClipboardCommands::Copy(list);
     EXPECT_TRUE(History().IsUndoEmpty());
     SelectShown({1});
     cell.SetCurrentCell(2, 1, Order().FindLevelIndex(b.GetId()));
     CellNewsRecorder news(&list);
     cell.AddObserver(&news);
-    list.Paste(false, false);
+    TL_ClipboardCommands::Paste(list, false, false);
     cell.RemoveObserver(&news);
     EXPECT_EQ(Exposures(b, 3), "Z.AB");
     EXPECT_EQ(History().GetUndoCount(), 1U);

@@ -5,6 +5,7 @@
 #include "tests/timeline/TimelineTestResources.h"
 
 #include "timeline/TL_LayerKinds.h"
+#include "timeline/TL_SelectionCommands.h"
 
 #include "sound/MMX_SoundPlayers.h"
 #include "commands/SE_EditSoundLevelCmd.h"
@@ -79,18 +80,18 @@ TEST_F(EditsTest, GoingToTheParentAndBackReturnsToTheRememberedChildWhileItIsSti
     Place(Id(peg) + ":1 " + Id(a) + ":2 " + Id(b) + ":2 " + Id(c) + ":1");
     AttachAndBuild();
     MakeCurrent(b);
-    list.SelectParent();
+    TL_SelectionCommands::SelectParent(list);
     EXPECT_EQ(SelectedNames(), "P");
     EXPECT_EQ(cell.GetCurrentLevelId(), peg.GetId());
-    list.SelectChild();
+    TL_SelectionCommands::SelectChild(list);
     EXPECT_EQ(SelectedNames(), "B");
 
     // B leaves the peg: the first child is taken instead.
-    list.SelectParent();
+    TL_SelectionCommands::SelectParent(list);
     ASSERT_TRUE(Order().Reparent(Order().FindLevelIndex(b.GetId()), -1));
     RebuildAll();
     MakeCurrent(peg);
-    list.SelectChild();
+    TL_SelectionCommands::SelectChild(list);
     EXPECT_EQ(SelectedNames(), "A");
 }
 
@@ -103,14 +104,14 @@ TEST_F(EditsTest, SiblingStepsStopAtTheEndsOfTheParentsChildren) {
     AttachAndBuild();
     SelectShown({1});
     MakeCurrent(a);
-    list.SelectPreviousChild();
+    TL_SelectionCommands::SelectPreviousChild(list);
     EXPECT_EQ(SelectedNames(), "A");
-    list.SelectNextChild();
+    TL_SelectionCommands::SelectNextChild(list);
     EXPECT_EQ(SelectedNames(), "B");
-    list.SelectNextChild();  // B is the peg's last child
+    TL_SelectionCommands::SelectNextChild(list);  // B is the peg's last child
     EXPECT_EQ(SelectedNames(), "B");
     MakeCurrent(peg);
-    list.SelectNextChild();  // among the top-level entries
+    TL_SelectionCommands::SelectNextChild(list);  // among the top-level entries
     EXPECT_EQ(SelectedNames(), "C");
 }
 

@@ -4,6 +4,7 @@
 #include "tests/timeline/LayerListSupport.h"
 #include "tests/timeline/TimelineTestResources.h"
 
+#include "timeline/TL_ArrangeCommands.h"
 #include "timeline/TL_LayerKinds.h"
 
 #include "render/views/SP_ScenePlanningToolManager.h"
@@ -266,7 +267,7 @@ TEST_F(KeysTest, BringingAThirdChildToFrontPutsItFirstUnderTheSamePeg) {
     Place(Id(peg) + ":1 " + Id(a) + ":2 " + Id(b) + ":2 " + Id(c) + ":2");
     AttachAndBuild();
     SelectShown({3});
-    list.BringToFront();
+    (void)TL_ArrangeCommands::Perform(list, TL_ArrangeCommands::BringToFront(list));
     EXPECT_EQ(ShownNames(), "P C A B");
     EXPECT_EQ(Order().GetParentIndex(Order().FindLevelIndex(c.GetId())), Order().FindLevelIndex(peg.GetId()));
     EXPECT_EQ(History().GetUndoCount(), 1U);
@@ -279,7 +280,7 @@ TEST_F(KeysTest, DetachingAPegWithOneOfItsChildrenMovesOnlyThePeg) {
     Place(Id(outer) + ":1 " + Id(peg) + ":2 " + Id(a) + ":3");
     AttachAndBuild();
     SelectShown({1, 2});
-    list.DetachSelected();
+    (void)TL_ArrangeCommands::Detach(list);
     EXPECT_EQ(Order().GetParentIndex(Order().FindLevelIndex(peg.GetId())), -1);
     EXPECT_EQ(Order().GetParentIndex(Order().FindLevelIndex(a.GetId())), Order().FindLevelIndex(peg.GetId()));
     ASSERT_TRUE(History().Undo());
@@ -292,7 +293,7 @@ TEST_F(KeysTest, AParentPegTakesTheElementsPlaceUnderAUniqueName) {
     Place(Id(a) + ":1");
     AttachAndBuild();
     SelectShown({0});
-    list.AddParentPegs();
+    (void)TL_ArrangeCommands::AddParentPegs(list);
     const std::int32_t entry = Order().FindLevelIndex(a.GetId());
     const std::int32_t parent = Order().GetParentIndex(entry);
     ASSERT_GE(parent, 0);

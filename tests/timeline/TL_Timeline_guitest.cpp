@@ -113,9 +113,11 @@ TEST_F(TimelineWindowTest, TheMainTracksViewsChangesReachTheSecondView) {
 TEST_F(TimelineWindowTest, AScrolledMainViewSkipsTheRangeUntilTheLayersViewScrollsItBack) {
     std::vector<std::unique_ptr<TL_Layer>> rows;
     for (int i = 0; i < 40; ++i) {
-        rows.push_back(std::make_unique<TL_PegLayer>(nullptr, u"Peg", 0, true, true, false, 0, 10,
-                                                     TL_MakeColour(0, 0, 200), false, 0, UT_String(), false, false,
-                                                     10, nullptr));
+        rows.push_back(std::make_unique<TL_PegLayer>(
+            nullptr,
+            TL_RowState{
+                .name = u"Peg", .depth = 0, .hasChildren = true, .length = 10, .colour = TL_MakeColour(0, 0, 200)},
+            10, nullptr));
         list.rows.push_back(rows.back().get());
     }
     timeline->RefreshViews();

@@ -19,9 +19,9 @@ struct TracksFixture {
     RecordingBasicWindow window;
     SelectingLayerList list;
     std::unique_ptr<TL_PegLayer> peg = std::make_unique<TL_PegLayer>(
-        nullptr, u"Peg", 0, true, true, false, 0, 10, 0, false, 0, UT_String(), false, false, 10, nullptr);
-    std::unique_ptr<TL_ElementLayer> drawing = std::make_unique<TL_ElementLayer>(
-        nullptr, nullptr, u"Drawing", 1, true, false, false, 0, 10, 0, false, 0, false, false, false, UT_String());
+        nullptr, TL_RowState{.name = u"Peg", .depth = 0, .hasChildren = true, .length = 10}, 10, nullptr);
+    std::unique_ptr<TL_ElementLayer> drawing =
+        std::make_unique<TL_ElementLayer>(nullptr, nullptr, TL_RowState{.name = u"Drawing", .length = 10}, false);
     TL_TracksControl tracks{16};
 
     TracksFixture() {

@@ -45,8 +45,11 @@ struct TracksPicture {
         host.Create(kPictureFrames * cellWidth + 40, kPictureRows * TL_TracksControl::kRowHeight);
 
         // A peg with keys, some of them beyond the row's first frames.
-        auto peg = std::make_unique<TL_PegLayer>(nullptr, u"Peg", 0, true, true, false, 0, 40, TL_MakeColour(90, 140, 60),
-                                                 false, 0, UT_String(), false, false, 40, &list);
+        auto peg = std::make_unique<TL_PegLayer>(
+            nullptr,
+            TL_RowState{
+                .name = u"Peg", .depth = 0, .hasChildren = true, .length = 40, .colour = TL_MakeColour(90, 140, 60)},
+            40, &list);
         for (const std::int32_t key : {0, 7, 8, 23, 39}) peg->GetTrack().SetSymbol(key, GetPegSymbol(2, 0, 0, 0));
         peg->GetTrack().SetSymbol(12, GetPegSymbol(0, 2, 1, 0));
         rows.push_back(std::move(peg));
@@ -54,9 +57,12 @@ struct TracksPicture {
         for (std::int32_t i = 0; i < 3; ++i) {
             const std::int32_t start = i == 2 ? 9 : 0;
             const std::int32_t length = i == 1 ? kPictureFrames + 10 : 45;
-            auto row = std::make_unique<TL_ElementLayer>(nullptr, nullptr, u"Drawing", 1, true, false, false, start,
-                                                         length, TL_MakeColour(40 + 60 * i, 120, 200), false, 0, false,
-                                                         false, false, UT_String());
+            auto row = std::make_unique<TL_ElementLayer>(nullptr, nullptr,
+                                                         TL_RowState{.name = u"Drawing",
+                                                                     .start = start,
+                                                                     .length = length,
+                                                                     .colour = TL_MakeColour(40 + 60 * i, 120, 200)},
+                                                         false);
             std::int32_t frame = 0;
             for (std::int32_t run = 1; frame + run <= length - 6; run = run % 5 + 1) {
                 row->GetTrack().AddRun(start + frame, run);
@@ -70,9 +76,14 @@ struct TracksPicture {
         }
         // Sound rows: a loud wave with silent stretches, one selected with cells, one whole.
         for (std::int32_t i = 0; i < 3; ++i) {
-            auto sound = std::make_unique<FixedWaveSoundLayer>(nullptr, u"Sound", 0, true, false, false, 2 * i,
-                                                               50 - 5 * i, TL_MakeColour(200, 90 + 40 * i, 40), false,
-                                                               0, UT_String(), false, nullptr, &list);
+            auto sound =
+                std::make_unique<FixedWaveSoundLayer>(nullptr,
+                                                      TL_RowState{.name = u"Sound",
+                                                                  .depth = 0,
+                                                                  .start = 2 * i,
+                                                                  .length = 50 - 5 * i,
+                                                                  .colour = TL_MakeColour(200, 90 + 40 * i, 40)},
+                                                      nullptr, &list);
             for (std::int32_t k = 0; k < 700; ++k) {
                 const bool silent = (k / 90) % 3 == 2;
                 const auto value = static_cast<std::int8_t>(silent ? 0 : 127.0 * std::sin(0.07 * k + i));
