@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Trains the lip-sync recogniser's mouth-shape models from synthetic speech (espeak-ng's accents
-# and flite's US voices, so flite1-dev must be installed): builds the trainer
+# Trains the lip-sync recogniser's mouth-shape models from synthetic speech: builds the trainer
 # (a release build in build/trainer, configured with PV_BUILD_LIPSYNC_TRAINER) and runs it under
 # nice. It writes resources/lipsync/mouth-shapes.bin, the note beside it and the golden code
 # track of one held-out sentence in tests/lipsync/data, and prints the held-out figures.
@@ -10,15 +9,14 @@
 #   scripts/lipsync-train.sh --cross-validate [REPORT] [--threads N] [--seed N] [other trainer options]
 #
 # --ci-check is the step of continuous integration: when the trainer or its inputs changed
-# since the note was written and the installed speech synthesisers are the note's versions, it
+# since the note was written and the installed speech synthesiser is the note's version, it
 # trains again into a scratch folder and fails unless the model file comes out byte for byte
 # the same; otherwise it only says why it skipped.
 #
 # --cross-validate holds out each voice family in turn (each espeak-ng accent and, when flite is
 # installed, each flite voice), trains on the others and prints and writes the table of figures
-# per held-out family (REPORT, by default build/trainer/cross-validation.txt) on 20 held-out
-# recordings a family (--heldout 200 over ten families); it writes no models. It may run for an
-# hour; options such as --min-frames make a reduced one.
+# per held-out family (REPORT, by default build/trainer/cross-validation.txt); it writes no
+# models. It may run for an hour; options such as --min-frames make a reduced one.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 note="$root/resources/lipsync/mouth-shapes-note.txt"
@@ -33,11 +31,6 @@ inputs_hash() {
         xargs -0 sha256sum) | sha256sum | cut -c1-16
 }
 
-# The version of flite's headers, empty without them.
-flite_version() {
-    sed -n 's/^#define FLITE_PROJECT_VERSION "\(.*\)"/\1/p' /usr/include/flite/flite_version.h 2>/dev/null || true
-}
-
 build_trainer() {
     source "$root/scripts/build-env.sh"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPV_BUILD_TESTS=OFF -DPV_BUILD_BENCH=OFF \
@@ -48,13 +41,8 @@ build_trainer() {
 run_trainer() {  # output note golden [options]
     local output="$1" out_note="$2" out_golden="$3"
     shift 3
-    if [ -z "$(flite_version)" ]; then
-        echo "lipsync-train: the models are trained with flite's voices too: install flite1-dev" >&2
-        exit 1
-    fi
     nice -n 10 "$build/bin/pv_lipsync_train" \
         --classes "$root/lipsync/training/mouth-classes.txt" \
-        --flite-classes "$root/lipsync/training/flite-classes.txt" \
         --train-words "$root/lipsync/training/train-words.txt" \
         --heldout-words "$root/lipsync/training/heldout-words.txt" \
         --output "$output" --note "$out_note" --golden "$out_golden" \
@@ -71,11 +59,6 @@ if [ "${1:-}" = "--ci-check" ]; then
     noted="$(sed -n 's/^speech synthesiser: //p' "$note")"
     if [ -z "$version" ] || [ "${noted#"$version"}" = "$noted" ]; then
         echo "lipsync-train: installed speech synthesiser '${version}' is not the note's '${noted}'; not retraining"
-        exit 0
-    fi
-    flite_noted="$(sed -n 's/^flite: //p' "$note")"
-    if [ -n "$flite_noted" ] && [ "$(flite_version)" != "$flite_noted" ]; then
-        echo "lipsync-train: installed flite '$(flite_version)' is not the note's '${flite_noted}'; not retraining"
         exit 0
     fi
     seed="$(sed -n 's/^seed: //p' "$note")"
@@ -107,7 +90,7 @@ if [ "${1:-}" = "--cross-validate" ]; then
         --classes "$root/lipsync/training/mouth-classes.txt" \
         --train-words "$root/lipsync/training/train-words.txt" \
         --heldout-words "$root/lipsync/training/heldout-words.txt" \
-        --cross-validate "$report" --seed "$seed" --threads "$threads" --heldout 200 "${flite[@]}" "${extra[@]}"
+        --cross-validate "$report" --seed "$seed" --threads "$threads" "${flite[@]}" "${extra[@]}"
     exit 0
 fi
 

@@ -2,18 +2,16 @@
 // writes them as the program's model file (eight blocks of 3823 floats, "A" to "G" and "X"),
 // then holds them against held-out speech through the real recogniser.
 //
-// The corpus: sentences drawn with a fixed seed from the training word list, spoken by every
-// voice family (each espeak-ng accent with its variants and, with --flite-classes, each flite
-// voice) at 120 to 240 words per minute and pitch 20 to 80, three in four with white or pink
-// noise at 30, 20 or 10 dB, all with a random gain and leading and trailing silence, until every
-// class has its minimum of frames (--varied adds rates, pitch ranges, level changes and channel
-// effects). The held-out set: sentences of the held-out words, an espeak-ng variant and a rate
-// never used in training, at 20 dB. Everything follows from the seed and the synthesisers'
-// versions; the threads only share out the classes.
+// The corpus: sentences drawn with a fixed seed from the training word list, spoken by several
+// English voices and variants at 120 to 240 words per minute and pitch 20 to 80, three in four
+// with white or pink noise at 30, 20 or 10 dB, all with a random gain and leading and trailing
+// silence, until every class has its minimum of frames. The held-out set: sentences of the held-out
+// words, a variant and a rate never used in training, at 20 dB. Everything follows from the seed
+// and the synthesiser's version; the threads only share out the classes.
 //
-// With --cross-validate REPORT it writes no models: it holds out each voice family in turn,
-// trains on the recordings of the other families with the same recipe and scores the held-out
-// family.
+// With --cross-validate REPORT it writes no models: it holds out each voice family in turn (each
+// espeak-ng accent with all its variants and, with --flite-classes, each flite voice), trains on
+// the recordings of the other families with the same recipe and scores the held-out family.
 #include "lipsync/LipsyncMemoryManager.h"
 #include "lipsync/frontend/LipsyncError.h"
 #include "lipsync/models/HMMDef.h"
@@ -57,7 +55,6 @@ struct Arguments {
     std::string fliteClasses;  // with it, flite's voices join the families
     std::string crossValidate;  // the report of a leave-one-family-out cross-validation
     TrainOptions options;
-    int varied = 1;  // 0: none; 1: wider rates and pitch ranges, level changes, silences; 2: and the channel
     long long minFrames = 50000;
     int maxRecordings = 1000000;
     int heldOut = 80;
@@ -149,10 +146,6 @@ Arguments ParseArguments(int argc, char** argv) {
         else if (key == "--seed") a.options.seed = std::stoull(value);
         else if (key == "--threads") a.options.threads = std::clamp(std::stoi(value), 1, 64);
         else if (key == "--passes") a.options.passes = std::max(0, std::stoi(value));
-        else if (key == "--floor") a.options.floor = std::clamp(std::stod(value), 1e-6, 1.0);
-        else if (key == "--grow-every") a.options.growEvery = std::max(0, std::stoi(value));
-        else if (key == "--min-segment") a.options.minSegment = std::max(1, std::stoi(value));
-        else if (key == "--varied") a.varied = std::clamp(std::stoi(value), 0, 2);
         else if (key == "--min-frames") a.minFrames = std::stoll(value);
         else if (key == "--max-recordings") a.maxRecordings = std::max(1, std::stoi(value));
         else if (key == "--heldout") a.heldOut = std::max(1, std::stoi(value));
@@ -164,7 +157,7 @@ Arguments ParseArguments(int argc, char** argv) {
         throw std::runtime_error("usage: pv_lipsync_train --classes FILE --train-words FILE --heldout-words FILE --output FILE "
                                  "[--note FILE] [--golden PREFIX] [--seed N] [--threads N] [--passes N] [--min-frames N] "
                                  "[--max-recordings N] [--heldout N] [--inputs-hash TEXT] [--flite-classes FILE] "
-                                 "[--floor X] [--grow-every N] [--min-segment N] [--varied 0|1|2] [--cross-validate REPORT]");
+                                 "[--cross-validate REPORT]");
     return a;
 }
 
@@ -196,159 +189,13 @@ void ProvideModels(const std::vector<TrainClassModel>& models, std::string& file
     { TrainRecogniserRun check(provider); }
 }
 
-// ---- Voice families: each espeak-ng accent with all its variants, each flite voice.
-
-// A family of voices: one accent of espeak-ng with every variant, or one voice of flite.
-struct VoiceFamily {
-    std::string name;
-    bool flite = false;
-};
-
-constexpr double kFamilyAnimationGoal = 0.88, kFamilyFrameGoal = 0.75, kFamilyRestGoal = 0.95;
-constexpr double kMeanAnimationGoal = 0.90;
-constexpr double kInformationSnrs[] = {kHeldOutSnr, -1.0, 10.0};  // -1: clean
-
-// More varied speech for a training recording, drawn after the rest of its recipe. Level 1, the
-// speaking: one in six slow (80 to 110 words per minute) and one in six very fast (250 to 350),
-// any pitch range, one in three with its level moving, one in four with longer silences. Level
-// 2 adds the channel: one in four in the telephone band, one in three in a small room, one in
-// three through one equaliser band, and a third of the noisy ones with babble. Both levels draw
-// the same numbers, so level 2 speaks what level 1 speaks.
-void VaryRecipe(TrainRecordingRecipe& r, TrainRandom& random, int level) {
-    const int speed = random.Below(6), slow = random.Below(4), fast = random.Below(11);
-    const int range = 10 + random.Below(91);
-    const bool moving = random.Below(3) == 0;
-    const double endGain = 0.25 + 0.75 * random.Uniform();
-    const bool longer = random.Below(4) == 0;
-    const double lead = 1.5 * random.Uniform(), trail = 1.5 * random.Uniform();
-    const bool telephone = random.Below(4) == 0, room = random.Below(3) == 0, equaliser = random.Below(3) == 0;
-    const double roomSeconds = 0.15 + 0.35 * random.Uniform(), roomWet = 0.2 + 0.4 * random.Uniform();
-    const double equaliserHz = 300.0 * std::pow(10.0, random.Uniform()), equaliserDb = -10.0 + 20.0 * random.Uniform();
-    const bool babble = random.Below(3) == 0;
-    if (level < 1) return;
-    if (speed == 0) r.rate = 80 + 10 * slow;
-    if (speed == 1) r.rate = 250 + 10 * fast;
-    r.pitchRange = range;
-    if (moving) r.endGain = endGain;
-    if (longer) r.leadSeconds += lead, r.trailSeconds += trail;
-    if (level < 2) return;
-    r.telephone = telephone;
-    if (room) r.roomSeconds = roomSeconds, r.roomWet = roomWet;
-    if (equaliser) r.equaliserHz = equaliserHz, r.equaliserDb = equaliserDb;
-    if (r.noiseKind != 0 && babble) r.noiseKind = 3;
-}
-
-// A training recording of the families; draws from the generator as TrainingRecipe does.
-TrainRecordingRecipe FamilyRecipe(const std::vector<std::string>& words, TrainRandom& random,
-                                  const std::vector<VoiceFamily>& families, int& family, int varied) {
-    TrainRecordingRecipe r;
-    const int sentences = 1 + random.Below(3);
-    for (int i = 0; i < sentences; ++i) r.sentences.push_back(Sentence(words, random));
-    family = random.Below(int(families.size()));
-    const std::string variant = kTrainVariants[random.Below(11)];
-    r.voice = families[std::size_t(family)].flite ? families[std::size_t(family)].name
-                                                  : families[std::size_t(family)].name + "+" + variant;
-    r.rate = 120 + 10 * random.Below(13);
-    r.pitch = 20 + random.Below(61);
-    r.leadSeconds = 0.1 + random.Uniform();
-    r.trailSeconds = 0.1 + random.Uniform();
-    r.gain = 0.25 + 0.75 * random.Uniform();
-    if (random.Below(4) != 0) {
-        r.noiseKind = 1 + random.Below(2);
-        static const double kSnrs[] = {30.0, 20.0, 10.0};
-        r.snrDb = kSnrs[random.Below(3)];
-    }
-    if (varied > 0) VaryRecipe(r, random, varied);
-    return r;
-}
-
-// A held-out recording of one family: held-out words, any variant, a rate never trained on.
-TrainRecordingRecipe FamilyHeldOutRecipe(const std::vector<std::string>& words, TrainRandom& random,
-                                         const VoiceFamily& family, int index, double snr) {
-    TrainRecordingRecipe r;
-    r.sentences.push_back(Sentence(words, random));
-    const std::string variant = kTrainVariants[random.Below(11)];
-    r.voice = family.flite ? family.name : family.name + "+" + variant;
-    r.rate = kHeldOutRate;
-    r.pitch = 20 + random.Below(61);
-    r.leadSeconds = 0.1 + 0.5 * random.Uniform();
-    r.trailSeconds = 0.1 + 0.5 * random.Uniform();
-    r.gain = 0.25 + 0.75 * random.Uniform();
-    r.noiseKind = snr < 0.0 ? 0 : 1 + index % 2;
-    r.snrDb = snr < 0.0 ? 30.0 : snr;
-    return r;
-}
-
-// Speaks with whichever synthesiser holds the family's voice; returns the recording's rate.
-class FamilySpeaker {
-public:
-    explicit FamilySpeaker(const Arguments& args) : m_table(TrainClassTable::Load(args.classes)) {
-        if (args.fliteClasses.empty()) return;
-#ifdef PV_TRAINER_FLITE
-        m_fliteTable = TrainClassTable::Load(args.fliteClasses);
-        m_flite = std::make_unique<TrainFliteSynthesiser>();
-#else
-        throw std::runtime_error("this trainer was built without flite");
-#endif
-    }
-    int Speak(const VoiceFamily& family, const TrainRecordingRecipe& recipe, TrainRandom& noise,
-              std::vector<std::int16_t>& samples, std::vector<std::uint8_t>& classes) {
-#ifdef PV_TRAINER_FLITE
-        if (family.flite) return m_flite->Speak(recipe, m_fliteTable, noise, samples, classes);
-#endif
-        m_espeak.Speak(recipe, m_table, noise, samples, classes);
-        return m_espeak.SampleRate();
-    }
-    [[nodiscard]] std::string EspeakVersion() const { return m_espeak.Version(); }
-    [[nodiscard]] std::string FliteVersion() const {
-#ifdef PV_TRAINER_FLITE
-        if (m_flite) return m_flite->Version();
-#endif
-        return {};
-    }
-    [[nodiscard]] std::string Versions() const {
-        std::string text = "espeak-ng " + m_espeak.Version();
-#ifdef PV_TRAINER_FLITE
-        if (m_flite) text += ", flite " + m_flite->Version();
-#endif
-        return text;
-    }
-    [[nodiscard]] bool HasFlite() const {
-#ifdef PV_TRAINER_FLITE
-        return m_flite != nullptr;
-#else
-        return false;
-#endif
-    }
-
-private:
-    TrainClassTable m_table;
-    TrainSynthesiser m_espeak;
-#ifdef PV_TRAINER_FLITE
-    TrainClassTable m_fliteTable;
-    std::unique_ptr<TrainFliteSynthesiser> m_flite;
-#endif
-};
-
-std::vector<VoiceFamily> Families(const FamilySpeaker& speaker) {
-    std::vector<VoiceFamily> families;
-    for (const char* voice : kTrainVoices) families.push_back({voice, false});
-#ifdef PV_TRAINER_FLITE
-    if (speaker.HasFlite())
-        for (const std::string& voice : TrainFliteSynthesiser::VoiceNames()) families.push_back({voice, true});
-#else
-    (void)speaker;
-#endif
-    return families;
-}
-
 int Run(const Arguments& args) {
     const auto started = std::chrono::steady_clock::now();
+    const TrainClassTable table = TrainClassTable::Load(args.classes);
     const std::vector<std::string> trainWords = LoadTrainWords(args.trainWords);
     const std::vector<std::string> heldOutWords = LoadTrainWords(args.heldOutWords);
-    FamilySpeaker speaker(args);
-    const std::vector<VoiceFamily> families = Families(speaker);
-    std::printf("speech synthesisers %s, seed %llu, %d threads\n", speaker.Versions().c_str(),
+    TrainSynthesiser synth;
+    std::printf("speech synthesiser %s, seed %llu, %d threads\n", synth.Version().c_str(),
                 static_cast<unsigned long long>(args.options.seed), args.options.threads);
 
     // The corpus.
@@ -366,21 +213,10 @@ int Run(const Arguments& args) {
         std::vector<std::uint8_t> sampleClasses;
         while (recordings < args.maxRecordings &&
                *std::min_element(classFrames, classFrames + kTrainClasses) < args.minFrames) {
-            // With flite, every family as the cross-validation trains on them; without, the
-            // espeak-ng recipe of the first models.
-            int rate = 0;
-            if (speaker.HasFlite()) {
-                int family = 0;
-                const TrainRecordingRecipe recipe = FamilyRecipe(trainWords, random, families, family, args.varied);
-                rate = speaker.Speak(families[std::size_t(family)], recipe, noise, samples, sampleClasses);
-            } else {
-                TrainRecordingRecipe recipe = TrainingRecipe(trainWords, random);
-                if (args.varied > 0) VaryRecipe(recipe, random, args.varied);
-                rate = speaker.Speak({"", false}, recipe, noise, samples, sampleClasses);
-            }
+            synth.Speak(TrainingRecipe(trainWords, random), table, noise, samples, sampleClasses);
             ++recordings;
-            seconds += double(samples.size()) / rate;
-            for (const TrainChunk& chunk : TrainChunksOf(samples, rate, sampleClasses)) {
+            seconds += double(samples.size()) / synth.SampleRate();
+            for (const TrainChunk& chunk : TrainChunksOf(samples, synth.SampleRate(), sampleClasses)) {
                 int previous = 8;  // ENTER
                 for (const std::uint8_t c : chunk.classes) {
                     ++classFrames[c];
@@ -400,8 +236,8 @@ int Run(const Arguments& args) {
         TrainRandom heldOutRandom(args.options.seed * 7919ULL + 17ULL);
         TrainRandom heldOutNoise(args.options.seed * 104729ULL + 29ULL);
         for (int i = 0; i < args.heldOut; ++i) {
-            const int rate = speaker.Speak({"", false}, HeldOutRecipe(heldOutWords, heldOutRandom, i), heldOutNoise, samples, sampleClasses);
-            for (TrainChunk& chunk : TrainChunksOf(samples, rate, sampleClasses))
+            synth.Speak(HeldOutRecipe(heldOutWords, heldOutRandom, i), table, heldOutNoise, samples, sampleClasses);
+            for (TrainChunk& chunk : TrainChunksOf(samples, synth.SampleRate(), sampleClasses))
                 heldOut.push_back({std::move(chunk.samples), std::move(chunk.classes)});
         }
     }
@@ -505,16 +341,13 @@ int Run(const Arguments& args) {
 
     if (!args.note.empty()) {
         std::ostringstream note;
-        note << "speech synthesiser: " << speaker.EspeakVersion() << "\n";
-        if (speaker.HasFlite()) note << "flite: " << speaker.FliteVersion() << "\n";
+        note << "speech synthesiser: " << synth.Version() << "\n";
         note << "seed: " << args.options.seed << "\n";
         note << "inputs: " << args.inputsHash << "\n";
         note << "corpus: " << recordings << " recordings, " << std::lround(seconds) << " s, " << data.FrameCount() << " frames (";
         for (int c = 0; c < kTrainClasses; ++c) note << (c ? " " : "") << kTrainClassLetters[c] << " " << classFrames[c];
         note << ")\n";
         note << "passes: " << args.options.passes << ", threads: " << args.options.threads << "\n";
-        note << "eigenvalue floor: " << args.options.floor << ", grow every: " << args.options.growEvery
-             << ", min segment: " << args.options.minSegment << ", varied speech: " << args.varied << "\n";
         note << "reference transitions the bigram forbids: " << forbidden << " of " << all << "\n";
         note << "run time of the trainer: " << std::lround(runSeconds) << " s (corpus " << std::lround(corpusSeconds) << " s)\n";
         note << report.str();
@@ -524,6 +357,100 @@ int Run(const Arguments& args) {
 }
 
 // ---- Leave one family out.
+
+// A family of voices: one accent of espeak-ng with every variant, or one voice of flite.
+struct VoiceFamily {
+    std::string name;
+    bool flite = false;
+};
+
+constexpr double kFamilyAnimationGoal = 0.88, kFamilyFrameGoal = 0.75, kFamilyRestGoal = 0.95;
+constexpr double kMeanAnimationGoal = 0.90;
+constexpr double kInformationSnrs[] = {kHeldOutSnr, -1.0, 10.0};  // -1: clean
+
+// A training recording of the families; draws from the generator as TrainingRecipe does.
+TrainRecordingRecipe FamilyRecipe(const std::vector<std::string>& words, TrainRandom& random,
+                                  const std::vector<VoiceFamily>& families, int& family) {
+    TrainRecordingRecipe r;
+    const int sentences = 1 + random.Below(3);
+    for (int i = 0; i < sentences; ++i) r.sentences.push_back(Sentence(words, random));
+    family = random.Below(int(families.size()));
+    const std::string variant = kTrainVariants[random.Below(11)];
+    r.voice = families[std::size_t(family)].flite ? families[std::size_t(family)].name
+                                                  : families[std::size_t(family)].name + "+" + variant;
+    r.rate = 120 + 10 * random.Below(13);
+    r.pitch = 20 + random.Below(61);
+    r.leadSeconds = 0.1 + random.Uniform();
+    r.trailSeconds = 0.1 + random.Uniform();
+    r.gain = 0.25 + 0.75 * random.Uniform();
+    if (random.Below(4) != 0) {
+        r.noiseKind = 1 + random.Below(2);
+        static const double kSnrs[] = {30.0, 20.0, 10.0};
+        r.snrDb = kSnrs[random.Below(3)];
+    }
+    return r;
+}
+
+// A held-out recording of one family: held-out words, any variant, a rate never trained on.
+TrainRecordingRecipe FamilyHeldOutRecipe(const std::vector<std::string>& words, TrainRandom& random,
+                                         const VoiceFamily& family, int index, double snr) {
+    TrainRecordingRecipe r;
+    r.sentences.push_back(Sentence(words, random));
+    const std::string variant = kTrainVariants[random.Below(11)];
+    r.voice = family.flite ? family.name : family.name + "+" + variant;
+    r.rate = kHeldOutRate;
+    r.pitch = 20 + random.Below(61);
+    r.leadSeconds = 0.1 + 0.5 * random.Uniform();
+    r.trailSeconds = 0.1 + 0.5 * random.Uniform();
+    r.gain = 0.25 + 0.75 * random.Uniform();
+    r.noiseKind = snr < 0.0 ? 0 : 1 + index % 2;
+    r.snrDb = snr < 0.0 ? 30.0 : snr;
+    return r;
+}
+
+// Speaks with whichever synthesiser holds the family's voice; returns the recording's rate.
+class FamilySpeaker {
+public:
+    explicit FamilySpeaker(const Arguments& args) : m_table(TrainClassTable::Load(args.classes)) {
+        if (args.fliteClasses.empty()) return;
+#ifdef PV_TRAINER_FLITE
+        m_fliteTable = TrainClassTable::Load(args.fliteClasses);
+        m_flite = std::make_unique<TrainFliteSynthesiser>();
+#else
+        throw std::runtime_error("this trainer was built without flite");
+#endif
+    }
+    int Speak(const VoiceFamily& family, const TrainRecordingRecipe& recipe, TrainRandom& noise,
+              std::vector<std::int16_t>& samples, std::vector<std::uint8_t>& classes) {
+#ifdef PV_TRAINER_FLITE
+        if (family.flite) return m_flite->Speak(recipe, m_fliteTable, noise, samples, classes);
+#endif
+        m_espeak.Speak(recipe, m_table, noise, samples, classes);
+        return m_espeak.SampleRate();
+    }
+    [[nodiscard]] std::string Versions() const {
+        std::string text = "espeak-ng " + m_espeak.Version();
+#ifdef PV_TRAINER_FLITE
+        if (m_flite) text += ", flite " + m_flite->Version();
+#endif
+        return text;
+    }
+    [[nodiscard]] bool HasFlite() const {
+#ifdef PV_TRAINER_FLITE
+        return m_flite != nullptr;
+#else
+        return false;
+#endif
+    }
+
+private:
+    TrainClassTable m_table;
+    TrainSynthesiser m_espeak;
+#ifdef PV_TRAINER_FLITE
+    TrainClassTable m_fliteTable;
+    std::unique_ptr<TrainFliteSynthesiser> m_flite;
+#endif
+};
 
 struct FamilyChunk {
     int family = 0;
@@ -539,7 +466,12 @@ int CrossValidate(const Arguments& args) {
     const std::vector<std::string> trainWords = LoadTrainWords(args.trainWords);
     const std::vector<std::string> heldOutWords = LoadTrainWords(args.heldOutWords);
     FamilySpeaker speaker(args);
-    const std::vector<VoiceFamily> families = Families(speaker);
+    std::vector<VoiceFamily> families;
+    for (const char* voice : kTrainVoices) families.push_back({voice, false});
+#ifdef PV_TRAINER_FLITE
+    if (speaker.HasFlite())
+        for (const std::string& voice : TrainFliteSynthesiser::VoiceNames()) families.push_back({voice, true});
+#endif
     const int heldOutPerFamily = std::max(1, args.heldOut / int(families.size()));
     std::printf("cross-validation over %zu families (%s), seed %llu, %d held-out recordings each\n", families.size(),
                 speaker.Versions().c_str(), static_cast<unsigned long long>(args.options.seed), heldOutPerFamily);
@@ -558,7 +490,7 @@ int CrossValidate(const Arguments& args) {
         while (recordings < args.maxRecordings &&
                *std::min_element(classFrames, classFrames + kTrainClasses) < args.minFrames) {
             int family = 0;
-            const TrainRecordingRecipe recipe = FamilyRecipe(trainWords, random, families, family, args.varied);
+            const TrainRecordingRecipe recipe = FamilyRecipe(trainWords, random, families, family);
             const int rate = speaker.Speak(families[std::size_t(family)], recipe, noise, samples, sampleClasses);
             ++recordings;
             seconds += double(samples.size()) / rate;
@@ -591,9 +523,7 @@ int CrossValidate(const Arguments& args) {
     std::ostringstream table;
     table << "leave-one-family-out cross-validation: " << speaker.Versions() << ", seed " << args.options.seed << ", "
           << families.size() << " families, corpus of all families " << recordings << " recordings, " << std::lround(seconds)
-          << " s (min-frames " << args.minFrames << (args.varied > 0 ? ", varied speech " + std::to_string(args.varied) : std::string()) << "), passes " << args.options.passes
-          << ", floor " << args.options.floor << ", grow every " << args.options.growEvery << ", min segment "
-          << args.options.minSegment << ", " << heldOutPerFamily
+          << " s (min-frames " << args.minFrames << "), passes " << args.options.passes << ", " << heldOutPerFamily
           << " held-out recordings per family at " << kHeldOutRate << " words per minute\n";
     table << "held-out family       | 20 dB: 8 codes  rest   24 fps+-1 | clean: 24 fps+-1 | 10 dB: 24 fps+-1\n";
     double sumAnimation = 0.0;
