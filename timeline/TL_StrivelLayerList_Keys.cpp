@@ -177,7 +177,7 @@ void TL_StrivelLayerList::ToggleConstantZ(bool state) {
             auto* peg = dynamic_cast<AS_PegLevelObj*>(LevelOfElement(element));
             if (peg == nullptr) continue;
             PegUpdateData data;
-            data.flagA = state;
+            data.enabled = state;
             undo->Add(DC_UpdatePegCommand(m_project, peg->GetId(), DC_PegChange::kConstantZ, data, scene->GetNumber())
                           .Execute());
         }
