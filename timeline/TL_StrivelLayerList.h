@@ -1,4 +1,5 @@
 #pragma once
+#include "timeline/TL_ElementType.h"
 #include "timeline/TL_LayerList.h"
 #include "timeline/TL_Menu.h"
 #include "timeline/TL_PaintContext.h"
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -216,8 +218,8 @@ public:
 
     // ---- Keys and pegs of the selected elements (the current cell's element when none is
     // selected), at the current frame. Each is one undo step, but locking, which is not recorded.
-    // The channels a new key keys: the scene-planning tool's (4 rotation, 5 scaling, 6 skew,
-    // 7 position), all four for any other tool or without the tools.
+    // The channels a new key keys: the one of the scene-planning rotate, scale, skew or motion
+    // tool, all four for any other tool or without the tools.
     [[nodiscard]] SP_KeyChannels GetKeyframeChannels() const;
     // "Add Keyframe": pegs get keys, colour-transform effects a key at the frame's offset from
     // their start (none outside their frames).
@@ -236,8 +238,8 @@ public:
     // The validation dialog for the drawings of the selected elements taken from library
     // templates, then their update as one step "IDS_DS_UPDATE_DRAWING_CMD".
     void UpdateDrawingsFromTemplate();
-    // Some collected element has one of the kind codes.
-    [[nodiscard]] bool HasSelectedElementOfKind(std::int32_t k1, std::int32_t k2, std::int32_t k3) const;
+    // Some collected element's level has one of the kinds (AS_DopeSheetLevelObj's).
+    [[nodiscard]] bool HasSelectedElementOfKind(std::initializer_list<std::int32_t> kinds) const;
     void LockSelected();
     void UnlockSelected();
 
@@ -290,9 +292,8 @@ public:
     void AddParentPegs();
 
     // ---- Elements.
-    // count elements of a kind (0 drawing .. 5 media, 6 colour transform, 7 clip, 8 drop
-    // shadow), never more than the scene's element limit allows; one step.
-    void AddElements(std::int32_t count, const UT_String& baseName, std::int32_t kind, std::int32_t length);
+    // count elements of a type, never more than the scene's element limit allows; one step.
+    void AddElements(std::int32_t count, const UT_String& baseName, TL_ElementType type, std::int32_t length);
     void AddVectorElement();
     void AddImageElement();
     void AddSoundElement();
@@ -305,8 +306,9 @@ public:
     void AddDropShadowFxElement();
     // The add-element dialog, then AddElementsOfType with its answers.
     void AddElementWithDialog();
-    // The dialog's type (5 media is refused with a warning in a media object's scene).
-    void AddElementsOfType(std::int32_t count, const UT_String& name, std::int32_t type);
+    // The dialog's type, a TL_ElementType (media is refused with a warning in a media object's
+    // scene).
+    void AddElementsOfType(std::int32_t count, const UT_String& name, std::int32_t dialogType);
     // The rename dialog's title key for the element's class; null for a class without one.
     [[nodiscard]] static const char* RenameTitleKey(const AS_DopeSheetLevelObj& level);
     void RenameSelectedElement();
@@ -502,7 +504,7 @@ private:
     void BroadcastDisplayChange();
     void StoreElementColour(TL_Colour colour, bool background);
     void ChooseColour(TL_BasicWindow* window, bool background);
-    void AddElementOfKind(const char* baseNameKey, std::int32_t kind, std::int32_t length);
+    void AddElementOfType(const char* baseNameKey, TL_ElementType type, std::int32_t length);
     // The display position of a row number; -1 when not shown.
     [[nodiscard]] std::int32_t ShownPositionOfRow(std::int32_t row) const;
     // The level ids of the selected rows that no other selected row holds in its subtree.
