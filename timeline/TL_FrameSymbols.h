@@ -1,4 +1,5 @@
 #pragma once
+#include "timeline/TL_PictureId.h"
 #include "timeline/TL_VisualControl.h"
 
 #include <array>
@@ -89,7 +90,7 @@ public:
         return m_states[static_cast<std::size_t>(index)];
     }
     // The picture id the symbol shows with its present flags.
-    [[nodiscard]] std::int32_t GetPictureId() const noexcept;
+    [[nodiscard]] TL_PictureId GetPictureId() const noexcept;
     // The table index of the states: first + 3 second + 9 third + 27 fourth.
     [[nodiscard]] static constexpr std::int32_t IndexOf(std::int32_t first, std::int32_t second, std::int32_t third,
                                                         std::int32_t fourth) noexcept {

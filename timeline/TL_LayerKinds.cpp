@@ -110,7 +110,7 @@ TL_ElementLayer::TL_ElementLayer(TL_VisualControl* parent, AS_DopeSheetLevelObj*
                backgroundColour, annotation, false, inactive, locked),
       m_bitmap(bitmap), m_level(level) {}
 
-const TL_Bitmap& TL_ElementLayer::GetIcon() const { return TL_GetLayerPicture(m_bitmap ? 2 : 21); }
+const TL_Bitmap& TL_ElementLayer::GetIcon() const { return TL_GetLayerPicture(m_bitmap ? TL_PictureId::kAnimatedImageElement : TL_PictureId::kAnimatedVectorElement); }
 
 bool TL_ElementLayer::GetToolTip(std::int32_t frame, UT_String& text) const {
     text.clear();
@@ -194,7 +194,7 @@ TL_EffectLayer::TL_EffectLayer(TL_VisualControl* parent, const UT_String& name, 
                backgroundColour, annotation, false, inactive, false),
       m_layerList(layerList), m_loop(loopLength), m_hasParameters(hasParameters), m_keyframe(keyframe) {}
 
-const TL_Bitmap& TL_EffectLayer::GetIcon() const { return TL_GetLayerPicture(47); }
+const TL_Bitmap& TL_EffectLayer::GetIcon() const { return TL_GetLayerPicture(TL_PictureId::kEffectElement); }
 
 void TL_EffectLayer::DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                                 std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
@@ -271,7 +271,7 @@ TL_EffectPrmLayer::TL_EffectPrmLayer(TL_VisualControl* parent, const UT_String& 
                backgroundColour, annotation, true, inactive, false),
       m_moreParameters(moreParameters), m_layerList(layerList) {}
 
-const TL_Bitmap& TL_EffectPrmLayer::GetIcon() const { return TL_GetLayerPicture(49); }
+const TL_Bitmap& TL_EffectPrmLayer::GetIcon() const { return TL_GetLayerPicture(TL_PictureId::kEffectParameterElement); }
 
 void TL_EffectPrmLayer::DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x,
                                    std::int32_t y, std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells,
@@ -298,7 +298,7 @@ TL_PegLayer::TL_PegLayer(TL_VisualControl* parent, const UT_String& name, std::i
                backgroundColour, annotation, false, inactive, locked),
       m_loop(loopLength), m_layerList(layerList) {}
 
-const TL_Bitmap& TL_PegLayer::GetIcon() const { return TL_GetLayerPicture(3); }
+const TL_Bitmap& TL_PegLayer::GetIcon() const { return TL_GetLayerPicture(TL_PictureId::kPegElement); }
 
 void TL_PegLayer::DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                              std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
@@ -375,7 +375,7 @@ TL_SoundLayer::TL_SoundLayer(TL_VisualControl* parent, const UT_String& name, st
                backgroundColour, annotation, false, inactive, false),
       m_soundLevel(soundLevel), m_layerList(layerList) {}
 
-const TL_Bitmap& TL_SoundLayer::GetIcon() const { return TL_GetLayerPicture(15); }
+const TL_Bitmap& TL_SoundLayer::GetIcon() const { return TL_GetLayerPicture(TL_PictureId::kSoundElement); }
 
 bool TL_SoundLayer::DrawsBottomSelectionEdge() const {
     return m_layerList == nullptr || !m_layerList->IsShowingWaveForms();
@@ -500,7 +500,7 @@ TL_MediaLayer::TL_MediaLayer(TL_VisualControl* parent, const UT_String& name, st
     : TL_Layer(parent, name, depth, visible, hasChildren, collapsed, start, length, colour, hasBackgroundColour,
                backgroundColour, annotation, false, inactive, locked) {}
 
-const TL_Bitmap& TL_MediaLayer::GetIcon() const { return TL_GetLayerPicture(22); }
+const TL_Bitmap& TL_MediaLayer::GetIcon() const { return TL_GetLayerPicture(TL_PictureId::kMediaElement); }
 
 void TL_MediaLayer::PaintBars(TL_PaintContext& context, TL_VisualControl* /*parent*/, std::int32_t x, std::int32_t y,
                               std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells,
@@ -531,7 +531,7 @@ TL_CameraLayer::TL_CameraLayer(TL_VisualControl* parent, const UT_String& name, 
                backgroundColour, annotation, italic, inactive, false),
       m_layerList(layerList) {}
 
-const TL_Bitmap& TL_CameraLayer::GetIcon() const { return TL_GetLayerPicture(5); }
+const TL_Bitmap& TL_CameraLayer::GetIcon() const { return TL_GetLayerPicture(TL_PictureId::kCameraElement); }
 
 void TL_CameraLayer::GetElementSpan(std::int32_t& start, std::int32_t& length) const {
     start = 0;
