@@ -2,6 +2,7 @@
 
 #include "timeline/TL_Bitmap.h"
 #include "timeline/TL_PaintContext.h"
+#include "timeline/TL_PegKeys.h"
 
 #include <array>
 #include <cassert>
@@ -84,7 +85,7 @@ TL_PictureId TL_PegSymbol::GetPictureId() const noexcept {
 void TL_PegSymbol::Paint(TL_PaintContext& context, std::int32_t originX, std::int32_t originY,
                          std::int32_t /*clipX*/, std::int32_t /*clipY*/, std::int32_t /*clipWidth*/,
                          std::int32_t /*clipHeight*/) {
-    constexpr std::int32_t kKey = 2;
+    constexpr std::int32_t kKey = TL_KeyWalker::kOnKey;
     if (m_states[0] != kKey && m_states[1] != kKey && m_states[2] != kKey) return;
     TL_Bitmap& picture = PegPicture(GetPictureId());
     if (picture.GetImplementation() == nullptr) {

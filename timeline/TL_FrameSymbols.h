@@ -72,8 +72,9 @@ private:
     std::int32_t m_kind;
 };
 
-// A peg's key picture, from four key states of 0, 1 or 2; it shows only when one of the first
-// three is 2. The picture is the window's, in the tint of the flags.
+// A peg's key picture, from four key states (TL_KeyWalker's kNoMark, kBetweenKeys, kOnKey); it
+// shows only when one of the first three is kOnKey. The picture is the window's, in the tint of
+// the flags.
 class TL_PegSymbol : public TL_FrameSymbol {
 public:
     static constexpr std::int32_t kStateCount = 3;
