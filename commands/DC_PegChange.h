@@ -39,7 +39,7 @@ enum class DC_PegChange : std::int32_t {
     kPivotAppliesToScaling = 30,      // `enabled`
     kReset = 31,
     kUndoReset = 32,
-    kShiftKeys = 33,                  // the keys of the `shift…` functions by the move of the start to `frame`
+    kShiftKeys = 33,                  // the `shift…` functions' keys by `frame` less the start
     kUndoShiftKeys = 34,
     kGroupOnExport = 35,              // `enabled`
     kAddCompositeForGroup = 36,       // `enabled`

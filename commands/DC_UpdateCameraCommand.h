@@ -20,8 +20,9 @@ struct CameraUpdateData {
     std::int32_t duration = 0;  // the duration kinds; kStartFrame: the start frame
     std::int32_t start = 0;     // kStartAndDuration and its undo
     bool staticFieldOfView = false;  // kFieldOfView
-    // The duration kinds: how the field-of-view function is fitted to the new duration
-    // (stretched, or cut and lengthened; at the start or at the end).
+    // The duration kinds: how the field-of-view function is fitted to the new duration: its
+    // keys spread over it (stretch), or frames put in or taken out before the last key (after
+    // the first with atStart).
     bool stretch = false;
     bool atStart = false;
     // kFieldOfView and the undo of the duration kinds: the field-of-view function whose

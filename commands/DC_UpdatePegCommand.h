@@ -29,8 +29,9 @@ struct PegUpdateData {
     // kKeepProportions, kScaleEWFunction and kWholeTransform (each with its variants): whether
     // scaling is proportional, north-south following east-west.
     bool proportional = false;
-    // kTiming and kUndoTiming: how the functions are fitted to the new length (stretched, or
-    // cut and lengthened; at the start or at the end).
+    // kTiming and kUndoTiming: how the functions are fitted to the new length: their keys
+    // spread over it (stretch), or frames put in or taken out before the last key (after the
+    // first with atStart).
     bool stretch = false;
     bool atStart = false;
     // kShiftKeys and kUndoShiftKeys: the functions whose keys move with the start.

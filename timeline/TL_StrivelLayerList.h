@@ -360,8 +360,8 @@ public:
     // without a selection). Special uses the paste-special options, asking for them when `ask`
     // or when they were never confirmed. The current cell comes back where it was, announced.
     void Paste(bool special, bool ask);
-    // Answers the options dialog of a kind (0 cut special, 1 drag and drop, 2 paste special):
-    // false when cancelled. Without it the paste-special dialog opens.
+    // Answers the options dialog of a kind (a TL_PasteSpecialKind's number): false when
+    // cancelled. Without it the paste-special dialog opens.
     using PasteOptionsAsker = std::function<bool(int kind, DS_PasteOptions& options)>;
     void SetPasteOptionsAsker(PasteOptionsAsker asker) { m_pasteOptionsAsker = std::move(asker); }
     [[nodiscard]] bool IsPasteSpecialConfirmed() const noexcept { return m_pasteSpecialConfirmed; }
