@@ -8,7 +8,7 @@ enum class DC_CameraChange : std::int32_t {
     kName = 1,
     kHeight = 2,       // of the frame
     kWidth = 3,        // of the frame
-    kFieldOfView = 4,  // and whether it is static (flagA)
+    kFieldOfView = 4,  // and whether it is static (staticFieldOfView)
     kStartFrame = 5,
     kDuration = 6,               // resizes the field-of-view function
     kUndoDuration = 7,           // puts the function's contents back

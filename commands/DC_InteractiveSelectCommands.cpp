@@ -302,7 +302,7 @@ void DC_InteractiveSelectCameraCommand::End(SP_ToolContext* context) {
 void DC_InteractiveSelectCameraCommand::EndFieldOfView(SP_ToolContext& context) {
     CameraUpdateData data;
     data.value = m_camera->GetStaticFieldOfView();
-    data.flagA = m_camera->IsFieldOfViewStatic();
+    data.staticFieldOfView = m_camera->IsFieldOfViewStatic();
     if (m_functionSnapshot != nullptr)
         data.function = m_camera->SetFieldOfViewFunction(std::move(m_functionSnapshot)).release();
     m_camera->SetStaticFieldOfView(m_staticSnapshot);

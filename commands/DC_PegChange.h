@@ -7,7 +7,7 @@
 // hold and the change does not keep the end as it is, the new one is made to end on a hold.
 enum class DC_PegChange : std::int32_t {
     kOffsets = 0,                     // east-west, north-south and front-back offsets
-    kLooped = 1,                      // loop on or off (flagA)
+    kLooped = 1,                      // loop on or off (enabled)
     kLoopType = 2,                    // loop mode (loopType)
     kLoopValue = 3,                   // loop value (value)
     kExtend = 4,                      // lengthen the animation to `length` at its end
@@ -15,7 +15,7 @@ enum class DC_PegChange : std::int32_t {
     kRotationFunction = 6,            // with hold repair
     kSkewFunction = 7,                // with hold repair
     kScaleNSFunction = 8,             // with hold repair
-    kScaleEWFunction = 9,             // with hold repair; proportional (flagA) copies it north-south
+    kScaleEWFunction = 9,             // with hold repair; `proportional` copies it north-south
     kVelocityFunction = 10,
     kPivotPath = 11,                  // with hold repair
     kRotationFunctionAsIs = 12,       // no repair: the inverse of a rotation replacement
@@ -31,21 +31,21 @@ enum class DC_PegChange : std::int32_t {
     kStaticScaleNS = 22,
     kStaticRotation = 23,             // degrees
     kStaticSkew = 24,
-    kKeepProportions = 25,            // proportional scaling (flagA)
-    kTiming = 26,                     // start, length, loop; stretch (flagA) and at-start (flagB)
+    kKeepProportions = 25,            // `proportional`
+    kTiming = 26,                     // start, length, loop; `stretch` and `atStart`
     kUndoTiming = 27,
     kStartAndLength = 28,             // functions untouched
     kNothing = 29,                    // broadcast only
-    kPivotAppliesToScaling = 30,      // flagA
+    kPivotAppliesToScaling = 30,      // `enabled`
     kReset = 31,
     kUndoReset = 32,
-    kShiftKeys = 33,                  // motion (flagA), rotation and skew (flagB), scales (flagC)
+    kShiftKeys = 33,                  // the `shift…` functions' keys by `frame` less the start
     kUndoShiftKeys = 34,
-    kGroupOnExport = 35,              // flagA
-    kAddCompositeForGroup = 36,       // flagA
+    kGroupOnExport = 35,              // `enabled`
+    kAddCompositeForGroup = 36,       // `enabled`
     kInsertFrames = 37,               // `length` frames at `frame`; negative removes
     kUndoInsertFrames = 38,
-    kConstantZ = 39,                  // of a Catmull-Rom motion path (flagA)
+    kConstantZ = 39,                  // of a Catmull-Rom motion path (`enabled`)
 };
 
 // The stored and broadcast form of a change kind.

@@ -119,7 +119,7 @@ std::unique_ptr<UT_Command> DC_UpdateCameraCommand::Execute() {
     case K::kWidth: r.value = camera->GetWidth(); break;
     case K::kFieldOfView:
         r.value = camera->GetStaticFieldOfView();
-        r.flagA = camera->IsFieldOfViewStatic();
+        r.staticFieldOfView = camera->IsFieldOfViewStatic();
         r.function = releasedCloneOf(camera->GetFieldOfViewFunction());
         break;
     case K::kStartFrame: r.duration = camera->GetStartFrame(); break;
@@ -127,8 +127,8 @@ std::unique_ptr<UT_Command> DC_UpdateCameraCommand::Execute() {
         // The duration the camera has, also with a static field of view (which shows none).
         r.duration = camera->GetLength();
         r.start = camera->GetStartFrame();
-        r.flagA = m_data.flagA;
-        r.flagB = m_data.flagB;
+        r.stretch = m_data.stretch;
+        r.atStart = m_data.atStart;
         if (resizes) r.function = releasedCloneOf(camera->GetFieldOfViewFunction());
         break;
     }
@@ -144,7 +144,7 @@ std::unique_ptr<UT_Command> DC_UpdateCameraCommand::Execute() {
     case K::kFieldOfView:
         camera->SetStaticFieldOfView(
             std::clamp(m_data.value, AS_CameraLevelObj::kMinFieldOfView, AS_CameraLevelObj::kMaxFieldOfView));
-        camera->SetFieldOfViewStatic(m_data.flagA);
+        camera->SetFieldOfViewStatic(m_data.staticFieldOfView);
         if (function != nullptr && m_data.function != nullptr) function->CopyFrom(*m_data.function, true);
         break;
     case K::kStartFrame: camera->SetStartFrame(m_data.duration); break;
@@ -154,8 +154,7 @@ std::unique_ptr<UT_Command> DC_UpdateCameraCommand::Execute() {
         camera->SetLength(m_data.duration);
         if (function == nullptr) break;
         if (resizes)
-            function->Resize(functionLength(m_data.duration), false, /*stretch*/ m_data.flagA,
-                             /*atStart*/ m_data.flagB);
+            function->Resize(functionLength(m_data.duration), false, m_data.stretch, m_data.atStart);
         else if (m_data.function != nullptr)
             function->CopyFrom(*m_data.function, true);
         break;

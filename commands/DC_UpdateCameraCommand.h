@@ -19,10 +19,12 @@ struct CameraUpdateData {
     double value = 0.0;         // a height, width or field of view
     std::int32_t duration = 0;  // the duration kinds; kStartFrame: the start frame
     std::int32_t start = 0;     // kStartAndDuration and its undo
-    // kFieldOfView: flagA is the static-field-of-view flag. The duration kinds: stretch and
-    // at-start of the resize of the field-of-view function.
-    bool flagA = false;
-    bool flagB = false;
+    bool staticFieldOfView = false;  // kFieldOfView
+    // The duration kinds: how the field-of-view function is fitted to the new duration: its
+    // keys spread over it (stretch), or frames put in or taken out before the last key (after
+    // the first with atStart).
+    bool stretch = false;
+    bool atStart = false;
     // kFieldOfView and the undo of the duration kinds: the field-of-view function whose
     // contents are copied in. Owned by the command that carries it, executed or not.
     CFunctionBase* function = nullptr;

@@ -259,7 +259,7 @@ std::unique_ptr<DC_UpdatePegCommand> DC_UpdatePegCommand::MakeInverse(AS_PegLeve
         r.offsetFB = peg.GetOffsetZ();
         break;
     // The held flag: the clamped read would clear it for a short animation before it is kept.
-    case Kind::kLooped: r.flagA = peg.GetLiveSettings().loopEnabled; break;
+    case Kind::kLooped: r.enabled = peg.GetLiveSettings().loopEnabled; break;
     case Kind::kLoopType: r.loopType = peg.GetLoopMode(); break;
     case Kind::kLoopValue: r.value = peg.GetLoopValue(); break;
     case Kind::kStaticScaleEW: r.value = peg.GetScaleFactorX(); break;
@@ -270,25 +270,25 @@ std::unique_ptr<DC_UpdatePegCommand> DC_UpdatePegCommand::MakeInverse(AS_PegLeve
         r.start = peg.GetStartFrame();
         r.length = peg.GetPassLength();
         break;
-    case Kind::kPivotAppliesToScaling: r.flagA = peg.GetPivotAppliesToScaling(); break;
+    case Kind::kPivotAppliesToScaling: r.enabled = peg.GetPivotAppliesToScaling(); break;
     case Kind::kScaleNSFunction: case Kind::kScaleNSFunctionAndVelocity: case Kind::kMotionPath:
     case Kind::kMotionPathAndVelocity:
         r.velocityFunction = releasedCloneOf(peg.GetVelocity());
         break;
     case Kind::kScaleEWFunction: case Kind::kScaleEWFunctionAndVelocity:
-        r.flagA = peg.GetProportionalScaling();
+        r.proportional = peg.GetProportionalScaling();
         r.velocityFunction = releasedCloneOf(peg.GetVelocity());
         break;
     case Kind::kKeepProportions:
         if (peg.GetProportionalScaling()) {
-            r.flagA = true;
+            r.proportional = true;
             r.value = 1.0;
         } else {
             r.value = peg.GetScaleFactorX();
         }
         break;
-    case Kind::kGroupOnExport: r.flagA = peg.GetGroupOnExport(); break;
-    case Kind::kAddCompositeForGroup: r.flagA = peg.GetAddCompositeForGroup(); break;
+    case Kind::kGroupOnExport: r.enabled = peg.GetGroupOnExport(); break;
+    case Kind::kAddCompositeForGroup: r.enabled = peg.GetAddCompositeForGroup(); break;
     case Kind::kExtend:
         r.length = peg.GetPassLength();
         snapshotFunctions(peg, r);
@@ -298,15 +298,15 @@ std::unique_ptr<DC_UpdatePegCommand> DC_UpdatePegCommand::MakeInverse(AS_PegLeve
         r.length = peg.GetAnimationLength();
         break;
     case Kind::kWholeTransform: case Kind::kWholeTransformAsIs:
-        r.flagA = peg.GetProportionalScaling();
+        r.proportional = peg.GetProportionalScaling();
         r.velocityFunction = releasedCloneOf(peg.GetVelocity());
         break;
     case Kind::kTiming: case Kind::kUndoTiming:
         r.start = peg.GetStartFrame();
         r.length = peg.GetPassLength();
         if (m_kind == Kind::kTiming) snapshotFunctions(peg, r);
-        r.flagA = m_data.flagA;
-        r.flagB = m_data.flagB;
+        r.stretch = m_data.stretch;
+        r.atStart = m_data.atStart;
         r.secondValue = m_data.secondValue;
         break;
     case Kind::kReset:
@@ -317,8 +317,8 @@ std::unique_ptr<DC_UpdatePegCommand> DC_UpdatePegCommand::MakeInverse(AS_PegLeve
         r.offsetEW = peg.GetOffsetX();
         r.offsetNS = peg.GetOffsetY();
         r.offsetFB = peg.GetOffsetZ();
-        r.flagA = peg.GetPathFlag();
-        r.flagB = peg.GetPivotAppliesToScaling();
+        r.pathFlag = peg.GetPathFlag();
+        r.pivotAppliesToScaling = peg.GetPivotAppliesToScaling();
         r.length = peg.GetProportionalScaling() ? 1 : 0;
         r.start = peg.GetPassLength();
         r.frame = peg.GetStartFrame();
@@ -327,9 +327,9 @@ std::unique_ptr<DC_UpdatePegCommand> DC_UpdatePegCommand::MakeInverse(AS_PegLeve
     case Kind::kShiftKeys: case Kind::kUndoShiftKeys:
         if (m_kind == Kind::kShiftKeys) snapshotFunctions(peg, r);
         r.frame = m_data.frame;
-        r.flagA = m_data.flagA;
-        r.flagB = m_data.flagB;
-        r.flagC = m_data.flagC;
+        r.shiftMotion = m_data.shiftMotion;
+        r.shiftRotationAndSkew = m_data.shiftRotationAndSkew;
+        r.shiftScales = m_data.shiftScales;
         break;
     case Kind::kInsertFrames: case Kind::kUndoInsertFrames:
         r.length = peg.GetStartFrame();
@@ -338,7 +338,7 @@ std::unique_ptr<DC_UpdatePegCommand> DC_UpdatePegCommand::MakeInverse(AS_PegLeve
         break;
     case Kind::kConstantZ: {
         const auto* curve = dynamic_cast<const CCatmullCurve*>(peg.GetMotionPath());
-        r.flagA = curve != nullptr && curve->GetOptionFlag();
+        r.enabled = curve != nullptr && curve->GetOptionFlag();
         break;
     }
     default: break;
@@ -348,7 +348,7 @@ std::unique_ptr<DC_UpdatePegCommand> DC_UpdatePegCommand::MakeInverse(AS_PegLeve
     if (restoresLoop(m_kind)) {
         const AS_PegSettings& held = peg.GetLiveSettings();
         r.exactLoop = true;
-        r.flagC = held.loopEnabled;
+        r.loopEnabled = held.loopEnabled;
         // A reset and its undo keep their values in the other fields: the flag alone.
         if (m_kind != Kind::kReset && m_kind != Kind::kUndoReset) {
             r.loopType = held.loopMode;
@@ -370,7 +370,7 @@ void DC_UpdatePegCommand::Apply(AS_PegLevelBase& peg) {
         peg.SetOffsetZ(m_data.offsetFB);
         break;
     // An animation of fewer than two frames cannot loop (the peg clears the flag when read).
-    case Kind::kLooped: peg.SetLoopEnabled(m_data.flagA && peg.GetPassLength() >= 2); break;
+    case Kind::kLooped: peg.SetLoopEnabled(m_data.enabled && peg.GetPassLength() >= 2); break;
     case Kind::kLoopType: peg.SetLoopMode(m_data.loopType); break;
     case Kind::kLoopValue: peg.SetLoopValue(static_cast<std::int32_t>(m_data.value)); break;
     case Kind::kStaticScaleEW:
@@ -388,9 +388,9 @@ void DC_UpdatePegCommand::Apply(AS_PegLevelBase& peg) {
         peg.SetPassLength(m_data.length);
         peg.SetStartFrame(m_data.start);
         break;
-    case Kind::kPivotAppliesToScaling: peg.SetPivotAppliesToScaling(m_data.flagA); break;
-    case Kind::kGroupOnExport: peg.SetGroupOnExport(m_data.flagA); break;
-    case Kind::kAddCompositeForGroup: peg.SetAddCompositeForGroup(m_data.flagA); break;
+    case Kind::kPivotAppliesToScaling: peg.SetPivotAppliesToScaling(m_data.enabled); break;
+    case Kind::kGroupOnExport: peg.SetGroupOnExport(m_data.enabled); break;
+    case Kind::kAddCompositeForGroup: peg.SetAddCompositeForGroup(m_data.enabled); break;
     case Kind::kExtend: Extend(peg); break;
     case Kind::kUndoExtend: {
         // An empty pass would also put the start frame at 0: it stays where it is.
@@ -408,7 +408,7 @@ void DC_UpdatePegCommand::Apply(AS_PegLevelBase& peg) {
         RestoreFunctions(peg);
         peg.SetLoopMode(m_data.loopType);
         peg.SetLoopValue(static_cast<std::int32_t>(m_data.value));
-        peg.SetLoopEnabled(m_data.flagC);
+        peg.SetLoopEnabled(m_data.loopEnabled);
         break;
     case Kind::kReset: Reset(peg); break;
     case Kind::kUndoReset: UndoReset(peg); break;
@@ -421,13 +421,13 @@ void DC_UpdatePegCommand::Apply(AS_PegLevelBase& peg) {
         peg.SetStartFrame(m_data.length);
         break;
     case Kind::kConstantZ:
-        if (auto* curve = dynamic_cast<CCatmullCurve*>(peg.GetMotionPath())) curve->SetConstantZ(m_data.flagA);
+        if (auto* curve = dynamic_cast<CCatmullCurve*>(peg.GetMotionPath())) curve->SetConstantZ(m_data.enabled);
         break;
     default: break;
     }
     if (m_data.exactLoop) {
         AS_PegSettings settings = peg.GetLiveSettings();
-        settings.loopEnabled = m_data.flagC;
+        settings.loopEnabled = m_data.loopEnabled;
         if (m_kind != Kind::kReset && m_kind != Kind::kUndoReset) {
             settings.loopMode = m_data.loopType;
             settings.loopValue = static_cast<std::int32_t>(m_data.value);
@@ -476,8 +476,8 @@ void DC_UpdatePegCommand::ChangeTiming(AS_PegLevelBase& peg) {
     if (shift != 0) {
         peg.GetSharedPeg()->OffsetAllFrames(shift);
     } else {
-        const bool stretch = m_data.flagA;
-        const bool atStart = m_data.flagB;
+        const bool stretch = m_data.stretch;
+        const bool atStart = m_data.atStart;
         const std::int16_t length = functionLength(m_data.length);
         for (CFunctionBase* function : {peg.GetRotation(), peg.GetSkew(), peg.GetScaleX(), peg.GetScaleY()})
             if (function != nullptr) function->Resize(length, false, stretch, atStart);
@@ -578,22 +578,19 @@ void DC_UpdatePegCommand::UndoReset(AS_PegLevelBase& peg) {
     peg.SetOffsetX(m_data.offsetEW);
     peg.SetOffsetY(m_data.offsetNS);
     peg.SetOffsetZ(m_data.offsetFB);
-    peg.SetPathFlag(m_data.flagA);
-    peg.SetPivotAppliesToScaling(m_data.flagB);
+    peg.SetPathFlag(m_data.pathFlag);
+    peg.SetPivotAppliesToScaling(m_data.pivotAppliesToScaling);
     peg.SetProportionalScaling(m_data.length != 0);
 }
 
 void DC_UpdatePegCommand::ShiftKeys(AS_PegLevelBase& peg) {
     const std::int32_t delta = m_data.frame - peg.GetStartFrame();
     if (delta == 0) return;
-    const bool motion = m_data.flagA;
-    const bool rotationAndSkew = m_data.flagB;
-    const bool scales = m_data.flagC;
-    if (motion && peg.GetMotionPath() != nullptr) peg.GetMotionPath()->OffsetFrames(delta);
-    if (rotationAndSkew)
+    if (m_data.shiftMotion && peg.GetMotionPath() != nullptr) peg.GetMotionPath()->OffsetFrames(delta);
+    if (m_data.shiftRotationAndSkew)
         for (CFunctionBase* function : {peg.GetRotation(), peg.GetSkew()})
             if (function != nullptr) function->OffsetFrames(delta);
-    if (scales)
+    if (m_data.shiftScales)
         for (CFunctionBase* function : {peg.GetScaleX(), peg.GetScaleY()})
             if (function != nullptr) function->OffsetFrames(delta);
 }
@@ -606,7 +603,7 @@ void DC_UpdatePegCommand::ReplaceTransform(AS_PegLevelBase& peg, DC_UpdatePegCom
     const bool skewHold = peg.IsLastKeySnapped(AS_PegLevelBase::kSkew);
     const bool scaleXHold = peg.IsLastKeySnapped(AS_PegLevelBase::kScaleX);
     const bool scaleYHold = peg.IsLastKeySnapped(AS_PegLevelBase::kScaleY);
-    peg.SetProportionalScaling(m_data.flagA);
+    peg.SetProportionalScaling(m_data.proportional);
     PegUpdateData& out = inverse.m_data;
     // An empty slot keeps the peg's object (and the inverse then replaces nothing either).
     auto install = [&peg](auto*& slot, auto*& old, auto setter) {
@@ -669,7 +666,7 @@ std::unique_ptr<UT_Command> DC_UpdatePegCommand::Execute() {
     case Kind::kScaleEWFunction:
         inverse->m_data.function = replaceWithHoldRepair(*peg, AS_PegLevelBase::kScaleX, m_data.function,
                                                          m_data.keepEndAsIs, &AS_PegLevelBase::SetScaleX);
-        if (m_data.flagA) inverse->m_data.scaleNSFunction = ProportionalScaleY(*peg);
+        if (m_data.proportional) inverse->m_data.scaleNSFunction = ProportionalScaleY(*peg);
         break;
     case Kind::kVelocityFunction:
         inverse->m_data.function = peg->SetVelocity(std::unique_ptr<CFunctionBase>(m_data.function)).release();
@@ -686,7 +683,7 @@ std::unique_ptr<UT_Command> DC_UpdatePegCommand::Execute() {
     case Kind::kScaleEWFunctionAndVelocity:
         (void)peg->SetVelocity(std::unique_ptr<CFunctionBase>(m_data.velocityFunction));
         inverse->m_data.function = peg->SetScaleX(std::unique_ptr<CFunctionBase>(m_data.function)).release();
-        if (m_data.flagA) inverse->m_data.scaleNSFunction = ProportionalScaleY(*peg);
+        if (m_data.proportional) inverse->m_data.scaleNSFunction = ProportionalScaleY(*peg);
         break;
     case Kind::kPivotPathAsIs:
         inverse->m_data.path = peg->SetPivotPath(std::unique_ptr<C3DFunction>(m_data.path)).release();
@@ -704,8 +701,8 @@ std::unique_ptr<UT_Command> DC_UpdatePegCommand::Execute() {
         break;
     case Kind::kKeepProportions: {
         const bool wasOn = peg->GetProportionalScaling();
-        peg->SetProportionalScaling(m_data.flagA);
-        if (m_data.flagA) {
+        peg->SetProportionalScaling(m_data.proportional);
+        if (m_data.proportional) {
             peg->SetScaleFactorX(peg->GetScaleFactorY());
             std::unique_ptr<CFunctionBase> old = peg->SetScaleY(peg->GetScaleX()->Clone(true));
             // Turned on: the inverse keeps the old north-south function to put it back.
@@ -752,8 +749,8 @@ std::unique_ptr<UT_Command> DC_ExtendPegToFrame(AS_PegLevelBase& peg, std::int32
         data.value = newLength;
         data.loopType = ToInt(AS_LoopMode::kFrameCount);
         data.secondValue = shift;
-        data.flagA = false;
-        data.flagB = true;
+        data.stretch = false;
+        data.atStart = true;
     } else if (newLength > length) {
         kind = Kind::kStartAndLength;
         data.start = newStart;

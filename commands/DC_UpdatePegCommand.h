@@ -23,11 +23,24 @@ struct PegUpdateData {
     std::int32_t start = 0;
     CFunctionBase* function = nullptr;
     C3DFunction* path = nullptr;
-    // What the three flags mean is the change kind's (DC_PegChange): on or off for a setting,
-    // stretch and at-start for a timing change, the parts a key shift moves.
-    bool flagA = false;
-    bool flagB = false;
-    bool flagC = false;
+    // The on/off kinds (kLooped, kPivotAppliesToScaling, kGroupOnExport, kAddCompositeForGroup,
+    // kConstantZ): the state the setting takes.
+    bool enabled = false;
+    // kKeepProportions, kScaleEWFunction and kWholeTransform (each with its variants): whether
+    // scaling is proportional, north-south following east-west.
+    bool proportional = false;
+    // kTiming and kUndoTiming: how the functions are fitted to the new length: their keys
+    // spread over it (stretch), or frames put in or taken out before the last key (after the
+    // first with atStart).
+    bool stretch = false;
+    bool atStart = false;
+    // kShiftKeys and kUndoShiftKeys: the functions whose keys move with the start.
+    bool shiftMotion = false;
+    bool shiftRotationAndSkew = false;
+    bool shiftScales = false;
+    // kUndoReset: the motion-path flag and pivot-applies-to-scaling put back.
+    bool pathFlag = false;
+    bool pivotAppliesToScaling = false;
     double scaleEW = 1.0;
     double scaleNS = 1.0;
     double offsetEW = 0.0;
@@ -42,15 +55,16 @@ struct PegUpdateData {
     CFunctionBase* scaleNSFunction = nullptr;
     CFunctionBase* velocityFunction = nullptr;
     // Set by the command on the inverses of loop and timing changes: after the change the
-    // loop flag (flagC), mode (loopType) and value (value) are put back exactly as they were
-    // held, the value unclamped, so that undo and redo give back the peg's loop as it was.
+    // loop flag (loopEnabled), mode (loopType) and value (value) are put back exactly as they
+    // were held, the value unclamped, so that undo and redo give back the peg's loop as it was.
     bool exactLoop = false;
+    bool loopEnabled = false;
 };
 
 // The one undoable change of a peg's (or element's) transformation side. A change kind
 // (DC_PegChange, stored as 0 to 39) says what changes; Execute applies it to the level of
 // that id in the command's scene, broadcasts a transform change and returns the inverse.
-// The meaning of the three flags of PegUpdateData is the kind's: see DC_PegChange. Objects
+// Which values of PegUpdateData count is the kind's: see DC_PegChange. Objects
 // a change installs belong to the peg afterwards; the replaced objects move into the inverse.
 class DC_UpdatePegCommand : public UT_Command {
 public:

@@ -174,38 +174,38 @@ struct FunctionSlot {
 
 }  // namespace sp_keyframes
 
-namespace nk = sp_keyframes;
+namespace keyframes = sp_keyframes;
 
 // ---- Steps.
 
 void SP_AddKeyToFunction(CFunctionBase& f, std::int32_t frame, bool left, bool right) {
     const double a = frame;
-    nk::ensureKey(f, a);
-    int i = nk::keyAt(f, a);
+    keyframes::ensureKey(f, a);
+    int i = keyframes::keyAt(f, a);
     if (i < 0) return;
-    if (right && i < nk::keyCount(f) - 1) {
-        const CFunctionPoint* n = nk::key(f, i + 1);
+    if (right && i < keyframes::keyCount(f) - 1) {
+        const CFunctionPoint* n = keyframes::key(f, i + 1);
         if (a + 1 < n->GetFrame()) {
             const double value = n->GetValue();
-            nk::collapseHandle(f, i, true);
-            nk::collapseHandle(f, i + 1, false);
-            f.AddKey(nk::useLinearSpline(), nk::createConstantKey(), a + 1, value, false);
-            const int added = nk::keyAt(f, a + 1);
-            nk::collapseHandle(f, added, false);
-            nk::collapseHandle(f, added, true);
+            keyframes::collapseHandle(f, i, true);
+            keyframes::collapseHandle(f, i + 1, false);
+            f.AddKey(keyframes::useLinearSpline(), keyframes::createConstantKey(), a + 1, value, false);
+            const int added = keyframes::keyAt(f, a + 1);
+            keyframes::collapseHandle(f, added, false);
+            keyframes::collapseHandle(f, added, true);
         }
     }
-    i = nk::keyAt(f, a);
+    i = keyframes::keyAt(f, a);
     if (left && i > 0) {
-        const CFunctionPoint* p = nk::key(f, i - 1);
+        const CFunctionPoint* p = keyframes::key(f, i - 1);
         if (a - 1 > p->GetFrame()) {
             const double value = p->GetValue();
-            nk::collapseHandle(f, i, false);
-            nk::collapseHandle(f, i - 1, true);
-            f.AddKey(nk::useLinearSpline(), nk::createConstantKey(), a - 1, value, false);
-            const int added = nk::keyAt(f, a - 1);
-            nk::collapseHandle(f, added, false);
-            nk::collapseHandle(f, added, true);
+            keyframes::collapseHandle(f, i, false);
+            keyframes::collapseHandle(f, i - 1, true);
+            f.AddKey(keyframes::useLinearSpline(), keyframes::createConstantKey(), a - 1, value, false);
+            const int added = keyframes::keyAt(f, a - 1);
+            keyframes::collapseHandle(f, added, false);
+            keyframes::collapseHandle(f, added, true);
         }
     }
 }
@@ -213,45 +213,45 @@ void SP_AddKeyToFunction(CFunctionBase& f, std::int32_t frame, bool left, bool r
 void SP_AddKeyToPath(C3DFunction& path, std::int32_t frame, bool left, bool right, bool constantInterval) {
     const double a = frame;
     int i = path.FindPointAtFrame(a);
-    if (i < 0) i = nk::insertPathPoint(path, a, path.Evaluate(a), constantInterval);
+    if (i < 0) i = keyframes::insertPathPoint(path, a, path.Evaluate(a), constantInterval);
     if (i < 0) return;
-    if (right && i < nk::pointCount(path) - 1) {
+    if (right && i < keyframes::pointCount(path) - 1) {
         const C3DFunctionPoint* n = path.GetPoint(i + 1);
-        if (a + 1 < n->GetFrame()) (void)nk::insertPathPoint(path, a + 1, n->GetPosition(), n->IsConstant());
+        if (a + 1 < n->GetFrame()) (void)keyframes::insertPathPoint(path, a + 1, n->GetPosition(), n->IsConstant());
     }
     i = path.FindPointAtFrame(a);
     if (left && i > 0) {
         const C3DFunctionPoint* p = path.GetPoint(i - 1);
-        if (a - 1 > p->GetFrame()) (void)nk::insertPathPoint(path, a - 1, p->GetPosition(), p->IsConstant());
+        if (a - 1 > p->GetFrame()) (void)keyframes::insertPathPoint(path, a - 1, p->GetPosition(), p->IsConstant());
     }
 }
 
 void SP_UniformFunction(CFunctionBase& f, std::int32_t frame, bool left, bool right) {
     const double a = frame;
-    nk::ensureKey(f, a);
-    int i = nk::keyAt(f, a);
+    keyframes::ensureKey(f, a);
+    int i = keyframes::keyAt(f, a);
     if (i < 0) return;
-    const double value = nk::key(f, i)->GetValue();
+    const double value = keyframes::key(f, i)->GetValue();
     if (right) {
-        while (i + 1 < nk::keyCount(f)) {
-            const CFunctionPoint* n = nk::key(f, i + 1);
+        while (i + 1 < keyframes::keyCount(f)) {
+            const CFunctionPoint* n = keyframes::key(f, i + 1);
             if (n->GetValue() != value) {
                 (void)f.SetKeyValue(n->GetIndex(), value);
-                nk::collapseHandle(f, i + 1, false);
-                nk::collapseHandle(f, i, true);
+                keyframes::collapseHandle(f, i + 1, false);
+                keyframes::collapseHandle(f, i, true);
                 break;
             }
-            if (i + 2 == nk::keyCount(f)) break;
+            if (i + 2 == keyframes::keyCount(f)) break;
             f.RemoveKey(n->GetIndex());
         }
     }
     if (left) {
         for (int j = i - 1; j >= 0; --j) {
-            const CFunctionPoint* p = nk::key(f, j);
+            const CFunctionPoint* p = keyframes::key(f, j);
             if (p->GetValue() != value) {
                 (void)f.SetKeyValue(p->GetIndex(), value);
-                nk::collapseHandle(f, j, true);
-                nk::collapseHandle(f, j + 1, false);
+                keyframes::collapseHandle(f, j, true);
+                keyframes::collapseHandle(f, j + 1, false);
                 break;
             }
             if (j == 0) break;
@@ -263,7 +263,7 @@ void SP_UniformFunction(CFunctionBase& f, std::int32_t frame, bool left, bool ri
 void SP_UniformPath(C3DFunction& path, std::int32_t frame, bool left, bool right) {
     const double a = frame;
     int i = path.FindPointAtFrame(a);
-    if (i < 0) i = nk::insertPathPoint(path, a, path.Evaluate(a), false);
+    if (i < 0) i = keyframes::insertPathPoint(path, a, path.Evaluate(a), false);
     if (i < 0) return;
     const C3DPoint position = path.GetPoint(i)->GetPosition();
     // The point at j against the point at the frame: a different key frame takes its
@@ -279,8 +279,8 @@ void SP_UniformPath(C3DFunction& path, std::int32_t frame, bool left, bool right
         return true;
     };
     if (right) {
-        for (int j = i + 1; j < nk::pointCount(path);) {
-            if (differs(j) || j == nk::pointCount(path) - 1) break;
+        for (int j = i + 1; j < keyframes::pointCount(path);) {
+            if (differs(j) || j == keyframes::pointCount(path) - 1) break;
             path.DeletePoint(path.GetPoint(j)->GetIndex());
         }
     }
@@ -299,12 +299,12 @@ std::unique_ptr<UT_ComplexCommand> SP_AddKeyframes(std::int32_t frame, std::int3
                                                    bool right, bool motion, bool rotation, bool scale, bool skew,
                                                    bool velocity, bool pivot, bool constantInterval,
                                                    CAnimationSetObj* project, const AS_CellIterator* current) {
-    const AS_CellIterator* given = nk::cellOr(current);
+    const AS_CellIterator* given = keyframes::cellOr(current);
     if (given == nullptr) return nullptr;
     AS_CellIterator cell(*given);
     cell.SelectRange(AS_CellIterator::kGlobalViewKind, frame, column, frame, column);
     cell.SetCurrentCell(frame, AS_CellIterator::kGlobalViewKind, column);
-    const nk::PegTarget target = nk::targetOf(cell.GetCurrentLevel(), project, cell.GetScene());
+    const keyframes::PegTarget target = keyframes::targetOf(cell.GetCurrentLevel(), project, cell.GetScene());
     if (target.peg == nullptr) return nullptr;
     AS_PegLevelBase& peg = *target.peg;
     const std::int32_t first = peg.GetStartFrame();
@@ -327,16 +327,16 @@ std::unique_ptr<UT_ComplexCommand> SP_AddKeyframes(std::int32_t frame, std::int3
         local = 0;
     }
     const auto scalar = [&](const CFunctionBase* f, DC_PegChange kind) {
-        std::unique_ptr<CFunctionBase> copy = nk::copyOf(f);
+        std::unique_ptr<CFunctionBase> copy = keyframes::copyOf(f);
         if (copy == nullptr) return;
         SP_AddKeyToFunction(*copy, local, left, right);
-        nk::performFunction(target, std::move(copy), kind, isLast, *complex);
+        keyframes::performFunction(target, std::move(copy), kind, isLast, *complex);
     };
     const auto path = [&](const C3DFunction* p, DC_PegChange kind) {
-        std::unique_ptr<C3DFunction> copy = nk::copyOf(p);
+        std::unique_ptr<C3DFunction> copy = keyframes::copyOf(p);
         if (copy == nullptr) return;
         SP_AddKeyToPath(*copy, local, left, right, constantInterval);
-        nk::performPath(target, std::move(copy), kind, isLast, *complex);
+        keyframes::performPath(target, std::move(copy), kind, isLast, *complex);
     };
     if (rotation) scalar(peg.GetRotation(), DC_PegChange::kRotationFunction);
     if (scale) {
@@ -346,28 +346,28 @@ std::unique_ptr<UT_ComplexCommand> SP_AddKeyframes(std::int32_t frame, std::int3
     if (motion) path(peg.GetMotionPath(), DC_PegChange::kMotionPath);
     if (skew) scalar(peg.GetSkew(), DC_PegChange::kSkewFunction);
     if (velocity || boundary) {
-        std::unique_ptr<CFunctionBase> copy = nk::copyOf(peg.GetVelocity());
+        std::unique_ptr<CFunctionBase> copy = keyframes::copyOf(peg.GetVelocity());
         if (copy != nullptr) {
             if (velocity) SP_AddKeyToFunction(*copy, local, left, right);
-            if (boundary && !nk::useLinearSpline()) {
-                const int index = nk::keyAt(*copy, local);
+            if (boundary && !keyframes::useLinearSpline()) {
+                const int index = keyframes::keyAt(*copy, local);
                 if (index >= 0)
-                    if (const CFunctionPoint* segment = nk::key(*copy, std::max(index - 1, 0)))
+                    if (const CFunctionPoint* segment = keyframes::key(*copy, std::max(index - 1, 0)))
                         copy->SetSegmentShape(segment->GetIndex(), 1);
             }
-            nk::performFunction(target, std::move(copy), DC_PegChange::kVelocityFunction, isLast, *complex);
+            keyframes::performFunction(target, std::move(copy), DC_PegChange::kVelocityFunction, isLast, *complex);
         }
     }
     if (pivot) path(peg.GetPivotPath(), DC_PegChange::kPivotPath);
     complex->Add(DC_ExtendPegToFrame(peg, local, target.project));
-    nk::notifyKeysChanged(target);
+    keyframes::notifyKeysChanged(target);
     return complex;
 }
 
 std::unique_ptr<UT_ComplexCommand> SP_RemoveKeyframes(std::int32_t frame, std::int32_t entry, bool motion,
                                                       bool rotation, bool scale, bool skew, bool velocity, bool pivot,
                                                       CAnimationSetObj* project, const AS_CellIterator* cell) {
-    const nk::PegTarget target = nk::targetAtEntry(entry, project, cell);
+    const keyframes::PegTarget target = keyframes::targetAtEntry(entry, project, cell);
     if (target.peg == nullptr) return nullptr;
     AS_PegLevelBase& peg = *target.peg;
     const std::int32_t first = peg.GetStartFrame();
@@ -378,20 +378,20 @@ std::unique_ptr<UT_ComplexCommand> SP_RemoveKeyframes(std::int32_t frame, std::i
     const std::int32_t local = frame - first;
     auto complex = std::make_unique<UT_ComplexCommand>();
     const auto scalar = [&](const CFunctionBase* f, DC_PegChange kind) {
-        std::unique_ptr<CFunctionBase> copy = nk::copyOf(f);
+        std::unique_ptr<CFunctionBase> copy = keyframes::copyOf(f);
         if (copy == nullptr) return;
         (void)copy->RemoveKeyAt(local);
-        nk::performFunction(target, std::move(copy), kind, false, *complex);
+        keyframes::performFunction(target, std::move(copy), kind, false, *complex);
     };
     const auto path = [&](const C3DFunction* p, DC_PegChange kind, bool lockEnds) {
-        std::unique_ptr<C3DFunction> copy = nk::copyOf(p);
+        std::unique_ptr<C3DFunction> copy = keyframes::copyOf(p);
         if (copy == nullptr) return;
         if (copy->DeletePointAtFrame(local)) copy->Invalidate();
         if (lockEnds) {
             int lastPointFrame = 0;
             (void)copy->LockEnds(lastPointFrame);
         }
-        nk::performPath(target, std::move(copy), kind, false, *complex);
+        keyframes::performPath(target, std::move(copy), kind, false, *complex);
     };
     if (motion) path(peg.GetMotionPath(), DC_PegChange::kMotionPath, true);
     if (rotation) scalar(peg.GetRotation(), DC_PegChange::kRotationFunction);
@@ -407,7 +407,7 @@ std::unique_ptr<UT_ComplexCommand> SP_RemoveKeyframes(std::int32_t frame, std::i
         const std::int32_t k = shared->GetFirstKeyFrame(false);
         PegUpdateData data;
         if (k == -1) {
-            nk::perform(target, DC_PegChange::kStartAndLength, data, *complex);
+            keyframes::perform(target, DC_PegChange::kStartAndLength, data, *complex);
         } else if (k > 0) {
             data.start = first + k;
             data.length = last - k - first + 1;
@@ -418,27 +418,27 @@ std::unique_ptr<UT_ComplexCommand> SP_RemoveKeyframes(std::int32_t frame, std::i
                 data.loopType = peg.GetLoopMode();
                 data.value = peg.GetLoopValue();
             }
-            nk::perform(target, DC_PegChange::kTiming, data, *complex);
+            keyframes::perform(target, DC_PegChange::kTiming, data, *complex);
         }
     } else if (isLastFrame && shared != nullptr) {
         const std::int32_t k = shared->GetLastKeyFrame(false);
         PegUpdateData data;
         if (k == -1) {
-            nk::perform(target, DC_PegChange::kStartAndLength, data, *complex);
+            keyframes::perform(target, DC_PegChange::kStartAndLength, data, *complex);
         } else if (first + k < last) {
             data.start = first;
             data.length = k + 1;
-            nk::perform(target, DC_PegChange::kStartAndLength, data, *complex);
+            keyframes::perform(target, DC_PegChange::kStartAndLength, data, *complex);
         }
     }
-    nk::notifyKeysChanged(target);
+    keyframes::notifyKeysChanged(target);
     return complex;
 }
 
 std::unique_ptr<UT_ComplexCommand> SP_UniformKeyframes(std::int32_t frame, std::int32_t entry, bool left, bool right,
                                                        bool motion, bool rotation, bool scale,
                                                        CAnimationSetObj* project, const AS_CellIterator* cell) {
-    const nk::PegTarget target = nk::targetAtEntry(entry, project, cell);
+    const keyframes::PegTarget target = keyframes::targetAtEntry(entry, project, cell);
     if (target.peg == nullptr) return nullptr;
     AS_PegLevelBase& peg = *target.peg;
     const std::int32_t first = peg.GetStartFrame();
@@ -451,10 +451,10 @@ std::unique_ptr<UT_ComplexCommand> SP_UniformKeyframes(std::int32_t frame, std::
     const std::int32_t local = frame - first;
     auto complex = std::make_unique<UT_ComplexCommand>();
     const auto scalar = [&](const CFunctionBase* f, DC_PegChange kind) {
-        std::unique_ptr<CFunctionBase> copy = nk::copyOf(f);
+        std::unique_ptr<CFunctionBase> copy = keyframes::copyOf(f);
         if (copy == nullptr) return;
         SP_UniformFunction(*copy, local, left, right);
-        nk::performFunction(target, std::move(copy), kind, isLast, *complex);
+        keyframes::performFunction(target, std::move(copy), kind, isLast, *complex);
     };
     if (rotation) scalar(peg.GetRotation(), DC_PegChange::kRotationFunction);
     if (scale) {
@@ -462,9 +462,9 @@ std::unique_ptr<UT_ComplexCommand> SP_UniformKeyframes(std::int32_t frame, std::
         scalar(peg.GetScaleY(), DC_PegChange::kScaleNSFunction);
     }
     if (motion) {
-        if (std::unique_ptr<C3DFunction> copy = nk::copyOf(peg.GetMotionPath())) {
+        if (std::unique_ptr<C3DFunction> copy = keyframes::copyOf(peg.GetMotionPath())) {
             SP_UniformPath(*copy, local, left, right);
-            nk::performPath(target, std::move(copy), DC_PegChange::kMotionPath, isLast, *complex);
+            keyframes::performPath(target, std::move(copy), DC_PegChange::kMotionPath, isLast, *complex);
         }
         if (rotation && scale) scalar(peg.GetSkew(), DC_PegChange::kSkewFunction);
     }
@@ -474,7 +474,7 @@ std::unique_ptr<UT_ComplexCommand> SP_UniformKeyframes(std::int32_t frame, std::
 void SP_SetConstantInterval(AS_PegLevelBase& peg, std::int32_t localFrame, bool constant, bool motion, bool rotation,
                             bool scale, bool skew, UT_ComplexCommand& command, CAnimationSetObj* project) {
     if (localFrame < 0) return;
-    nk::PegTarget target;
+    keyframes::PegTarget target;
     target.project = project != nullptr ? project : GetCurrentAnimationSet();
     const CDopeSheetObj* scene = target.project != nullptr ? target.project->GetCurrentScene() : nullptr;
     if (scene == nullptr) return;
@@ -486,9 +486,9 @@ void SP_SetConstantInterval(AS_PegLevelBase& peg, std::int32_t localFrame, bool 
     };
     const auto functionKey = [&](const CFunctionBase* f, DC_PegChange kind) {
         if (f == nullptr) return;
-        const int at = nk::keyAt(*f, localFrame);
-        const CFunctionPoint* k = nk::key(*f, at);
-        if (k == nullptr || k->GetIndex() == nk::kUndefinedIndex) return;
+        const int at = keyframes::keyAt(*f, localFrame);
+        const CFunctionPoint* k = keyframes::key(*f, at);
+        if (k == nullptr || k->GetIndex() == keyframes::kUndefinedIndex) return;
         std::unique_ptr<CFunctionBase> copy = f->Clone(true);
         (void)copy->SetHold(k->GetIndex(), constant);
         PegUpdateData data;
@@ -499,7 +499,7 @@ void SP_SetConstantInterval(AS_PegLevelBase& peg, std::int32_t localFrame, bool 
         if (const C3DFunction* path = peg.GetMotionPath()) {
             const int at = path->FindPointAtFrame(localFrame);
             const C3DFunctionPoint* point = path->GetPoint(at);
-            if (point != nullptr && point->GetIndex() != nk::kUndefinedIndex) {
+            if (point != nullptr && point->GetIndex() != keyframes::kUndefinedIndex) {
                 std::unique_ptr<C3DFunction> copy = path->Clone(true);
                 copy->GetPoint(at)->SetConstant(constant);
                 copy->Invalidate();

@@ -99,7 +99,7 @@ void CCameraTabDlg::ApplyField(const QString& name) {
         data.frontBack = name == QLatin1String("offsetFB") ? world(m_offsetFB) : m_camera->GetFrontBack();
     } else if (name == QLatin1String("staticFOV")) {
         kind = DC_CameraChange::kFieldOfView;
-        data.flagA = m_camera->IsFieldOfViewStatic();
+        data.staticFieldOfView = m_camera->IsFieldOfViewStatic();
         data.value = m_fieldOfView.GetValueInUnit(UT_Angle::kDegree);
         FillFieldOfView(data);
     } else {
@@ -117,7 +117,7 @@ void CCameraTabDlg::OnChangeFOVType(int id) {
     EnableChild("staticFOV", toStatic);
     TransferFields(true);
     CameraUpdateData data;
-    data.flagA = toStatic;
+    data.staticFieldOfView = toStatic;
     data.value = m_fieldOfView.GetValueInUnit(UT_Angle::kDegree);
     FillFieldOfView(data);
     DC_UpdateCameraCommand command(GetProject(), m_camera->GetId(), DC_CameraChange::kFieldOfView, data, UT_String(),

@@ -145,20 +145,20 @@ void CPegTabDlg::OnPropScaling(bool on) {
     EnableChild("scaleEW", !on);
     if (m_peg == nullptr) return;
     PegUpdateData data;
-    data.flagA = on;
+    data.proportional = on;
     if (!on) data.value = m_peg->GetScaleFactorX();
     SubmitChange(ToInt(DC_PegChange::kKeepProportions), data);
 }
 
 void CPegTabDlg::OnGroupOnExport(bool on) {
     PegUpdateData data;
-    data.flagA = on;
+    data.enabled = on;
     SubmitChange(ToInt(DC_PegChange::kGroupOnExport), data);
 }
 
 void CPegTabDlg::OnAddCompositeForGroup(bool on) {
     PegUpdateData data;
-    data.flagA = on;
+    data.enabled = on;
     SubmitChange(ToInt(DC_PegChange::kAddCompositeForGroup), data);
 }
 
@@ -169,13 +169,13 @@ void CPegTabDlg::OnChangeScaleNS(const QString& text) {
 
 void CPegTabDlg::OnTogglePivotAppliesToScaling(int id) {
     PegUpdateData data;
-    data.flagA = id == kPivotAppliesToScaling;
+    data.enabled = id == kPivotAppliesToScaling;
     SubmitChange(ToInt(DC_PegChange::kPivotAppliesToScaling), data);
 }
 
 void CPegTabDlg::OnConstantZ() {
     TransferFields(true);
     PegUpdateData data;
-    data.flagA = m_constantZ != nullptr && m_constantZ->isChecked();
+    data.enabled = m_constantZ != nullptr && m_constantZ->isChecked();
     SubmitChange(ToInt(DC_PegChange::kConstantZ), data);
 }

@@ -94,7 +94,7 @@ AS_DopeSheetLevelObj* parentPeg(const AS_DopeSheetLevelObj* level) {
 
 }  // namespace sp_motion_tool
 
-namespace smt = sp_motion_tool;
+namespace motionTool = sp_motion_tool;
 
 SP_CanvasControlPointTool::SP_CanvasControlPointTool() : m_selectTool(std::make_unique<SP_CanvasSelectTool>()) {}
 
@@ -143,8 +143,8 @@ std::optional<SP_CanvasControlPointTool::PathHit> SP_CanvasControlPointTool::Hit
     float bestDistance = 0.0f;
     const VS_Vec3 c{static_cast<float>(click.x), static_cast<float>(click.y), 0.0f};
     for (std::size_t i = 1; i < samples.size(); ++i) {
-        VS_Vec3 a = smt::toVec(samples[i - 1].position);
-        VS_Vec3 b = smt::toVec(samples[i].position);
+        VS_Vec3 a = motionTool::toVec(samples[i - 1].position);
+        VS_Vec3 b = motionTool::toVec(samples[i].position);
         double ta = samples[i - 1].frame;
         double tb = samples[i].frame;
         if (clipDepth) {
@@ -154,7 +154,7 @@ std::optional<SP_CanvasControlPointTool::PathHit> SP_CanvasControlPointTool::Hit
             if (aBehind && bBehind) continue;
             if (aBehind != bBehind) {
                 const float u = (d - a.z) / (b.z - a.z);
-                const VS_Vec3 cut = smt::lerp(a, b, u);
+                const VS_Vec3 cut = motionTool::lerp(a, b, u);
                 const double tc = ta + (tb - ta) * u;
                 if (aBehind) {
                     a = cut;
@@ -167,16 +167,16 @@ std::optional<SP_CanvasControlPointTool::PathHit> SP_CanvasControlPointTool::Hit
         }
         const VS_Vec3 sa = ops.WorldToScreen3d(pathMatrix.TransformPoint(a));
         const VS_Vec3 sb = ops.WorldToScreen3d(pathMatrix.TransformPoint(b));
-        if (!IntersectRects(smt::boundsOf(sa, sb, kSegmentSlop), clickRect)) continue;
+        if (!IntersectRects(motionTool::boundsOf(sa, sb, kSegmentSlop), clickRect)) continue;
         const VS_Vec3 seg{sb.x - sa.x, sb.y - sa.y, 0.0f};
-        const float length = std::sqrt(smt::dot(seg, seg));
+        const float length = std::sqrt(motionTool::dot(seg, seg));
         if (!(length > 0.0f)) continue;
         const VS_Vec3 toClick{c.x - sa.x, c.y - sa.y, 0.0f};
-        const float u = smt::dot(toClick, seg) / length / length;
+        const float u = motionTool::dot(toClick, seg) / length / length;
         if (!(u > 0.0f && u <= 1.0f)) continue;
-        PathHit hit{smt::lerp(a, b, u), ta + (tb - ta) * u};
+        PathHit hit{motionTool::lerp(a, b, u), ta + (tb - ta) * u};
         const VS_Vec3 world = pathMatrix.TransformPoint(hit.point);
-        const float along = smt::dot(world.Minus(eye), look);
+        const float along = motionTool::dot(world.Minus(eye), look);
         if (along < 0.0f) continue;
         if (!best || along < bestDistance) {
             best = hit;
@@ -188,7 +188,7 @@ std::optional<SP_CanvasControlPointTool::PathHit> SP_CanvasControlPointTool::Hit
 
 void SP_CanvasControlPointTool::ComputePathMatrices(const SP_ToolContext& /*ctx*/, const AS_PegLevelBase& peg) {
     VS_Matrix4 parents = VS_Matrix4::MakeIdentity();
-    AS_ComputeCurrentLevelMatrix(parents, smt::currentFrame(), m_currentPeg);
+    AS_ComputeCurrentLevelMatrix(parents, motionTool::currentFrame(), m_currentPeg);
     VS_Matrix4 offsets = VS_Matrix4::MakeIdentity();
     offsets.SetTranslation(static_cast<float>(peg.GetOffsetX()), static_cast<float>(peg.GetOffsetY()),
                            static_cast<float>(peg.GetOffsetZ()));
@@ -198,21 +198,21 @@ void SP_CanvasControlPointTool::ComputePathMatrices(const SP_ToolContext& /*ctx*
 // ---- Suspension and activation.
 
 void SP_CanvasControlPointTool::OnDeactivate() {
-    AS_CellIteratorObservable& c = smt::cell();
+    AS_CellIteratorObservable& c = motionTool::cell();
     if (c.GetSelectedKinds() != AS_CellIterator::kPathPointMask) return;
     if (AS_DopeSheetLevelObj* level = c.GetCurrentLevel()) c.SelectLevel(*level);
     NotifySelectionChanged();
 }
 
 void SP_CanvasControlPointTool::OnSuspend() {
-    AS_CellIteratorObservable& c = smt::cell();
+    AS_CellIteratorObservable& c = motionTool::cell();
     m_remembered = c.GetCurrentPegBase() != nullptr;
     m_rememberedLevelId = m_remembered ? c.GetCurrentLevelId() : -1;
     m_rememberedPoint = m_remembered ? c.GetSelectedPathPointIndex() : -1;
 }
 
 void SP_CanvasControlPointTool::OnResume() {
-    AS_CellIteratorObservable& c = smt::cell();
+    AS_CellIteratorObservable& c = motionTool::cell();
     if (!m_remembered || c.GetCurrentPegBase() != nullptr) {
         m_remembered = false;
         return;
@@ -235,7 +235,7 @@ void SP_CanvasControlPointTool::OnResume() {
 
 void SP_CanvasControlPointTool::SelectColumnOf(AS_DopeSheetLevelObj* level) {
     if (level == nullptr) return;
-    AS_CellIteratorObservable& c = smt::cell();
+    AS_CellIteratorObservable& c = motionTool::cell();
     c.SelectLevel(*level);
     if (const AS_CompositionOrder* order = c.GetCompositionOrder()) {
         const AS_ViewPosition at = order->GetViewPosition(AS_CellIterator::kGlobalViewKind, level->GetId());
@@ -244,12 +244,12 @@ void SP_CanvasControlPointTool::SelectColumnOf(AS_DopeSheetLevelObj* level) {
 }
 
 void SP_CanvasControlPointTool::OnPickHandle(std::int32_t handleId) {
-    m_currentPeg = smt::cell().GetCurrentLevel();
+    m_currentPeg = motionTool::cell().GetCurrentLevel();
     m_handle = handleId;
 }
 
 void SP_CanvasControlPointTool::OnPickCamera(AS_CameraLevelObj* camera) {
-    AS_DopeSheetLevelObj* peg = smt::parentPeg(camera);
+    AS_DopeSheetLevelObj* peg = motionTool::parentPeg(camera);
     if (peg == nullptr) {
         OnPickNothing();
         return;
@@ -265,7 +265,7 @@ void SP_CanvasControlPointTool::OnPickPeg(AS_DopeSheetLevelObj* peg) {
 
 void SP_CanvasControlPointTool::OnPickElement(AS_DopeSheetLevelObj* element) {
     if (element == nullptr) return;
-    AS_CellIteratorObservable& c = smt::cell();
+    AS_CellIteratorObservable& c = motionTool::cell();
     AS_DopeSheetLevelObj* current = c.GetCurrentLevel();
     const AS_CompositionOrder* order = c.GetCompositionOrder();
     const std::int32_t currentAt = order != nullptr && current != nullptr ? order->FindLevelIndex(current->GetId()) : -1;
@@ -287,13 +287,13 @@ void SP_CanvasControlPointTool::OnPickFramePoint(AS_DopeSheetLevelObj* peg, std:
         return;
     }
     const C3DFunction* path = side->GetMotionPath();
-    const std::int16_t index = path != nullptr ? path->FindPointAtFrame(smt::currentFrame() - side->GetStartFrame()) : -1;
+    const std::int16_t index = path != nullptr ? path->FindPointAtFrame(motionTool::currentFrame() - side->GetStartFrame()) : -1;
     if (index >= 0) {
         OnPickSplinePoint(peg, index);
         return;
     }
     SelectColumnOf(peg);
-    (void)smt::cell().PickPathPoint(*peg, kCurrentFrameMark);
+    (void)motionTool::cell().PickPathPoint(*peg, kCurrentFrameMark);
     OnPickHandle(-1);
 }
 
@@ -301,14 +301,14 @@ void SP_CanvasControlPointTool::OnPickSplinePoint(AS_DopeSheetLevelObj* peg, std
     if (peg != nullptr) {
         pointIndex = PathPointMeantAt(*peg, pointIndex);
         SelectColumnOf(peg);
-        (void)smt::cell().SelectPathPoint(*peg, pointIndex);
+        (void)motionTool::cell().SelectPathPoint(*peg, pointIndex);
     }
     OnPickHandle(pointIndex);
 }
 
 void SP_CanvasControlPointTool::OnPickNothing() {
     m_nothingPicked = true;
-    smt::cell().ClearSelection();
+    motionTool::cell().ClearSelection();
     NotifySelectionChanged();
 }
 
@@ -317,16 +317,16 @@ void SP_CanvasControlPointTool::OnPickNothing() {
 int SP_CanvasControlPointTool::GetCursorIdForPick(SP_ToolContext& ctx, SP_PickableObj* picked) {
     m_viewType = ctx.viewType;
     if (picked == nullptr) {
-        m_cursorId = smt::kArrowCursor;
+        m_cursorId = motionTool::kArrowCursor;
         return m_cursorId;
     }
     if (auto* levelPick = dynamic_cast<SP_PickableLevelObj*>(picked)) {
         AS_DopeSheetLevelObj* level = levelPick->GetLevel();
         if (level != nullptr && level->GetKind() != AS_DopeSheetLevelObj::kPeg) {
             const bool pegOnly = GetSettings() != nullptr && GetSettings()->IsPegOnlyMode();
-            if (smt::isCameraOfCameraView(level, ctx.viewType) ||
-                ((pegOnly || AS_GetPegSide(level) == nullptr) && smt::parentPeg(level) == nullptr)) {
-                m_cursorId = smt::kArrowCursor;
+            if (motionTool::isCameraOfCameraView(level, ctx.viewType) ||
+                ((pegOnly || AS_GetPegSide(level) == nullptr) && motionTool::parentPeg(level) == nullptr)) {
+                m_cursorId = motionTool::kArrowCursor;
                 return m_cursorId;
             }
         }
@@ -336,17 +336,17 @@ int SP_CanvasControlPointTool::GetCursorIdForPick(SP_ToolContext& ctx, SP_Pickab
 }
 
 int SP_CanvasControlPointTool::GetCameraCursorId() {
-    return IsAltHeld() && m_viewType == SP_ToolContext::kCameraView ? smt::kDepthCursor : smt::kMoveCursor;
+    return IsAltHeld() && m_viewType == SP_ToolContext::kCameraView ? motionTool::kDepthCursor : motionTool::kMoveCursor;
 }
 
 int SP_CanvasControlPointTool::GetPegCursorId(std::int32_t /*part*/) {
-    if (IsAltHeld()) return smt::kAddKeyFrameCursor;
-    if (IsShiftHeld()) return smt::kAddPointCursor;
-    return smt::kArrowCursor;
+    if (IsAltHeld()) return motionTool::kAddKeyFrameCursor;
+    if (IsShiftHeld()) return motionTool::kAddPointCursor;
+    return motionTool::kArrowCursor;
 }
 
 int SP_CanvasControlPointTool::GetElementCursorId(AS_DopeSheetLevelObj* /*element*/) {
-    if (m_childCommand != nullptr) return m_childCommand->IsDepthDrag() ? smt::kDepthCursor : smt::kMoveCursor;
+    if (m_childCommand != nullptr) return m_childCommand->IsDepthDrag() ? motionTool::kDepthCursor : motionTool::kMoveCursor;
     return GetCameraCursorId();
 }
 
@@ -364,11 +364,11 @@ void SP_CanvasControlPointTool::OnPointerPress(SP_ToolContext& ctx, PL_KeyModifi
     m_nothingPicked = false;
     m_pickedChild = nullptr;
     if (ctx.manager != nullptr) ctx.manager->PickForTool(ctx, *this, position, true);
-    if (m_pickedChild != nullptr && smt::isCameraOfCameraView(m_pickedChild, ctx.viewType)) m_pickedChild = nullptr;
+    if (m_pickedChild != nullptr && motionTool::isCameraOfCameraView(m_pickedChild, ctx.viewType)) m_pickedChild = nullptr;
     m_lastPosition = position;
     m_lastButtons = buttons;
     if (m_nothingPicked) return;
-    AS_CellIteratorObservable& c = smt::cell();
+    AS_CellIteratorObservable& c = motionTool::cell();
     if (m_pickedChild != nullptr) {
         if (ctx.settings != nullptr) SetSettings(ctx.settings);
         m_childCommand = std::make_unique<DC_InteractiveSelectSplinePointByChildCommand>(GetSettings());
@@ -447,7 +447,7 @@ void SP_CanvasControlPointTool::AddControlPoint(SP_ToolContext& ctx, AS_PegLevel
     if (!ctx.history->Execute(command, DC_AddSplinePointCommand::GetLabel())) return;
     if (command.GetNewPointIndex() >= 0 && AS_GetPegSide(m_currentPeg) == &peg) {
         SelectColumnOf(m_currentPeg);
-        (void)smt::cell().SelectPathPoint(*m_currentPeg, command.GetNewPointIndex());
+        (void)motionTool::cell().SelectPathPoint(*m_currentPeg, command.GetNewPointIndex());
     }
     NotifySelectionChanged();
 }
@@ -455,8 +455,8 @@ void SP_CanvasControlPointTool::AddControlPoint(SP_ToolContext& ctx, AS_PegLevel
 void SP_CanvasControlPointTool::DragChild(SP_ToolContext& ctx, UT_Point position, bool shift) {
     const DC_InteractiveSelectCommand::Position& s = m_childCommand->GetStartPosition();
     C3DPoint next(s[0], s[1], s[2]);
-    const std::int32_t frame = smt::currentFrame();
-    VS_Matrix4 m = smt::levelMatrix(m_pickedChild, frame);
+    const std::int32_t frame = motionTool::currentFrame();
+    VS_Matrix4 m = motionTool::levelMatrix(m_pickedChild, frame);
     VS_Matrix4 inverse;
     if (!inverse.Invert(m)) return;
     if (m_childCommand->IsDepthDrag() && ctx.viewType == SP_ToolContext::kCameraView) {
@@ -466,10 +466,10 @@ void SP_CanvasControlPointTool::DragChild(SP_ToolContext& ctx, UT_Point position
     } else if (ctx.graphicOps != nullptr) {
         m_inPlaneDrag = true;
         VS_Vec3 p{static_cast<float>(s[0]), static_cast<float>(s[1]), static_cast<float>(s[2])};
-        if (AS_PegLevelBase* element = AS_GetPegSide(smt::cell().GetCurrentElement())) {
+        if (AS_PegLevelBase* element = AS_GetPegSide(motionTool::cell().GetCurrentElement())) {
             C3DPoint at;
             (void)element->GetPosition(at, frame);
-            p = p.Plus(smt::toVec(at));
+            p = p.Plus(motionTool::toVec(at));
         }
         const float depth = ctx.graphicOps->WorldToScreen3d(m.TransformPoint(p)).z;
         const VS_Vec3 a{static_cast<float>(m_pressPosition.x), static_cast<float>(m_pressPosition.y), depth};
@@ -507,7 +507,7 @@ void SP_CanvasControlPointTool::OnPointerRelease(SP_ToolContext& ctx, PL_KeyModi
         return;
     }
     WithSelectTool(ctx, [&](SP_CanvasSelectTool& tool) { tool.OnPointerRelease(ctx, buttons, position); });
-    AS_CellIteratorObservable& c = smt::cell();
+    AS_CellIteratorObservable& c = motionTool::cell();
     AS_DopeSheetLevelObj* level = c.GetCurrentLevel();
     AS_PegLevelBase* peg = AS_GetPegSide(level);
     if (c.GetSelectedKinds() != AS_CellIterator::kPickedPathPointMask || peg == nullptr) return;
@@ -525,7 +525,7 @@ bool SP_CanvasControlPointTool::IsBusy() { return m_childCommand != nullptr || m
 // ---- Keys and overlay.
 
 bool SP_CanvasControlPointTool::OnKeyPress(SP_ToolContext& ctx, int key, bool autoRepeat) {
-    if (smt::cell().GetSelectedKinds() != AS_CellIterator::kPathPointMask) return false;
+    if (motionTool::cell().GetSelectedKinds() != AS_CellIterator::kPathPointMask) return false;
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
         DeleteSelectedPoint(ctx, false);
         return true;
@@ -546,7 +546,7 @@ void SP_CanvasControlPointTool::DrawOverlay(GR_GraphicOps& context) {
 // ---- Deleting and pasting.
 
 void SP_CanvasControlPointTool::DeleteSelectedPoint(SP_ToolContext& ctx, bool asCut) {
-    AS_CellIteratorObservable& c = smt::cell();
+    AS_CellIteratorObservable& c = motionTool::cell();
     AS_DopeSheetLevelObj* level = c.GetCurrentLevel();
     AS_PegLevelBase* peg = c.GetCurrentPegBase();
     const C3DFunction* path = peg != nullptr ? peg->GetMotionPath() : nullptr;
@@ -569,13 +569,13 @@ void SP_CanvasControlPointTool::GetPasteSpecialDefaults(PasteOptions& options) {
 }
 
 bool SP_CanvasControlPointTool::CanPaste() {
-    const AS_CellIteratorObservable& c = smt::cell();
+    const AS_CellIteratorObservable& c = motionTool::cell();
     return c.GetSelectedKinds() == AS_CellIterator::kPathPointMask && c.GetCurrentPegBase() != nullptr;
 }
 
 bool SP_CanvasControlPointTool::PasteSpecial(SP_ToolContext& ctx, std::span<const std::byte> record,
                                              const PasteOptions& options, bool fromDialog) {
-    AS_CellIteratorObservable& c = smt::cell();
+    AS_CellIteratorObservable& c = motionTool::cell();
     AS_DopeSheetLevelObj* level = c.GetCurrentLevel();
     const std::int32_t index = c.GetSelectedPathPointIndex();
     SP_ScenePlanningToolManager* manager = GetManager(ctx);
@@ -596,6 +596,6 @@ bool SP_CanvasControlPointTool::PasteSpecial(SP_ToolContext& ctx, std::span<cons
         if (ctx.history != nullptr)
             (void)ctx.history->Execute(*group, UT_GetLocalizedString("IDS_SPT_PASTE_SPECIAL_COMMAND", "SPT_Strings"));
     }
-    DC_BroadcastTransformChange(ctx.project, smt::kPastedPointCode, dynamic_cast<CPersistentObjBase*>(level));
+    DC_BroadcastTransformChange(ctx.project, motionTool::kPastedPointCode, dynamic_cast<CPersistentObjBase*>(level));
     return true;
 }

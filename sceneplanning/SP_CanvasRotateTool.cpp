@@ -41,7 +41,7 @@ bool isPickingPass(const GR_GraphicOps& ops) { return ops.GetPickingMode() != GR
 
 }  // namespace sp_rotate_tool
 
-namespace rtool = sp_rotate_tool;
+namespace rotateTool = sp_rotate_tool;
 
 SP_CanvasRotateTool::SP_CanvasRotateTool() = default;
 
@@ -49,12 +49,12 @@ SP_CanvasRotateTool::~SP_CanvasRotateTool() = default;
 
 bool SP_CanvasRotateTool::IsAngleAwayFromZero(double degrees) {
     const double turned = std::abs(std::fmod(degrees, 360.0));
-    return turned >= rtool::kLeastTurn && turned <= rtool::kMostTurn;
+    return turned >= rotateTool::kLeastTurn && turned <= rotateTool::kMostTurn;
 }
 
 bool SP_CanvasRotateTool::IsRotatedAwayFromZero(const AS_PegLevelBase* peg) {
     if (peg == nullptr) return false;
-    return IsAngleAwayFromZero(peg->GetRotationAt(rtool::currentFrame()) + peg->GetRotationOffset());
+    return IsAngleAwayFromZero(peg->GetRotationAt(rotateTool::currentFrame()) + peg->GetRotationOffset());
 }
 
 bool SP_CanvasRotateTool::IsAltHeld() const { return PL_KeyModifiers(true).IsAltDown(); }
@@ -77,16 +77,16 @@ int SP_CanvasRotateTool::GetCursorIdForPick(SP_ToolContext& ctx, SP_PickableObj*
     if (auto* handle = dynamic_cast<SP_PickableHandle*>(picked)) return handle->GetHandleId() % 2 != 0 ? 3 : 5;
     AS_DopeSheetLevelObj* l = GetPickedLevel(*picked, false);
     if (l == nullptr || AS_GetPegSide(l) == nullptr) return 1;
-    AS_DopeSheetLevelObj* q = rtool::currentLevel();
+    AS_DopeSheetLevelObj* q = rotateTool::currentLevel();
     const bool alt = IsAltHeld();
     if (l == q) {
         if (q->GetKind() == AS_DopeSheetLevelObj::kPeg) return 2;
         if (!IsRotatedAwayFromZero(AS_GetPegSide(q))) return 2;
         return alt ? 3 : 1;
     }
-    if (alt && q != nullptr && rtool::isAncestorOrSelf(*q, *l)) return IsRotatedAwayFromZero(AS_GetPegSide(q)) ? 3 : 1;
+    if (alt && q != nullptr && rotateTool::isAncestorOrSelf(*q, *l)) return IsRotatedAwayFromZero(AS_GetPegSide(q)) ? 3 : 1;
     if (l->GetKind() != AS_DopeSheetLevelObj::kPeg && GetSettings() != nullptr && GetSettings()->IsPegOnlyMode()) {
-        const AS_CompositionOrder* order = rtool::cell().GetCompositionOrder();
+        const AS_CompositionOrder* order = rotateTool::cell().GetCompositionOrder();
         if (order == nullptr || order->GetParentPeg(l->GetId()) == nullptr) return 1;
     }
     return 2;
@@ -99,8 +99,8 @@ void SP_CanvasRotateTool::OnPickHandle(std::int32_t handleId) {
 }
 
 void SP_CanvasRotateTool::OnPickPeg(AS_DopeSheetLevelObj* peg) {
-    AS_DopeSheetLevelObj* q = rtool::currentLevel();
-    if (peg != nullptr && q != nullptr && peg != q && IsAltHeld() && rtool::isAncestorOrSelf(*q, *peg)) {
+    AS_DopeSheetLevelObj* q = rotateTool::currentLevel();
+    if (peg != nullptr && q != nullptr && peg != q && IsAltHeld() && rotateTool::isAncestorOrSelf(*q, *peg)) {
         if (m_command != nullptr && IsRotatedAwayFromZero(AS_GetPegSide(q)) && m_command->SetReference(peg))
             m_pivotPeg = AS_GetPegSide(peg);
         return;
@@ -109,9 +109,9 @@ void SP_CanvasRotateTool::OnPickPeg(AS_DopeSheetLevelObj* peg) {
 }
 
 void SP_CanvasRotateTool::OnPickElement(AS_DopeSheetLevelObj* element) {
-    AS_DopeSheetLevelObj* q = rtool::currentLevel();
+    AS_DopeSheetLevelObj* q = rotateTool::currentLevel();
     if (element != nullptr && q != nullptr && IsAltHeld() && AS_GetPegSide(q) != nullptr &&
-        rtool::isAncestorOrSelf(*q, *element)) {
+        rotateTool::isAncestorOrSelf(*q, *element)) {
         if (m_command != nullptr && IsRotatedAwayFromZero(AS_GetPegSide(q)) && m_command->SetReference(element))
             m_pivotPeg = AS_GetPegSide(element);
         return;
@@ -158,7 +158,7 @@ void SP_CanvasRotateTool::OnPointerPress(SP_ToolContext& ctx, PL_KeyModifiers bu
     if (ctx.viewType == SP_ToolContext::kCameraView) {
         // The command's handles lie over everything else and the view's pick does not see
         // them: they are hit-tested first.
-        const std::int32_t hit = m_command != nullptr && m_command->GetTarget() == rtool::currentLevel()
+        const std::int32_t hit = m_command != nullptr && m_command->GetTarget() == rotateTool::currentLevel()
                                      ? HitHandle(ctx, position)
                                      : -1;
         if (hit != -1)
@@ -167,7 +167,7 @@ void SP_CanvasRotateTool::OnPointerPress(SP_ToolContext& ctx, PL_KeyModifiers bu
             ctx.manager->PickForTool(ctx, *this, position, true);
     }
     if (m_command != nullptr) {
-        if (m_command->GetTarget() != rtool::cell().GetCurrentLevel()) {
+        if (m_command->GetTarget() != rotateTool::cell().GetCurrentLevel()) {
             m_command.reset();
             Repaint(ctx);
             return;
@@ -216,12 +216,12 @@ void SP_CanvasRotateTool::CancelGesture(SP_ToolContext& ctx) { OnPointerRelease(
 // ---- Overlay.
 
 void SP_CanvasRotateTool::DrawOverlay(GR_GraphicOps& context) {
-    const std::int32_t mask = rtool::cell().GetSelectedKinds();
+    const std::int32_t mask = rotateTool::cell().GetSelectedKinds();
     if (mask == AS_CellIterator::kPathPointMask || mask == AS_CellIterator::kPickedPathPointMask) return;
     EnsureRotateCommand();
     if (m_command == nullptr) return;
     // A drag-locked drawing shows its handles without registering them.
-    const bool pickingPass = rtool::isPickingPass(context);
+    const bool pickingPass = rotateTool::isPickingPass(context);
     if (pickingPass && AS_IsDragLockedDrawing(m_command->GetTarget())) return;
     m_command->SetDepthLimit(GetCameraDepth());
     m_command->Draw(&context);

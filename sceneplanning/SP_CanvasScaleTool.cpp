@@ -77,7 +77,7 @@ VS_Vec3 vec(double x, double y, double z = 0.0) {
 
 }  // namespace sp_scale_tool
 
-namespace stool5 = sp_scale_tool;
+namespace scaleTool = sp_scale_tool;
 
 SP_CanvasScaleTool::SP_CanvasScaleTool() = default;
 
@@ -102,7 +102,7 @@ int SP_CanvasScaleTool::CursorForAngle(double d) noexcept {
 
 double SP_CanvasScaleTool::ScreenAngle(double dx, double dy) noexcept {
     if (dx == 0.0) return 90.0;
-    return -std::atan(dy / dx) * 180.0 / stool5::kPi;
+    return -std::atan(dy / dx) * 180.0 / scaleTool::kPi;
 }
 
 SP_CanvasScaleTool::Box SP_CanvasScaleTool::WidenBox(Box box) noexcept {
@@ -126,9 +126,9 @@ SP_CanvasScaleTool::Anchors SP_CanvasScaleTool::GetBoxAnchors(const Box& box, do
     Anchors a;
     a.farX = std::abs(x - box.x0) <= std::abs(x - box.x1) ? box.x1 : box.x0;
     a.farY = std::abs(y - box.y1) <= std::abs(y - box.y0) ? box.y0 : box.y1;
-    a.corner = stool5::vec(a.farX, a.farY);
-    a.horizontal = stool5::vec(a.farX, (box.y0 + box.y1) / 2.0);
-    a.vertical = stool5::vec((box.x0 + box.x1) / 2.0, a.farY);
+    a.corner = scaleTool::vec(a.farX, a.farY);
+    a.horizontal = scaleTool::vec(a.farX, (box.y0 + box.y1) / 2.0);
+    a.vertical = scaleTool::vec((box.x0 + box.x1) / 2.0, a.farY);
     return a;
 }
 
@@ -155,14 +155,14 @@ void SP_CanvasScaleTool::ComputeScale(const ScaleInput& in, double px, double py
         if (c == 0.0 || d == 0.0) c = d = 1.0;
         if (c * std::abs(ny) < d * std::abs(nx)) {
             horizontal = nx;
-            vertical = stool5::sign(ny) * (d / c) * std::abs(nx);
+            vertical = scaleTool::sign(ny) * (d / c) * std::abs(nx);
         } else {
             vertical = ny;
-            horizontal = stool5::sign(nx) * (c / d) * std::abs(ny);
+            horizontal = scaleTool::sign(nx) * (c / d) * std::abs(ny);
         }
     }
-    horizontal = stool5::atLeastMinimum(horizontal);
-    vertical = stool5::atLeastMinimum(vertical);
+    horizontal = scaleTool::atLeastMinimum(horizontal);
+    vertical = scaleTool::atLeastMinimum(vertical);
 }
 
 VS_Vec3 SP_CanvasScaleTool::GetScalePivot(const AS_DopeSheetLevelObj& level, std::int32_t frame) {
@@ -187,7 +187,7 @@ VS_Matrix4 SP_CanvasScaleTool::LevelToWorld(const AS_DopeSheetLevelObj& level, s
 
 VS_Vec3 SP_CanvasScaleTool::PointerToLevelSpace(const SP_ToolContext& ctx, UT_Point pointer, bool positionOnly) const {
     if (m_level == nullptr || ctx.graphicOps == nullptr) return VS_Vec3{};
-    const std::int32_t frame = stool5::currentFrame();
+    const std::int32_t frame = scaleTool::currentFrame();
     VS_Matrix4 own = VS_Matrix4::MakeIdentity();
     if (positionOnly) {
         if (const AS_PegLevelBase* side = AS_GetPegSide(m_level)) {
@@ -226,9 +226,9 @@ int SP_CanvasScaleTool::GetCursorIdForPick(SP_ToolContext& ctx, SP_PickableObj* 
     }
     AS_DopeSheetLevelObj* l = GetPickedLevel(*picked, false);
     if (l == nullptr || AS_GetPegSide(l) == nullptr) return 1;
-    AS_DopeSheetLevelObj* current = stool5::cell().IsSelectionEmpty() ? nullptr : stool5::cell().GetCurrentLevel();
+    AS_DopeSheetLevelObj* current = scaleTool::cell().IsSelectionEmpty() ? nullptr : scaleTool::cell().GetCurrentLevel();
     if (l->GetKind() != AS_DopeSheetLevelObj::kPeg && GetSettings() != nullptr && GetSettings()->IsPegOnlyMode()) {
-        const AS_CompositionOrder* order = stool5::cell().GetCompositionOrder();
+        const AS_CompositionOrder* order = scaleTool::cell().GetCompositionOrder();
         const AS_DopeSheetLevelObj* parent = order != nullptr ? order->GetParentPeg(l->GetId()) : nullptr;
         return parent != nullptr && parent != current ? 2 : 1;
     }
@@ -246,8 +246,8 @@ void SP_CanvasScaleTool::UpdateScaleCursor(SP_ToolContext& ctx, bool shift) {
         return;
     }
     if (m_level == nullptr || ctx.graphicOps == nullptr) return;
-    const std::int32_t handle = shift || stool5::keepsProportions(m_level) ? kCornerHandle : m_handle;
-    const std::int32_t frame = stool5::currentFrame();
+    const std::int32_t handle = shift || scaleTool::keepsProportions(m_level) ? kCornerHandle : m_handle;
+    const std::int32_t frame = scaleTool::currentFrame();
     const VS_Matrix4 m = LevelToWorld(*m_level, frame);
     const Box box = GetScaleBox(*m_level, frame);
     const VS_Vec3 pivot = GetScalePivot(*m_level, frame);
@@ -255,11 +255,11 @@ void SP_CanvasScaleTool::UpdateScaleCursor(SP_ToolContext& ctx, bool shift) {
     VS_Vec3 from = pivot;
     VS_Vec3 to = a.corner;
     if (handle == kHorizontalHandle) {
-        from = stool5::vec(box.x0, box.y0);
-        to = stool5::vec(box.x1, box.y0);
+        from = scaleTool::vec(box.x0, box.y0);
+        to = scaleTool::vec(box.x1, box.y0);
     } else if (handle == kVerticalHandle) {
-        from = stool5::vec(box.x0, box.y0);
-        to = stool5::vec(box.x0, box.y1);
+        from = scaleTool::vec(box.x0, box.y0);
+        to = scaleTool::vec(box.x0, box.y1);
     }
     const VS_Vec3 sf = ctx.graphicOps->WorldToScreen3d(m.TransformPoint(from));
     const VS_Vec3 st = ctx.graphicOps->WorldToScreen3d(m.TransformPoint(to));
@@ -271,21 +271,21 @@ void SP_CanvasScaleTool::UpdateScaleCursor(SP_ToolContext& ctx, bool shift) {
 
 std::int32_t SP_CanvasScaleTool::HitHandle(SP_ToolContext& ctx, UT_Point position) {
     if (m_level == nullptr || ctx.graphicOps == nullptr) return -1;
-    const std::int32_t frame = stool5::currentFrame();
+    const std::int32_t frame = scaleTool::currentFrame();
     const VS_Matrix4 m = LevelToWorld(*m_level, frame);
     const Box box = GetScaleBox(*m_level, frame);
     const VS_Vec3 pivot = GetScalePivot(*m_level, frame);
     const Anchors a = GetBoxAnchors(box, pivot.x, pivot.y);
     const auto near = [&](const VS_Vec3& local) {
         const VS_Vec3 s = ctx.graphicOps->WorldToScreen3d(m.TransformPoint(local));
-        return std::hypot(s.x - position.x, s.y - position.y) <= stool5::kHitPixels;
+        return std::hypot(s.x - position.x, s.y - position.y) <= scaleTool::kHitPixels;
     };
     const AS_PegLevelBase* side = AS_GetPegSide(m_level);
     const bool pivotMoves = dynamic_cast<AS_BaseLevelElement*>(m_level) != nullptr ||
                             (side != nullptr && side->GetPivotAppliesToScaling());
     if (pivotMoves && near(pivot)) return kPivotHandle;
     if (near(a.corner)) return kCornerHandle;
-    if (!stool5::keepsProportions(m_level)) {
+    if (!scaleTool::keepsProportions(m_level)) {
         if (near(a.vertical)) return kVerticalHandle;
         if (near(a.horizontal)) return kHorizontalHandle;
     }
@@ -295,7 +295,7 @@ std::int32_t SP_CanvasScaleTool::HitHandle(SP_ToolContext& ctx, UT_Point positio
 void SP_CanvasScaleTool::OnPointerPress(SP_ToolContext& ctx, PL_KeyModifiers buttons, UT_Point position,
                                         float /*pressure*/) {
     if (ctx.settings != nullptr) SetSettings(ctx.settings);
-    AS_CellIteratorObservable& c = stool5::cell();
+    AS_CellIteratorObservable& c = scaleTool::cell();
     m_level = c.IsSelectionEmpty() ? nullptr : c.GetCurrentLevel();
     m_command.reset();
     m_handle = -1;
@@ -305,7 +305,7 @@ void SP_CanvasScaleTool::OnPointerPress(SP_ToolContext& ctx, PL_KeyModifiers but
     else
         m_command = std::make_unique<DC_InteractiveScaleCommand>(GetSettings());
     m_command->SetPickedPart(-1);
-    const std::int32_t frame = stool5::currentFrame();
+    const std::int32_t frame = scaleTool::currentFrame();
     AS_ComputeCurrentLevelMatrix(m_parentMatrix, frame, m_level);
     if (ctx.viewType == SP_ToolContext::kCameraView) {
         // The handles lie over everything else: a press on one as drawn takes it without a
@@ -350,7 +350,7 @@ void SP_CanvasScaleTool::OnPointerDrag(SP_ToolContext& ctx, PL_KeyModifiers butt
     if (positions == nullptr || count <= 0) return;
     const UT_Point q = positions[count - 1];
     if (IsBusy() && m_level != nullptr) {
-        const std::int32_t frame = stool5::currentFrame();
+        const std::int32_t frame = scaleTool::currentFrame();
         AS_PegLevelBase* side = AS_GetPegSide(m_level);
         if (m_handle == kPivotHandle) {
             const VS_Vec3 p = PointerToLevelSpace(ctx, q, true);
@@ -406,7 +406,7 @@ void SP_CanvasScaleTool::CancelGesture(SP_ToolContext& ctx) { OnPointerRelease(c
 // ---- Keys.
 
 bool SP_CanvasScaleTool::OnKeyPress(SP_ToolContext& ctx, int key, bool /*autoRepeat*/) {
-    AS_CellIteratorObservable& c = stool5::cell();
+    AS_CellIteratorObservable& c = scaleTool::cell();
     AS_DopeSheetLevelObj* level = c.GetCurrentLevel();
     if (level == nullptr || ctx.history == nullptr) return false;
     if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left && key != Qt::Key_Right) return false;
@@ -458,8 +458,8 @@ bool SP_CanvasScaleTool::OnKeyPress(SP_ToolContext& ctx, int key, bool /*autoRep
         const double rel = frame - peg->GetStartFrame();
         std::unique_ptr<CFunctionBase> vertical = peg->GetScaleY()->Clone(true);
         std::unique_ptr<CFunctionBase> horizontal = peg->GetScaleX()->Clone(true);
-        stool5::setScaleKey(*vertical, rel, sy);
-        stool5::setScaleKey(*horizontal, rel, sx);
+        scaleTool::setScaleKey(*vertical, rel, sy);
+        scaleTool::setScaleKey(*horizontal, rel, sx);
         PegUpdateData verticalData;
         verticalData.function = vertical.release();
         PegUpdateData horizontalData;
@@ -480,14 +480,14 @@ bool SP_CanvasScaleTool::OnKeyPress(SP_ToolContext& ctx, int key, bool /*autoRep
 
 void SP_CanvasScaleTool::DrawOverlay(GR_GraphicOps& context) {
     if (context.GetViewType() != SP_ToolContext::kCameraView) return;
-    AS_CellIteratorObservable& c = stool5::cell();
+    AS_CellIteratorObservable& c = scaleTool::cell();
     AS_DopeSheetLevelObj* level = c.GetCurrentLevel();
     if (level == nullptr || !c.HasOneSelectedColumn() || AS_GetPegSide(level) == nullptr ||
         AS_IsDragLockedDrawing(level))
         return;
     VS_Canvas* canvas = context.GetCanvas();
     if (canvas == nullptr) return;
-    const std::int32_t frame = stool5::currentFrame();
+    const std::int32_t frame = scaleTool::currentFrame();
     if (m_command == nullptr) AS_ComputeCurrentLevelMatrix(m_parentMatrix, frame, level);
     const VS_Matrix4 m = LevelToWorld(*level, frame);
     const VS_Vec3 pivot = GetScalePivot(*level, frame);
@@ -505,36 +505,36 @@ void SP_CanvasScaleTool::DrawOverlay(GR_GraphicOps& context) {
         const VS_Vec3 st = context.WorldToScreen3d(m.TransformPoint(to));
         return ScreenAngle(st.x - sf.x, st.y - sf.y);
     };
-    canvas->AddColor(context.TransformRgba(stool5::kBlack));
+    canvas->AddColor(context.TransformRgba(scaleTool::kBlack));
     canvas->SetLineWidth(1.0f);
     canvas->BeginLineStrip();
     for (const auto& [x, y] : std::array<std::array<double, 2>, 5>{
              {{box.x0, box.y0}, {box.x1, box.y0}, {box.x1, box.y1}, {box.x0, box.y1}, {box.x0, box.y0}}})
-        canvas->AddVertex(stool5::vec(x, y));
+        canvas->AddVertex(scaleTool::vec(x, y));
     canvas->EndPrimitive();
     const auto handle = [&](std::int32_t id, const VS_Vec3& at, double angle) {
         CM_ColorRGBA previous{0, 0, 0, 255};
         if (picking != nullptr) previous = picking->RegisterPickable(std::make_unique<SP_PickableHandle>(id, angle));
         context.SetModelMatrix(VS_Matrix4::MakeIdentity());
-        VS_DrawSquareHandle(context, m.TransformPoint(at), stool5::kBlack, stool5::kWhite, stool5::kHandlePixels);
+        VS_DrawSquareHandle(context, m.TransformPoint(at), scaleTool::kBlack, scaleTool::kWhite, scaleTool::kHandlePixels);
         context.SetModelMatrix(m);
         if (picking != nullptr) picking->SetCurrentColor(previous);
     };
     handle(kCornerHandle, a.corner, screenAngle(pivot, a.corner));
     if (!side->GetProportionalScaling()) {
-        handle(kVerticalHandle, a.vertical, screenAngle(stool5::vec(box.x0, box.y0), stool5::vec(box.x0, box.y1)));
-        handle(kHorizontalHandle, a.horizontal, screenAngle(stool5::vec(box.x0, box.y0), stool5::vec(box.x1, box.y0)));
+        handle(kVerticalHandle, a.vertical, screenAngle(scaleTool::vec(box.x0, box.y0), scaleTool::vec(box.x0, box.y1)));
+        handle(kHorizontalHandle, a.horizontal, screenAngle(scaleTool::vec(box.x0, box.y0), scaleTool::vec(box.x1, box.y0)));
     }
     context.SetModelMatrix(VS_Matrix4::MakeIdentity());
     if (movable) {
         CM_ColorRGBA previous{0, 0, 0, 255};
         if (picking != nullptr) previous = picking->RegisterPickable(std::make_unique<SP_PickableHandle>(kPivotHandle));
-        VS_DrawSquareHandle(context, m.TransformPoint(pivot), stool5::kPivotGreen, stool5::kPivotGreen,
-                            stool5::kPivotPixels);
+        VS_DrawSquareHandle(context, m.TransformPoint(pivot), scaleTool::kPivotGreen, scaleTool::kPivotGreen,
+                            scaleTool::kPivotPixels);
         if (picking != nullptr) picking->SetCurrentColor(previous);
     } else {
-        VS_DrawSquareHandle(context, m.TransformPoint(pivot), stool5::kPivotGrey, stool5::kPivotGrey,
-                            stool5::kPivotPixels);
+        VS_DrawSquareHandle(context, m.TransformPoint(pivot), scaleTool::kPivotGrey, scaleTool::kPivotGrey,
+                            scaleTool::kPivotPixels);
     }
     context.SetModelMatrix(saved);
 }

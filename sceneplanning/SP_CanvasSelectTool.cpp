@@ -60,12 +60,12 @@ bool isFramePointSelected() { return cell().GetSelectedKinds() == AS_CellIterato
 
 }  // namespace sp_select_tool
 
-namespace stool = sp_select_tool;
+namespace selectTool = sp_select_tool;
 
 bool AS_IsDragLockedDrawing(const AS_DopeSheetLevelObj* level, bool* first) {
     if (first != nullptr) *first = false;
     if (level == nullptr || level->GetKind() != AS_DopeSheetLevelObj::kVectorDrawing) return false;
-    const AS_CompositionOrder* order = stool::cell().GetCompositionOrder();
+    const AS_CompositionOrder* order = selectTool::cell().GetCompositionOrder();
     const AS_DopeSheetLevelObj* peg = order != nullptr ? order->GetParentPeg(level->GetId()) : nullptr;
     const AS_PegLevelBase* side = AS_GetPegSide(const_cast<AS_DopeSheetLevelObj*>(peg));
     if (side == nullptr) return false;
@@ -124,7 +124,7 @@ VS_Vec3 SP_CanvasSelectTool::MapArrowKey(std::int32_t viewType, int key, double 
 
 double SP_CanvasSelectTool::NudgeStep(bool shift, double zoom) {
     if (zoom <= 0.0) zoom = 1.0;
-    return (shift ? stool::kNudgeCoarse : stool::kNudgeFine) * stool::kNudgeUnits / zoom;
+    return (shift ? selectTool::kNudgeCoarse : selectTool::kNudgeFine) * selectTool::kNudgeUnits / zoom;
 }
 
 bool SP_CanvasSelectTool::IsShiftHeld() const { return PL_KeyModifiers(true).IsShiftDown(); }
@@ -160,7 +160,7 @@ bool SP_CanvasSelectTool::IsBusy() { return m_command != nullptr && m_command->I
 
 void SP_CanvasSelectTool::SelectColumnOf(AS_DopeSheetLevelObj* level) {
     if (level == nullptr) return;
-    AS_CellIteratorObservable& c = stool::cell();
+    AS_CellIteratorObservable& c = selectTool::cell();
     c.SelectLevel(*level);
     if (const AS_CompositionOrder* order = c.GetCompositionOrder()) {
         const AS_ViewPosition at = order->GetViewPosition(AS_CellIterator::kGlobalViewKind, level->GetId());
@@ -186,7 +186,7 @@ void SP_CanvasSelectTool::OnPickPeg(AS_DopeSheetLevelObj* peg) {
 void SP_CanvasSelectTool::OnPickElement(AS_DopeSheetLevelObj* element) {
     if (element == nullptr) return;
     if (GetSettings() != nullptr && GetSettings()->IsPegOnlyMode()) {
-        const AS_CompositionOrder* order = stool::cell().GetCompositionOrder();
+        const AS_CompositionOrder* order = selectTool::cell().GetCompositionOrder();
         AS_DopeSheetLevelObj* peg = order != nullptr ? order->GetParentPeg(element->GetId()) : nullptr;
         if (peg != nullptr)
             OnPickPeg(peg);
@@ -199,14 +199,14 @@ void SP_CanvasSelectTool::OnPickElement(AS_DopeSheetLevelObj* element) {
 }
 
 void SP_CanvasSelectTool::OnPickFramePoint(AS_DopeSheetLevelObj* peg, std::int32_t frame) {
-    if (frame != stool::kFrameMarker) {
+    if (frame != selectTool::kFrameMarker) {
         OnPickPeg(peg);
         return;
     }
     m_pickedHandle = -1;
     if (peg == nullptr) return;
-    AS_CellIteratorObservable& c = stool::cell();
-    (void)c.PickPathPoint(*peg, stool::kFrameMarker);
+    AS_CellIteratorObservable& c = selectTool::cell();
+    (void)c.PickPathPoint(*peg, selectTool::kFrameMarker);
     if (const AS_CompositionOrder* order = c.GetCompositionOrder()) {
         const AS_ViewPosition at = order->GetViewPosition(AS_CellIterator::kGlobalViewKind, peg->GetId());
         if (at.index >= 0) c.SetCurrentCell(c.GetCurrentFrame(), at.kind, at.index);
@@ -217,7 +217,7 @@ void SP_CanvasSelectTool::OnPickSplinePoint(AS_DopeSheetLevelObj* peg, std::int3
     m_pickedHandle = -1;
     if (peg != nullptr) {
         pointIndex = PathPointMeantAt(*peg, pointIndex);
-        (void)stool::cell().SelectPathPoint(*peg, pointIndex);
+        (void)selectTool::cell().SelectPathPoint(*peg, pointIndex);
     }
     OnPickHandle(pointIndex);
 }
@@ -229,20 +229,20 @@ void SP_CanvasSelectTool::OnPickKeyFramePoint(AS_DopeSheetLevelObj* /*peg*/, AS_
 
 void SP_CanvasSelectTool::OnPickNothing() {
     m_pickedHandle = -1;
-    stool::cell().ClearSelection();
+    selectTool::cell().ClearSelection();
 }
 
 // ---- Pointer.
 
 std::unique_ptr<DC_InteractiveSelectCommand> SP_CanvasSelectTool::CreateDragCommand(const SP_ToolContext& ctx,
                                                                                     bool alt) {
-    AS_CellIteratorObservable& c = stool::cell();
+    AS_CellIteratorObservable& c = selectTool::cell();
     AS_DopeSheetLevelObj* level = c.GetCurrentLevel();
     if (level == nullptr) return nullptr;
     const bool motion = ctx.pickMode == SP_ToolContext::kMotionPickMode;
     switch (level->GetKind()) {
     case AS_DopeSheetLevelObj::kPeg:
-        if (c.GetPickedPathPointIndex() == stool::kFrameMarker)
+        if (c.GetPickedPathPointIndex() == selectTool::kFrameMarker)
             return std::make_unique<DC_InteractiveSelectSplinePointCommand>(GetSettings(), nullptr);
         if (const C3DFunctionPoint* point = c.GetSelectedPathPoint())
             return std::make_unique<DC_InteractiveSelectSplinePointCommand>(GetSettings(), point);
@@ -263,8 +263,8 @@ void SP_CanvasSelectTool::OnPointerPress(SP_ToolContext& ctx, PL_KeyModifiers bu
     m_pickedHandle = -1;
     // The manager tells the observers of the selection after the pick.
     if (ctx.manager != nullptr) ctx.manager->PickForTool(ctx, *this, position, true);
-    AS_CellIteratorObservable& c = stool::cell();
-    const bool otherFramePoint = stool::isFramePointSelected() && c.GetPickedPathPointIndex() != stool::kFrameMarker;
+    AS_CellIteratorObservable& c = selectTool::cell();
+    const bool otherFramePoint = selectTool::isFramePointSelected() && c.GetPickedPathPointIndex() != selectTool::kFrameMarker;
     if (!otherFramePoint && !AS_IsDragLockedDrawing(c.GetCurrentLevel()) && !c.IsSelectionEmpty()) {
         if (ctx.settings != nullptr) SetSettings(ctx.settings);
         m_command.reset();
@@ -283,32 +283,32 @@ void SP_CanvasSelectTool::OnPointerPress(SP_ToolContext& ctx, PL_KeyModifiers bu
 void SP_CanvasSelectTool::DragFieldOfView(SP_ToolContext& ctx, UT_Point q) {
     if (ctx.pickMode == SP_ToolContext::kMotionPickMode || ctx.graphicOps == nullptr) return;
     auto* command = dynamic_cast<DC_InteractiveSelectCameraCommand*>(m_command.get());
-    auto* camera = dynamic_cast<AS_CameraLevelObj*>(stool::cell().GetCurrentLevel());
+    auto* camera = dynamic_cast<AS_CameraLevelObj*>(selectTool::cell().GetCurrentLevel());
     if (command == nullptr || camera == nullptr) return;
-    const std::int32_t frame = stool::currentFrame();
+    const std::int32_t frame = selectTool::currentFrame();
     const VS_Matrix4 saved = ctx.graphicOps->GetModelMatrix();
-    ctx.graphicOps->SetModelMatrix(stool::ancestors(camera, frame, kLevelMatrixPlacement));
-    const CDopeSheetObj* scene = stool::cell().GetScene();
+    ctx.graphicOps->SetModelMatrix(selectTool::ancestors(camera, frame, kLevelMatrixPlacement));
+    const CDopeSheetObj* scene = selectTool::cell().GetScene();
     const SP_CameraDrawingObj drawable(camera, scene != nullptr ? scene->GetCurrentCamera() : nullptr);
     const double fov = drawable.GetFovFromPointer(*ctx.graphicOps, frame, q.x);
     ctx.graphicOps->SetModelMatrix(saved);
-    command->SetFieldOfView(std::clamp(fov, stool::kMinFieldOfView, stool::kMaxFieldOfView));
+    command->SetFieldOfView(std::clamp(fov, selectTool::kMinFieldOfView, selectTool::kMaxFieldOfView));
 }
 
 bool SP_CanvasSelectTool::ComputeDragPosition(SP_ToolContext& ctx, UT_Point q, bool shift, VS_Vec3& out) {
     const DC_InteractiveSelectCommand::Position& b = m_command->GetStartPosition();
     out = VS_Vec3{static_cast<float>(b[0]), static_cast<float>(b[1]), static_cast<float>(b[2])};
     if (ctx.graphicOps == nullptr) return false;
-    AS_CellIteratorObservable& c = stool::cell();
+    AS_CellIteratorObservable& c = selectTool::cell();
     AS_DopeSheetLevelObj* level = c.GetCurrentLevel();
-    const std::int32_t frame = stool::currentFrame();
+    const std::int32_t frame = selectTool::currentFrame();
     const std::int32_t mask = c.GetSelectedKinds();
     const bool depth = m_command->IsDepthDrag() && m_command->AllowsDepthDrag() &&
                        ctx.viewType == SP_ToolContext::kCameraView;
     if (depth) {
         // 30 units per pixel along the world's front-back axis, carried into the parent space.
         VS_Matrix4 inverse;
-        if (!inverse.Invert(stool::ancestors(level, frame, kLevelMatrixWhole))) return false;
+        if (!inverse.Invert(selectTool::ancestors(level, frame, kLevelMatrixWhole))) return false;
         const auto dy = static_cast<float>(q.y - m_pressPoint.y);
         const VS_Vec3 a = inverse.TransformPoint(VS_Vec3{});
         const VS_Vec3 d = inverse.TransformPoint(VS_Vec3{0.0f, 0.0f, dy}).Minus(a);
@@ -327,27 +327,27 @@ bool SP_CanvasSelectTool::ComputeDragPosition(SP_ToolContext& ctx, UT_Point q, b
             (void)side->GetPosition(path, frame);
             p = p.Plus(VS_Vec3{static_cast<float>(path.x), static_cast<float>(path.y), static_cast<float>(path.z)});
         }
-        m = stool::ancestors(level, frame, kLevelMatrixWhole);
+        m = selectTool::ancestors(level, frame, kLevelMatrixWhole);
         break;
     case AS_CellIterator::kPegBit:
-        m = stool::ancestors(level, frame, kLevelMatrixWhole);
+        m = selectTool::ancestors(level, frame, kLevelMatrixWhole);
         if (m_pickedChildElement != nullptr && level != nullptr) {
             VS_Matrix4 own = VS_Matrix4::MakeIdentity();
             level->GetMatrixAtFrame(own, frame);
             m.SetProduct(own, m);
         }
         break;
-    case AS_CellIterator::kCameraBit: m = stool::ancestors(level, frame, kLevelMatrixPlacement); break;
+    case AS_CellIterator::kCameraBit: m = selectTool::ancestors(level, frame, kLevelMatrixPlacement); break;
     case AS_CellIterator::kPathPointMask:
     case AS_CellIterator::kPickedPathPointMask:
-        m = stool::ancestors(level, frame, kLevelMatrixWhole);
+        m = selectTool::ancestors(level, frame, kLevelMatrixWhole);
         if (side != nullptr) {
             VS_Matrix4 offsets = VS_Matrix4::MakeIdentity();
             side->GetOffsetMatrix(offsets);
             m.SetProduct(offsets, m);
         }
         break;
-    default: m = stool::ancestors(level, frame, kLevelMatrixWhole); break;
+    default: m = selectTool::ancestors(level, frame, kLevelMatrixWhole); break;
     }
     VS_Matrix4 n;
     if (!n.Invert(m)) return false;
@@ -379,7 +379,7 @@ void SP_CanvasSelectTool::OnPointerDrag(SP_ToolContext& ctx, PL_KeyModifiers but
     if (positions == nullptr || count <= 0) return;
     const UT_Point q = positions[count - 1];
     if (m_command != nullptr && m_command->IsActive()) {
-        if (stool::cell().GetSelectedKinds() == AS_CellIterator::kCameraBit && m_pickedHandle == 0) {
+        if (selectTool::cell().GetSelectedKinds() == AS_CellIterator::kCameraBit && m_pickedHandle == 0) {
             DragFieldOfView(ctx, q);
         } else {
             m_dragging = true;
@@ -413,8 +413,8 @@ void SP_CanvasSelectTool::OnPointerRelease(SP_ToolContext& ctx, PL_KeyModifiers 
         m_cursor = 1;
         m_pickedChildElement = nullptr;
     }
-    if (ctx.pickMode == SP_ToolContext::kMotionPickMode || !stool::isFramePointSelected()) return;
-    AS_CellIteratorObservable& c = stool::cell();
+    if (ctx.pickMode == SP_ToolContext::kMotionPickMode || !selectTool::isFramePointSelected()) return;
+    AS_CellIteratorObservable& c = selectTool::cell();
     AS_DopeSheetLevelObj* level = c.GetCurrentLevel();
     AS_PegLevelBase* side = AS_GetPegSide(level);
     if (side == nullptr) return;
@@ -444,7 +444,7 @@ bool SP_CanvasSelectTool::OnKeyPress(SP_ToolContext& ctx, int key, bool /*autoRe
     if (ctx.manager == nullptr || ctx.manager->GetActiveView() == nullptr || ctx.view == nullptr) return false;
     const double step = NudgeStep(IsShiftHeld(), ctx.view->GetZoomFactor());
     const VS_Vec3 d = MapArrowKey(ctx.viewType, key, step, IsAltHeld());
-    AS_CellIteratorObservable& c = stool::cell();
+    AS_CellIteratorObservable& c = selectTool::cell();
     AS_DopeSheetLevelObj* level = c.GetCurrentLevel();
     if (level == nullptr || ctx.history == nullptr) return false;
     const std::int32_t scene = DC_InteractiveCommand::CurrentSceneNumber(ctx.project);
@@ -503,7 +503,7 @@ bool SP_CanvasSelectTool::OnKeyPress(SP_ToolContext& ctx, int key, bool /*autoRe
 void SP_CanvasSelectTool::DrawOverlay(GR_GraphicOps& context) {
     if (!m_dragging || !IsShiftHeld()) return;
     if (context.GetViewType() == SP_ToolContext::kCameraView &&
-        stool::cell().GetSelectedKinds() == AS_CellIterator::kCameraBit)
+        selectTool::cell().GetSelectedKinds() == AS_CellIterator::kCameraBit)
         return;
     const VS_Matrix4 saved = context.GetModelMatrix();
     context.SetModelMatrix(VS_Matrix4::MakeIdentity());

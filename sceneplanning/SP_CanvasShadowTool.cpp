@@ -61,7 +61,7 @@ double segmentDistance(const VS_Vec3& p, const VS_Vec3& a, const VS_Vec3& b) {
 
 }  // namespace sp_shadow_tool
 
-namespace stool10 = sp_shadow_tool;
+namespace shadowTool = sp_shadow_tool;
 
 SP_CanvasShadowTool::SP_CanvasShadowTool() = default;
 
@@ -71,8 +71,8 @@ SP_CanvasShadowTool::~SP_CanvasShadowTool() = default;
 
 std::array<VS_Vec3, 4> SP_CanvasShadowTool::GetShadowAnchors() {
     const double half = kFrameSide / 2.0;
-    return {stool10::vec(0.0, 0.0), stool10::vec(half, kFrameSide), stool10::vec(kFrameSide, half),
-            stool10::vec(kFrameSide, kFrameSide)};
+    return {shadowTool::vec(0.0, 0.0), shadowTool::vec(half, kFrameSide), shadowTool::vec(kFrameSide, half),
+            shadowTool::vec(kFrameSide, kFrameSide)};
 }
 
 SP_CanvasShadowTool::Geometry SP_CanvasShadowTool::ComputeShadowGeometry(std::int32_t handle, const Geometry& current,
@@ -92,8 +92,8 @@ SP_CanvasShadowTool::Geometry SP_CanvasShadowTool::ComputeShadowGeometry(std::in
         break;
     case kBothAxesHandle: {
         // V split along the two directions: V = k (cos tx, sin tx) + m (cos ty, sin ty).
-        const double tx = stool10::direction(g.xAxis);
-        const double ty = stool10::direction(g.yAxis);
+        const double tx = shadowTool::direction(g.xAxis);
+        const double ty = shadowTool::direction(g.yAxis);
         const double kd = std::cos(tx) * std::sin(ty) - std::cos(ty) * std::sin(tx);
         const double md = std::cos(ty) * std::sin(tx) - std::cos(tx) * std::sin(ty);
         const double k = kd != 0.0 ? (vx * std::sin(ty) - vy * std::cos(ty)) / kd : 0.0;
@@ -107,10 +107,10 @@ SP_CanvasShadowTool::Geometry SP_CanvasShadowTool::ComputeShadowGeometry(std::in
     if (std::abs(g.yAxis.y) < kZeroAxis) g.yAxis.y = kLeastAxis;
     if (std::abs(g.xAxis.x) < kZeroAxis) g.xAxis.x = kLeastAxis;
     // Axes along one line, in the same or the opposite direction, would flatten the shadow.
-    double apart = std::remainder(stool10::direction(g.xAxis) - stool10::direction(g.yAxis), std::numbers::pi);
+    double apart = std::remainder(shadowTool::direction(g.xAxis) - shadowTool::direction(g.yAxis), std::numbers::pi);
     if (std::abs(apart) < kLeastAxis) {
         const double length = std::hypot(g.xAxis.x, g.xAxis.y);
-        const double turned = stool10::direction(g.xAxis) + kLeastAxis;
+        const double turned = shadowTool::direction(g.xAxis) + kLeastAxis;
         g.xAxis = C2DPoint(length * std::cos(turned), length * std::sin(turned));
     }
     return g;
@@ -118,7 +118,7 @@ SP_CanvasShadowTool::Geometry SP_CanvasShadowTool::ComputeShadowGeometry(std::in
 
 VS_Matrix4 SP_CanvasShadowTool::ShadowToWorld(AS_DopeSheetLevelObj& level) const {
     VS_Matrix4 out = m_parentMatrix;
-    if (FX_DropShadow* shadow = stool10::shadowOf(&level)) out.SetProduct(shadow->GetShadowMatrix(), m_parentMatrix);
+    if (FX_DropShadow* shadow = shadowTool::shadowOf(&level)) out.SetProduct(shadow->GetShadowMatrix(), m_parentMatrix);
     return out;
 }
 
@@ -133,8 +133,8 @@ VS_Vec3 SP_CanvasShadowTool::ShadowPointerToLevelSpace(const SP_ToolContext& ctx
 }
 
 VS_Vec3 SP_CanvasShadowTool::ConstrainShadowPoint(const VS_Vec3& p) const {
-    const VS_Vec3 x = stool10::vec(m_savedAxes[0], m_savedAxes[1]);
-    const VS_Vec3 y = stool10::vec(m_savedAxes[2], m_savedAxes[3]);
+    const VS_Vec3 x = shadowTool::vec(m_savedAxes[0], m_savedAxes[1]);
+    const VS_Vec3 y = shadowTool::vec(m_savedAxes[2], m_savedAxes[3]);
     switch (m_handle) {
     case kMoveHandle: return SnapTo15Degrees(m_pressPoint, p);
     case kBothAxesHandle: return SnapToAxis(m_pressPoint, p, x.Plus(y));
@@ -163,7 +163,7 @@ int SP_CanvasShadowTool::GetCursorIdForPick(SP_ToolContext& /*ctx*/, SP_Pickable
     }
     AS_DopeSheetLevelObj* level = GetPickedLevel(*picked, true);
     if (level == nullptr) return 1;
-    return level == stool10::currentLevel() ? kMoveCursor : 1;
+    return level == shadowTool::currentLevel() ? kMoveCursor : 1;
 }
 
 void SP_CanvasShadowTool::OnPickHandle(std::int32_t handleId) {
@@ -173,13 +173,13 @@ void SP_CanvasShadowTool::OnPickHandle(std::int32_t handleId) {
 }
 
 void SP_CanvasShadowTool::OnPickPeg(AS_DopeSheetLevelObj* peg) {
-    if (peg != nullptr) stool10::cell().SelectLevel(*peg);
+    if (peg != nullptr) shadowTool::cell().SelectLevel(*peg);
     NotifySelectionChanged();
 }
 
 void SP_CanvasShadowTool::OnPickEffect(AS_DopeSheetLevelObj* effect) {
     if (effect == nullptr) return;
-    AS_CellIteratorObservable& c = stool10::cell();
+    AS_CellIteratorObservable& c = shadowTool::cell();
     c.SelectLevel(*effect);
     if (const AS_CompositionOrder* order = c.GetCompositionOrder()) {
         const AS_ViewPosition at = order->GetViewPosition(c.GetSelectionViewKind(), effect->GetId());
@@ -197,9 +197,9 @@ void SP_CanvasShadowTool::UpdateShadowCursor(SP_ToolContext& ctx, bool shift) {
     double angle = 90.0;
     if (!shift && m_effectLevel != nullptr && ctx.graphicOps != nullptr) {
         const VS_Matrix4 m = ShadowToWorld(*m_effectLevel);
-        VS_Vec3 to = stool10::vec(kFrameSide, kFrameSide);
-        if (m_handle == kYAxisHandle) to = stool10::vec(0.0, kFrameSide);
-        if (m_handle == kXAxisHandle) to = stool10::vec(kFrameSide, 0.0);
+        VS_Vec3 to = shadowTool::vec(kFrameSide, kFrameSide);
+        if (m_handle == kYAxisHandle) to = shadowTool::vec(0.0, kFrameSide);
+        if (m_handle == kXAxisHandle) to = shadowTool::vec(kFrameSide, 0.0);
         const VS_Vec3 sf = ctx.graphicOps->WorldToScreen3d(m.TransformPoint(VS_Vec3{}));
         const VS_Vec3 st = ctx.graphicOps->WorldToScreen3d(m.TransformPoint(to));
         angle = SP_CanvasScaleTool::ScreenAngle(st.x - sf.x, st.y - sf.y);
@@ -211,7 +211,7 @@ void SP_CanvasShadowTool::UpdateShadowCursor(SP_ToolContext& ctx, bool shift) {
 // ---- Pointer.
 
 std::int32_t SP_CanvasShadowTool::HitHandle(SP_ToolContext& ctx, UT_Point position) {
-    if (m_effectLevel == nullptr || ctx.graphicOps == nullptr || stool10::shadowOf(m_effectLevel) == nullptr)
+    if (m_effectLevel == nullptr || ctx.graphicOps == nullptr || shadowTool::shadowOf(m_effectLevel) == nullptr)
         return -1;
     const VS_Matrix4 m = ShadowToWorld(*m_effectLevel);
     const VS_Vec3 p{static_cast<float>(position.x), static_cast<float>(position.y), 0.0f};
@@ -224,25 +224,25 @@ std::int32_t SP_CanvasShadowTool::HitHandle(SP_ToolContext& ctx, UT_Point positi
     const std::array<std::int32_t, 4> ids{kMoveHandle, kYAxisHandle, kXAxisHandle, kBothAxesHandle};
     for (std::size_t i = anchors.size(); i-- > 0;) {
         const VS_Vec3 s = screen(anchors[i]);
-        if (std::hypot(s.x - p.x, s.y - p.y) <= stool10::kHitPixels) return ids[i];
+        if (std::hypot(s.x - p.x, s.y - p.y) <= shadowTool::kHitPixels) return ids[i];
     }
-    const std::array<VS_Vec3, 5> corners{screen(stool10::vec(0, 0)), screen(stool10::vec(kFrameSide, 0)),
-                                         screen(stool10::vec(kFrameSide, kFrameSide)),
-                                         screen(stool10::vec(0, kFrameSide)), screen(stool10::vec(0, 0))};
+    const std::array<VS_Vec3, 5> corners{screen(shadowTool::vec(0, 0)), screen(shadowTool::vec(kFrameSide, 0)),
+                                         screen(shadowTool::vec(kFrameSide, kFrameSide)),
+                                         screen(shadowTool::vec(0, kFrameSide)), screen(shadowTool::vec(0, 0))};
     for (std::size_t i = 0; i + 1 < corners.size(); ++i)
-        if (stool10::segmentDistance(p, corners[i], corners[i + 1]) <= stool10::kOutlinePixels) return kMoveHandle;
+        if (shadowTool::segmentDistance(p, corners[i], corners[i + 1]) <= shadowTool::kOutlinePixels) return kMoveHandle;
     return -1;
 }
 
 void SP_CanvasShadowTool::OnPointerPress(SP_ToolContext& ctx, PL_KeyModifiers buttons, UT_Point position,
                                          float /*pressure*/) {
     if (ctx.settings != nullptr) SetSettings(ctx.settings);
-    m_effectLevel = stool10::currentLevel();
+    m_effectLevel = shadowTool::currentLevel();
     m_command = std::make_unique<DC_InteractiveShadowCommand>(GetSettings(), dynamic_cast<AS_EffectLevel*>(m_effectLevel));
     m_command->SetPickedPart(-1);
     m_handle = -1;
     m_picked = false;
-    if (m_effectLevel != nullptr) AS_ComputeCurrentLevelMatrix(m_parentMatrix, stool10::currentFrame(), m_effectLevel);
+    if (m_effectLevel != nullptr) AS_ComputeCurrentLevelMatrix(m_parentMatrix, shadowTool::currentFrame(), m_effectLevel);
     if (ctx.viewType == SP_ToolContext::kCameraView) {
         // The handles lie over everything else: a press on one as drawn takes it without a
         // pick (a view without a picking pass over the overlay still finds it).
@@ -252,12 +252,12 @@ void SP_CanvasShadowTool::OnPointerPress(SP_ToolContext& ctx, PL_KeyModifiers bu
         else if (ctx.manager != nullptr)
             ctx.manager->PickForTool(ctx, *this, position, true);
     }
-    if (m_effectLevel == nullptr || m_effectLevel != stool10::cell().GetCurrentLevel()) {
+    if (m_effectLevel == nullptr || m_effectLevel != shadowTool::cell().GetCurrentLevel()) {
         m_command.reset();
         Repaint(ctx);
         return;
     }
-    FX_DropShadow* shadow = stool10::shadowOf(m_effectLevel);
+    FX_DropShadow* shadow = shadowTool::shadowOf(m_effectLevel);
     if (m_picked && shadow != nullptr) {
         if (m_handle == -1) OnPickHandle(kMoveHandle);  // a click on the effect itself moves it
         m_command->Begin(ctx.project, m_effectLevel);
@@ -277,7 +277,7 @@ void SP_CanvasShadowTool::OnPointerDrag(SP_ToolContext& ctx, PL_KeyModifiers but
                                         const float* /*pressures*/, std::int32_t count) {
     if (positions == nullptr || count <= 0) return;
     const UT_Point q = positions[count - 1];
-    FX_DropShadow* shadow = IsBusy() ? stool10::shadowOf(m_effectLevel) : nullptr;
+    FX_DropShadow* shadow = IsBusy() ? shadowTool::shadowOf(m_effectLevel) : nullptr;
     if (shadow != nullptr) {
         VS_Vec3 p = ShadowPointerToLevelSpace(ctx, q);
         if (buttons.IsShiftDown()) p = ConstrainShadowPoint(p);
@@ -312,10 +312,10 @@ void SP_CanvasShadowTool::CancelGesture(SP_ToolContext& ctx) { OnPointerRelease(
 
 void SP_CanvasShadowTool::DrawOverlay(GR_GraphicOps& context) {
     if (context.GetViewType() != SP_ToolContext::kCameraView) return;
-    AS_DopeSheetLevelObj* level = stool10::currentLevel();
+    AS_DopeSheetLevelObj* level = shadowTool::currentLevel();
     VS_Canvas* canvas = context.GetCanvas();
-    if (level == nullptr || canvas == nullptr || stool10::shadowOf(level) == nullptr) return;
-    if (m_command == nullptr) AS_ComputeCurrentLevelMatrix(m_parentMatrix, stool10::currentFrame(), level);
+    if (level == nullptr || canvas == nullptr || shadowTool::shadowOf(level) == nullptr) return;
+    if (m_command == nullptr) AS_ComputeCurrentLevelMatrix(m_parentMatrix, shadowTool::currentFrame(), level);
     const VS_Matrix4 m = ShadowToWorld(*level);
     GR_PickingColorTransform* picking =
         context.GetPickingMode() != GR_GraphicOps::kPickNone ? context.GetPickingColorTransform() : nullptr;
@@ -343,25 +343,25 @@ void SP_CanvasShadowTool::DrawOverlay(GR_GraphicOps& context) {
     canvas->BeginLineStrip();
     for (const auto& [x, y] : std::array<std::array<double, 2>, 5>{
              {{0.0, 0.0}, {kFrameSide, 0.0}, {kFrameSide, kFrameSide}, {0.0, kFrameSide}, {0.0, 0.0}}})
-        canvas->AddVertex(stool10::vec(x, y));
+        canvas->AddVertex(shadowTool::vec(x, y));
     canvas->EndPrimitive();
     restore(previous);
 
     const std::array<VS_Vec3, 4> anchors = GetShadowAnchors();
     previous = registerHandle(kMoveHandle, 0.0);
     context.SetModelMatrix(VS_Matrix4::MakeIdentity());
-    VS_DrawSquareHandle(context, m.TransformPoint(anchors[0]), stool10::kBlack, stool10::kWhite,
-                        stool10::kOriginPixels);
+    VS_DrawSquareHandle(context, m.TransformPoint(anchors[0]), shadowTool::kBlack, shadowTool::kWhite,
+                        shadowTool::kOriginPixels);
     context.SetModelMatrix(m);
     restore(previous);
     const std::array<std::pair<std::int32_t, VS_Vec3>, 3> handles{
-        std::pair{kYAxisHandle, stool10::vec(0.0, kFrameSide)}, std::pair{kXAxisHandle, stool10::vec(kFrameSide, 0.0)},
-        std::pair{kBothAxesHandle, stool10::vec(kFrameSide, kFrameSide)}};
+        std::pair{kYAxisHandle, shadowTool::vec(0.0, kFrameSide)}, std::pair{kXAxisHandle, shadowTool::vec(kFrameSide, 0.0)},
+        std::pair{kBothAxesHandle, shadowTool::vec(kFrameSide, kFrameSide)}};
     for (std::size_t i = 0; i < handles.size(); ++i) {
         previous = registerHandle(handles[i].first, screenAngle(handles[i].second));
         context.SetModelMatrix(VS_Matrix4::MakeIdentity());
-        VS_DrawRotatedHandle(context, m.TransformPoint(anchors[i + 1]), 0.0, stool10::kWhite, stool10::kBlack,
-                             2 * stool10::kHandleReach);
+        VS_DrawRotatedHandle(context, m.TransformPoint(anchors[i + 1]), 0.0, shadowTool::kWhite, shadowTool::kBlack,
+                             2 * shadowTool::kHandleReach);
         context.SetModelMatrix(m);
         restore(previous);
     }

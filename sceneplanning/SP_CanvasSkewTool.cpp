@@ -84,7 +84,7 @@ bool isPickingPass(const GR_GraphicOps& ops) { return ops.GetPickingMode() != GR
 
 }  // namespace sp_skew_tool
 
-namespace stool6 = sp_skew_tool;
+namespace skewTool = sp_skew_tool;
 
 SP_CanvasSkewTool::SP_CanvasSkewTool() : m_transform(std::make_unique<DC_InteractiveDynamicTransformCommand>()) {}
 
@@ -101,7 +101,7 @@ SP_CanvasSkewTool::Box SP_CanvasSkewTool::GetSkewBox(const AS_DopeSheetLevelObj&
                peg != nullptr && !peg->GetPivotAppliesToScaling()) {
         C3DPoint p;
         (void)peg->GetPivotPosition(p, frame, false);
-        c = stool6::vec(p);
+        c = skewTool::vec(p);
     }
     return Box{c.x - kBoxHalfSide, c.y + kBoxHalfSide, c.x + kBoxHalfSide, c.y - kBoxHalfSide};
 }
@@ -151,11 +151,11 @@ bool SP_CanvasSkewTool::CanSkewSelection() {
     for (bool more = cells.FirstSelectedColumn(); more; more = cells.NextSelectedColumn()) {
         const AS_DopeSheetLevelObj* level = cells.GetCurrentLevel();
         if (level == nullptr) return false;
-        if (stool6::isElement(level)) {
+        if (skewTool::isElement(level)) {
             any = true;
             continue;
         }
-        if (level->GetKind() != AS_DopeSheetLevelObj::kPeg || !stool6::isSkewablePeg(*order, *global, *level))
+        if (level->GetKind() != AS_DopeSheetLevelObj::kPeg || !skewTool::isSkewablePeg(*order, *global, *level))
             return false;
         any = true;
     }
@@ -163,10 +163,10 @@ bool SP_CanvasSkewTool::CanSkewSelection() {
 }
 
 bool SP_CanvasSkewTool::GetBoxMatrix(VS_Matrix4& out, AS_DopeSheetLevelObj*& boxLevel, std::int32_t frame) {
-    AS_DopeSheetLevelObj* level = stool6::currentLevel();
+    AS_DopeSheetLevelObj* level = skewTool::currentLevel();
     if (level == nullptr) return false;
     if (AS_GetPegSide(level) == nullptr) {
-        const AS_CompositionOrder* order = stool6::cell().GetCompositionOrder();
+        const AS_CompositionOrder* order = skewTool::cell().GetCompositionOrder();
         level = order != nullptr ? order->GetParentLevel(*level) : nullptr;
         if (level == nullptr || AS_GetPegSide(level) == nullptr) return false;
     }
@@ -183,7 +183,7 @@ VS_Vec3 SP_CanvasSkewTool::GetSkewPivot() const {
     if (m_handle != -1 && m_handle != kPivotHandle && m_transform->IsActive()) return m_savedPivot;
     VS_Matrix4 m;
     AS_DopeSheetLevelObj* level = nullptr;
-    if (!GetBoxMatrix(m, level, stool6::currentFrame()) || AS_GetPegSide(stool6::currentLevel()) == nullptr)
+    if (!GetBoxMatrix(m, level, skewTool::currentFrame()) || AS_GetPegSide(skewTool::currentLevel()) == nullptr)
         return VS_Vec3{};
     return m.TransformPoint(VS_Vec3{});
 }
@@ -200,7 +200,7 @@ VS_Matrix4 SP_CanvasSkewTool::SkewFor(const VS_Vec3& pointer) const {
     if (m_handle != kSkewHandle || m_pivotCommand == nullptr) return VS_Matrix4::MakeIdentity();
     C3DPoint pivot;
     (void)m_pivotCommand->GetPivot(pivot);
-    return ComputeSkewMatrix(stool6::vec(pivot), m_pressWorld, pointer);
+    return ComputeSkewMatrix(skewTool::vec(pivot), m_pressWorld, pointer);
 }
 
 // ---- Commands and state.
@@ -223,9 +223,9 @@ int SP_CanvasSkewTool::GetCursorIdForPick(SP_ToolContext& ctx, SP_PickableObj* p
         return handle->GetHandleId() == kSkewHandle ? kSkewCursor : 3;
     AS_DopeSheetLevelObj* l = GetPickedLevel(*picked, false);
     if (l == nullptr || AS_GetPegSide(l) == nullptr) return 1;
-    AS_DopeSheetLevelObj* current = stool6::currentLevel();
+    AS_DopeSheetLevelObj* current = skewTool::currentLevel();
     if (l->GetKind() != AS_DopeSheetLevelObj::kPeg && GetSettings() != nullptr && GetSettings()->IsPegOnlyMode()) {
-        const AS_CompositionOrder* order = stool6::cell().GetCompositionOrder();
+        const AS_CompositionOrder* order = skewTool::cell().GetCompositionOrder();
         const AS_DopeSheetLevelObj* parent = order != nullptr ? order->GetParentPeg(l->GetId()) : nullptr;
         return parent != nullptr && parent != current ? 2 : 1;
     }
@@ -252,22 +252,22 @@ std::int32_t SP_CanvasSkewTool::HitHandle(SP_ToolContext& ctx, UT_Point position
     GR_GraphicOps& ops = *ctx.graphicOps;
     const auto near = [&](const VS_Vec3& world) {
         const VS_Vec3 s = ops.WorldToScreen3d(world);
-        return std::hypot(s.x - position.x, s.y - position.y) <= stool6::kHitPixels;
+        return std::hypot(s.x - position.x, s.y - position.y) <= skewTool::kHitPixels;
     };
     if (m_pivotCommand != nullptr) {
         PlacePivot(ops);
         C3DPoint pivot;
         const AS_PegLevelBase* side = AS_GetPegSide(m_pivotCommand->GetTarget());
-        if ((side == nullptr || !side->GetPivotAppliesToScaling()) && near(stool6::vec(m_pivotCommand->GetPivot(pivot))))
+        if ((side == nullptr || !side->GetPivotAppliesToScaling()) && near(skewTool::vec(m_pivotCommand->GetPivot(pivot))))
             return kPivotHandle;
     }
-    const std::int32_t frame = stool6::currentFrame();
+    const std::int32_t frame = skewTool::currentFrame();
     VS_Matrix4 m;
     AS_DopeSheetLevelObj* level = nullptr;
     if (!GetBoxMatrix(m, level, frame) || GetSkewPivot().z > GetCameraDepth()) return -1;
     const Box box = GetSkewBox(*level, frame);
     const double middle = (box.x0 + box.x1) / 2.0;
-    if (near(m.TransformPoint(stool6::vec(middle, box.y0))) || near(m.TransformPoint(stool6::vec(middle, box.y1))))
+    if (near(m.TransformPoint(skewTool::vec(middle, box.y0))) || near(m.TransformPoint(skewTool::vec(middle, box.y1))))
         return kSkewHandle;
     return -1;
 }
@@ -293,7 +293,7 @@ void SP_CanvasSkewTool::OnPointerPress(SP_ToolContext& ctx, PL_KeyModifiers butt
         else if (ctx.manager != nullptr)
             ctx.manager->PickForTool(ctx, *this, position, true);
         if (m_pivotCommand != nullptr && m_pivotCommand->GetTarget() != nullptr &&
-            m_pivotCommand->GetTarget() != stool6::currentLevel())
+            m_pivotCommand->GetTarget() != skewTool::currentLevel())
             m_pivotCommand.reset();
         if (m_pivotCommand != nullptr && m_handle != -1) {
             if (m_handle == kPivotHandle) {
@@ -359,7 +359,7 @@ void SP_CanvasSkewTool::DrawOverlay(GR_GraphicOps& context) {
     if (m_pivotCommand == nullptr) return;
     m_pivotCommand->DrawPivots(&context);
     if (GetSkewPivot().z > GetCameraDepth()) return;
-    const std::int32_t frame = stool6::currentFrame();
+    const std::int32_t frame = skewTool::currentFrame();
     VS_Matrix4 own;
     AS_DopeSheetLevelObj* level = nullptr;
     VS_Canvas* canvas = context.GetCanvas();
@@ -367,7 +367,7 @@ void SP_CanvasSkewTool::DrawOverlay(GR_GraphicOps& context) {
     VS_Matrix4 m;
     m.SetProduct(own, m_dragMatrix);
     const Box box = GetSkewBox(*level, frame);
-    GR_PickingColorTransform* picking = stool6::isPickingPass(context) ? context.GetPickingColorTransform() : nullptr;
+    GR_PickingColorTransform* picking = skewTool::isPickingPass(context) ? context.GetPickingColorTransform() : nullptr;
 
     const VS_Matrix4 saved = context.GetModelMatrix();
     m_transform->SetFeedbackColor(canvas, &context);
@@ -376,15 +376,15 @@ void SP_CanvasSkewTool::DrawOverlay(GR_GraphicOps& context) {
     canvas->BeginLineStrip();
     for (const auto& [x, y] : std::array<std::array<double, 2>, 5>{
              {{box.x0, box.y0}, {box.x1, box.y0}, {box.x1, box.y1}, {box.x0, box.y1}, {box.x0, box.y0}}})
-        canvas->AddVertex(stool6::vec(x, y));
+        canvas->AddVertex(skewTool::vec(x, y));
     canvas->EndPrimitive();
     const double middle = (box.x0 + box.x1) / 2.0;
     for (const double y : {box.y0, box.y1}) {
-        const VS_Vec3 at = m.TransformPoint(stool6::vec(middle, y));
+        const VS_Vec3 at = m.TransformPoint(skewTool::vec(middle, y));
         CM_ColorRGBA previous{0, 0, 0, 255};
         if (picking != nullptr) previous = picking->RegisterPickable(std::make_unique<SP_PickableHandle>(kSkewHandle));
         context.SetModelMatrix(VS_Matrix4::MakeIdentity());
-        VS_DrawRotatedHandle(context, at, 0.0, stool6::kBlack, stool6::kWhite, stool6::kHandlePixels);
+        VS_DrawRotatedHandle(context, at, 0.0, skewTool::kBlack, skewTool::kWhite, skewTool::kHandlePixels);
         context.SetModelMatrix(m);
         if (picking != nullptr) {
             picking->SetCurrentColor(previous);

@@ -127,7 +127,7 @@ double radians(double degrees) { return degrees * std::numbers::pi / 180.0; }
 
 }  // namespace sp_transform_tool
 
-namespace ttool = sp_transform_tool;
+namespace transformTool = sp_transform_tool;
 
 SP_CanvasTransformTool::SP_CanvasTransformTool(bool staticVariant) : m_static(staticVariant) {
     if (staticVariant)
@@ -144,7 +144,7 @@ void SP_CanvasTransformTool::ComputeScaleFactors(std::int32_t handle, const VS_V
                                                  const VS_Vec3& q, bool shift, double& sx, double& sy) {
     sx = 1.0;
     sy = 1.0;
-    if (q.Minus(c).Length() <= ttool::kDegenerateDistance) return;
+    if (q.Minus(c).Length() <= transformTool::kDegenerateDistance) return;
     const auto factor = [](double now, double then) {
         if (then == 0.0) return 1.0;  // the press lies on the centre's line: that axis keeps its size
         const double f = now / then;
@@ -177,17 +177,17 @@ VS_Matrix4 SP_CanvasTransformTool::ComputeDragMatrix(std::int32_t handle, const 
     case kNoHandle: m.SetTranslationVec(q.Minus(p)); return m;
     case kRotateHandle: {
         double a = 0.0;
-        if (q.Minus(c).Length() > ttool::kDegenerateDistance) {
-            const VS_Vec3 u = ttool::normalised(q.Minus(c));
-            const VS_Vec3 v = ttool::normalised(p.Minus(c));
+        if (q.Minus(c).Length() > transformTool::kDegenerateDistance) {
+            const VS_Vec3 u = transformTool::normalised(q.Minus(c));
+            const VS_Vec3 v = transformTool::normalised(p.Minus(c));
             a = std::atan2(static_cast<double>(u.Cross(v).z), static_cast<double>(u.Dot(v)));
-            if (shift) a = ttool::radians(std::floor(a * 180.0 / std::numbers::pi / ttool::kRotationSnapDegrees) *
-                                       ttool::kRotationSnapDegrees);
+            if (shift) a = transformTool::radians(std::floor(a * 180.0 / std::numbers::pi / transformTool::kRotationSnapDegrees) *
+                                       transformTool::kRotationSnapDegrees);
         }
         if (rotationDegrees != nullptr) *rotationDegrees = a * 180.0 / std::numbers::pi;
         VS_Matrix4 r;
         r.SetRotationZ(static_cast<float>(a));
-        return ttool::aboutCentre(c, r);
+        return transformTool::aboutCentre(c, r);
     }
     case kScaleYHandle:
     case kScaleXHandle:
@@ -198,7 +198,7 @@ VS_Matrix4 SP_CanvasTransformTool::ComputeDragMatrix(std::int32_t handle, const 
         ComputeScaleFactors(handle, c, p, q, shift, sx, sy);
         VS_Matrix4 s;
         s.SetScale(static_cast<float>(sx), static_cast<float>(sy), 1.0f);
-        return ttool::aboutCentre(c, s);
+        return transformTool::aboutCentre(c, s);
     }
     case kSkewXHandle:
     case kSkewYHandle: {
@@ -213,7 +213,7 @@ VS_Matrix4 SP_CanvasTransformTool::ComputeDragMatrix(std::int32_t handle, const 
         if (alongX ? c.y > p.y : c.x > p.x) w = w.Negated();
         const float reach = p.Minus(b).Length();
         if (w.Length() == 0.0f || reach == 0.0f) return m;
-        const VS_Vec3 n = ttool::normalised(w);
+        const VS_Vec3 n = transformTool::normalised(w);
         double f = std::acos(std::clamp(static_cast<double>(alongX ? n.y : n.x), -1.0, 1.0));
         if (alongX ? w.x < 0.0f : w.y < 0.0f) f = -f;
         const double h = w.Length() / reach;
@@ -225,7 +225,7 @@ VS_Matrix4 SP_CanvasTransformTool::ComputeDragMatrix(std::int32_t handle, const 
             step.SetScale(static_cast<float>(h), 1.0f, 1.0f);
             step.SkewY(static_cast<float>(f));
         }
-        return ttool::aboutCentre(c, step);
+        return transformTool::aboutCentre(c, step);
     }
     default: return m;
     }
@@ -248,7 +248,7 @@ int SP_CanvasTransformTool::GetHandleCursor(std::int32_t handle, bool staticVari
 
 VS_Vec3 SP_CanvasTransformTool::GetNudgeOffset(std::int32_t viewType, int key, bool shift, bool alt, double zoom) {
     if (zoom <= 0.0) zoom = 1.0;
-    const auto step = static_cast<float>((shift ? ttool::kNudgeCoarse : ttool::kNudgeFine) * ttool::kNudgePixels / zoom);
+    const auto step = static_cast<float>((shift ? transformTool::kNudgeCoarse : transformTool::kNudgeFine) * transformTool::kNudgePixels / zoom);
     VS_Vec3 offset;
     switch (viewType) {
     case SP_ToolContext::kSideView:
@@ -288,11 +288,11 @@ bool SP_CanvasTransformTool::IsPegOnly() const { return GetSettings() != nullptr
 // ---- Whether levels can be transformed.
 
 bool SP_CanvasTransformTool::CanTransformLevel(AS_DopeSheetLevelObj& level, bool addMode) const {
-    const AS_CompositionOrder* order = ttool::cell().GetCompositionOrder();
+    const AS_CompositionOrder* order = transformTool::cell().GetCompositionOrder();
     if (order == nullptr) return false;
     addMode = addMode && IsRectangleSelectionOn();
-    const bool ancestorSelected = ttool::hasSelectedAncestor(*order, level);
-    const bool maskAllowsAncestors = ttool::cell().GetSelectedKinds() == ttool::kEffectMask;
+    const bool ancestorSelected = transformTool::hasSelectedAncestor(*order, level);
+    const bool maskAllowsAncestors = transformTool::cell().GetSelectedKinds() == transformTool::kEffectMask;
     AS_DopeSheetLevelObj* candidate = &level;
     switch (level.GetKind()) {
     case AS_DopeSheetLevelObj::kPeg:
@@ -300,7 +300,7 @@ bool SP_CanvasTransformTool::CanTransformLevel(AS_DopeSheetLevelObj& level, bool
         break;
     case AS_DopeSheetLevelObj::kCamera: return m_static;
     default:
-        if (!ttool::isElement(level)) return false;
+        if (!transformTool::isElement(level)) return false;
         if (ancestorSelected && !maskAllowsAncestors) return false;
         if (IsPegOnly()) {
             if (ancestorSelected || level.IsLocked()) return false;
@@ -311,7 +311,7 @@ bool SP_CanvasTransformTool::CanTransformLevel(AS_DopeSheetLevelObj& level, bool
     }
     if (!addMode) return true;
     const AS_PegLevelBase* candidatePeg = AS_GetPegSide(candidate);
-    for (AS_DopeSheetLevelObj* selected : ttool::selectedLevels()) {
+    for (AS_DopeSheetLevelObj* selected : transformTool::selectedLevels()) {
         if (selected == candidate) continue;
         const std::int32_t a = order->FindLevelIndex(selected->GetId());
         const std::int32_t b = order->FindLevelIndex(candidate->GetId());
@@ -325,13 +325,13 @@ bool SP_CanvasTransformTool::CanTransformLevel(AS_DopeSheetLevelObj& level, bool
 }
 
 bool SP_CanvasTransformTool::CanTransformSelection() const {
-    const std::vector<AS_DopeSheetLevelObj*> levels = ttool::selectedLevels();
+    const std::vector<AS_DopeSheetLevelObj*> levels = transformTool::selectedLevels();
     bool drawingLike = false;
     bool other = false;
     for (AS_DopeSheetLevelObj* level : levels) {
         if (level->GetKind() == AS_DopeSheetLevelObj::kEffect) return false;
         if (!CanTransformLevel(*level, false)) return false;
-        (ttool::isDrawingLike(level->GetKind()) ? drawingLike : other) = true;
+        (transformTool::isDrawingLike(level->GetKind()) ? drawingLike : other) = true;
     }
     return !(drawingLike && other);
 }
@@ -339,8 +339,8 @@ bool SP_CanvasTransformTool::CanTransformSelection() const {
 // ---- Pivot, centre and box.
 
 void SP_CanvasTransformTool::RecomputePivot(bool resetOffset) {
-    AS_DopeSheetLevelObj* level = ttool::cell().GetCurrentLevel();
-    const std::int32_t frame = ttool::currentFrame();
+    AS_DopeSheetLevelObj* level = transformTool::cell().GetCurrentLevel();
+    const std::int32_t frame = transformTool::currentFrame();
     if (auto* element = dynamic_cast<AS_BaseLevelElement*>(level)) {
         const auto& pivot = element->GetRotationPivot();
         m_pivot = VS_Vec3{pivot[0], pivot[1], pivot[2]};
@@ -359,38 +359,38 @@ VS_Vec3 SP_CanvasTransformTool::GetCurrentCentre() const {
         (m_transformCommand->IsActive() || m_cameraCommand != nullptr))
         return m_gestureCentre;
     const VS_Vec3 local = m_pivot.Plus(m_pivotOffset);
-    AS_DopeSheetLevelObj* level = ttool::cell().GetCurrentLevel();
+    AS_DopeSheetLevelObj* level = transformTool::cell().GetCurrentLevel();
     if (level == nullptr) return local;
     if (level->GetKind() == AS_DopeSheetLevelObj::kCamera) {
         const auto* camera = dynamic_cast<const AS_CameraLevelObj*>(level);
         VS_Vec3 centre = local;
-        if (camera != nullptr) centre.z = static_cast<float>(camera->GetFrontBack()) - ttool::kCameraFrameDistance;
+        if (camera != nullptr) centre.z = static_cast<float>(camera->GetFrontBack()) - transformTool::kCameraFrameDistance;
         return centre;
     }
     if (AS_GetPegSide(level) == nullptr) return local;
-    return ttool::levelToWorld(*level, ttool::currentFrame()).TransformPoint(local);
+    return transformTool::levelToWorld(*level, transformTool::currentFrame()).TransformPoint(local);
 }
 
 void SP_CanvasTransformTool::KeepGestureCentre() {
     // Re-place the pivot offset so that the stored gesture centre stays where it is.
-    AS_DopeSheetLevelObj* level = ttool::cell().GetCurrentLevel();
+    AS_DopeSheetLevelObj* level = transformTool::cell().GetCurrentLevel();
     if (level == nullptr || AS_GetPegSide(level) == nullptr) return;
     VS_Matrix4 inverse;
-    if (!inverse.Invert(ttool::levelToWorld(*level, ttool::currentFrame()))) return;
+    if (!inverse.Invert(transformTool::levelToWorld(*level, transformTool::currentFrame()))) return;
     m_pivotOffset = inverse.TransformPoint(m_gestureCentre).Minus(m_pivot);
 }
 
 void SP_CanvasTransformTool::RebuildBox() {
     m_box.Reset();
     bool first = true;
-    const AS_CellIteratorObservable& c = ttool::cell();
+    const AS_CellIteratorObservable& c = transformTool::cell();
     const AS_CompositionOrder* order = c.GetCompositionOrder();
     if (order == nullptr) return;
-    const std::int32_t frame = ttool::currentFrame();
+    const std::int32_t frame = transformTool::currentFrame();
     const auto take = [&](AS_DopeSheetLevelObj& level) {
         const auto* element = dynamic_cast<const AS_BaseLevelElement*>(&level);
         if (element == nullptr) return;
-        const VS_Matrix4 matrix = ttool::levelToWorld(level, frame);
+        const VS_Matrix4 matrix = transformTool::levelToWorld(level, frame);
         if (element->GetDrawingBox(frame).IsEmpty()) return;
         m_box.Unite(element->GetDrawingBounds(frame, matrix));
         if (first) {
@@ -398,7 +398,7 @@ void SP_CanvasTransformTool::RebuildBox() {
             first = false;
         }
     };
-    for (AS_DopeSheetLevelObj* level : ttool::selectedLevels()) {
+    for (AS_DopeSheetLevelObj* level : transformTool::selectedLevels()) {
         if (level->GetKind() != AS_DopeSheetLevelObj::kPeg) {
             take(*level);
             continue;
@@ -417,14 +417,14 @@ void SP_CanvasTransformTool::RebuildBox() {
 void SP_CanvasTransformTool::OnActivate() {
     if (m_suspended) {
         m_suspended = false;
-        AS_DopeSheetLevelObj* level = ttool::cell().GetCurrentLevel();
+        AS_DopeSheetLevelObj* level = transformTool::cell().GetCurrentLevel();
         if (level == m_rememberedLevel) {
             RebuildBox();
             return;
         }
         m_rememberedLevel = level;
     } else {
-        m_rememberedSelection = ttool::cell().GetSelection().GetColumns();
+        m_rememberedSelection = transformTool::cell().GetSelection().GetColumns();
         if (!CanTransformSelection()) return;
     }
     RecomputePivot(true);
@@ -447,8 +447,8 @@ void SP_CanvasTransformTool::OnResume() { m_suspended = true; }
 
 void SP_CanvasTransformTool::OnModelChanged(SP_ToolContext& /*ctx*/, bool /*suspended*/) {
     if (m_ownChange || !CanTransformSelection()) return;
-    const std::vector<std::int32_t> selection = ttool::cell().GetSelection().GetColumns();
-    const std::int32_t frame = ttool::currentFrame();
+    const std::vector<std::int32_t> selection = transformTool::cell().GetSelection().GetColumns();
+    const std::int32_t frame = transformTool::currentFrame();
     if (selection == m_rememberedSelection && frame == m_rememberedFrame) {
         KeepGestureCentre();
     } else {
@@ -474,10 +474,10 @@ int SP_CanvasTransformTool::GetCursorIdForPick(SP_ToolContext& /*ctx*/, SP_Picka
     if (auto* handle = dynamic_cast<SP_PickableHandle*>(picked)) return GetHandleCursor(handle->GetHandleId(), m_static);
     AS_DopeSheetLevelObj* level = GetPickedLevel(*picked, true);
     if (level == nullptr) return 1;
-    const AS_CompositionOrder* order = ttool::cell().GetCompositionOrder();
+    const AS_CompositionOrder* order = transformTool::cell().GetCompositionOrder();
     const bool shift = IsShiftHeld();
-    if (!ttool::cell().IsLevelSelected(level->GetId())) {
-        const bool ancestor = order != nullptr && ttool::hasSelectedAncestor(*order, *level);
+    if (!transformTool::cell().IsLevelSelected(level->GetId())) {
+        const bool ancestor = order != nullptr && transformTool::hasSelectedAncestor(*order, *level);
         if (!ancestor || m_rubberBand) return CanTransformLevel(*level, shift) ? 2 : 1;
         return picked->QueryCursorId(this);
     }
@@ -502,7 +502,7 @@ void SP_CanvasTransformTool::OnPickPeg(AS_DopeSheetLevelObj* peg) { LevelPick(pe
 void SP_CanvasTransformTool::OnPickElement(AS_DopeSheetLevelObj* element) {
     if (element == nullptr) return;
     if (IsPegOnly()) {
-        const AS_CompositionOrder* order = ttool::cell().GetCompositionOrder();
+        const AS_CompositionOrder* order = transformTool::cell().GetCompositionOrder();
         AS_DopeSheetLevelObj* peg = order != nullptr ? order->GetParentPeg(element->GetId()) : nullptr;
         if (peg != nullptr)
             OnPickPeg(peg);
@@ -516,7 +516,7 @@ void SP_CanvasTransformTool::OnPickElement(AS_DopeSheetLevelObj* element) {
 void SP_CanvasTransformTool::OnPickEffect(AS_DopeSheetLevelObj* effect) {
     if (!m_static || effect == nullptr) return;
     m_handle = kNoHandle;
-    AS_CellIteratorObservable& c = ttool::cell();
+    AS_CellIteratorObservable& c = transformTool::cell();
     c.SelectLevel(*effect);
     if (const AS_CompositionOrder* order = c.GetCompositionOrder()) {
         const AS_ViewPosition at = order->GetViewPosition(AS_CellIterator::kGlobalViewKind, effect->GetId());
@@ -527,7 +527,7 @@ void SP_CanvasTransformTool::OnPickEffect(AS_DopeSheetLevelObj* effect) {
 
 void SP_CanvasTransformTool::LevelPick(AS_DopeSheetLevelObj* level) {
     if (level == nullptr) return;
-    AS_CellIteratorObservable& c = ttool::cell();
+    AS_CellIteratorObservable& c = transformTool::cell();
     const AS_CompositionOrder* order = c.GetCompositionOrder();
     if (order == nullptr) return;
     const AS_ViewPosition at = order->GetViewPosition(AS_CellIterator::kGlobalViewKind, level->GetId());
@@ -549,7 +549,7 @@ void SP_CanvasTransformTool::LevelPick(AS_DopeSheetLevelObj* level) {
             c.SetCurrentCell(c.GetCurrentFrame(), at.kind, at.index);
             RecomputePivot(true);
         }
-    } else if ((!m_addMode && ttool::hasSelectedAncestor(*order, *level)) ||
+    } else if ((!m_addMode && transformTool::hasSelectedAncestor(*order, *level)) ||
                (level->GetKind() == AS_DopeSheetLevelObj::kCamera && m_static)) {
         m_transformAllowed = true;
     }
@@ -561,7 +561,7 @@ void SP_CanvasTransformTool::LevelPick(AS_DopeSheetLevelObj* level) {
 
 void SP_CanvasTransformTool::OnPickNothing() {
     if (m_addMode) return;
-    AS_CellIteratorObservable& c = ttool::cell();
+    AS_CellIteratorObservable& c = transformTool::cell();
     if (c.IsSelectionEmpty()) return;
     c.ClearSelection();
     RecomputePivot(true);
@@ -596,9 +596,9 @@ void SP_CanvasTransformTool::OnPointerPress(SP_ToolContext& ctx, PL_KeyModifiers
             m_transformCommand->Begin();
         } else if (m_handle != kPivotHandle) {
             m_altAtPress = buttons.IsAltDown();
-            if (m_static && ttool::cell().GetSelectedKinds() == ttool::kCameraMask) {
+            if (m_static && transformTool::cell().GetSelectedKinds() == transformTool::kCameraMask) {
                 m_cameraCommand = std::make_unique<DC_InteractiveSelectCameraCommand>(GetSettings());
-                m_cameraCommand->Begin(ctx.project, ttool::cell().GetCurrentLevel());
+                m_cameraCommand->Begin(ctx.project, transformTool::cell().GetCurrentLevel());
                 m_cameraCommand->SetPickedPart(0);
                 m_cameraCommand->SetDepthDrag(m_altAtPress);
             } else {
@@ -636,12 +636,12 @@ void SP_CanvasTransformTool::OnPointerDrag(SP_ToolContext& ctx, PL_KeyModifiers 
             s.y = snapped.y;
         }
         m_currentWorld = ctx.graphicOps != nullptr ? ctx.graphicOps->ScreenToWorld3d(s) : s;
-        AS_DopeSheetLevelObj* level = ttool::cell().GetCurrentLevel();
+        AS_DopeSheetLevelObj* level = transformTool::cell().GetCurrentLevel();
         if (m_cameraCommand != nullptr && m_handle == kFieldOfViewHandle && ctx.pickMode != SP_ToolContext::kMotionPickMode) {
             // The field of view whose handle lies under the pointer, as the camera drawable maps
             // it: a press on the handle that does not move leaves the field of view as it is.
             if (auto* camera = dynamic_cast<AS_CameraLevelObj*>(level); camera != nullptr && ctx.graphicOps != nullptr) {
-                const std::int32_t frame = ttool::currentFrame();
+                const std::int32_t frame = transformTool::currentFrame();
                 VS_Matrix4 parents = VS_Matrix4::MakeIdentity();
                 AS_ComputeCurrentLevelMatrix(parents, frame, camera);
                 const VS_Matrix4 saved = ctx.graphicOps->GetModelMatrix();
@@ -654,12 +654,12 @@ void SP_CanvasTransformTool::OnPointerDrag(SP_ToolContext& ctx, PL_KeyModifiers 
         } else if (m_handle == kPivotHandle) {
             VS_Matrix4 inverse;
             if (level != nullptr && AS_GetPegSide(level) != nullptr &&
-                inverse.Invert(ttool::levelToWorld(*level, ttool::currentFrame())))
+                inverse.Invert(transformTool::levelToWorld(*level, transformTool::currentFrame())))
                 m_pivotOffset = inverse.TransformPoint(m_currentWorld).Minus(m_pivot);
         } else if (m_transformCommand->IsActive()) {
             const bool currentCamera = m_static && ctx.viewType == SP_ToolContext::kCameraView && level != nullptr &&
-                                       ttool::cell().GetScene() != nullptr &&
-                                       static_cast<AS_DopeSheetLevelObj*>(ttool::cell().GetScene()->GetCurrentCamera()) == level;
+                                       transformTool::cell().GetScene() != nullptr &&
+                                       static_cast<AS_DopeSheetLevelObj*>(transformTool::cell().GetScene()->GetCurrentCamera()) == level;
             if (currentCamera && ctx.graphicOps != nullptr) m_pressWorld = ctx.graphicOps->ScreenToWorld3d(m_referenceScreen);
             m_dragMatrix = ComputeDragMatrix(m_handle, GetCurrentCentre(), m_pressWorld, m_currentWorld, shift, &m_displayAngle);
             if (m_handle == kNoHandle) m_moving = true;
@@ -671,7 +671,7 @@ void SP_CanvasTransformTool::OnPointerDrag(SP_ToolContext& ctx, PL_KeyModifiers 
     } else if (!m_moved) {
         const double dx = m_lastPosition.x - m_pressPosition.x;
         const double dy = m_lastPosition.y - m_pressPosition.y;
-        if (std::sqrt(dx * dx + dy * dy) > ttool::kRubberBandRadius) m_moved = true;
+        if (std::sqrt(dx * dx + dy * dy) > transformTool::kRubberBandRadius) m_moved = true;
     }
     Repaint(ctx);
     m_lastPosition = position;
@@ -727,11 +727,11 @@ void SP_CanvasTransformTool::CancelGesture(SP_ToolContext& ctx) {
 
 void SP_CanvasTransformTool::SelectByRectangle(SP_ToolContext& ctx, UT_Point a, UT_Point b) {
     if (!IsRectangleSelectionOn() || ctx.graphicOps == nullptr) return;
-    AS_CellIteratorObservable& c = ttool::cell();
+    AS_CellIteratorObservable& c = transformTool::cell();
     AS_CompositionOrder* order = c.GetCompositionOrder();
     if (order == nullptr) return;
     const GR_BoundingBox band(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-    const std::int32_t frame = ttool::currentFrame();
+    const std::int32_t frame = transformTool::currentFrame();
     bool added = false;
     for (std::int32_t index = 0; index < order->GetViewCount(0); ++index) {
         AS_DopeSheetLevelObj* level = order->GetLevelAt(index);
@@ -739,7 +739,7 @@ void SP_CanvasTransformTool::SelectByRectangle(SP_ToolContext& ctx, UT_Point a, 
         if (element == nullptr || !order->IsVisibleAt(index) || level->IsLocked() || c.IsLevelSelected(level->GetId()))
             continue;
         // The element's drawing box on screen against the band.
-        const VS_Matrix4 toWorld = ttool::levelToWorld(*level, frame);
+        const VS_Matrix4 toWorld = transformTool::levelToWorld(*level, frame);
         const GR_BoundingBox drawing = element->GetDrawingBox(frame);
         if (drawing.IsEmpty()) continue;
         GR_BoundingBox onScreen;
@@ -783,7 +783,7 @@ bool SP_CanvasTransformTool::OnKeyPress(SP_ToolContext& ctx, int key, bool /*aut
     }
     if (key != Qt::Key_Up && key != Qt::Key_Down && key != Qt::Key_Left && key != Qt::Key_Right) return true;
     if (!m_nudging) {
-        if (!CanTransformSelection() || ttool::cell().IsSelectionEmpty()) return true;
+        if (!CanTransformSelection() || transformTool::cell().IsSelectionEmpty()) return true;
         m_nudging = true;
         m_transformCommand->Begin();
         m_dragMatrix = VS_Matrix4::MakeIdentity();
@@ -824,7 +824,7 @@ bool SP_CanvasTransformTool::Flip(SP_ToolContext& ctx, bool flipX, bool flipY) {
     const VS_Vec3 c = GetCurrentCentre();
     VS_Matrix4 mirror;
     mirror.SetScale(flipX ? -1.0f : 1.0f, flipY ? -1.0f : 1.0f, 1.0f);
-    const VS_Matrix4 matrix = ttool::aboutCentre(c, mirror);
+    const VS_Matrix4 matrix = transformTool::aboutCentre(c, mirror);
     m_ownChange = true;
     m_transformCommand->Begin();
     m_transformCommand->Preview(&ctx, matrix, flipX, flipY, true, false);
@@ -842,7 +842,7 @@ bool SP_CanvasTransformTool::Flip(SP_ToolContext& ctx, bool flipX, bool flipY) {
 
 void SP_CanvasTransformTool::DrawOverlay(GR_GraphicOps& context) {
     const bool alt = IsBusy() ? m_altAtPress : IsAltHeld();
-    if (!ttool::cell().IsSelectionEmpty() && !m_box.IsEmpty() && m_boxShown && CanTransformSelection()) DrawBox(context, alt);
+    if (!transformTool::cell().IsSelectionEmpty() && !m_box.IsEmpty() && m_boxShown && CanTransformSelection()) DrawBox(context, alt);
     if (m_rubberBand && context.GetViewType() == SP_ToolContext::kCameraView) DrawRubberBand(context);
 }
 
@@ -861,8 +861,8 @@ void SP_CanvasTransformTool::DrawBox(GR_GraphicOps& context, bool alt) {
         CM_ColorRGBA previous{0, 0, 0, 255};
         if (picking != nullptr) previous = picking->RegisterPickable(std::make_unique<SP_PickableHandle>(id));
         const VS_Vec3 world = model.TransformPoint(VS_Vec3{static_cast<float>(x), static_cast<float>(y), 0.0f});
-        VS_DrawRotatedHandle(context, world, -m_displayAngle, m_static ? ttool::kWhite : ttool::kBlack,
-                             m_static ? ttool::kBlack : ttool::kWhite, ttool::kHandlePixels);
+        VS_DrawRotatedHandle(context, world, -m_displayAngle, m_static ? transformTool::kWhite : transformTool::kBlack,
+                             m_static ? transformTool::kBlack : transformTool::kWhite, transformTool::kHandlePixels);
         if (picking != nullptr) picking->SetCurrentColor(previous);
     };
     if (cameraView && GetCameraDepth() >= m_boxDepth) {
@@ -872,7 +872,7 @@ void SP_CanvasTransformTool::DrawBox(GR_GraphicOps& context, bool alt) {
         const double y1 = m_box.GetYMax();
         const double xm = (x0 + x1) / 2.0;
         const double ym = (y0 + y1) / 2.0;
-        canvas->AddColor(context.TransformRgba(ttool::kBlack));
+        canvas->AddColor(context.TransformRgba(transformTool::kBlack));
         canvas->SetLineWidth(1.0f);
         canvas->BeginLineStrip();
         for (const auto& [x, y] : std::array<std::array<double, 2>, 5>{{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}})
@@ -881,12 +881,12 @@ void SP_CanvasTransformTool::DrawBox(GR_GraphicOps& context, bool alt) {
         if (!alt) {
             const VS_Vec3 from = model.TransformPoint(VS_Vec3{static_cast<float>(x1), static_cast<float>(ym), 0.0f});
             const VS_Vec3 toward =
-                model.TransformPoint(VS_Vec3{static_cast<float>(x1) + ttool::kKnobDirection, static_cast<float>(ym), 0.0f});
+                model.TransformPoint(VS_Vec3{static_cast<float>(x1) + transformTool::kKnobDirection, static_cast<float>(ym), 0.0f});
             const VS_Vec3 screen = context.WorldToScreen3d(from);
-            const VS_Vec3 far = context.ScreenToWorld3d(VS_Vec3{static_cast<float>(screen.x + ttool::kKnobPixels), screen.y, screen.z});
-            const VS_Vec3 knob = from.Plus(ttool::normalised(toward.Minus(from)).ScaledBy(far.Minus(from).Length()));
+            const VS_Vec3 far = context.ScreenToWorld3d(VS_Vec3{static_cast<float>(screen.x + transformTool::kKnobPixels), screen.y, screen.z});
+            const VS_Vec3 knob = from.Plus(transformTool::normalised(toward.Minus(from)).ScaledBy(far.Minus(from).Length()));
             context.SetModelMatrix(VS_Matrix4::MakeIdentity());
-            canvas->AddColor(context.TransformRgba(ttool::kBlack));
+            canvas->AddColor(context.TransformRgba(transformTool::kBlack));
             canvas->BeginLineStrip();
             canvas->AddVertex(from);
             canvas->AddVertex(knob);
@@ -894,7 +894,7 @@ void SP_CanvasTransformTool::DrawBox(GR_GraphicOps& context, bool alt) {
             {
                 CM_ColorRGBA previous{0, 0, 0, 255};
                 if (picking != nullptr) previous = picking->RegisterPickable(std::make_unique<SP_PickableHandle>(kRotateHandle));
-                VS_DrawSquareHandle(context, knob, ttool::kBlack, ttool::kWhite, ttool::kHandlePixels);
+                VS_DrawSquareHandle(context, knob, transformTool::kBlack, transformTool::kWhite, transformTool::kHandlePixels);
                 if (picking != nullptr) picking->SetCurrentColor(previous);
             }
             context.SetModelMatrix(model);
@@ -918,7 +918,7 @@ void SP_CanvasTransformTool::DrawBox(GR_GraphicOps& context, bool alt) {
     if (cameraView) {
         CM_ColorRGBA previous{0, 0, 0, 255};
         if (picking != nullptr) previous = picking->RegisterPickable(std::make_unique<SP_PickableHandle>(kPivotHandle));
-        VS_DrawSquareHandle(context, GetCurrentCentre(), ttool::kPivotColor, ttool::kPivotColor, ttool::kPivotPixels);
+        VS_DrawSquareHandle(context, GetCurrentCentre(), transformTool::kPivotColor, transformTool::kPivotColor, transformTool::kPivotPixels);
         if (picking != nullptr) picking->SetCurrentColor(previous);
     }
     context.SetModelMatrix(saved);
@@ -937,7 +937,7 @@ void SP_CanvasTransformTool::DrawRubberBand(GR_GraphicOps& context) {
     const std::array<VS_Vec3, 5> band{corner(m_pressPosition.x, m_pressPosition.y), corner(m_lastPosition.x, m_pressPosition.y),
                                       corner(m_lastPosition.x, m_lastPosition.y), corner(m_pressPosition.x, m_lastPosition.y),
                                       corner(m_pressPosition.x, m_pressPosition.y)};
-    for (const auto& [color, width] : {std::pair{ttool::kWhite, ttool::kBandOuterWidth}, std::pair{ttool::kBlack, ttool::kBandInnerWidth}}) {
+    for (const auto& [color, width] : {std::pair{transformTool::kWhite, transformTool::kBandOuterWidth}, std::pair{transformTool::kBlack, transformTool::kBandInnerWidth}}) {
         canvas->AddColor(context.TransformRgba(color));
         canvas->SetLineWidth(width);
         canvas->BeginLineStrip();

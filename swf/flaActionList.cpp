@@ -1,11 +1,11 @@
 #include "swf/flaActionList.h"
 
 #include "swf/flaDump.h"
+#include "swf/flaTagCode.h"
 
 #include <string>
 
 namespace {
-constexpr int kDoActionCode = 12;
 constexpr int kFirstActionWithLength = 0x80;
 }  // namespace
 
@@ -39,7 +39,7 @@ void flaActionList::AddJump(std::int32_t depth, std::int32_t frame) {
 void flaActionList::Write(flaDump& dump) const {
     if (m_actions.empty()) return;
     const std::int32_t start = dump.GetPosition();
-    dump.WriteLongTagHeader(kDoActionCode, 0);
+    dump.WriteLongTagHeader(flaTagCode::kDoAction, 0);
     for (const auto& action : m_actions) action->Write(dump);
     dump.WriteU8(0);  // ActionEndFlag
     const auto length = static_cast<std::uint32_t>(dump.GetPosition() - start - 6);

@@ -1,4 +1,6 @@
 #pragma once
+#include "swf/flaTagCode.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -44,6 +46,8 @@ public:
     // A tag record header: the short form for lengths 0..62, otherwise the long form.
     void WriteTagHeader(int code, std::int32_t length);
     void WriteLongTagHeader(int code, std::int32_t length);
+    void WriteTagHeader(flaTagCode code, std::int32_t length) { WriteTagHeader(ToInt(code), length); }
+    void WriteLongTagHeader(flaTagCode code, std::int32_t length) { WriteLongTagHeader(ToInt(code), length); }
     // RECT in twips, its field width from the largest magnitude of the four.
     void WriteRect(std::int32_t xMin, std::int32_t xMax, std::int32_t yMin, std::int32_t yMax);
 

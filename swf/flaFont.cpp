@@ -8,6 +8,7 @@
 
 #include "swf/flaDump.h"
 #include "swf/flaRead.h"
+#include "swf/flaTagCode.h"
 
 #include <algorithm>
 #include <limits>
@@ -159,7 +160,7 @@ void flaFont::Write(flaDump& dump) const {
     const std::int32_t offsetBytes = wideOffsets ? 4 : 2;
 
     const std::int32_t start = dump.GetPosition();
-    dump.WriteLongTagHeader(kDefineFont2Code, 0);
+    dump.WriteLongTagHeader(flaTagCode::kDefineFont2, 0);
     dump.WriteU16(static_cast<std::uint16_t>(m_id));
     std::uint8_t flags = kFlaFontWideCodes;
     if (wideOffsets) flags |= kFlaFontWideOffsets;

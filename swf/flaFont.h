@@ -59,7 +59,6 @@ struct flaFontKey {
 // DefineFont2 (with codes from a DefineFontInfo), written as DefineFont2. Owned by its movie.
 class flaFont {
 public:
-    static constexpr int kDefineFont2Code = 48;
     static constexpr std::size_t kMaxNameBytes = 255;
 
     flaFont() = default;

@@ -4,19 +4,17 @@
 #include "swf/flaCharacter.h"
 #include "swf/flaDump.h"
 #include "swf/flaSprite.h"
+#include "swf/flaTagCode.h"
 
 #include <cstring>
 #include <set>
 
 namespace {
-constexpr int kShowFrameCode = 1;
-constexpr int kSetBackgroundColorCode = 9;
-constexpr int kRemoveObject2Code = 28;
 // Sprites nest sprites; deeper nesting than this is not followed (a guard against cycles).
 constexpr int kMaxSpriteNesting = 64;
 
 void flaFrameWriteRemove(flaDump& dump, std::int32_t depth) {
-    dump.WriteTagHeader(kRemoveObject2Code, 2);
+    dump.WriteTagHeader(flaTagCode::kRemoveObject2, 2);
     dump.WriteU16(static_cast<std::uint16_t>(depth));
 }
 
@@ -117,12 +115,12 @@ void flaFrame::Write(flaDump& dump, const flaFrame* previous, bool writeBackgrou
         for (const auto& [depth, object] : previous->m_displayList)
             if (!handled.count(depth)) flaFrameWriteRemove(dump, depth);
     if (writeBackground && backgroundChanged) {
-        dump.WriteTagHeader(kSetBackgroundColorCode, 3);
+        dump.WriteTagHeader(flaTagCode::kSetBackgroundColor, 3);
         dump.WriteU8(m_background[0]);
         dump.WriteU8(m_background[1]);
         dump.WriteU8(m_background[2]);
     }
     actions.Write(dump);
-    dump.WriteTagHeader(kShowFrameCode, 0);
+    dump.WriteTagHeader(flaTagCode::kShowFrame, 0);
     dump.SetSizeCategory(0);
 }

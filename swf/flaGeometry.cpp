@@ -15,6 +15,7 @@
 
 #include "swf/flaDump.h"
 #include "swf/flaRead.h"
+#include "swf/flaTagCode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,6 @@ constexpr std::uint8_t kFlaRepeatingBitmapCode = 0x40;
 constexpr std::uint8_t kFlaClippedBitmapCode = 0x41;
 constexpr std::uint8_t kFlaLastBitmapCode = 0x43;
 constexpr std::uint8_t kFlaExtendedCount = 0xFF;
-constexpr int kFlaShapeTagCode = 32;
 
 // The shape ends at a fill kind the format does not have.
 struct flaShapeRefused {};
@@ -694,7 +694,7 @@ void flaGeometry::Transform(const flaMatrix& transform) {
 void flaGeometry::Write(flaDump& dump) {
     if (m_groups.empty()) return;
     const std::int32_t start = dump.GetPosition();
-    dump.WriteU16(static_cast<std::uint16_t>(kFlaShapeTagCode * 64 + 63));
+    dump.WriteU16(static_cast<std::uint16_t>(ToInt(flaTagCode::kDefineShape3) * 64 + 63));
     dump.WriteU32(0);
     dump.WriteU16(static_cast<std::uint16_t>(GetId()));
     std::int32_t box[4] = {0, 0, 0, 0};

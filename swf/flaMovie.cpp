@@ -6,20 +6,15 @@
 
 #include "swf/flaDump.h"
 #include "swf/flaGeometry.h"
+#include "swf/flaTagCode.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-constexpr int kEndCode = 0;
-constexpr int kJpegTablesCode = 8;
-constexpr int kProtectCode = 24;
 constexpr std::uint32_t kLengthPlaceholder = 2500;
 constexpr std::int32_t kLengthPosition = 4;
-constexpr int kSoundStreamHead2Code = 45;
-constexpr int kSoundStreamBlockCode = 19;
-constexpr int kOwnTagCode = 731;
 constexpr char kOwnTagMaker[12] = {'P', 'L', 'U', 'M', 'V', 'A', 'L', 'E', 'I', 'N', 'C', '\0'};
 
 flaMovie* s_flaCurrentMovie = nullptr;
@@ -151,7 +146,7 @@ flaFrame* flaMovie::GetFrame(int index) const {
 
 void flaMovie::WriteBitmaps(flaDump& dump) const {
     if (!m_jpegTables.empty()) {
-        dump.WriteLongTagHeader(kJpegTablesCode, static_cast<std::int32_t>(m_jpegTables.size()));
+        dump.WriteLongTagHeader(flaTagCode::kJpegTables, static_cast<std::int32_t>(m_jpegTables.size()));
         dump.WriteBytes(m_jpegTables.data(), static_cast<std::int32_t>(m_jpegTables.size()));
     }
     for (const auto& jpeg : m_jpegs) {
@@ -165,7 +160,7 @@ void flaMovie::WriteBitmaps(flaDump& dump) const {
 
 void flaMovie::WriteStreamHead(flaDump& dump) const {
     if (m_streamSampleCount == 0) return;
-    dump.WriteTagHeader(kSoundStreamHead2Code, 4);
+    dump.WriteTagHeader(flaTagCode::kSoundStreamHead2, 4);
     dump.WriteU8(0);  // playback: 5.5 kHz, 8-bit, mono
     dump.WriteUnsignedBits(flaSound::kAdpcm, 4);
     dump.WriteUnsignedBits(2, 2);  // 22 kHz
@@ -177,7 +172,7 @@ void flaMovie::WriteStreamHead(flaDump& dump) const {
 void flaMovie::WriteStreamBlock(flaDump& dump, const flaFrame& frame) {
     const flaSoundBuffer* block = frame.GetStreamBlock();
     if (!block || block->bytes.empty()) return;
-    dump.WriteLongTagHeader(kSoundStreamBlockCode, block->GetLength());
+    dump.WriteLongTagHeader(flaTagCode::kSoundStreamBlock, block->GetLength());
     dump.WriteBytes(block->bytes.data(), block->GetLength());
 }
 
@@ -196,7 +191,7 @@ flaPaletteMap* flaMovie::GetOrCreatePaletteMap() {
 void flaMovie::WriteOwnTag(flaDump& dump) const {
     if (!m_paletteMap) return;
     const std::int32_t start = dump.GetPosition();
-    dump.WriteLongTagHeader(kOwnTagCode, 0);
+    dump.WriteLongTagHeader(flaTagCode::kOwnTag, 0);
     dump.WriteBytes(kOwnTagMaker, sizeof(kOwnTagMaker));
     m_paletteMap->WriteChunk(dump);
     const auto length = static_cast<std::uint32_t>(dump.GetPosition() - start - 6);
@@ -240,7 +235,7 @@ bool flaMovie::Write(flaDump& dump) {
     dump.WriteRect(0, m_width * flaDump::kTwipsPerPixel, 0, m_height * flaDump::kTwipsPerPixel);
     dump.WriteU16(static_cast<std::uint16_t>(m_frameRate * 256));
     dump.WriteU16(static_cast<std::uint16_t>(m_frames.size()));
-    if (m_protected) dump.WriteTagHeader(kProtectCode, 0);
+    if (m_protected) dump.WriteTagHeader(flaTagCode::kProtect, 0);
     WriteBitmaps(dump);
     for (const auto& [key, font] : m_exportFonts) font->Write(dump);
     WriteStreamHead(dump);
@@ -250,7 +245,7 @@ bool flaMovie::Write(flaDump& dump) {
         previous = frame.get();
     }
     if (m_hasOwnTag) WriteOwnTag(dump);
-    dump.WriteTagHeader(kEndCode, 0);
+    dump.WriteTagHeader(flaTagCode::kEnd, 0);
     const auto length = static_cast<std::uint32_t>(dump.GetPosition());
     dump.WriteAt(kLengthPosition, &length, 32, 32, false);
     return true;

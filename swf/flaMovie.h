@@ -134,9 +134,9 @@ public:
     // The map, made on first use; null without the own-tag flag.
     flaPaletteMap* GetOrCreatePaletteMap();
     [[nodiscard]] flaPaletteMap* GetPaletteMap() const noexcept { return m_paletteMap.get(); }
-    // Tag 731 holding the map; nothing without one.
+    // The own tag (flaTagCode::kOwnTag) holding the map; nothing without one.
     void WriteOwnTag(flaDump& dump) const;
-    // Tag 731 from after its header: the map of the first tag with our maker name.
+    // The own tag from after its header: the map of the first tag with our maker name.
     void ReadOwnTag(flaRead& in);
 
     // ---- reading a file
@@ -150,11 +150,38 @@ public:
     // The tags up to End, the end of the data, a Protect tag or a progress that says stop;
     // every tag is left at its stated end whatever its handler read.
     void ReadTags(flaRead& in, Progress* progress);
-    // Unsupported-feature kinds of the tags the reader does not convert.
+    // Unsupported-feature kinds of the tags and fields the reader does not convert; the values
+    // are those the import's report and its tests have always used.
     enum UnsupportedKind : std::int32_t {
-        kUnsupportedFont = 0, kUnsupportedMorphShape = 1, kUnsupportedAction = 2, kUnsupportedButton = 3,
-        kUnsupportedMask = 4, kUnsupportedLossless = 5, kUnsupportedNameCharacter = 6,
-        kUnsupportedFrameLabel = 7, kUnsupportedFreeCharacter = 8, kUnsupportedClipActions = 28,
+        kUnsupportedFont = 0,             // DefineText2, DefineEditText
+        kUnsupportedMorphShape = 1,       // DefineMorphShape
+        kUnsupportedAction = 2,           // DoAction, in the movie or a sprite
+        kUnsupportedButton = 3,           // DefineButton, DefineButtonSound, DefineButtonCxform, DefineButton2
+        kUnsupportedMask = 4,             // a PlaceObject2 with a clip depth
+        kUnsupportedLossless = 5,         // no tag raises it
+        kUnsupportedNameCharacter = 6,
+        kUnsupportedFrameLabel = 7,
+        kUnsupportedFreeCharacter = 8,
+        kUnsupportedExportAssets = 9,
+        kUnsupportedImportAssets = 10,
+        kUnsupportedEnableDebugger = 11,
+        kUnsupportedDoInitAction = 12,
+        kUnsupportedDefineVideoStream = 13,
+        kUnsupportedVideoFrame = 14,
+        kUnsupportedEnableDebugger2 = 15,
+        kUnsupportedScriptLimits = 16,
+        kUnsupportedSetTabIndex = 17,
+        kUnsupportedFileAttributes = 18,
+        kUnsupportedPlaceObject3 = 19,
+        kUnsupportedImportAssets2 = 20,
+        kUnsupportedDefineFontAlignZones = 21,
+        kUnsupportedCsmTextSettings = 22,
+        kUnsupportedDefineFont3 = 23,
+        kUnsupportedMetadata = 24,
+        kUnsupportedDefineScalingGrid = 25,
+        kUnsupportedDefineShape4 = 26,    // only by the table: the reader converts DefineShape4
+        kUnsupportedDefineMorphShape2 = 27,
+        kUnsupportedClipActions = 28,     // a PlaceObject2 with clip actions
     };
     // The kind a tag code reports, or -1 for a code the reader handles or skips silently.
     [[nodiscard]] static std::int32_t UnsupportedKindOfTag(int code) noexcept;

@@ -18,8 +18,6 @@ constexpr std::uint8_t kFlaPlaceHasRatio = 0x10;
 constexpr std::uint8_t kFlaPlaceHasName = 0x20;
 constexpr std::uint8_t kFlaPlaceHasClipDepth = 0x40;
 constexpr std::uint8_t kFlaPlaceHasClipActions = 0x80;
-constexpr std::int32_t kFlaMaskKind = 4;
-constexpr std::int32_t kFlaClipActionsKind = 28;
 
 template <class Reader, class List>
 void flaKeepPendingFont(flaRead& in, List& list) {
@@ -188,9 +186,9 @@ void flaMovie::ReadPlaceObject2(flaRead& in) {
     std::int32_t clipDepth = 0;
     if (flags & kFlaPlaceHasClipDepth) {
         clipDepth = in.ReadU16();
-        ReportUnsupported(kFlaMaskKind);
+        ReportUnsupported(kUnsupportedMask);
     }
-    if (flags & kFlaPlaceHasClipActions) ReportUnsupported(kFlaClipActionsKind);
+    if (flags & kFlaPlaceHasClipActions) ReportUnsupported(kUnsupportedClipActions);
     const auto update = [&](flaPlacedObject& object) {
         if (flags & kFlaPlaceHasMatrix) object.matrix = matrix;
         if (flags & kFlaPlaceHasColorTransform) object.colorTransform = transform;

@@ -11,6 +11,7 @@
 #include "swf/flaGeometry.h"
 #include "swf/flaRead.h"
 #include "swf/flaSprite.h"
+#include "swf/flaTagCode.h"
 #include "swf/flaTextGeometry.h"
 
 #include <algorithm>
@@ -42,33 +43,35 @@ bool flaReadCatching(Read&& read) {
 }  // namespace
 
 std::int32_t flaMovie::UnsupportedKindOfTag(int code) noexcept {
-    switch (code) {
-        case 33: case 37: return kUnsupportedFont;
-        case 46: return kUnsupportedMorphShape;
-        case 12: return kUnsupportedAction;
-        case 7: case 17: case 23: case 34: return kUnsupportedButton;
-        case 40: return kUnsupportedNameCharacter;
-        case 43: return kUnsupportedFrameLabel;
-        case 3: return kUnsupportedFreeCharacter;
-        case 56: return 9;
-        case 57: return 10;
-        case 58: return 11;
-        case 59: return 12;
-        case 60: return 13;
-        case 61: return 14;
-        case 64: return 15;
-        case 65: return 16;
-        case 66: return 17;
-        case 69: return 18;
-        case 70: return 19;
-        case 71: return 20;
-        case 73: return 21;
-        case 74: return 22;
-        case 75: return 23;
-        case 77: return 24;
-        case 78: return 25;
-        case 83: return 26;
-        case 84: return 27;
+    using Tag = flaTagCode;
+    switch (static_cast<Tag>(code)) {
+        case Tag::kDefineText2: case Tag::kDefineEditText: return kUnsupportedFont;
+        case Tag::kDefineMorphShape: return kUnsupportedMorphShape;
+        case Tag::kDoAction: return kUnsupportedAction;
+        case Tag::kDefineButton: case Tag::kDefineButtonSound: case Tag::kDefineButtonCxform:
+        case Tag::kDefineButton2: return kUnsupportedButton;
+        case Tag::kNameCharacter: return kUnsupportedNameCharacter;
+        case Tag::kFrameLabel: return kUnsupportedFrameLabel;
+        case Tag::kFreeCharacter: return kUnsupportedFreeCharacter;
+        case Tag::kExportAssets: return kUnsupportedExportAssets;
+        case Tag::kImportAssets: return kUnsupportedImportAssets;
+        case Tag::kEnableDebugger: return kUnsupportedEnableDebugger;
+        case Tag::kDoInitAction: return kUnsupportedDoInitAction;
+        case Tag::kDefineVideoStream: return kUnsupportedDefineVideoStream;
+        case Tag::kVideoFrame: return kUnsupportedVideoFrame;
+        case Tag::kEnableDebugger2: return kUnsupportedEnableDebugger2;
+        case Tag::kScriptLimits: return kUnsupportedScriptLimits;
+        case Tag::kSetTabIndex: return kUnsupportedSetTabIndex;
+        case Tag::kFileAttributes: return kUnsupportedFileAttributes;
+        case Tag::kPlaceObject3: return kUnsupportedPlaceObject3;
+        case Tag::kImportAssets2: return kUnsupportedImportAssets2;
+        case Tag::kDefineFontAlignZones: return kUnsupportedDefineFontAlignZones;
+        case Tag::kCsmTextSettings: return kUnsupportedCsmTextSettings;
+        case Tag::kDefineFont3: return kUnsupportedDefineFont3;
+        case Tag::kMetadata: return kUnsupportedMetadata;
+        case Tag::kDefineScalingGrid: return kUnsupportedDefineScalingGrid;
+        case Tag::kDefineShape4: return kUnsupportedDefineShape4;
+        case Tag::kDefineMorphShape2: return kUnsupportedDefineMorphShape2;
         default: return -1;
     }
 }
@@ -136,7 +139,7 @@ void flaMovie::ReadTags(flaRead& in, Progress* progress) {
         // Some writers leave out the End tag: the end of the data ends the movie as well.
         if (in.GetPosition() >= in.GetDataLength()) return;
         const int code = in.ReadTagHeader();
-        if (code == 0) return;
+        if (code == ToInt(flaTagCode::kEnd)) return;
         const std::int32_t end = in.GetTagEnd();
         ReadTag(in, code);
         in.SetPosition(end);
@@ -144,66 +147,69 @@ void flaMovie::ReadTags(flaRead& in, Progress* progress) {
 }
 
 void flaMovie::ReadTag(flaRead& in, int code) {
-    switch (code) {
-        case 1: ReadShowFrame(); break;
-        case 2: case 22: case 32: case 83: {
+    using Tag = flaTagCode;
+    const auto tag = static_cast<Tag>(code);
+    switch (tag) {
+        case Tag::kShowFrame: ReadShowFrame(); break;
+        case Tag::kDefineShape: case Tag::kDefineShape2: case Tag::kDefineShape3: case Tag::kDefineShape4: {
             const std::int32_t id = in.ReadU16();
-            AddCharacter(std::make_unique<flaGeometry>(id, in, code == 32 ? 1 : 0, code == 83));
+            AddCharacter(std::make_unique<flaGeometry>(id, in, tag == Tag::kDefineShape3 ? 1 : 0,
+                                                          tag == Tag::kDefineShape4));
             break;
         }
-        case 4: ReadPlaceObject(in); break;
-        case 26: ReadPlaceObject2(in); break;
-        case 5: ReadRemoveObject(in); break;
-        case 28: ReadRemoveObject2(in); break;
-        case 9: {
+        case Tag::kPlaceObject: ReadPlaceObject(in); break;
+        case Tag::kPlaceObject2: ReadPlaceObject2(in); break;
+        case Tag::kRemoveObject: ReadRemoveObject(in); break;
+        case Tag::kRemoveObject2: ReadRemoveObject2(in); break;
+        case Tag::kSetBackgroundColor: {
             std::uint8_t rgba[4];
             in.ReadColor(rgba, false);
             if (flaFrame* frame = GetFrame(m_importFrameIndex)) frame->SetBackground(rgba[0], rgba[1], rgba[2], 255);
             break;
         }
-        case 8: {
+        case Tag::kJpegTables: {
             std::vector<std::uint8_t> tables(static_cast<std::size_t>(in.GetRestOfTagLength()));
             in.ReadRestOfTag(tables.data());
             SetJpegTables(std::move(tables));
             break;
         }
-        case 6: case 21: case 35: {
+        case Tag::kDefineBits: case Tag::kDefineBitsJpeg2: case Tag::kDefineBitsJpeg3: {
             std::unique_ptr<flaBitsJpegBase> bitmap;
-            if (code == 6) bitmap = std::make_unique<flaBitsJpeg>(this);
-            else if (code == 21) bitmap = std::make_unique<flaBitsJpeg2>();
+            if (tag == Tag::kDefineBits) bitmap = std::make_unique<flaBitsJpeg>(this);
+            else if (tag == Tag::kDefineBitsJpeg2) bitmap = std::make_unique<flaBitsJpeg2>();
             else bitmap = std::make_unique<flaBitsJpeg3>();
             bitmap->Read(in);
             AddJpeg(std::move(bitmap));
             break;
         }
-        case 20: case 36: {
+        case Tag::kDefineBitsLossless: case Tag::kDefineBitsLossless2: {
             auto bitmap = std::make_unique<flaLosslessBits>();
             bitmap->Read(in);
-            if (code == 20) AddLossless(std::move(bitmap));
+            if (tag == Tag::kDefineBitsLossless) AddLossless(std::move(bitmap));
             else AddLossless2(std::move(bitmap));
             break;
         }
-        case 10: ReadDefineFont(in); break;
-        case 13: ReadDefineFontInfo(in); break;
-        case 48: ReadDefineFont2(in); break;
-        case 62: ReadDefineFontInfo2(in); break;
-        case 11: {
+        case Tag::kDefineFont: ReadDefineFont(in); break;
+        case Tag::kDefineFontInfo: ReadDefineFontInfo(in); break;
+        case Tag::kDefineFont2: ReadDefineFont2(in); break;
+        case Tag::kDefineFontInfo2: ReadDefineFontInfo2(in); break;
+        case Tag::kDefineText: {
             const std::int32_t id = in.ReadU16();
             AddCharacter(std::make_unique<flaTextGeometry>(id, in));
             break;
         }
-        case 14: ReadDefineSound(in); break;
-        case 15: ReadStartSound(in); break;
-        case 18: case 45: ReadSoundStreamHead(in); break;
-        case 19: ReadSoundStreamBlock(in); break;
-        case 39: {
+        case Tag::kDefineSound: ReadDefineSound(in); break;
+        case Tag::kStartSound: ReadStartSound(in); break;
+        case Tag::kSoundStreamHead: case Tag::kSoundStreamHead2: ReadSoundStreamHead(in); break;
+        case Tag::kSoundStreamBlock: ReadSoundStreamBlock(in); break;
+        case Tag::kDefineSprite: {
             const std::int32_t id = in.ReadU16();
             AddCharacter(std::make_unique<flaSprite>(id, *this, in));
             break;
         }
-        case 24: SetProtected(true); break;
-        case 72: case 82: SetHasScriptCode(true); break;  // DoABC: ActionScript 3 byte code
-        case 731: ReadOwnTag(in); break;
+        case Tag::kProtect: SetProtected(true); break;
+        case Tag::kDoAbcDefine: case Tag::kDoAbc: SetHasScriptCode(true); break;
+        case Tag::kOwnTag: ReadOwnTag(in); break;
         default: {
             const std::int32_t kind = UnsupportedKindOfTag(code);
             if (kind >= 0) ReportUnsupported(kind);

@@ -1,4 +1,4 @@
-// The palette map of the program's own tag 731.
+// The palette map of the program's own tag (flaTagCode::kOwnTag).
 //
 // A "PAL1" chunk: its name, its length C (the bytes after the length field), the entry count
 // E, the record count N, E pairs (style key, record index) in key order, N record offsets from

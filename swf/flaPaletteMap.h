@@ -17,8 +17,8 @@ struct flaPaletteColor {
     std::int32_t index = 0;  // position in the map's colour list
 };
 
-// The content of the program's own tag 731: for every style key of the exported shapes the
-// palette colour it came from. Colours are held once per colour id; palette names once per
+// The content of the program's own tag (flaTagCode::kOwnTag): for every style key of the
+// exported shapes the palette colour it came from. Colours are held once per colour id; palette names once per
 // name. Written as one "PAL1" chunk; read from "PAL1" or the older "PALT". Owned by the movie.
 class flaPaletteMap {
 public:

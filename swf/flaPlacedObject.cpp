@@ -2,11 +2,11 @@
 
 #include "swf/flaCharacter.h"
 #include "swf/flaDump.h"
+#include "swf/flaTagCode.h"
 
 #include <string>
 
 namespace {
-constexpr int kPlaceObject2Code = 26;
 constexpr std::uint8_t kPlaceHasClipDepth = 0x40;
 constexpr std::uint8_t kPlaceHasName = 0x20;
 constexpr std::uint8_t kPlaceHasColorTransform = 0x08;
@@ -18,7 +18,7 @@ constexpr std::uint8_t kPlaceMove = 0x01;
 void flaPlacedObject::WritePlaceObject2(flaDump& dump, const flaPlacedObject& object, bool move,
                                         bool forceColorTransform) {
     const std::int32_t start = dump.GetPosition();
-    dump.WriteU16(static_cast<std::uint16_t>(kPlaceObject2Code * 64));
+    dump.WriteU16(static_cast<std::uint16_t>(ToInt(flaTagCode::kPlaceObject2) * 64));
     const bool sprite = object.character && object.character->IsSprite();
     const bool withTransform =
         forceColorTransform || object.colorTransform.hasMultiply || object.colorTransform.hasAdd;
@@ -37,6 +37,6 @@ void flaPlacedObject::WritePlaceObject2(flaDump& dump, const flaPlacedObject& ob
     if (object.clipDepth != 0) dump.WriteU16(static_cast<std::uint16_t>(object.clipDepth));
     dump.Align();
     const std::int32_t bodyLength = dump.GetPosition() - start - 2;
-    const auto header = static_cast<std::uint16_t>(kPlaceObject2Code * 64 + bodyLength);
+    const auto header = static_cast<std::uint16_t>(ToInt(flaTagCode::kPlaceObject2) * 64 + bodyLength);
     dump.WriteAt(start, &header, 16, 16, false);
 }

@@ -8,6 +8,7 @@
 
 #include "swf/flaDump.h"
 #include "swf/flaRead.h"
+#include "swf/flaTagCode.h"
 
 #include "scene/MMX_SoundData.h"
 
@@ -137,7 +138,7 @@ void flaSound::Write(flaDump& dump) {
     dump.SetSizeCategory(m_sizeCategory);
     m_written = true;
     const std::int32_t start = dump.GetPosition();
-    dump.WriteLongTagHeader(kDefineSoundCode, 0);
+    dump.WriteLongTagHeader(flaTagCode::kDefineSound, 0);
     dump.WriteU16(static_cast<std::uint16_t>(m_id));
     dump.WriteUnsignedBits(static_cast<std::uint32_t>(m_format & 15), 4);
     dump.WriteUnsignedBits(static_cast<std::uint32_t>(RateCode(m_rate)), 2);

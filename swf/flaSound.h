@@ -24,7 +24,6 @@ struct flaSoundBuffer {
 class flaSound {
 public:
     enum Format : std::int32_t { kUncompressed = 0, kAdpcm = 1, kMp3 = 2 };
-    static constexpr int kDefineSoundCode = 14;
     static constexpr std::int32_t kMp3SampleCount = 2147483647;
 
     flaSound() = default;

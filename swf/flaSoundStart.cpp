@@ -2,6 +2,7 @@
 
 #include "swf/flaDump.h"
 #include "swf/flaRead.h"
+#include "swf/flaTagCode.h"
 
 #include <algorithm>
 
@@ -29,7 +30,7 @@ std::int32_t flaSoundStart::GetTagLength() const noexcept {
 }
 
 void flaSoundStart::Write(flaDump& dump) const {
-    dump.WriteTagHeader(kStartSoundCode, GetTagLength());
+    dump.WriteTagHeader(flaTagCode::kStartSound, GetTagLength());
     dump.WriteU16(static_cast<std::uint16_t>(soundId));
     std::uint8_t flags = static_cast<std::uint8_t>((syncBits & 0x0F) << 4);
     if (hasEnvelope) flags |= kSoundHasEnvelope;

@@ -9,7 +9,6 @@ class flaRead;
 class flaSoundStart {
 public:
     static constexpr int kMaxEnvelopePoints = 8;
-    static constexpr int kStartSoundCode = 15;
 
     struct EnvelopePoint {
         std::uint32_t position = 0;  // in 44-kHz samples

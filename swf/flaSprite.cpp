@@ -2,6 +2,7 @@
 
 #include "swf/flaDump.h"
 #include "swf/flaRead.h"
+#include "swf/flaTagCode.h"
 
 #include <algorithm>
 
@@ -20,17 +21,18 @@ void flaSprite::ReadBody(flaRead& in) {
         const int code = in.ReadTagHeader();
         const std::int32_t tagEnd = in.GetTagEnd();
         if (tagEnd > end) break;  // a tag that runs past the sprite is not the sprite's
-        switch (code) {
-            case 0: in.SetPosition(end); return;
-            case 1: ReadShowFrame(); break;
-            case 4: ReadPlaceObject(in); break;
-            case 5: ReadRemoveObject(in); break;
-            case 12: m_parent.ReportUnsupported(kActionsKind); break;
-            case 15: ReadStartSound(in); break;
-            case 18: case 45: ReadSoundStreamHead(in); break;
-            case 19: ReadSoundStreamBlock(in); break;
-            case 26: ReadPlaceObject2(in); break;
-            case 28: ReadRemoveObject2(in); break;
+        using Tag = flaTagCode;
+        switch (static_cast<Tag>(code)) {
+            case Tag::kEnd: in.SetPosition(end); return;
+            case Tag::kShowFrame: ReadShowFrame(); break;
+            case Tag::kPlaceObject: ReadPlaceObject(in); break;
+            case Tag::kRemoveObject: ReadRemoveObject(in); break;
+            case Tag::kDoAction: m_parent.ReportUnsupported(kUnsupportedAction); break;
+            case Tag::kStartSound: ReadStartSound(in); break;
+            case Tag::kSoundStreamHead: case Tag::kSoundStreamHead2: ReadSoundStreamHead(in); break;
+            case Tag::kSoundStreamBlock: ReadSoundStreamBlock(in); break;
+            case Tag::kPlaceObject2: ReadPlaceObject2(in); break;
+            case Tag::kRemoveObject2: ReadRemoveObject2(in); break;
             default: break;
         }
         in.SetPosition(tagEnd);
@@ -55,7 +57,7 @@ void flaSprite::Write(flaDump& dump) {
     }
     dump.SetSizeCategory(GetSizeCategory());
     const std::int32_t start = dump.GetPosition();
-    dump.WriteLongTagHeader(kDefineSpriteCode, 0);
+    dump.WriteLongTagHeader(flaTagCode::kDefineSprite, 0);
     dump.WriteU16(static_cast<std::uint16_t>(GetId()));
     dump.WriteU16(static_cast<std::uint16_t>(GetFrameCount()));
     WriteStreamHead(dump);

@@ -6,8 +6,6 @@
 // and sounds are those of the parent, found through it. Owned by the parent's character list.
 class flaSprite : public flaCharacter, public flaMovie {
 public:
-    static constexpr int kDefineSpriteCode = 39;
-    static constexpr std::int32_t kActionsKind = 2;  // the unsupported-feature kind of DoAction
 
     // For export: no frames.
     flaSprite(std::int32_t id, flaMovie& parent);
@@ -15,7 +13,7 @@ public:
     flaSprite(std::int32_t id, flaMovie& parent, flaRead& in);
 
     // The frame count and the sprite's control tags up to End or the tag's end; a DoAction
-    // marks the parent with kind 2; other tags are skipped. The sprite gets the frames of the
+    // marks the parent with kUnsupportedAction; other tags are skipped. The sprite gets the frames of the
     // count, but no more than the tag has room for (two bytes of ShowFrame each).
     void ReadBody(flaRead& in);
     [[nodiscard]] std::int32_t GetSpriteFrameCount() const noexcept { return m_frameCount; }

@@ -11,6 +11,7 @@
 #include "swf/flaFont.h"
 #include "swf/flaMovie.h"
 #include "swf/flaRead.h"
+#include "swf/flaTagCode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,7 +87,7 @@ void flaTextGeometry::Write(flaDump& dump) {
     const double maxY = hasBounds ? m_bounds[3] : 0.0;
 
     const std::int32_t start = dump.GetPosition();
-    dump.WriteLongTagHeader(kDefineTextCode, 0);
+    dump.WriteLongTagHeader(flaTagCode::kDefineText, 0);
     dump.WriteU16(static_cast<std::uint16_t>(GetId()));
     dump.WriteRect(static_cast<std::int32_t>(flaTextTrunc(minX * s, -kFlaTextFieldLimit, kFlaTextFieldLimit)),
                    static_cast<std::int32_t>(flaTextTrunc(maxX * s, -kFlaTextFieldLimit, kFlaTextFieldLimit)), 0,

@@ -15,7 +15,6 @@ class flaRead;
 // Decode turns it into filled glyph outlines. Owned by its movie's character list.
 class flaTextGeometry : public flaCharacterBase {
 public:
-    static constexpr int kDefineTextCode = 11;
     static constexpr std::size_t kMaxGlyphsPerRecord = 255;
     // The text height of a point size: size × this × 20 twips (single precision).
     static constexpr float kHeightFactor = 0.5785f;

@@ -63,51 +63,52 @@ QPixmap LoadTimelinePicture(const TL_BitmapQT::Source& source) {
 
 }  // namespace
 
-TL_BitmapQT::Source TL_BitmapQT::GetSource(std::int32_t id) noexcept {
+TL_BitmapQT::Source TL_BitmapQT::GetSource(TL_PictureId id) noexcept {
+    using Id = TL_PictureId;
     constexpr Loading plain = Loading::Plain;
     constexpr Loading tinted = Loading::Tinted;
     constexpr Loading masked = Loading::Masked;
     switch (id) {
-    case 0: return {"icons/element/image_element.png", plain};
-    case 2: return {"icons/element/anim_image_element.png", plain};
-    case 3: return {"icons/element/peg_element.png", plain};
-    case 5: return {"icons/element/camera_element.png", plain};
-    case 7: return {"icons/TimelineLib/eye.png", plain};
-    case 9: return {"icons/magnifier.png", plain};
-    case 11: return {"icons/TimelineLib/separate_view.png", tinted, 1};
-    case 13: return {"icons/TimelineLib/eye_right.png", plain};
-    case 15: return {"icons/element/sound_element.png", plain};
-    case 17: return {"icons/cell_annot.png", plain};
-    case 19: return {"icons/element/vector_element.png", plain};
-    case 21: return {"icons/element/anim_vector_element.png", plain};
-    case 22: return {"icons/element/media_element.png", plain};
-    case 24: return {"timeline/radio_down.bmp", masked, 0, "timeline/radio_down_mask.bmp"};
-    case 26: return {"timeline/radio_up.bmp", masked, 0, "timeline/radio_up_mask.bmp"};
-    case 28: return {"icons/add.png", tinted, 1};
-    case 30: return {"icons/delete.png", tinted, 1};
-    case 32: return {"icons/TimelineLib/add_peg.png", tinted, 1};
-    case 34: return {"timeline/radio_semi_down.bmp", masked, 0, "timeline/radio_semi_down_mask.bmp"};
-    case 36: return {"icons/context.png", tinted, 1};
-    case 38: return {"icons/TimelineLib/solo_off.png", tinted, 1};
-    case 40: return {"icons/TimelineLib/solo_on.png", tinted, 1};
-    case 42: return {"icons/scene.png", tinted, 1};
-    case 44: return {"icons/TimelineLib/solo_off.png", tinted, 2};
-    case 45: return {"icons/delete.png", tinted, 2};
-    case 47: return {"icons/element/effect_element.png", plain};
-    case 49: return {"icons/element/effectparam_element.png", plain};
-    case 51: return {"timeline/addfx.bmp", masked, 0, "timeline/addfx_mask.bmp"};
-    case 53: return {"icons/TimelineLib/add_peg_reparent.png", tinted, 1};
-    case 55: return {"icons/TimelineLib/simple_keyframe.png", tinted, 1};
-    case 56: return {"icons/TimelineLib/simple_keyframe.png", tinted, 0};
-    case 57: return {"icons/TimelineLib/simple_keyframe.png", tinted, 2};
+    case Id::kImageElement: return {"icons/element/image_element.png", plain};
+    case Id::kAnimatedImageElement: return {"icons/element/anim_image_element.png", plain};
+    case Id::kPegElement: return {"icons/element/peg_element.png", plain};
+    case Id::kCameraElement: return {"icons/element/camera_element.png", plain};
+    case Id::kEye: return {"icons/TimelineLib/eye.png", plain};
+    case Id::kMagnifier: return {"icons/magnifier.png", plain};
+    case Id::kSeparateView: return {"icons/TimelineLib/separate_view.png", tinted, 1};
+    case Id::kEyeRight: return {"icons/TimelineLib/eye_right.png", plain};
+    case Id::kSoundElement: return {"icons/element/sound_element.png", plain};
+    case Id::kCellAnnotation: return {"icons/cell_annot.png", plain};
+    case Id::kVectorElement: return {"icons/element/vector_element.png", plain};
+    case Id::kAnimatedVectorElement: return {"icons/element/anim_vector_element.png", plain};
+    case Id::kMediaElement: return {"icons/element/media_element.png", plain};
+    case Id::kRadioDown: return {"timeline/radio_down.bmp", masked, 0, "timeline/radio_down_mask.bmp"};
+    case Id::kRadioUp: return {"timeline/radio_up.bmp", masked, 0, "timeline/radio_up_mask.bmp"};
+    case Id::kAdd: return {"icons/add.png", tinted, 1};
+    case Id::kDelete: return {"icons/delete.png", tinted, 1};
+    case Id::kAddPeg: return {"icons/TimelineLib/add_peg.png", tinted, 1};
+    case Id::kRadioSemiDown: return {"timeline/radio_semi_down.bmp", masked, 0, "timeline/radio_semi_down_mask.bmp"};
+    case Id::kContext: return {"icons/context.png", tinted, 1};
+    case Id::kSoloOff: return {"icons/TimelineLib/solo_off.png", tinted, 1};
+    case Id::kSoloOn: return {"icons/TimelineLib/solo_on.png", tinted, 1};
+    case Id::kScene: return {"icons/scene.png", tinted, 1};
+    case Id::kSoloOffDark: return {"icons/TimelineLib/solo_off.png", tinted, 2};
+    case Id::kDeleteDark: return {"icons/delete.png", tinted, 2};
+    case Id::kEffectElement: return {"icons/element/effect_element.png", plain};
+    case Id::kEffectParameterElement: return {"icons/element/effectparam_element.png", plain};
+    case Id::kAddEffect: return {"timeline/addfx.bmp", masked, 0, "timeline/addfx_mask.bmp"};
+    case Id::kAddPegReparent: return {"icons/TimelineLib/add_peg_reparent.png", tinted, 1};
+    case Id::kPegKeyRowSelected: return {"icons/TimelineLib/simple_keyframe.png", tinted, 1};
+    case Id::kPegKeyHighlighted: return {"icons/TimelineLib/simple_keyframe.png", tinted, 0};
+    case Id::kPegKeyRowNotSelected: return {"icons/TimelineLib/simple_keyframe.png", tinted, 2};
     default: return {};
     }
 }
 
-TL_BitmapQT::TL_BitmapQT(std::int32_t id) : m_id(id) {
-    if (id < 0 || id >= kIdCount) return;
+TL_BitmapQT::TL_BitmapQT(TL_PictureId id) : m_id(id) {
+    if (ToInt(id) < 0 || ToInt(id) >= kIdCount) return;
     TimelinePictureCache& cache = TimelinePictures();
-    std::optional<QPixmap>& entry = cache.pixmaps[static_cast<std::size_t>(id)];
+    std::optional<QPixmap>& entry = cache.pixmaps[static_cast<std::size_t>(ToInt(id))];
     if (!entry.has_value()) {
         const Source source = GetSource(id);
         if (source.loading == Loading::None) {

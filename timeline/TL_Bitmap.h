@@ -1,4 +1,6 @@
 #pragma once
+#include "timeline/TL_PictureId.h"
+
 #include <QtGui/QPixmap>
 
 #include <cstdint>
@@ -42,9 +44,9 @@ class TL_BitmapQT : public TL_BitmapImplementation {
 public:
     static constexpr std::int32_t kIdCount = 58;
 
-    explicit TL_BitmapQT(std::int32_t id);
+    explicit TL_BitmapQT(TL_PictureId id);
 
-    [[nodiscard]] std::int32_t GetId() const noexcept { return m_id; }
+    [[nodiscard]] TL_PictureId GetId() const noexcept { return m_id; }
     [[nodiscard]] std::int32_t GetWidth() const override;
     [[nodiscard]] std::int32_t GetHeight() const override;
     [[nodiscard]] QPixmap GetPixmap() const;
@@ -57,13 +59,13 @@ public:
         std::int32_t tint = 0;        // the tint mode of a tinted picture
         const char* mask = nullptr;  // the mask file of a masked picture
     };
-    [[nodiscard]] static Source GetSource(std::int32_t id) noexcept;
+    [[nodiscard]] static Source GetSource(TL_PictureId id) noexcept;
     // How many picture files were loaded since the cache was last emptied.
     [[nodiscard]] static int GetLoadCount() noexcept;
     // Empties the cache as a new run would (tests only: pictures in use keep their pixmaps).
     static void ResetCache();
 
 private:
-    std::int32_t m_id;
+    TL_PictureId m_id;
     QPixmap m_pixmap;  // shares the cached pixmap's data
 };

@@ -2,6 +2,7 @@
 
 #include "timeline/TL_Bitmap.h"
 #include "timeline/TL_PaintContext.h"
+#include "timeline/TL_PegKeys.h"
 
 #include <array>
 #include <cassert>
@@ -17,15 +18,11 @@ constexpr std::int32_t kExposureTick = 3;  // the height of the mark between two
 // Where the peg picture sits in its cell.
 constexpr std::int32_t kPegPictureLeft = 1;
 constexpr std::int32_t kPegPictureTop = 3;
-// The peg pictures: second flag without highlight, both, second flag clear.
-constexpr std::int32_t kPegPictureRowSelected = 55;
-constexpr std::int32_t kPegPictureHighlighted = 56;
-constexpr std::int32_t kPegPictureRowNotSelected = 57;
 
 // The process-wide peg pictures, filled from the first window that paints one.
-TL_Bitmap& PegPicture(std::int32_t id) {
+TL_Bitmap& PegPicture(TL_PictureId id) {
     static std::array<TL_Bitmap, 3> pictures;
-    return pictures[static_cast<std::size_t>(id - kPegPictureRowSelected)];
+    return pictures[static_cast<std::size_t>(ToInt(id) - ToInt(TL_PictureId::kPegKeyRowSelected))];
 }
 
 }  // namespace
@@ -79,15 +76,16 @@ void TL_DrawingSymbol::Paint(TL_PaintContext& context, std::int32_t originX, std
     }
 }
 
-std::int32_t TL_PegSymbol::GetPictureId() const noexcept {
-    if (!GetSecondFlag()) return kPegPictureRowNotSelected;
-    return IsHighlighted() ? kPegPictureHighlighted : kPegPictureRowSelected;
+TL_PictureId TL_PegSymbol::GetPictureId() const noexcept {
+    // The second flag marks the row selected.
+    if (!GetSecondFlag()) return TL_PictureId::kPegKeyRowNotSelected;
+    return IsHighlighted() ? TL_PictureId::kPegKeyHighlighted : TL_PictureId::kPegKeyRowSelected;
 }
 
 void TL_PegSymbol::Paint(TL_PaintContext& context, std::int32_t originX, std::int32_t originY,
                          std::int32_t /*clipX*/, std::int32_t /*clipY*/, std::int32_t /*clipWidth*/,
                          std::int32_t /*clipHeight*/) {
-    constexpr std::int32_t kKey = 2;
+    constexpr std::int32_t kKey = TL_KeyWalker::kOnKey;
     if (m_states[0] != kKey && m_states[1] != kKey && m_states[2] != kKey) return;
     TL_Bitmap& picture = PegPicture(GetPictureId());
     if (picture.GetImplementation() == nullptr) {

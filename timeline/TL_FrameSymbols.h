@@ -1,4 +1,5 @@
 #pragma once
+#include "timeline/TL_PictureId.h"
 #include "timeline/TL_VisualControl.h"
 
 #include <array>
@@ -71,8 +72,9 @@ private:
     std::int32_t m_kind;
 };
 
-// A peg's key picture, from four key states of 0, 1 or 2; it shows only when one of the first
-// three is 2. The picture is the window's, in the tint of the flags.
+// A peg's key picture, from four key states (TL_KeyWalker's kNoMark, kBetweenKeys, kOnKey); it
+// shows only when one of the first three is kOnKey. The picture is the window's, in the tint of
+// the flags.
 class TL_PegSymbol : public TL_FrameSymbol {
 public:
     static constexpr std::int32_t kStateCount = 3;
@@ -89,7 +91,7 @@ public:
         return m_states[static_cast<std::size_t>(index)];
     }
     // The picture id the symbol shows with its present flags.
-    [[nodiscard]] std::int32_t GetPictureId() const noexcept;
+    [[nodiscard]] TL_PictureId GetPictureId() const noexcept;
     // The table index of the states: first + 3 second + 9 third + 27 fourth.
     [[nodiscard]] static constexpr std::int32_t IndexOf(std::int32_t first, std::int32_t second, std::int32_t third,
                                                         std::int32_t fourth) noexcept {

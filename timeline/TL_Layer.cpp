@@ -27,7 +27,6 @@ namespace {
 
 constexpr std::int32_t kLayerRowHeight = 19;
 constexpr std::int32_t kLayerIndentStep = 20;
-constexpr std::int32_t kAnnotationPicture = 17;
 
 TL_Colour RaiseChannels(TL_Colour colour, std::uint32_t amount) {
     const auto raise = [amount](std::uint32_t channel) { return std::min<std::uint32_t>(channel + amount, 255u); };
@@ -39,8 +38,8 @@ TL_Colour RaiseChannels(TL_Colour colour, std::uint32_t amount) {
 std::int32_t TL_GetRowHeight() noexcept { return kLayerRowHeight; }
 std::int32_t TL_GetIndentStep() noexcept { return kLayerIndentStep; }
 
-const TL_Bitmap& TL_GetLayerPicture(std::int32_t id) {
-    static std::map<std::int32_t, std::unique_ptr<TL_Bitmap>> pictures;
+const TL_Bitmap& TL_GetLayerPicture(TL_PictureId id) {
+    static std::map<TL_PictureId, std::unique_ptr<TL_Bitmap>> pictures;
     std::unique_ptr<TL_Bitmap>& picture = pictures[id];
     if (picture == nullptr) {
         picture = std::make_unique<TL_Bitmap>();
@@ -154,7 +153,7 @@ void TL_Layer::Paint(TL_PaintContext& context, std::int32_t originX, std::int32_
     }
     context.DrawText(textX, originY + y + 2, pixelSize, m_name, text, style);
     if (!m_annotation.empty()) {
-        const TL_Bitmap& picture = TL_GetLayerPicture(kAnnotationPicture);
+        const TL_Bitmap& picture = TL_GetLayerPicture(TL_PictureId::kCellAnnotation);
         context.DrawBitmap(originX + m_toggle.GetWidth() + 2, (height - picture.GetHeight()) / 2 + originY + y,
                            picture);
     }
@@ -187,7 +186,7 @@ TL_VisualControl* TL_Layer::OnLeftPress(std::int32_t x, std::int32_t y, const PL
 }
 
 void TL_Layer::OnDoubleClick(std::int32_t x, std::int32_t y, const PL_KeyModifiers& /*modifiers*/) {
-    const TL_Bitmap& note = TL_GetLayerPicture(kAnnotationPicture);
+    const TL_Bitmap& note = TL_GetLayerPicture(TL_PictureId::kCellAnnotation);
     const std::int32_t width = GetWidth();
     const std::int32_t height = GetHeight();
     const std::int32_t nameStart =

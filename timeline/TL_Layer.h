@@ -2,6 +2,7 @@
 #include "timeline/TL_Buttons.h"
 #include "timeline/TL_CellsSelection.h"
 #include "timeline/TL_PaintContext.h"
+#include "timeline/TL_PictureId.h"
 #include "timeline/TL_RowState.h"
 #include "timeline/TL_Track.h"
 #include "timeline/TL_VisualControl.h"
@@ -32,7 +33,7 @@ inline constexpr TL_Colour kTL_LockedNameColour = TL_MakeColour(255, 64, 64);
 inline constexpr TL_Colour kTL_DescendantHighlight = TL_MakeColour(156, 224, 165);
 
 // The shared picture of a timeline picture id, loaded on first use and kept for the process.
-[[nodiscard]] const TL_Bitmap& TL_GetLayerPicture(std::int32_t id);
+[[nodiscard]] const TL_Bitmap& TL_GetLayerPicture(TL_PictureId id);
 
 // One row of the timeline: one element of the current scene. The header (name, visibility
 // box, collapse control, annotation mark, rename field) paints through Paint; the track row

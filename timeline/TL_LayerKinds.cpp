@@ -113,7 +113,7 @@ TL_ElementLayer::TL_ElementLayer(TL_VisualControl* parent, AS_DopeSheetLevelObj*
                                  bool bitmap)
     : TL_Layer(parent, KindStyled(state, false, true)), m_bitmap(bitmap), m_level(level) {}
 
-const TL_Bitmap& TL_ElementLayer::GetIcon() const { return TL_GetLayerPicture(m_bitmap ? 2 : 21); }
+const TL_Bitmap& TL_ElementLayer::GetIcon() const { return TL_GetLayerPicture(m_bitmap ? TL_PictureId::kAnimatedImageElement : TL_PictureId::kAnimatedVectorElement); }
 
 bool TL_ElementLayer::GetToolTip(std::int32_t frame, UT_String& text) const {
     text.clear();
@@ -193,7 +193,7 @@ TL_EffectLayer::TL_EffectLayer(TL_VisualControl* parent, const TL_RowState& stat
     : TL_Layer(parent, KindStyled(state, false, false)),
       m_layerList(layerList), m_loop(loopLength), m_hasParameters(hasParameters), m_keyframe(keyframe) {}
 
-const TL_Bitmap& TL_EffectLayer::GetIcon() const { return TL_GetLayerPicture(47); }
+const TL_Bitmap& TL_EffectLayer::GetIcon() const { return TL_GetLayerPicture(TL_PictureId::kEffectElement); }
 
 void TL_EffectLayer::DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                                 std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
@@ -265,7 +265,7 @@ TL_EffectPrmLayer::TL_EffectPrmLayer(TL_VisualControl* parent, const TL_RowState
                                      TL_LayerList* layerList)
     : TL_Layer(parent, KindStyled(state, true, false)), m_moreParameters(moreParameters), m_layerList(layerList) {}
 
-const TL_Bitmap& TL_EffectPrmLayer::GetIcon() const { return TL_GetLayerPicture(49); }
+const TL_Bitmap& TL_EffectPrmLayer::GetIcon() const { return TL_GetLayerPicture(TL_PictureId::kEffectParameterElement); }
 
 void TL_EffectPrmLayer::DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x,
                                    std::int32_t y, std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells,
@@ -288,7 +288,7 @@ TL_PegLayer::TL_PegLayer(TL_VisualControl* parent, const TL_RowState& state, std
                          TL_LayerList* layerList)
     : TL_Layer(parent, KindStyled(state, false, true)), m_loop(loopLength), m_layerList(layerList) {}
 
-const TL_Bitmap& TL_PegLayer::GetIcon() const { return TL_GetLayerPicture(3); }
+const TL_Bitmap& TL_PegLayer::GetIcon() const { return TL_GetLayerPicture(TL_PictureId::kPegElement); }
 
 void TL_PegLayer::DrawTrack(TL_PaintContext& context, TL_VisualControl* parent, std::int32_t x, std::int32_t y,
                              std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells, bool feedbackOn,
@@ -360,7 +360,7 @@ TL_SoundLayer::TL_SoundLayer(TL_VisualControl* parent, const TL_RowState& state,
                              TL_LayerList* layerList)
     : TL_Layer(parent, KindStyled(state, false, false)), m_soundLevel(soundLevel), m_layerList(layerList) {}
 
-const TL_Bitmap& TL_SoundLayer::GetIcon() const { return TL_GetLayerPicture(15); }
+const TL_Bitmap& TL_SoundLayer::GetIcon() const { return TL_GetLayerPicture(TL_PictureId::kSoundElement); }
 
 bool TL_SoundLayer::DrawsBottomSelectionEdge() const {
     return m_layerList == nullptr || !m_layerList->IsShowingWaveForms();
@@ -481,7 +481,7 @@ void TL_SoundLayer::DrawTrack(TL_PaintContext& context, TL_VisualControl* parent
 TL_MediaLayer::TL_MediaLayer(TL_VisualControl* parent, const TL_RowState& state)
     : TL_Layer(parent, KindStyled(state, false, true)) {}
 
-const TL_Bitmap& TL_MediaLayer::GetIcon() const { return TL_GetLayerPicture(22); }
+const TL_Bitmap& TL_MediaLayer::GetIcon() const { return TL_GetLayerPicture(TL_PictureId::kMediaElement); }
 
 void TL_MediaLayer::PaintBars(TL_PaintContext& context, TL_VisualControl* /*parent*/, std::int32_t x, std::int32_t y,
                               std::int32_t frameWidth, bool rowSelected, TL_CellsSelection cells,
@@ -507,7 +507,7 @@ void TL_MediaLayer::PaintBars(TL_PaintContext& context, TL_VisualControl* /*pare
 TL_CameraLayer::TL_CameraLayer(TL_VisualControl* parent, const TL_RowState& state, TL_LayerList* layerList)
     : TL_Layer(parent, KindStyled(state, state.italic, false)), m_layerList(layerList) {}
 
-const TL_Bitmap& TL_CameraLayer::GetIcon() const { return TL_GetLayerPicture(5); }
+const TL_Bitmap& TL_CameraLayer::GetIcon() const { return TL_GetLayerPicture(TL_PictureId::kCameraElement); }
 
 void TL_CameraLayer::GetElementSpan(std::int32_t& start, std::int32_t& length) const {
     start = 0;

@@ -14,10 +14,6 @@
 
 namespace {
 
-constexpr std::int32_t kKeyNone = 0;
-constexpr std::int32_t kKeyBetween = 1;
-constexpr std::int32_t kKeyOn = 2;
-
 std::int32_t KeyFrameOf(double frame) { return static_cast<std::int32_t>(std::lround(frame)); }
 
 }  // namespace
@@ -53,19 +49,19 @@ void TL_KeyWalker::Init(const C3DFunction& path, std::int32_t startFrame) {
 
 std::int32_t TL_KeyWalker::Step() {
     const bool keyLeft = m_next < m_keys.size();
-    if (m_last < 0 && !keyLeft) return kKeyNone;
+    if (m_last < 0 && !keyLeft) return TL_KeyWalker::kNoMark;
     if (keyLeft && m_frame >= m_keys[m_next].frame) {
         m_last = static_cast<std::int32_t>(m_next);
         ++m_next;
     }
     if (m_last < 0) {
         ++m_frame;
-        return kKeyNone;
+        return TL_KeyWalker::kNoMark;
     }
     const Key& last = m_keys[static_cast<std::size_t>(m_last)];
-    std::int32_t answer = kKeyOn;
+    std::int32_t answer = TL_KeyWalker::kOnKey;
     if (m_frame != last.frame) {
-        answer = last.constant ? kKeyNone : kKeyBetween;
+        answer = last.constant ? TL_KeyWalker::kNoMark : TL_KeyWalker::kBetweenKeys;
     } else if (m_next >= m_keys.size()) {
         m_last = -1;
     }
@@ -100,12 +96,12 @@ void TL_DescendantKeyCollector::Build(const AS_CompositionOrder& order, const AS
 }
 
 std::int32_t TL_DescendantKeyCollector::Step() {
-    std::int32_t answer = kKeyNone;
+    std::int32_t answer = TL_KeyWalker::kNoMark;
     for (TL_KeyWalker& walker : m_pathWalkers) {
-        if (walker.Step() == kKeyOn) answer = kKeyOn;
+        if (walker.Step() == TL_KeyWalker::kOnKey) answer = TL_KeyWalker::kOnKey;
     }
     for (TL_KeyWalker& walker : m_scalarWalkers) {
-        if (walker.Step() == kKeyOn) answer = kKeyOn;
+        if (walker.Step() == TL_KeyWalker::kOnKey) answer = TL_KeyWalker::kOnKey;
     }
     return answer;
 }

@@ -9,10 +9,15 @@ class C3DFunction;
 class CFunctionBase;
 
 // Walks the keys of one animation function (or the key points of a motion path) frame by
-// frame and answers, per frame, 0 (no mark: before the first key, after the last, or in a
-// held segment), 1 (inside an interpolated segment) or 2 (on a key).
+// frame and answers, per frame, kNoMark (before the first key, after the last, or in a held
+// segment), kBetweenKeys (inside an interpolated segment) or kOnKey.
 class TL_KeyWalker {
 public:
+    // The key states of a frame, as the peg symbols number them.
+    static constexpr std::int32_t kNoMark = 0;
+    static constexpr std::int32_t kBetweenKeys = 1;
+    static constexpr std::int32_t kOnKey = 2;
+
     struct Key {
         std::int32_t frame = 0;
         bool constant = false;  // the segment after the key holds its value
@@ -36,7 +41,7 @@ private:
 };
 
 // The key walkers of every descendant of a row's level, at every depth, pegs included: per
-// frame, 2 where any of them is on a key, else 0. The walkers are offset by the difference of
+// frame, kOnKey where any of them is on a key, else kNoMark. The walkers are offset by the difference of
 // the row's and the descendant's start frames; functions without keys get no walker.
 class TL_DescendantKeyCollector {
 public:

@@ -496,7 +496,7 @@ void TL_TimelineBar::Paint(TL_PaintContext& context, std::int32_t originX, std::
     if (picture.GetImplementation() == nullptr) {
         TL_BasicWindow* window = GetBasicWindow();
         TL_BasicWindowImplementation* native = window != nullptr ? window->GetBasicImplementation() : nullptr;
-        if (native != nullptr) picture.SetImplementation(native->CreateBitmap(kMagnifierPicture));
+        if (native != nullptr) picture.SetImplementation(native->CreateBitmap(TL_PictureId::kMagnifier));
     }
     if (picture.GetImplementation() != nullptr)
         context.DrawBitmap(x0 + 5, y0 + (height - picture.GetHeight()) / 2, picture);

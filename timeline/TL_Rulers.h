@@ -225,7 +225,6 @@ private:
 // 5 .. 30 pixels per column.
 class TL_TimelineBar : public TL_GenericVisualControl, public TL_Listener {
 public:
-    static constexpr std::int32_t kMagnifierPicture = 9;
     static constexpr std::int32_t kSelectorLeft = 21;
 
     explicit TL_TimelineBar(TL_VisualControl* parent = nullptr);

@@ -60,18 +60,20 @@ public:
     TlPegSymbolWalk(const AS_PegLevelBase& peg, const AS_CompositionOrder& order, const AS_DopeSheetLevelObj& level) {
         if (const C3DFunction* path = peg.GetMotionPath()) m_path.Init(*path, 0);
         else m_path.Init(std::vector<TL_KeyWalker::Key>{}, 0);
-        InitScalar(m_first, peg.GetScaleY());
-        InitScalar(m_fourth, peg.GetSkew());
-        InitScalar(m_second, peg.GetScaleX());
-        InitScalar(m_third, peg.GetRotation());
+        InitScalar(m_scaleY, peg.GetScaleY());
+        InitScalar(m_skew, peg.GetSkew());
+        InitScalar(m_scaleX, peg.GetScaleX());
+        InitScalar(m_rotation, peg.GetRotation());
         m_descendants.Build(order, level);
     }
+    // The symbol's four states: the motion path, the first and fourth value functions (scale
+    // north-south, skew), the second and third (scale east-west, rotation), the descendants.
     TL_PegSymbol* Step() {
-        const std::int32_t a = m_path.Step();
-        const std::int32_t b = std::max(m_first.Step(), m_fourth.Step());
-        const std::int32_t c = std::max(m_second.Step(), m_third.Step());
-        const std::int32_t d = m_descendants.Step();
-        return GetPegSymbolAt(TL_PegSymbol::IndexOf(a, b, c, d));
+        const std::int32_t motion = m_path.Step();
+        const std::int32_t scaleYOrSkew = std::max(m_scaleY.Step(), m_skew.Step());
+        const std::int32_t scaleXOrRotation = std::max(m_scaleX.Step(), m_rotation.Step());
+        const std::int32_t descendants = m_descendants.Step();
+        return GetPegSymbolAt(TL_PegSymbol::IndexOf(motion, scaleYOrSkew, scaleXOrRotation, descendants));
     }
 
 private:
@@ -81,10 +83,10 @@ private:
     }
 
     TL_KeyWalker m_path;
-    TL_KeyWalker m_first;
-    TL_KeyWalker m_second;
-    TL_KeyWalker m_third;
-    TL_KeyWalker m_fourth;
+    TL_KeyWalker m_scaleY;
+    TL_KeyWalker m_scaleX;
+    TL_KeyWalker m_rotation;
+    TL_KeyWalker m_skew;
     TL_DescendantKeyCollector m_descendants;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "timeline/TL_ElementType.h"
 #include "timeline/TL_LayerList.h"
 #include "timeline/TL_Menu.h"
 #include "timeline/TL_PaintContext.h"
@@ -19,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -207,8 +209,8 @@ public:
 
     // ---- Keys and pegs of the selected elements (the current cell's element when none is
     // selected), at the current frame. Each is one undo step, but locking, which is not recorded.
-    // The channels a new key keys: the scene-planning tool's (4 rotation, 5 scaling, 6 skew,
-    // 7 position), all four for any other tool or without the tools.
+    // The channels a new key keys: the one of the scene-planning rotate, scale, skew or motion
+    // tool, all four for any other tool or without the tools.
     [[nodiscard]] SP_KeyChannels GetKeyframeChannels() const;
     // "Add Keyframe": pegs get keys, colour-transform effects a key at the frame's offset from
     // their start (none outside their frames).
@@ -227,8 +229,8 @@ public:
     // The validation dialog for the drawings of the selected elements taken from library
     // templates, then their update as one step "IDS_DS_UPDATE_DRAWING_CMD".
     void UpdateDrawingsFromTemplate();
-    // Some collected element has one of the kind codes.
-    [[nodiscard]] bool HasSelectedElementOfKind(std::int32_t k1, std::int32_t k2, std::int32_t k3) const;
+    // Some collected element's level has one of the kinds (AS_DopeSheetLevelObj's).
+    [[nodiscard]] bool HasSelectedElementOfKind(std::initializer_list<std::int32_t> kinds) const;
     void LockSelected();
     void UnlockSelected();
 
@@ -275,9 +277,8 @@ public:
     void HierarchyChanged(bool commitAndBroadcast);
 
     // ---- Elements.
-    // count elements of a kind (0 drawing .. 5 media, 6 colour transform, 7 clip, 8 drop
-    // shadow), never more than the scene's element limit allows; one step.
-    void AddElements(std::int32_t count, const UT_String& baseName, std::int32_t kind, std::int32_t length);
+    // count elements of a type, never more than the scene's element limit allows; one step.
+    void AddElements(std::int32_t count, const UT_String& baseName, TL_ElementType type, std::int32_t length);
     void AddVectorElement();
     void AddImageElement();
     void AddSoundElement();
@@ -290,8 +291,9 @@ public:
     void AddDropShadowFxElement();
     // The add-element dialog, then AddElementsOfType with its answers.
     void AddElementWithDialog();
-    // The dialog's type (5 media is refused with a warning in a media object's scene).
-    void AddElementsOfType(std::int32_t count, const UT_String& name, std::int32_t type);
+    // The dialog's type, a TL_ElementType (media is refused with a warning in a media object's
+    // scene).
+    void AddElementsOfType(std::int32_t count, const UT_String& name, std::int32_t dialogType);
     // The rename dialog's title key for the element's class; null for a class without one.
     [[nodiscard]] static const char* RenameTitleKey(const AS_DopeSheetLevelObj& level);
     void RenameSelectedElement();
@@ -327,8 +329,8 @@ public:
     void OnGradientModeChanged(bool gradient) override;
 
     // ---- Clipboard (the commands are TL_ClipboardCommands).
-    // Answers the options dialog of a kind (0 cut special, 1 drag and drop, 2 paste special):
-    // false when cancelled. Without it the paste-special dialog opens.
+    // Answers the options dialog of a kind (a TL_PasteSpecialKind's number): false when
+    // cancelled. Without it the paste-special dialog opens.
     using PasteOptionsAsker = std::function<bool(int kind, DS_PasteOptions& options)>;
     void SetPasteOptionsAsker(PasteOptionsAsker asker) { m_pasteOptionsAsker = std::move(asker); }
     [[nodiscard]] bool IsPasteSpecialConfirmed() const noexcept { return m_pasteSpecialConfirmed; }
@@ -475,7 +477,7 @@ private:
     void BroadcastDisplayChange();
     void StoreElementColour(TL_Colour colour, bool background);
     void ChooseColour(TL_BasicWindow* window, bool background);
-    void AddElementOfKind(const char* baseNameKey, std::int32_t kind, std::int32_t length);
+    void AddElementOfType(const char* baseNameKey, TL_ElementType type, std::int32_t length);
     // A peg row's new duration as one complex command with the collected elements following it.
     void ApplyPegDuration(std::int32_t row, const TL_PegLayer& peg, bool shift, bool fromLeft);
     // A drawing row's bar end dropped on another frame: its exposure (and an animated peg side

@@ -496,8 +496,8 @@ void TL_StrivelLayerList::ApplyDuration(TL_Layer& layer, bool shift, bool fromLe
         CameraUpdateData data;
         data.duration = length;
         data.start = start;
-        data.flagA = shift;
-        data.flagB = fromLeft;
+        data.stretch = shift;
+        data.atStart = fromLeft;
         command = std::make_unique<DC_UpdateCameraCommand>(m_project, levelId, DC_CameraChange::kStartAndDuration, data,
                                                            UT_String(), scene->GetNumber());
     } else if (dynamic_cast<const TL_EffectLayer*>(&layer) != nullptr) {
@@ -526,8 +526,8 @@ void TL_StrivelLayerList::ApplyPegDuration(std::int32_t row, const TL_PegLayer& 
 
     UT_ComplexCommand complex;
     PegUpdateData data = tlEditsPegTiming(start, cycle, duration);
-    data.flagA = shift;
-    data.flagB = fromLeft;
+    data.stretch = shift;
+    data.atStart = fromLeft;
     complex.Add(std::make_unique<DC_UpdatePegCommand>(m_project, GetRowLevelId(row), DC_PegChange::kTiming, data,
                                                       sceneNumber));
 
@@ -602,8 +602,8 @@ void TL_StrivelLayerList::FollowMovedEnd(UT_ComplexCommand& complex, std::int32_
         PegUpdateData follow = tlEditsPegTiming(looping ? pegStart : newStart,
                                                 looping ? elementPeg->GetPassLength() : newDuration,
                                                 looping ? newEnd - pegStart + 1 : newDuration);
-        follow.flagA = shift;
-        follow.flagB = fromLeft;
+        follow.stretch = shift;
+        follow.atStart = fromLeft;
         complex.Add(std::make_unique<DC_UpdatePegCommand>(m_project, level->GetId(), DC_PegChange::kTiming, follow,
                                                           sceneNumber));
     }

@@ -38,21 +38,16 @@ namespace {
 
 constexpr char kElementTimelineStrings[] = "TL_Strings";
 constexpr char kElementSceneStrings[] = "AS_Strings";
-// The add-element dialog's media type, refused while a media object's scene is current.
-constexpr int kMediaElementType = 5;
-// The dialog's peg type has no length; the other kinds get this many frames.
-constexpr int kPegElementType = 3;
+// The dialog's peg type has no length; the other types get this many frames.
 constexpr std::int32_t kDialogElementLength = 20;
 // The project's name gives the dialog's first name, cut to this many characters.
 constexpr std::size_t kDialogNameLength = 16;
-// Element types from this one on are effects (colour transform, clip, drop shadow).
-constexpr std::int32_t kFirstEffectElementType = 6;
 
 }  // namespace
 
 // ---- Adding elements.
 
-void TL_StrivelLayerList::AddElements(std::int32_t count, const UT_String& baseName, std::int32_t kind,
+void TL_StrivelLayerList::AddElements(std::int32_t count, const UT_String& baseName, TL_ElementType type,
                                       std::int32_t length) {
     CDopeSheetObj* scene = GetScene();
     const AS_CompositionOrder* order = GetOrder();
@@ -63,38 +58,38 @@ void TL_StrivelLayerList::AddElements(std::int32_t count, const UT_String& baseN
     const AS_ViewPosition column = m_currentCell != nullptr
                                        ? AS_ViewPosition{m_currentCell->GetCurrentViewKind(), m_currentCell->GetCurrentColumn()}
                                        : AS_ViewPosition{1, -1};
-    if (kind >= kFirstEffectElementType) {
-        DC_CreateEffectCommand command(m_project, true, baseName, static_cast<std::int32_t>(created), kind,
+    if (TL_IsEffectType(type)) {
+        DC_CreateEffectCommand command(m_project, true, baseName, static_cast<std::int32_t>(created), ToInt(type),
                                        scene->GetNumber());
         (void)Submit(command, "IDS_TL_ADD_ELEMENT", kElementTimelineStrings);
         return;
     }
-    DC_CreateLevelCommand command(m_project, true, static_cast<std::int32_t>(created), baseName, kind, column, length,
-                                  scene->GetNumber());
+    DC_CreateLevelCommand command(m_project, true, static_cast<std::int32_t>(created), baseName, ToInt(type), column,
+                                  length, scene->GetNumber());
     (void)Submit(command, "IDS_TL_ADD_ELEMENT", kElementTimelineStrings);
 }
 
-void TL_StrivelLayerList::AddElementOfKind(const char* baseNameKey, std::int32_t kind, std::int32_t length) {
+void TL_StrivelLayerList::AddElementOfType(const char* baseNameKey, TL_ElementType type, std::int32_t length) {
     const CDopeSheetObj* scene = GetScene();
     if (scene == nullptr) return;
-    AddElements(1, scene->MakeUniqueLevelName(UT_GetLocalizedString(baseNameKey, kElementSceneStrings)), kind, length);
+    AddElements(1, scene->MakeUniqueLevelName(UT_GetLocalizedString(baseNameKey, kElementSceneStrings)), type, length);
 }
 
-void TL_StrivelLayerList::AddVectorElement() { AddElementOfKind("IDS_AS_DRAWING_BASE_NAME", 0, 10); }
-void TL_StrivelLayerList::AddImageElement() { AddElementOfKind("IDS_AS_IMAGE_BASE_NAME", 1, 10); }
-void TL_StrivelLayerList::AddSoundElement() { AddElementOfKind("IDS_AS_SOUND_BASE_NAME", 2, 10); }
-void TL_StrivelLayerList::AddPegElement() { AddElementOfKind("IDS_AS_PEG_BASE_NAME", 3, 0); }
-void TL_StrivelLayerList::AddCameraElement() { AddElementOfKind("IDS_AS_CAMERA_BASE_NAME", 4, 10); }
+void TL_StrivelLayerList::AddVectorElement() { AddElementOfType("IDS_AS_DRAWING_BASE_NAME", TL_ElementType::kDrawing, 10); }
+void TL_StrivelLayerList::AddImageElement() { AddElementOfType("IDS_AS_IMAGE_BASE_NAME", TL_ElementType::kImage, 10); }
+void TL_StrivelLayerList::AddSoundElement() { AddElementOfType("IDS_AS_SOUND_BASE_NAME", TL_ElementType::kSound, 10); }
+void TL_StrivelLayerList::AddPegElement() { AddElementOfType("IDS_AS_PEG_BASE_NAME", TL_ElementType::kPeg, 0); }
+void TL_StrivelLayerList::AddCameraElement() { AddElementOfType("IDS_AS_CAMERA_BASE_NAME", TL_ElementType::kCamera, 10); }
 void TL_StrivelLayerList::AddMediaElement() {
     if (m_project != nullptr && m_project->IsMediaSceneCurrent()) {
         (void)UT_ShowWarning(UT_GetLocalizedString("IDS_TL_NOT_ALLOWED_TEMPLATE_MODE", kElementTimelineStrings));
         return;
     }
-    AddElementOfKind("IDS_AS_MEDIA_BASE_NAME", 5, 10);
+    AddElementOfType("IDS_AS_MEDIA_BASE_NAME", TL_ElementType::kMedia, 10);
 }
-void TL_StrivelLayerList::AddColorFxElement() { AddElementOfKind("IDS_AS_EFFECT_BASE_NAME", 6, 20); }
-void TL_StrivelLayerList::AddClipFxElement() { AddElementOfKind("IDS_AS_EFFECT_BASE_NAME", 7, 20); }
-void TL_StrivelLayerList::AddDropShadowFxElement() { AddElementOfKind("IDS_AS_EFFECT_BASE_NAME", 8, 20); }
+void TL_StrivelLayerList::AddColorFxElement() { AddElementOfType("IDS_AS_EFFECT_BASE_NAME", TL_ElementType::kColorTransform, 20); }
+void TL_StrivelLayerList::AddClipFxElement() { AddElementOfType("IDS_AS_EFFECT_BASE_NAME", TL_ElementType::kClip, 20); }
+void TL_StrivelLayerList::AddDropShadowFxElement() { AddElementOfType("IDS_AS_EFFECT_BASE_NAME", TL_ElementType::kDropShadow, 20); }
 
 void TL_StrivelLayerList::AddElementWithDialog() {
     CDopeSheetObj* scene = GetScene();
@@ -108,12 +103,14 @@ void TL_StrivelLayerList::AddElementWithDialog() {
     AddElementsOfType(dialog.GetNumber(), dialog.GetName(), dialog.GetType());
 }
 
-void TL_StrivelLayerList::AddElementsOfType(std::int32_t count, const UT_String& name, std::int32_t type) {
-    if (type == kMediaElementType && m_project != nullptr && m_project->IsMediaSceneCurrent()) {
+void TL_StrivelLayerList::AddElementsOfType(std::int32_t count, const UT_String& name, std::int32_t dialogType) {
+    const auto type = static_cast<TL_ElementType>(dialogType);
+    // Media elements are refused while a media object's scene is current.
+    if (type == TL_ElementType::kMedia && m_project != nullptr && m_project->IsMediaSceneCurrent()) {
         (void)UT_ShowWarning(UT_GetLocalizedString("IDS_TL_NOT_ALLOWED_TEMPLATE_MODE", kElementTimelineStrings));
         return;
     }
-    AddElements(count, name, type, type == kPegElementType ? 0 : kDialogElementLength);
+    AddElements(count, name, type, type == TL_ElementType::kPeg ? 0 : kDialogElementLength);
 }
 
 // ---- Renaming.

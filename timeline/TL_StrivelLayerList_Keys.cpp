@@ -30,16 +30,12 @@
 #include "platform/UT_ComplexCommand.h"
 #include "platform/UT_LocalizedString.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char kTimelineKeyStrings[] = "TL_Strings";
 constexpr int kKeysBusyApplicationState = 1;
-
-// Scene-planning tools that key one channel only.
-constexpr std::int32_t kRotateTool = 4;
-constexpr std::int32_t kScaleTool = 5;
-constexpr std::int32_t kSkewTool = 6;
-constexpr std::int32_t kMotionPathTool = 7;
 
 // Records an already performed complex command of undo commands unless it is empty.
 void tlKeysRecord(CAnimationSetObj* project, std::unique_ptr<UT_ComplexCommand> undo, const UT_String& label) {
@@ -50,11 +46,13 @@ void tlKeysRecord(CAnimationSetObj* project, std::unique_ptr<UT_ComplexCommand> 
 }  // namespace
 
 SP_KeyChannels TL_StrivelLayerList::GetKeyframeChannels() const {
+    // The scene-planning tools that key one channel only.
+    using Tools = SP_ScenePlanningToolManager;
     switch (GetKeyframeToolId()) {
-    case kRotateTool: return {false, true, false, false};
-    case kScaleTool: return {false, false, true, false};
-    case kSkewTool: return {false, false, false, true};
-    case kMotionPathTool: return {true, false, false, false};
+    case Tools::kRotateTool: return {.position = false, .rotation = true, .scaling = false, .skew = false};
+    case Tools::kScaleTool: return {.position = false, .rotation = false, .scaling = true, .skew = false};
+    case Tools::kSkewTool: return {.position = false, .rotation = false, .scaling = false, .skew = true};
+    case Tools::kMotionTool: return {.position = true, .rotation = false, .scaling = false, .skew = false};
     default: return {};
     }
 }
@@ -177,7 +175,7 @@ void TL_StrivelLayerList::ToggleConstantZ(bool state) {
             auto* peg = dynamic_cast<AS_PegLevelObj*>(LevelOfElement(element));
             if (peg == nullptr) continue;
             PegUpdateData data;
-            data.flagA = state;
+            data.enabled = state;
             undo->Add(DC_UpdatePegCommand(m_project, peg->GetId(), DC_PegChange::kConstantZ, data, scene->GetNumber())
                           .Execute());
         }
@@ -221,14 +219,13 @@ void TL_StrivelLayerList::DuplicateDrawing() {
     InvalidateRows(true);
 }
 
-bool TL_StrivelLayerList::HasSelectedElementOfKind(std::int32_t k1, std::int32_t k2, std::int32_t k3) const {
+bool TL_StrivelLayerList::HasSelectedElementOfKind(std::initializer_list<std::int32_t> kinds) const {
     std::vector<AS_ViewPosition> elements;
     if (!CollectSelectedElements(elements, true, true, false)) return false;
     for (const AS_ViewPosition element : elements) {
         const AS_DopeSheetLevelObj* level = LevelOfElement(element);
         if (level == nullptr) continue;
-        const std::int32_t kind = level->GetKind();
-        if (kind == k1 || kind == k2 || kind == k3) return true;
+        if (std::find(kinds.begin(), kinds.end(), level->GetKind()) != kinds.end()) return true;
     }
     return false;
 }

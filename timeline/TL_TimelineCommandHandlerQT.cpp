@@ -609,9 +609,8 @@ void TL_TimelineCommandHandlerQT::OnDuplicateDrawing() {
 void TL_TimelineCommandHandlerQT::OnUpdateDuplicateDrawing(GUT_CmdUI* io_cmdUI) {
     const TL_StrivelLayerList* list = List();
     bool enabled = list != nullptr && list->GetCurrentCell() != nullptr &&
-                   list->HasSelectedElementOfKind(AS_DopeSheetLevelObj::kVectorDrawing,
-                                                  AS_DopeSheetLevelObj::kBitmapDrawing,
-                                                  AS_DopeSheetLevelObj::kBitmapDrawing);
+                   list->HasSelectedElementOfKind(
+                       {AS_DopeSheetLevelObj::kVectorDrawing, AS_DopeSheetLevelObj::kBitmapDrawing});
     if (enabled) {
         const AS_CellIterator& cells = *list->GetCurrentCell();
         enabled = cells.GetCurrentNamedCellLevel() != nullptr &&
@@ -628,9 +627,8 @@ void TL_TimelineCommandHandlerQT::OnUpdateDrawingsFromTemplate() {
 // A selected drawing element.
 void TL_TimelineCommandHandlerQT::OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* io_cmdUI) {
     const TL_StrivelLayerList* list = List();
-    Enable(io_cmdUI, list != nullptr && list->HasSelectedElementOfKind(AS_DopeSheetLevelObj::kVectorDrawing,
-                                                                        AS_DopeSheetLevelObj::kBitmapDrawing,
-                                                                        AS_DopeSheetLevelObj::kBitmapDrawing));
+    Enable(io_cmdUI, list != nullptr && list->HasSelectedElementOfKind({AS_DopeSheetLevelObj::kVectorDrawing,
+                                                                         AS_DopeSheetLevelObj::kBitmapDrawing}));
 }
 
 // ---- Timing.

@@ -10,7 +10,6 @@ namespace {
 
 constexpr const char* kTracksStrings = "TL_Strings";
 // The picture of the split button in the window's picture table.
-constexpr std::int32_t kSplitPicture = 11;
 
 }  // namespace
 
@@ -47,7 +46,7 @@ void TL_TracksView::Initialise(std::unique_ptr<TL_WindowImplementation> implemen
     if (m_splitButton != nullptr) {
         m_splitButton->SetWindow(this);
         if (TL_BasicWindowImplementation* native = GetBasicImplementation())
-            m_splitPicture.SetImplementation(native->CreateBitmap(kSplitPicture));
+            m_splitPicture.SetImplementation(native->CreateBitmap(TL_PictureId::kSeparateView));
         m_splitButton->SetPicture(&m_splitPicture);
     }
 }

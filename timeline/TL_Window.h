@@ -1,4 +1,6 @@
 #pragma once
+#include "timeline/TL_PictureId.h"
+
 #include "platform/PL_KeyModifiers.h"
 #include "platform/UT_String.h"
 
@@ -76,7 +78,7 @@ public:
     [[nodiscard]] virtual TL_Rect GetClientRect() const = 0;
     virtual void StartTimer() = 0;
     virtual void KillTimer() = 0;
-    [[nodiscard]] virtual std::unique_ptr<TL_BitmapImplementation> CreateBitmap(std::int32_t id) = 0;
+    [[nodiscard]] virtual std::unique_ptr<TL_BitmapImplementation> CreateBitmap(TL_PictureId id) = 0;
     // Native controls: the window keeps track of them; the caller owns them.
     [[nodiscard]] virtual std::unique_ptr<TL_ScrollBarImplementation> CreateScrollBar() = 0;
     [[nodiscard]] virtual std::unique_ptr<TL_ButtonImplementation> CreateButton() = 0;

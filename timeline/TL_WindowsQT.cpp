@@ -548,7 +548,7 @@ void TL_BasicWindowQT::KillTimer() {
     if (m_widget != nullptr) m_widget->KillRepeatTimer();
 }
 
-std::unique_ptr<TL_BitmapImplementation> TL_BasicWindowQT::CreateBitmap(std::int32_t id) {
+std::unique_ptr<TL_BitmapImplementation> TL_BasicWindowQT::CreateBitmap(TL_PictureId id) {
     return std::make_unique<TL_BitmapQT>(id);
 }
 

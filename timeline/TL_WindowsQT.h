@@ -207,7 +207,7 @@ public:
     [[nodiscard]] TL_Rect GetClientRect() const override { return m_clientRect; }
     void StartTimer() override;
     void KillTimer() override;
-    [[nodiscard]] std::unique_ptr<TL_BitmapImplementation> CreateBitmap(std::int32_t id) override;
+    [[nodiscard]] std::unique_ptr<TL_BitmapImplementation> CreateBitmap(TL_PictureId id) override;
     [[nodiscard]] std::unique_ptr<TL_ScrollBarImplementation> CreateScrollBar() override;
     [[nodiscard]] std::unique_ptr<TL_ButtonImplementation> CreateButton() override;
     void InvalidateRect(const TL_Rect& rect) override;

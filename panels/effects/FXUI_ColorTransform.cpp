@@ -55,7 +55,7 @@ constexpr std::uint32_t kIconColor = 0xFF000000;
 
 }  // namespace fxui_color_transform
 
-namespace fxct = fxui_color_transform;
+namespace colorPanel = fxui_color_transform;
 
 FXUI_ColorTransform::FXUI_ColorTransform(QWidget* parent, const char* name) : GUT_PropertyPanel(parent, name) {}
 
@@ -69,7 +69,7 @@ void FXUI_ColorTransform::RegisterWidgetClass() {
 
 FXUI_ColorTransform* FXUI_ColorTransform::Create(QWidget* parent) {
     RegisterWidgetClass();
-    auto* panel = UI_WidgetFactory::LoadResourceFormAs<FXUI_ColorTransform>(fxct::kFormPath, parent);
+    auto* panel = UI_WidgetFactory::LoadResourceFormAs<FXUI_ColorTransform>(colorPanel::kFormPath, parent);
     if (panel != nullptr) panel->InitPanel();
     return panel;
 }
@@ -114,7 +114,7 @@ void FXUI_ColorTransform::InitPanel() {
                    {m_removePoint, u"icons/delete.png", "-", &FXUI_ColorTransform::OnRemoveKeyFrame}};
     for (const auto& entry : buttons) {
         if (entry.button == nullptr) continue;
-        const QIcon icon = GUT_LoadIcon(UT_String(entry.icon), fxct::kIconColor);
+        const QIcon icon = GUT_LoadIcon(UT_String(entry.icon), colorPanel::kIconColor);
         if (icon.isNull()) entry.button->setText(QString::fromLatin1(entry.fallback));
         else entry.button->setIcon(icon);
         connect(entry.button, &QAbstractButton::clicked, this, entry.slot);
@@ -122,10 +122,10 @@ void FXUI_ColorTransform::InitPanel() {
     for (int c = 0; c < kChannelCount; ++c) {
         const auto i = static_cast<std::size_t>(c);
         const bool multiplier = c < kMultiplierCount;
-        m_edits[i] = findChild<QLineEdit*>(QString::fromLatin1(fxct::kEditNames[i]));
+        m_edits[i] = findChild<QLineEdit*>(QString::fromLatin1(colorPanel::kEditNames[i]));
         if (QLineEdit* edit = m_edits[i]) {
             if (multiplier) {
-                auto* validator = new QDoubleValidator(0.0, fxct::kMultiplierMax, fxct::kMultiplierDecimals, edit);
+                auto* validator = new QDoubleValidator(0.0, colorPanel::kMultiplierMax, colorPanel::kMultiplierDecimals, edit);
                 validator->setNotation(QDoubleValidator::StandardNotation);
                 edit->setValidator(validator);
             } else {
@@ -134,9 +134,9 @@ void FXUI_ColorTransform::InitPanel() {
             WatchLineEdit(edit);
             connect(edit, &QLineEdit::returnPressed, this, &GUT_BasePanelDlg::OnLineEditLostFocus, Qt::UniqueConnection);
         }
-        m_sliders[i] = findChild<QSlider*>(QString::fromLatin1(fxct::kSliderNames[i]));
+        m_sliders[i] = findChild<QSlider*>(QString::fromLatin1(colorPanel::kSliderNames[i]));
         if (QSlider* slider = m_sliders[i]) {
-            if (multiplier) slider->setRange(0, fxct::kMultiplierSliderMax);
+            if (multiplier) slider->setRange(0, colorPanel::kMultiplierSliderMax);
             else slider->setRange(static_cast<int>(kLowest), static_cast<int>(kHighest));
             connect(slider, &QSlider::valueChanged, this, &FXUI_ColorTransform::OnSliderChange);
             connect(slider, &QSlider::sliderPressed, this, &FXUI_ColorTransform::OnSliderPressed);
@@ -233,7 +233,7 @@ void FXUI_ColorTransform::UpdatePanel() {
 
 QString FXUI_ColorTransform::FieldText(int channel) const {
     const double value = m_fields[static_cast<std::size_t>(channel)].GetValue();
-    if (channel < kMultiplierCount) return QString::number(value, 'f', fxct::kShownMultiplierDecimals);
+    if (channel < kMultiplierCount) return QString::number(value, 'f', colorPanel::kShownMultiplierDecimals);
     return QString::number(static_cast<long long>(std::trunc(value)));
 }
 
@@ -274,10 +274,10 @@ void FXUI_ColorTransform::ExecuteKeyCommand(bool add) {
     UT_CommandHistory& history = *m_project->GetCommandHistory();
     if (add) {
         DC_AddColorTransformPointCommand command(m_project, m_settings, level->GetId(), frame - start, scene);
-        (void)history.Execute(command, UT_GetLocalizedString("IDS_FXUI_ADD_CT_KEY", fxct::kStrings));
+        (void)history.Execute(command, UT_GetLocalizedString("IDS_FXUI_ADD_CT_KEY", colorPanel::kStrings));
     } else {
         DC_DeleteColorTransformPointCommand command(m_project, m_settings, level->GetId(), frame - start, scene);
-        (void)history.Execute(command, UT_GetLocalizedString("IDS_FXUI_REMOVE_CT_KEY", fxct::kStrings));
+        (void)history.Execute(command, UT_GetLocalizedString("IDS_FXUI_REMOVE_CT_KEY", colorPanel::kStrings));
     }
     UpdatePanel();
 }
@@ -326,7 +326,7 @@ void FXUI_ColorTransform::ApplyEdits() {
     if (channel >= kMultiplierCount) value = std::trunc(value);
     if (value < kLowest || value > kHighest) {
         const bool low = value < kLowest;
-        const UT_String format = UT_GetLocalizedString(low ? "IDS_FXUI_MIN_VALUE" : "IDS_FXUI_MAX_VALUE", fxct::kStrings);
+        const UT_String format = UT_GetLocalizedString(low ? "IDS_FXUI_MIN_VALUE" : "IDS_FXUI_MAX_VALUE", colorPanel::kStrings);
         (void)UT_ShowWarning(UT_FormatWString(format, low ? kLowest : kHighest));
         for (std::size_t i = 0; i < kChannelCount; ++i) m_fields[i].SetValue(before[i]);
         m_fields[at].SetValue(m_previous[at]);
@@ -384,7 +384,7 @@ void FXUI_ColorTransform::OnSliderReleased() {
 void FXUI_ColorTransform::OnFlattenStateChanged(int state) {
     FX_ColorTransform* transform = GetTransform();
     if (transform == nullptr) return;
-    transform->SetFlatten(state == fxct::kChecked);
+    transform->SetFlatten(state == colorPanel::kChecked);
     if (m_project != nullptr) m_project->SetModified(true);
     BroadcastChange(true);
 }

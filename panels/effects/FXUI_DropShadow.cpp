@@ -46,7 +46,7 @@ std::uint32_t packColor(const QColor& c) {
 
 }  // namespace fxui_drop_shadow
 
-namespace fxds = fxui_drop_shadow;
+namespace shadowPanel = fxui_drop_shadow;
 
 FXUI_DropShadow::FXUI_DropShadow(QWidget* parent, const char* name) : GUT_PropertyPanel(parent, name) {}
 
@@ -60,7 +60,7 @@ void FXUI_DropShadow::RegisterWidgetClass() {
 
 FXUI_DropShadow* FXUI_DropShadow::Create(QWidget* parent) {
     RegisterWidgetClass();
-    auto* panel = UI_WidgetFactory::LoadResourceFormAs<FXUI_DropShadow>(fxds::kFormPath, parent);
+    auto* panel = UI_WidgetFactory::LoadResourceFormAs<FXUI_DropShadow>(shadowPanel::kFormPath, parent);
     if (panel != nullptr) panel->InitPanel();
     return panel;
 }
@@ -87,7 +87,7 @@ void FXUI_DropShadow::OnDocumentChanged(JyxDocument* document) {
 void FXUI_DropShadow::InitPanel() {
     UI_DialogController::ApplyHelpTooltips(this);
     for (std::size_t i = 0; i < kEditCount; ++i) {
-        m_edits[i] = findChild<QLineEdit*>(QString::fromLatin1(fxds::kEditNames[i]));
+        m_edits[i] = findChild<QLineEdit*>(QString::fromLatin1(shadowPanel::kEditNames[i]));
         if (m_edits[i] == nullptr) continue;
         WatchLineEdit(m_edits[i]);
         connect(m_edits[i], &QLineEdit::returnPressed, this, &GUT_BasePanelDlg::OnLineEditLostFocus,
@@ -122,9 +122,9 @@ void FXUI_DropShadow::ApplyUnitPreferences() {
     const PR_Preferences& preferences = PR_Preferences::Instance();
     const int choice = preferences.GetCoordinateUnit();
     for (GUT_Coordinate& origin : m_origin) origin.ShowUnits(preferences.GetShowUnits());
-    if (choice < 0 || choice > fxds::kLargestUnitChoice) return;
+    if (choice < 0 || choice > shadowPanel::kLargestUnitChoice) return;
     m_origin[0].SetDisplayUnit(choice);
-    m_origin[1].SetDisplayUnit(choice == fxds::kEastWestChoice ? UT_Coordinate::kNorthSouthField : choice);
+    m_origin[1].SetDisplayUnit(choice == shadowPanel::kEastWestChoice ? UT_Coordinate::kNorthSouthField : choice);
 }
 
 // ---- Model to panel.
@@ -308,7 +308,7 @@ void FXUI_DropShadow::OnHideElementsStateChanged(int state) {
     const FX_DropShadow* shadow = GetShadow();
     if (shadow == nullptr) return;
     FX_DropShadowValues values = FX_UpdateDropShadowCommand::ReadValues(*shadow);
-    values.hideElements = state == fxds::kChecked;
+    values.hideElements = state == shadowPanel::kChecked;
     Submit(9, values);
 }
 
@@ -316,7 +316,7 @@ void FXUI_DropShadow::OnColorChanged(QColor color) {
     const FX_DropShadow* shadow = GetShadow();
     if (shadow == nullptr) return;
     FX_DropShadowValues values = FX_UpdateDropShadowCommand::ReadValues(*shadow);
-    values.color = fxds::packColor(color) & (fxds::kByte | fxds::kByte << 8U | fxds::kByte << 16U);
+    values.color = shadowPanel::packColor(color) & (shadowPanel::kByte | shadowPanel::kByte << 8U | shadowPanel::kByte << 16U);
     Submit(8, values);
 }
 

@@ -30,19 +30,19 @@ std::size_t flagOf(Box box) { return CPasteSpecialDlg::kBoxFlags[static_cast<std
 
 }  // namespace cpaste_special
 
-namespace cps = cpaste_special;
+namespace pasteSpecial = cpaste_special;
 
 CPasteSpecialDlg::CPasteSpecialDlg(QWidget* parent) : UI_DialogController(parent, "CPasteSpecialDlg") {
     if (!LoadForm(kFormPath, parent, true)) return;
     const UT_Config* config = UT_Config::Instance();
-    UT_String table = config != nullptr ? config->GetString(cps::kWhatsThisTableConfig) : UT_String();
-    if (table.empty()) table = cps::kDefaultWhatsThisTable;
+    UT_String table = config != nullptr ? config->GetString(pasteSpecial::kWhatsThisTableConfig) : UT_String();
+    if (table.empty()) table = pasteSpecial::kDefaultWhatsThisTable;
     for (std::size_t i = 0; i < kBoxCount; ++i) {
         m_boxes[i] = FindWidget<QCheckBox>(kBoxNames[i]);
         if (m_boxes[i]) m_boxes[i]->setWhatsThis(UT_QStringFromWString(UT_GetLocalizedString(UT_WStringFromQString(QString::fromLatin1(kWhatsThisKeys[i])), table)));
     }
-    for (const Box box : cps::kMotionBoxes) {
-        if (QCheckBox* check = GetBox(box)) check->setChecked(cps::remembered()[cps::flagOf(box)]);
+    for (const Box box : pasteSpecial::kMotionBoxes) {
+        if (QCheckBox* check = GetBox(box)) check->setChecked(pasteSpecial::remembered()[pasteSpecial::flagOf(box)]);
         ConnectBox(box);
     }
     m_buttons = ConnectOKCancel(u"m_OKCancelButtons");
@@ -51,9 +51,9 @@ CPasteSpecialDlg::CPasteSpecialDlg(QWidget* parent) : UI_DialogController(parent
 
 CPasteSpecialDlg::~CPasteSpecialDlg() = default;
 
-const CPasteSpecialDlgIntr::Flags& CPasteSpecialDlg::GetRememberedChoices() noexcept { return cps::remembered(); }
+const CPasteSpecialDlgIntr::Flags& CPasteSpecialDlg::GetRememberedChoices() noexcept { return pasteSpecial::remembered(); }
 
-void CPasteSpecialDlg::ResetRememberedChoices() noexcept { cps::remembered() = kInitialChoices; }
+void CPasteSpecialDlg::ResetRememberedChoices() noexcept { pasteSpecial::remembered() = kInitialChoices; }
 
 QCheckBox* CPasteSpecialDlg::GetBox(Box box) const { return m_boxes[static_cast<std::size_t>(box)].data(); }
 
@@ -69,10 +69,10 @@ void CPasteSpecialDlg::Init(Flags* flags, const AS_PegLevelBase* peg, bool keyFr
     m_flags = flags;
     m_peg = peg;
     m_keyFrame = keyFrame;
-    Flags& choices = cps::remembered();
+    Flags& choices = pasteSpecial::remembered();
     if (!keyFrame) {
-        for (const Box box : cps::kKeyFrameBoxes) {
-            choices[cps::flagOf(box)] = false;
+        for (const Box box : pasteSpecial::kKeyFrameBoxes) {
+            choices[pasteSpecial::flagOf(box)] = false;
             if (QCheckBox* check = GetBox(box)) {
                 check->setChecked(false);
                 check->setEnabled(false);
@@ -88,7 +88,7 @@ void CPasteSpecialDlg::Init(Flags* flags, const AS_PegLevelBase* peg, bool keyFr
         for (const Box box : {pivot, Box::Angle, Box::ScaleEW, Box::ScaleNS}) {
             if (QCheckBox* check = GetBox(box)) {
                 check->setEnabled(true);
-                check->setChecked(choices[cps::flagOf(box)]);
+                check->setChecked(choices[pasteSpecial::flagOf(box)]);
             }
             ConnectBox(box);
         }
@@ -105,7 +105,7 @@ void CPasteSpecialDlg::onChClicked() {
 }
 
 void CPasteSpecialDlg::StoreChoices() {
-    Flags& choices = cps::remembered();
+    Flags& choices = pasteSpecial::remembered();
     const Box pivot = GetPivotBox();
     for (std::size_t i = 0; i < kBoxCount; ++i) {
         const auto box = static_cast<Box>(i);
@@ -117,7 +117,7 @@ void CPasteSpecialDlg::StoreChoices() {
 void CPasteSpecialDlg::Accept() {
     if (!AnyChecked()) return;
     StoreChoices();
-    if (m_flags != nullptr) *m_flags = cps::remembered();
+    if (m_flags != nullptr) *m_flags = pasteSpecial::remembered();
     UI_DialogController::Accept();
 }
 

@@ -58,7 +58,7 @@ bool selectionIsPegsOrTheirChildren(const AS_CellIteratorObservable& current) {
 
 }  // namespace sp_manager_keys
 
-namespace mk = sp_manager_keys;
+namespace keyHelpers = sp_manager_keys;
 
 void SP_ScenePlanningToolManager::GetKeyframeFunctionFlags(bool& motion, bool& scale, bool& rotation,
                                                            bool& skew) const {
@@ -72,7 +72,7 @@ void SP_ScenePlanningToolManager::GetKeyframeFunctionFlags(bool& motion, bool& s
 }
 
 void SP_ScenePlanningToolManager::AddKeyframe(bool left, bool right) {
-    AS_CellIteratorObservable* current = mk::cell();
+    AS_CellIteratorObservable* current = keyHelpers::cell();
     if (current == nullptr || m_project == nullptr) return;
     const std::int32_t id = m_currentToolId;
     const bool both = id == kSelectTool || id == kTransformTool;
@@ -97,14 +97,14 @@ void SP_ScenePlanningToolManager::AddKeyframe(bool left, bool right) {
                         PR_Preferences::Instance().GetCreateConstantKeyFrame());
     if (command == nullptr || command->IsEmpty()) return;
     if (UT_CommandHistory* history = m_project->GetCommandHistory())
-        history->Record(std::move(command), UT_String(mk::kAddKeyframeLabel));
+        history->Record(std::move(command), UT_String(keyHelpers::kAddKeyframeLabel));
 }
 
 // ---- Flips.
 
 void SP_ScenePlanningToolManager::OnUpdateElementFlipVertical(GUT_CmdUI* ui) {
     if (ui == nullptr) return;
-    const AS_CellIteratorObservable* current = mk::cell();
+    const AS_CellIteratorObservable* current = keyHelpers::cell();
     const AS_DopeSheetLevelObj* level = current != nullptr ? current->GetCurrentLevel() : nullptr;
     bool enabled = false;
     if (dynamic_cast<const AS_BaseLevelElement*>(level) != nullptr) {
@@ -112,7 +112,7 @@ void SP_ScenePlanningToolManager::OnUpdateElementFlipVertical(GUT_CmdUI* ui) {
     } else if (level != nullptr && level->GetKind() == AS_DopeSheetLevelObj::kPeg) {
         const GR_CanvasObjList* objects = m_toolContext->canvasObjects;
         const bool noCanvas = objects == nullptr || objects->GetCanvas() == nullptr;
-        enabled = !(mk::isTransformTool(m_currentToolId) && noCanvas);
+        enabled = !(keyHelpers::isTransformTool(m_currentToolId) && noCanvas);
     }
     ui->Enable(enabled);
 }
@@ -120,7 +120,7 @@ void SP_ScenePlanningToolManager::OnUpdateElementFlipVertical(GUT_CmdUI* ui) {
 void SP_ScenePlanningToolManager::OnUpdateElementFlipHorizontal(GUT_CmdUI* ui) { OnUpdateElementFlipVertical(ui); }
 
 void SP_ScenePlanningToolManager::OnElementFlipVertical() {
-    AS_CellIteratorObservable* current = mk::cell();
+    AS_CellIteratorObservable* current = keyHelpers::cell();
     if (current == nullptr || m_project == nullptr) return;
     CDopeSheetObj* scene = m_project->GetCurrentScene();
     AS_DopeSheetLevelObj* level = current->GetCurrentLevel();
@@ -131,14 +131,14 @@ void SP_ScenePlanningToolManager::OnElementFlipVertical() {
             (void)history->Execute(command, DC_UpdateElementCommand::GetLabel(DC_ElementChange::kFlipVertical));
         return;
     }
-    if (mk::isTransformTool(m_currentToolId) && mk::selectionIsPegsOrTheirChildren(*current) &&
+    if (keyHelpers::isTransformTool(m_currentToolId) && keyHelpers::selectionIsPegsOrTheirChildren(*current) &&
         m_currentTool != nullptr && m_currentTool->Flip(*m_toolContext, false, true))
         return;
     FlipPeg(true);
 }
 
 void SP_ScenePlanningToolManager::OnElementFlipHorizontal() {
-    AS_CellIteratorObservable* current = mk::cell();
+    AS_CellIteratorObservable* current = keyHelpers::cell();
     if (current == nullptr || m_project == nullptr) return;
     CDopeSheetObj* scene = m_project->GetCurrentScene();
     AS_DopeSheetLevelObj* level = current->GetCurrentLevel();
@@ -149,14 +149,14 @@ void SP_ScenePlanningToolManager::OnElementFlipHorizontal() {
             (void)history->Execute(command, DC_UpdateElementCommand::GetLabel(DC_ElementChange::kFlipHorizontal));
         return;
     }
-    if (mk::isTransformTool(m_currentToolId) && m_currentTool != nullptr &&
+    if (keyHelpers::isTransformTool(m_currentToolId) && m_currentTool != nullptr &&
         m_currentTool->Flip(*m_toolContext, true, false))
         return;
     FlipPeg(false);
 }
 
 void SP_ScenePlanningToolManager::FlipPeg(bool vertical) {
-    AS_CellIteratorObservable* current = mk::cell();
+    AS_CellIteratorObservable* current = keyHelpers::cell();
     CDopeSheetObj* scene = m_project != nullptr ? m_project->GetCurrentScene() : nullptr;
     AS_PegLevelObj* level = current != nullptr ? current->GetCurrentPegLevel() : nullptr;
     AS_PegLevelBase* peg = level != nullptr ? AS_GetPegSide(level) : nullptr;

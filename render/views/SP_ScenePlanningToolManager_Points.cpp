@@ -64,21 +64,21 @@ void notifySelection() {
 
 }  // namespace sp_manager_points
 
-namespace spp = sp_manager_points;
+namespace pointHelpers = sp_manager_points;
 
 bool SP_ScenePlanningToolManager::IsPointSelected() {
-    return spp::cell().GetSelectedKinds() == AS_CellIterator::kPathPointMask && spp::cell().GetCurrentPegBase() != nullptr;
+    return pointHelpers::cell().GetSelectedKinds() == AS_CellIterator::kPathPointMask && pointHelpers::cell().GetCurrentPegBase() != nullptr;
 }
 
 bool SP_ScenePlanningToolManager::CanDeletePathPoint() {
     if (!IsPointSelected()) return false;
-    const std::int32_t index = spp::cell().GetSelectedPathPointIndex();
-    return index >= 1 && index < spp::pointCount(spp::cell().GetCurrentPegBase()) - 1;
+    const std::int32_t index = pointHelpers::cell().GetSelectedPathPointIndex();
+    return index >= 1 && index < pointHelpers::pointCount(pointHelpers::cell().GetCurrentPegBase()) - 1;
 }
 
 void SP_ScenePlanningToolManager::DeletePointOrSelection(bool cutting) {
-    if (spp::cell().GetSelectedKinds() != AS_CellIterator::kPathPointMask) {
-        if (!spp::cell().IsWholeColumnMode() && m_timelineHandler != nullptr) m_timelineHandler->DeleteSelectedCells();
+    if (pointHelpers::cell().GetSelectedKinds() != AS_CellIterator::kPathPointMask) {
+        if (!pointHelpers::cell().IsWholeColumnMode() && m_timelineHandler != nullptr) m_timelineHandler->DeleteSelectedCells();
         return;
     }
     if (SP_SceneToolInterface* motion = GetTool(kMotionTool)) motion->DeleteSelectedPoint(*m_toolContext, cutting);
@@ -86,8 +86,8 @@ void SP_ScenePlanningToolManager::DeletePointOrSelection(bool cutting) {
 
 std::optional<SP_SplinePointClip> SP_ScenePlanningToolManager::MakeSelectedPointClip() {
     if (!IsPointSelected()) return std::nullopt;
-    AS_PegLevelBase* peg = spp::cell().GetCurrentPegBase();
-    const C3DFunctionPoint* point = spp::cell().GetSelectedPathPoint();
+    AS_PegLevelBase* peg = pointHelpers::cell().GetCurrentPegBase();
+    const C3DFunctionPoint* point = pointHelpers::cell().GetSelectedPathPoint();
     if (point == nullptr) return std::nullopt;
     const double f = point->GetFrame() + peg->GetStartFrame();
     C3DPoint position;
@@ -127,13 +127,13 @@ void SP_ScenePlanningToolManager::PastePathPoint(CPasteSpecialDlgIntr* dialog) {
     if (tool == nullptr || !IsPointSelected()) return;
     PasteOptions options{};
     if (dialog != nullptr) {
-        const C3DFunctionPoint* point = spp::cell().GetSelectedPathPoint();
-        dialog->Init(&options, spp::cell().GetCurrentPegBase(), point != nullptr && point->IsKeyFrame());
+        const C3DFunctionPoint* point = pointHelpers::cell().GetSelectedPathPoint();
+        dialog->Init(&options, pointHelpers::cell().GetCurrentPegBase(), point != nullptr && point->IsKeyFrame());
         if (dialog->DoModal() != 1) return;
     } else {
         tool->GetPasteSpecialDefaults(options);
     }
-    const std::optional<SP_SplinePointClip> clip = spp::readClipboardPoint();
+    const std::optional<SP_SplinePointClip> clip = pointHelpers::readClipboardPoint();
     if (!clip) return;
     const auto bytes = clip->ToBytes();
     (void)tool->PasteSpecial(*m_toolContext, bytes, options, dialog != nullptr);
@@ -147,7 +147,7 @@ void SP_ScenePlanningToolManager::SubmitPastePart(UT_ComplexCommand* group, std:
         return;
     }
     if (m_toolContext->history != nullptr)
-        (void)m_toolContext->history->Execute(*command, UT_GetLocalizedString("IDS_SPT_PASTE_POINT", spp::kPointStrings));
+        (void)m_toolContext->history->Execute(*command, UT_GetLocalizedString("IDS_SPT_PASTE_POINT", pointHelpers::kPointStrings));
 }
 
 void SP_ScenePlanningToolManager::PastePositionPart(UT_ComplexCommand* group, const SP_SplinePointClip& clip,
@@ -197,7 +197,7 @@ void SP_ScenePlanningToolManager::PastePivotPart(UT_ComplexCommand* group, const
         side != nullptr && side->GetMotionPath() != nullptr ? side->GetMotionPath()->GetPoint(pointIndex) : nullptr;
     if (!options[6] || point == nullptr) return;
     SplineKeyData data;
-    data.frame = spp::absoluteFrame(*side, *point);
+    data.frame = pointHelpers::absoluteFrame(*side, *point);
     data.pivot = C3DPoint(clip.pivotX, clip.pivotY, clip.pivotZ);
     const C3DFunction* pivotPath = side->GetPivotPath();
     data.keyIndex = pivotPath != nullptr ? pivotPath->FindPointAtFrame(point->GetFrame()) : std::int16_t{-1};
@@ -213,7 +213,7 @@ void SP_ScenePlanningToolManager::PasteRotationPart(UT_ComplexCommand* group, co
         side != nullptr && side->GetMotionPath() != nullptr ? side->GetMotionPath()->GetPoint(pointIndex) : nullptr;
     if (!options[7] || point == nullptr) return;
     SplineKeyData data;
-    data.frame = spp::absoluteFrame(*side, *point);
+    data.frame = pointHelpers::absoluteFrame(*side, *point);
     data.rotation = clip.rotation;
     const CFunctionBase* rotation = side->GetRotation();
     data.keyIndex = rotation != nullptr ? rotation->GetKeyIndexAt(point->GetFrame()) : std::int16_t{-1};
@@ -232,7 +232,7 @@ void SP_ScenePlanningToolManager::PasteScalePart(UT_ComplexCommand* group, const
     if (!(ew || ns) || point == nullptr) return;
     const DC_SplineKey kind = ew && ns ? DC_SplineKey::kScales : (ew ? DC_SplineKey::kScaleEW : DC_SplineKey::kScaleNS);
     SplineKeyData data;
-    data.frame = spp::absoluteFrame(*side, *point);
+    data.frame = pointHelpers::absoluteFrame(*side, *point);
     const CFunctionBase* scaleNS = side->GetScaleY();
     const CFunctionBase* scaleEW = side->GetScaleX();
     data.scaleNSIndex = scaleNS != nullptr ? scaleNS->GetKeyIndexAt(point->GetFrame()) : std::int16_t{-1};
@@ -248,14 +248,14 @@ void SP_ScenePlanningToolManager::PasteScalePart(UT_ComplexCommand* group, const
 void SP_ScenePlanningToolManager::OnClear() { DeletePointOrSelection(false); }
 
 void SP_ScenePlanningToolManager::OnUpdateClear(GUT_CmdUI* ui) {
-    if (spp::cell().GetSelectedKinds() != AS_CellIterator::kPathPointMask) {
+    if (pointHelpers::cell().GetSelectedKinds() != AS_CellIterator::kPathPointMask) {
         if (ui != nullptr)
-            ui->Enable(!spp::cell().IsWholeColumnMode() && m_timelineHandler != nullptr &&
+            ui->Enable(!pointHelpers::cell().IsWholeColumnMode() && m_timelineHandler != nullptr &&
                        m_timelineHandler->CanDeleteSelectedCells());
         return;
     }
     const bool enabled = CanDeletePathPoint();
-    spp::setLabel(ui, enabled, enabled ? "IDS_SPT_DELETE_POINT" : "IDS_SPT_DELETE_NOTHING");
+    pointHelpers::setLabel(ui, enabled, enabled ? "IDS_SPT_DELETE_POINT" : "IDS_SPT_DELETE_NOTHING");
 }
 
 void SP_ScenePlanningToolManager::selectAll() {
@@ -278,17 +278,17 @@ void SP_ScenePlanningToolManager::updateDeselect(GUT_CmdUI* ui) {
 void SP_ScenePlanningToolManager::OnDeleteSplinePoint() { DeletePointOrSelection(false); }
 
 void SP_ScenePlanningToolManager::StepSplinePoint(bool forward) {
-    AS_CellIteratorObservable& c = spp::cell();
+    AS_CellIteratorObservable& c = pointHelpers::cell();
     AS_DopeSheetLevelObj* level = c.GetCurrentLevel();
     AS_PegLevelBase* peg = c.GetCurrentPegBase();
     if (level == nullptr || peg == nullptr) return;
-    const std::int32_t count = spp::pointCount(peg);
+    const std::int32_t count = pointHelpers::pointCount(peg);
     const bool point = IsPointSelected();
     const std::int32_t index =
         point ? c.GetSelectedPathPointIndex() + (forward ? 1 : -1) : (forward ? 0 : count - 1);
     if (index < 0 || index >= count) return;
     (void)c.SelectPathPoint(*level, index);
-    spp::notifySelection();
+    pointHelpers::notifySelection();
 }
 
 void SP_ScenePlanningToolManager::OnPreviousSplinePoint() { StepSplinePoint(false); }
@@ -297,7 +297,7 @@ void SP_ScenePlanningToolManager::OnNextSplinePoint() { StepSplinePoint(true); }
 
 void SP_ScenePlanningToolManager::OnUpdatePreviousSplinePoint(GUT_CmdUI* ui) {
     if (ui == nullptr) return;
-    const AS_CellIteratorObservable& c = spp::cell();
+    const AS_CellIteratorObservable& c = pointHelpers::cell();
     const std::int32_t mask = c.GetSelectedKinds();
     ui->Enable((mask == AS_CellIterator::kPegBit && c.GetCurrentPegBase() != nullptr) ||
                (mask == AS_CellIterator::kPathPointMask && c.GetSelectedPathPointIndex() > 0));
@@ -305,8 +305,8 @@ void SP_ScenePlanningToolManager::OnUpdatePreviousSplinePoint(GUT_CmdUI* ui) {
 
 void SP_ScenePlanningToolManager::OnUpdateNextSplinePoint(GUT_CmdUI* ui) {
     if (ui == nullptr) return;
-    const AS_CellIteratorObservable& c = spp::cell();
+    const AS_CellIteratorObservable& c = pointHelpers::cell();
     const std::int32_t mask = c.GetSelectedKinds();
     ui->Enable((mask == AS_CellIterator::kPegBit && c.GetCurrentPegBase() != nullptr) ||
-               (IsPointSelected() && c.GetSelectedPathPointIndex() < spp::pointCount(c.GetCurrentPegBase()) - 1));
+               (IsPointSelected() && c.GetSelectedPathPointIndex() < pointHelpers::pointCount(c.GetCurrentPegBase()) - 1));
 }

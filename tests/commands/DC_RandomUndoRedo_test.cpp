@@ -1035,7 +1035,7 @@ protected:
         data.offsetEW = Pick(9) - 4;
         data.offsetNS = Pick(9) - 4;
         data.offsetFB = Pick(3);
-        data.flagA = Coin();
+        data.enabled = Coin();
         data.keepEndAsIs = Coin();
         auto function = [this](const CFunctionBase* from) { return AlteredCopy(from); };
         switch (kind) {
@@ -1050,7 +1050,7 @@ protected:
         }
         if (kind == 14 || kind == 15 || kind == 18) data.velocityFunction = function(peg.GetVelocity());
         // Callers scale proportionally exactly when the peg keeps its proportions.
-        if (kind == 9 || kind == 15) data.flagA = peg.GetProportionalScaling();
+        if (kind == 9 || kind == 15) data.proportional = peg.GetProportionalScaling();
         std::int32_t id = -1;
         what = "peg change " + std::to_string(kind);
         return std::make_unique<DC_UpdatePegCommand>(project.get(), peg.GetLevelId(id), kind, data,
@@ -1070,13 +1070,17 @@ protected:
         data.frame = Pick(16);
         data.start = Pick(6);
         data.length = kind == 37 ? Pick(7) - 3 : 1 + Pick(16);
-        data.flagA = Coin();
-        data.flagB = Coin();
-        data.flagC = Coin();
+        // Three draws, each read by the kinds whose switch it is.
+        const bool first = Coin();
+        const bool second = Coin();
+        const bool third = Coin();
+        data.enabled = data.stretch = data.shiftMotion = first;
+        data.atStart = data.shiftRotationAndSkew = second;
+        data.shiftScales = third;
         data.keepEndAsIs = Coin();
         if (kind == 19 || kind == 20) {
             // Callers keep the peg's proportions as they are.
-            data.flagA = peg.GetProportionalScaling();
+            data.proportional = peg.GetProportionalScaling();
             data.rotationFunction = AlteredCopy(peg.GetRotation());
             data.skewFunction = peg.GetSkew()->Clone(true).release();
             data.scaleEWFunction = peg.GetScaleX()->Clone(true).release();
@@ -1118,8 +1122,8 @@ protected:
         data.value = Pick(40) * 5.0;
         data.duration = Pick(20);
         data.start = Pick(6);
-        data.flagA = Coin();
-        data.flagB = Coin();
+        data.staticFieldOfView = data.stretch = Coin();
+        data.atStart = Coin();
         if (kind == 4) data.function = AlteredCopy(camera.GetFieldOfViewFunction());
         what = "camera change " + std::to_string(kind);
         return std::make_unique<DC_UpdateCameraCommand>(project.get(), camera.GetId(), kind, data, name,

@@ -70,13 +70,13 @@ TEST_F(UpdateCameraTest, EachKindChangesTheCameraAndUndoRestoresIt) {
         {1, {}, u"Close up", [](const AS_CameraLevelObj& c) { return c.GetName() == u"Close up"; }},
         {2, with([](CameraUpdateData& d) { d.value = 200; }), {}, [](const AS_CameraLevelObj& c) { return c.GetHeight() == 200; }},
         {3, with([](CameraUpdateData& d) { d.value = 300; }), {}, [](const AS_CameraLevelObj& c) { return c.GetWidth() == 300; }},
-        {4, with([&](CameraUpdateData& d) { d.value = 45; d.flagA = false; d.function = Function(20, 60); }), {},
+        {4, with([&](CameraUpdateData& d) { d.value = 45; d.staticFieldOfView = false; d.function = Function(20, 60); }), {},
          [](const AS_CameraLevelObj& c) {
              return c.GetStaticFieldOfView() == 45 && !c.IsFieldOfViewStatic() &&
                     c.GetFieldOfViewFunction()->GetKeys().back()->GetValue() == 60;
          }},
         {5, with([](CameraUpdateData& d) { d.duration = 7; }), {}, [](const AS_CameraLevelObj& c) { return c.GetStartFrame() == 7; }},
-        {6, with([](CameraUpdateData& d) { d.duration = 20; d.flagA = true; }), {},
+        {6, with([](CameraUpdateData& d) { d.duration = 20; d.stretch = true; }), {},
          [](const AS_CameraLevelObj& c) { return c.GetLength() == 20; }},
         {7, with([&](CameraUpdateData& d) { d.duration = 12; d.function = Function(15, 25); }), {},
          [](const AS_CameraLevelObj& c) {
@@ -111,7 +111,7 @@ TEST_F(UpdateCameraTest, StaticFieldOfViewIsHeldBetweenTenAndHundredFifty) {
     for (const auto& [given, stored] : {std::pair{5.0, 10.0}, std::pair{200.0, 150.0}, std::pair{60.0, 60.0}}) {
         CameraUpdateData data;
         data.value = given;
-        data.flagA = true;
+        data.staticFieldOfView = true;
         data.function = Function(30, 30);
         ASSERT_TRUE(Run(4, data));
         EXPECT_EQ(Camera().GetStaticFieldOfView(), stored);
@@ -150,8 +150,8 @@ TEST_F(UpdateCameraTest, DurationChangeResizesTheFunctionByItsFlags) {
         function->AddKey(true, false, 3.0, 25.0, false);
         CameraUpdateData data;
         data.duration = 20;
-        data.flagA = c.stretch;
-        data.flagB = c.atStart;
+        data.stretch = c.stretch;
+        data.atStart = c.atStart;
         ASSERT_TRUE(Run(6, data));
         const CFunctionBase& resized = *Camera().GetFieldOfViewFunction();
         EXPECT_EQ(resized.GetKeys().back()->GetFrame(), 19.0);

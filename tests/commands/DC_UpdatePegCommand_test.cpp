@@ -85,7 +85,7 @@ TEST_F(UpdatePegTest, EachKindChangesThePegAndUndoRestoresIt) {
     const Case cases[] = {
         {0, with([](PegUpdateData& d) { d.offsetEW = 3; d.offsetNS = -2; d.offsetFB = 1; }),
          [](const AS_PegLevelBase& p) { return p.GetOffsetX() == 3 && p.GetOffsetY() == -2 && p.GetOffsetZ() == 1; }},
-        {1, with([](PegUpdateData& d) { d.flagA = true; }), [](const AS_PegLevelBase& p) { return p.IsLoopEnabled(); }},
+        {1, with([](PegUpdateData& d) { d.enabled = true; }), [](const AS_PegLevelBase& p) { return p.IsLoopEnabled(); }},
         {2, with([](PegUpdateData& d) { d.loopType = 1; }), [](const AS_PegLevelBase& p) { return p.GetLoopMode() == 1; }},
         {3, with([](PegUpdateData& d) { d.value = 24.9; }), [](const AS_PegLevelBase& p) { return p.GetLoopValue() == 24; }},
         {21, with([](PegUpdateData& d) { d.value = 2.5; }), [](const AS_PegLevelBase& p) { return p.GetScaleFactorX() == 2.5; }},
@@ -95,10 +95,10 @@ TEST_F(UpdatePegTest, EachKindChangesThePegAndUndoRestoresIt) {
         {28, with([](PegUpdateData& d) { d.start = 4; d.length = 20; }),
          [](const AS_PegLevelBase& p) { return p.GetStartFrame() == 4 && p.GetPassLength() == 20; }},
         {29, PegUpdateData{}, [](const AS_PegLevelBase&) { return true; }},
-        {30, with([](PegUpdateData& d) { d.flagA = !PegUpdateData{}.flagA; }),
+        {30, with([](PegUpdateData& d) { d.enabled = !PegUpdateData{}.enabled; }),
          [](const AS_PegLevelBase& p) { return p.GetPivotAppliesToScaling(); }},
-        {35, with([](PegUpdateData& d) { d.flagA = true; }), [](const AS_PegLevelBase& p) { return p.GetGroupOnExport(); }},
-        {36, with([](PegUpdateData& d) { d.flagA = false; }),
+        {35, with([](PegUpdateData& d) { d.enabled = true; }), [](const AS_PegLevelBase& p) { return p.GetGroupOnExport(); }},
+        {36, with([](PegUpdateData& d) { d.enabled = false; }),
          [](const AS_PegLevelBase& p) { return !p.GetAddCompositeForGroup(); }},
     };
     for (const Case& c : cases) {
@@ -232,7 +232,7 @@ TEST_F(UpdatePegTest, ProportionalEastWestScalingCopiesItIntoNorthSouthAndUndoRe
     const CFunctionBase* oldEastWest = Peg().GetScaleX();
     PegUpdateData data;
     data.function = Rotation(1.0, 4.0).release();
-    data.flagA = true;
+    data.proportional = true;
     ASSERT_TRUE(Run(9, data));
     EXPECT_NE(Peg().GetScaleY(), Peg().GetScaleX());
     EXPECT_EQ(Peg().GetScaleY()->GetKeys().back()->GetValue(), 4.0);
@@ -253,7 +253,7 @@ TEST_F(UpdatePegTest, ProportionalScalingUndoGivesBackANorthSouthScalingOfItsOwn
         PegUpdateData data;
         data.function = Rotation(1.0, 4.0).release();
         if (kind == 15) data.velocityFunction = Peg().GetVelocity()->Clone(true).release();
-        data.flagA = true;
+        data.proportional = true;
         ASSERT_TRUE(Run(kind, data));
         EXPECT_EQ(Peg().GetScaleY()->GetKeys().back()->GetValue(), 4.0) << kind;
         const std::vector<std::uint8_t> after = State();
@@ -271,7 +271,7 @@ TEST_F(UpdatePegTest, KeepProportionsOnCopiesNorthSouthAndUndoRestores) {
     const CFunctionBase* oldNorthSouth = Peg().GetScaleY();
     const std::vector<std::uint8_t> before = State();
     PegUpdateData data;
-    data.flagA = true;
+    data.proportional = true;
     ASSERT_TRUE(Run(25, data));
     EXPECT_TRUE(Peg().GetProportionalScaling());
     EXPECT_EQ(Peg().GetScaleFactorX(), 3.0);
@@ -353,7 +353,7 @@ TEST_F(UpdatePegTimingTest, EachKindChangesThePegAndUndoRestoresIt) {
              FillSlots(Peg(), d);
              ClearPivotPath(d);
              d.rotationFunction->AddKey(true, false, 6.0, 90.0, false);
-             d.flagA = true;
+             d.proportional = true;
          },
          [this] { return Peg().GetRotation()->IsKeyFrame(6.0) && Peg().GetProportionalScaling(); }},
         {"transform undo form", 20,
@@ -369,7 +369,7 @@ TEST_F(UpdatePegTimingTest, EachKindChangesThePegAndUndoRestoresIt) {
              d.start = 5;
              d.length = 20;
              d.value = 30;
-             d.flagA = true;
+             d.stretch = true;
          },
          [this] { return Peg().GetStartFrame() == 5 && Peg().GetPassLength() == 20 && Peg().IsLoopEnabled(); }, true},
         {"timing shift", 26,
@@ -385,7 +385,7 @@ TEST_F(UpdatePegTimingTest, EachKindChangesThePegAndUndoRestoresIt) {
         {"key shift", 33,
          [](PegUpdateData& d) {
              d.frame = 5;
-             d.flagB = true;
+             d.shiftRotationAndSkew = true;
          },
          [this] { return Peg().GetRotation()->IsKeyFrame(6.0) && !Peg().GetScaleX()->IsKeyFrame(3.0); }},
         {"insert", 37,
@@ -400,7 +400,7 @@ TEST_F(UpdatePegTimingTest, EachKindChangesThePegAndUndoRestoresIt) {
              d.length = -2;
          },
          [this] { return Peg().GetPassLength() == 8 && Peg().GetRotation()->IsKeyFrame(1.0); }},
-        {"constant Z", 39, [](PegUpdateData& d) { d.flagA = true; },
+        {"constant Z", 39, [](PegUpdateData& d) { d.enabled = true; },
          [this] { return dynamic_cast<CCatmullCurve&>(*Peg().GetMotionPath()).GetOptionFlag(); }},
     };
     for (const Case& c : cases) {
@@ -519,7 +519,7 @@ TEST_F(UpdatePegTimingTest, LoopSwitchUndoKeepsTheHeldFlagOfAShortAnimation) {
         const AS_PegSettings loop = Loop();
         const std::vector<std::uint8_t> before = State();
         PegUpdateData data;
-        data.flagA = on;
+        data.enabled = on;
         ASSERT_TRUE(Run(1, data));
         EXPECT_FALSE(Peg().IsLoopEnabled());
         const std::vector<std::uint8_t> after = State();

@@ -151,7 +151,7 @@ TEST(flaSprite, ADoActionInASpriteMarksTheParent) {
     auto in = SwfTestRawTag(kDefineSprite, body);
     flaMovie parent;
     flaSprite sprite(1, parent, *in);
-    EXPECT_EQ(parent.GetFeatureSet(), (std::vector<std::int32_t>{flaSprite::kActionsKind}));
+    EXPECT_EQ(parent.GetFeatureSet(), (std::vector<std::int32_t>{flaMovie::kUnsupportedAction}));
     EXPECT_EQ(sprite.GetFrameCount(), 1);
     EXPECT_EQ(in->GetPosition(), in->GetTagEnd());
     // A count of 65535 frames in a tag of a few bytes makes no more frames than it could fill.

@@ -31,7 +31,7 @@ public:
     [[nodiscard]] TL_Rect GetClientRect() const override { return client; }
     void StartTimer() override {}
     void KillTimer() override {}
-    [[nodiscard]] std::unique_ptr<TL_BitmapImplementation> CreateBitmap(std::int32_t /*id*/) override {
+    [[nodiscard]] std::unique_ptr<TL_BitmapImplementation> CreateBitmap(TL_PictureId /*id*/) override {
         return nullptr;
     }
     [[nodiscard]] std::unique_ptr<TL_ScrollBarImplementation> CreateScrollBar() override { return nullptr; }

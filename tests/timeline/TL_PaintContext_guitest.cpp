@@ -27,8 +27,8 @@ protected:
     TimelinePicturesTest() {
         TL_BitmapQT::ResetCache();
         std::set<std::string> files;
-        for (std::int32_t id = 0; id < TL_BitmapQT::kIdCount; ++id) {
-            const TL_BitmapQT::Source source = TL_BitmapQT::GetSource(id);
+        for (std::int32_t number = 0; number < TL_BitmapQT::kIdCount; ++number) {
+            const TL_BitmapQT::Source source = TL_BitmapQT::GetSource(static_cast<TL_PictureId>(number));
             if (source.file != nullptr) files.insert(source.file);
             if (source.mask != nullptr) files.insert(source.mask);
         }
@@ -40,34 +40,35 @@ protected:
 };
 
 TEST_F(TimelinePicturesTest, EveryPictureOfTheTableLoadsOnceAndIsShared) {
-    for (std::int32_t id = 0; id < TL_BitmapQT::kIdCount; ++id) {
+    for (std::int32_t number = 0; number < TL_BitmapQT::kIdCount; ++number) {
+        const auto id = static_cast<TL_PictureId>(number);
         const TL_BitmapQT::Source source = TL_BitmapQT::GetSource(id);
         const TL_BitmapQT first(id);
         const int loads = TL_BitmapQT::GetLoadCount();
         const TL_BitmapQT second(id);  // another window asking for the same id
-        EXPECT_EQ(TL_BitmapQT::GetLoadCount(), loads) << id;
+        EXPECT_EQ(TL_BitmapQT::GetLoadCount(), loads) << number;
         if (source.file == nullptr) {
-            EXPECT_EQ(first.GetWidth(), 0) << id;
-            EXPECT_TRUE(first.GetPixmap().isNull()) << id;
+            EXPECT_EQ(first.GetWidth(), 0) << number;
+            EXPECT_TRUE(first.GetPixmap().isNull()) << number;
             continue;
         }
-        EXPECT_GT(first.GetWidth(), 0) << id;
-        EXPECT_GT(first.GetHeight(), 0) << id;
-        EXPECT_EQ(first.GetPixmap().cacheKey(), second.GetPixmap().cacheKey()) << id;
+        EXPECT_GT(first.GetWidth(), 0) << number;
+        EXPECT_GT(first.GetHeight(), 0) << number;
+        EXPECT_EQ(first.GetPixmap().cacheKey(), second.GetPixmap().cacheKey()) << number;
         if (source.loading == TL_BitmapQT::Loading::Masked) {
-            EXPECT_TRUE(first.GetPixmap().hasAlpha()) << id;
+            EXPECT_TRUE(first.GetPixmap().hasAlpha()) << number;
         }
     }
     EXPECT_EQ(TL_BitmapQT::GetLoadCount(), 32);
 }
 
 TEST_F(TimelinePicturesTest, OneFileInOtherTintsGivesOtherPictures) {
-    const QImage off = TL_BitmapQT(38).GetPixmap().toImage();
-    const QImage offTint2 = TL_BitmapQT(44).GetPixmap().toImage();
+    const QImage off = TL_BitmapQT(TL_PictureId::kSoloOff).GetPixmap().toImage();
+    const QImage offTint2 = TL_BitmapQT(TL_PictureId::kSoloOffDark).GetPixmap().toImage();
     EXPECT_EQ(off.size(), offTint2.size());
-    const QImage key1 = TL_BitmapQT(55).GetPixmap().toImage();
-    const QImage key0 = TL_BitmapQT(56).GetPixmap().toImage();
-    const QImage key2 = TL_BitmapQT(57).GetPixmap().toImage();
+    const QImage key1 = TL_BitmapQT(TL_PictureId::kPegKeyRowSelected).GetPixmap().toImage();
+    const QImage key0 = TL_BitmapQT(TL_PictureId::kPegKeyHighlighted).GetPixmap().toImage();
+    const QImage key2 = TL_BitmapQT(TL_PictureId::kPegKeyRowNotSelected).GetPixmap().toImage();
     EXPECT_EQ(key1.size(), key0.size());
     EXPECT_EQ(key1.size(), key2.size());
     EXPECT_NE(key1, key2);
@@ -75,7 +76,7 @@ TEST_F(TimelinePicturesTest, OneFileInOtherTintsGivesOtherPictures) {
 }
 
 TEST_F(TimelinePicturesTest, AMaskedPictureIsClearOutsideItsMask) {
-    const QImage radio = TL_BitmapQT(26).GetPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage radio = TL_BitmapQT(TL_PictureId::kRadioUp).GetPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(radio.size(), QSize(13, 13));
     EXPECT_EQ(qAlpha(radio.pixel(0, 0)), 0);      // a corner outside the circle
     EXPECT_EQ(qAlpha(radio.pixel(6, 6)), 255);    // its middle
@@ -85,7 +86,7 @@ TEST_F(TimelinePicturesTest, AMaskedPictureIsClearOutsideItsMask) {
 TEST(TL_BitmapQT, AMissingPictureFileGivesAnEmptyPicture) {
     ResourceTestRoot empty;
     TL_BitmapQT::ResetCache();
-    const TL_BitmapQT missing(3);
+    const TL_BitmapQT missing(TL_PictureId::kPegElement);
     EXPECT_EQ(missing.GetWidth(), 0);
     EXPECT_EQ(missing.GetHeight(), 0);
     TL_BitmapQT::ResetCache();
@@ -215,7 +216,7 @@ TEST_F(PaintContextTest, APictureIsDrawnAtItsTopLeftCorner) {
     CopyTimelineResources(root, {"icons/element/peg_element.png"});
     TL_BitmapQT::ResetCache();
     TL_Bitmap picture;
-    picture.SetImplementation(std::make_unique<TL_BitmapQT>(3));
+    picture.SetImplementation(std::make_unique<TL_BitmapQT>(TL_PictureId::kPegElement));
     ASSERT_EQ(picture.GetWidth(), 16);
     {
         QPainter painter(&image);

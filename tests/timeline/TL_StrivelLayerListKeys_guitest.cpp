@@ -313,9 +313,9 @@ TEST_F(KeysTest, AddingElementsStopsAtTheElementLimit) {
     AS_VectorGraphicLevelObj& a = Drawing(u"A", 0, "A");
     Place(Id(a) + ":1");
     limited.Attach(&project, &cell, false);
-    limited.AddElements(5, u"New", 0, 10);
+    limited.AddElements(5, u"New", TL_ElementType::kDrawing, 10);
     EXPECT_EQ(Order().GetCount(), 2);
-    limited.AddElements(1, u"More", 0, 10);
+    limited.AddElements(1, u"More", TL_ElementType::kDrawing, 10);
     EXPECT_EQ(Order().GetCount(), 2);
     EXPECT_EQ(History().GetUndoCount(), 1U);
     limited.Attach(nullptr, nullptr, false);

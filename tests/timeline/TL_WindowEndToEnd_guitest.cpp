@@ -46,7 +46,7 @@ public:
         context.DrawBar(20, 10, 182, 19, Lighten(context.ExposureColor()), context.ExposureColor(),
                         Darken(context.ExposureColor()), true, true, true, true, 20);
         context.DrawLine(100, 0, 100, 60, context.MarkerColor());
-        if (picture.GetImplementation() == nullptr) picture.SetImplementation(GetBasicImplementation()->CreateBitmap(3));
+        if (picture.GetImplementation() == nullptr) picture.SetImplementation(GetBasicImplementation()->CreateBitmap(TL_PictureId::kPegElement));
         context.DrawBitmap(2, 11, picture);
         context.DrawText(24, 34, 12, u"Drawing 1", context.TextColor(), TL_PaintContext::kBold);
     }

@@ -103,29 +103,30 @@ TEST(TL_Bitmap, APictureKeepsItsImplementationUntilAnotherReplacesIt) {
 
 TEST(TL_Bitmap, ThePictureTableSharesFilesBetweenTints) {
     using Loading = TL_BitmapQT::Loading;
-    const auto same_file = [](std::int32_t a, std::int32_t b) {
+    using Id = TL_PictureId;
+    const auto same_file = [](Id a, Id b) {
         return std::strcmp(TL_BitmapQT::GetSource(a).file, TL_BitmapQT::GetSource(b).file) == 0;
     };
-    EXPECT_TRUE(same_file(44, 38));
-    EXPECT_TRUE(same_file(45, 30));
-    EXPECT_EQ(TL_BitmapQT::GetSource(44).tint, 2);
-    EXPECT_EQ(TL_BitmapQT::GetSource(45).tint, 2);
-    EXPECT_EQ(TL_BitmapQT::GetSource(38).tint, 1);
-    EXPECT_EQ(TL_BitmapQT::GetSource(30).tint, 1);
-    EXPECT_TRUE(same_file(55, 56));
-    EXPECT_TRUE(same_file(55, 57));
-    EXPECT_EQ(TL_BitmapQT::GetSource(55).tint, 1);
-    EXPECT_EQ(TL_BitmapQT::GetSource(56).tint, 0);
-    EXPECT_EQ(TL_BitmapQT::GetSource(57).tint, 2);
-    EXPECT_EQ(TL_BitmapQT::GetSource(24).loading, Loading::Masked);
-    EXPECT_STREQ(TL_BitmapQT::GetSource(24).mask, "timeline/radio_down_mask.bmp");
-    EXPECT_EQ(TL_BitmapQT::GetSource(3).loading, Loading::Plain);
+    EXPECT_TRUE(same_file(Id::kSoloOffDark, Id::kSoloOff));
+    EXPECT_TRUE(same_file(Id::kDeleteDark, Id::kDelete));
+    EXPECT_EQ(TL_BitmapQT::GetSource(Id::kSoloOffDark).tint, 2);
+    EXPECT_EQ(TL_BitmapQT::GetSource(Id::kDeleteDark).tint, 2);
+    EXPECT_EQ(TL_BitmapQT::GetSource(Id::kSoloOff).tint, 1);
+    EXPECT_EQ(TL_BitmapQT::GetSource(Id::kDelete).tint, 1);
+    EXPECT_TRUE(same_file(Id::kPegKeyRowSelected, Id::kPegKeyHighlighted));
+    EXPECT_TRUE(same_file(Id::kPegKeyRowSelected, Id::kPegKeyRowNotSelected));
+    EXPECT_EQ(TL_BitmapQT::GetSource(Id::kPegKeyRowSelected).tint, 1);
+    EXPECT_EQ(TL_BitmapQT::GetSource(Id::kPegKeyHighlighted).tint, 0);
+    EXPECT_EQ(TL_BitmapQT::GetSource(Id::kPegKeyRowNotSelected).tint, 2);
+    EXPECT_EQ(TL_BitmapQT::GetSource(Id::kRadioDown).loading, Loading::Masked);
+    EXPECT_STREQ(TL_BitmapQT::GetSource(Id::kRadioDown).mask, "timeline/radio_down_mask.bmp");
+    EXPECT_EQ(TL_BitmapQT::GetSource(Id::kPegElement).loading, Loading::Plain);
     int pictures = 0;
-    for (std::int32_t id = -1; id <= TL_BitmapQT::kIdCount; ++id)
-        if (TL_BitmapQT::GetSource(id).loading != Loading::None) ++pictures;
+    for (std::int32_t number = -1; number <= TL_BitmapQT::kIdCount; ++number)
+        if (TL_BitmapQT::GetSource(static_cast<Id>(number)).loading != Loading::None) ++pictures;
     EXPECT_EQ(pictures, 32);
-    EXPECT_EQ(TL_BitmapQT::GetSource(1).file, nullptr);
-    EXPECT_EQ(TL_BitmapQT::GetSource(58).file, nullptr);
+    EXPECT_EQ(TL_BitmapQT::GetSource(static_cast<Id>(1)).file, nullptr);
+    EXPECT_EQ(TL_BitmapQT::GetSource(static_cast<Id>(58)).file, nullptr);
 }
 
 TEST(TL_PaintContext, ColoursKeepRedInTheLowByte) {
