@@ -20,7 +20,8 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QWhatsThis>
 
-JyxWindowCommands::JyxWindowCommands(JyxApplication& application) : m_application(application) {}
+JyxWindowCommands::JyxWindowCommands(JyxApplication& application)
+    : JyxCommandTarget(kObjectName), m_application(application) {}
 
 JyxWindowCommands::~JyxWindowCommands() = default;
 

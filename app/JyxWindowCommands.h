@@ -1,4 +1,5 @@
 #pragma once
+#include "app/JyxCommandTarget.h"
 #include "platform/UT_String.h"
 
 #include <QtCore/QPointer>
@@ -13,16 +14,21 @@ class QWidget;
 struct GUT_CmdUI;
 
 // The window commands of the application: the main window's title, the status bar, minimising,
-// context help, the animation settings and the camera chooser of the scene views, with the
-// commands this program takes without an effect. Owned by the application.
-class JyxWindowCommands {
+// context help, the animation settings and the camera chooser of the scene views, with the commands
+// this program takes without an effect. Owned by the application; the command target
+// "windowCommands".
+class JyxWindowCommands : public JyxCommandTarget {
+    Q_OBJECT
+
 public:
+    static constexpr const char* kObjectName = "windowCommands";
+
     // Replaces the animation settings dialog (frame rate, camera width and height) of the
     // animation-properties command: true when accepted, with the three values.
     using AnimPropertiesDialog = std::function<bool(QWidget* parent, int& frameRate, int& width, int& height)>;
 
     explicit JyxWindowCommands(JyxApplication& application);
-    ~JyxWindowCommands();
+    ~JyxWindowCommands() override;
     JyxWindowCommands(const JyxWindowCommands&) = delete;
     JyxWindowCommands& operator=(const JyxWindowCommands&) = delete;
 
@@ -44,6 +50,7 @@ public:
     // modal dialog back with it.
     bool FilterEvent(QObject* object, QEvent* event);
 
+public slots:
     void OnShowAnimProperties();
     void OnUpdateShowAnimProperties(GUT_CmdUI* ui) const;
     void OnMinimizeWindow();
