@@ -8,6 +8,7 @@
 #include "app/JyxMainWindow.h"
 #include "app/JyxPanelWiring.h"
 #include "app/JyxWindowCommands.h"
+#include "app/JyxWindowHost.h"
 #include "scene/document/JyxReloadInfo.h"
 
 #include <QtCore/QPointer>
@@ -66,7 +67,7 @@ class SP_ScenePlanningToolManager;
 // document is posted to the event loop, so it runs after the command that asked for it has
 // returned. Shut-down writes the preferences, shortcuts, recent files and the window geometry
 // back. Lives in main's scope, around the event loop.
-class JyxApplication : public QApplication {
+class JyxApplication : public QApplication, public JyxWindowHost {
     Q_OBJECT
 
 public:
@@ -97,11 +98,11 @@ public:
     static int LoadFonts(const QString& folder);
 
     [[nodiscard]] Jyx_RecentFileList* GetRecentFileList() const { return m_recentFiles; }
-    [[nodiscard]] UI_ActionTable& GetActionTable() { return m_actionTable; }
-    [[nodiscard]] JyxMainWindow* GetMainWindow() const { return m_mainWindow.get(); }
-    [[nodiscard]] JyxDocument* GetDocument() const { return m_document.get(); }
+    [[nodiscard]] UI_ActionTable& GetActionTable() override { return m_actionTable; }
+    [[nodiscard]] JyxMainWindow* GetMainWindow() const override { return m_mainWindow.get(); }
+    [[nodiscard]] JyxDocument* GetDocument() const override { return m_document.get(); }
     // The current document's project; null without one.
-    [[nodiscard]] CAnimationSetObj* GetProject() const;
+    [[nodiscard]] CAnimationSetObj* GetProject() const override;
     [[nodiscard]] const UT_String& GetFileToOpen() const { return m_fileToOpen; }
 
     // The layout file of the user level; empty for a level without one.

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-class JyxApplication;
+class JyxWindowHost;
 class QWidget;
 
 // The inspiration movies the layout's button plays, one after the other, in an order shuffled once
@@ -22,7 +22,7 @@ public:
     using MoviePlayer =
         std::function<void(const std::vector<UT_String>& playlist, std::size_t position, QWidget* parent)>;
 
-    explicit JyxInspirationMovies(JyxApplication& application) : JyxCommandTarget(kObjectName), m_application(application) {}
+    explicit JyxInspirationMovies(JyxWindowHost& host) : JyxCommandTarget(kObjectName), m_host(host) {}
     JyxInspirationMovies(const JyxInspirationMovies&) = delete;
     JyxInspirationMovies& operator=(const JyxInspirationMovies&) = delete;
 
@@ -35,7 +35,7 @@ public slots:
     void OnZuvezavIdButtonClicked();
 
 private:
-    JyxApplication& m_application;
+    JyxWindowHost& m_host;
     std::vector<UT_String> m_inspirationMovies;
     std::size_t m_inspirationPosition = 0;
     MoviePlayer m_moviePlayer;

@@ -7,7 +7,7 @@
 #include <functional>
 
 class CameraListWidgetWin;
-class JyxApplication;
+class JyxWindowHost;
 class QEvent;
 class QObject;
 class QWidget;
@@ -27,7 +27,7 @@ public:
     // animation-properties command: true when accepted, with the three values.
     using AnimPropertiesDialog = std::function<bool(QWidget* parent, int& frameRate, int& width, int& height)>;
 
-    explicit JyxWindowCommands(JyxApplication& application);
+    explicit JyxWindowCommands(JyxWindowHost& host);
     ~JyxWindowCommands() override;
     JyxWindowCommands(const JyxWindowCommands&) = delete;
     JyxWindowCommands& operator=(const JyxWindowCommands&) = delete;
@@ -67,7 +67,7 @@ public slots:
     void OnUpdateSaveGlobalTemplates(GUT_CmdUI* ui) const;
 
 private:
-    JyxApplication& m_application;
+    JyxWindowHost& m_host;
     AnimPropertiesDialog m_animPropertiesDialog;
     QPointer<QWidget> m_whatsThisFocus;          // the focus widget when What's This mode began
     QPointer<CameraListWidgetWin> m_cameraList;  // a child of the application
