@@ -1,6 +1,8 @@
 #include "app/JyxAppCommandImplement.h"
 
 #include "app/JyxApplication.h"
+#include "app/JyxArtLibraryCommands.h"
+#include "app/JyxPanelBuilder.h"
 #include "dopesheet/CDopeSheetView.h"
 #include "render/views/CCanvasView.h"
 #include "tools/framework/DT_ToolManager.h"
@@ -28,7 +30,7 @@ CCanvasViewInterface* JyxAppCommandImplement::GetFocusedCanvasView() {
 // The dope sheet sits inside the main window: it is the active one while it holds the focus
 // of the active window.
 bool JyxAppCommandImplement::IsDopeSheetActive() {
-    const CDopeSheetView* sheet = m_application.GetExposureSheet();
+    const CDopeSheetView* sheet = m_application.GetPanelBuilder().GetExposureSheet();
     if (sheet == nullptr || !sheet->isActiveWindow()) return false;
     const QWidget* focus = QApplication::focusWidget();
     return focus != nullptr && (focus == sheet || sheet->isAncestorOf(focus));
@@ -54,7 +56,7 @@ bool JyxAppCommandImplement::IsPlaying() {
     return playback != nullptr && playback->IsPlaying();
 }
 
-bool JyxAppCommandImplement::IsArtLibraryVisible() { return m_application.IsArtLibraryVisible(); }
+bool JyxAppCommandImplement::IsArtLibraryVisible() { return m_application.GetArtLibraryCommands().IsArtLibraryVisible(); }
 
 // Key presses belong to a text field, a dialog, a popup or a typing tool.
 bool JyxAppCommandImplement::AreShortcutsBlocked() { return m_application.IsKeyboardBusy(); }

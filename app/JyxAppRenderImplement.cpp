@@ -1,6 +1,8 @@
 #include "app/JyxAppRenderImplement.h"
 
 #include "app/JyxApplication.h"
+#include "app/JyxDisplayToggles.h"
+#include "app/JyxOnionCounts.h"
 
 #include <QtWidgets/QWidget>
 
@@ -23,8 +25,8 @@ void JyxAppRenderImplement::OnWindowFocus(QWidget* widget, bool gained) {
 
 bool JyxAppRenderImplement::IsPlaying() { return m_application.IsPlaying(); }
 
-int JyxAppRenderImplement::GetOnionSkinPrevious() { return m_application.GetOnionSkinPrevious(); }
+int JyxAppRenderImplement::GetOnionSkinPrevious() { return m_application.GetOnionCounts().GetOnionSkinPrevious(); }
 
-int JyxAppRenderImplement::GetOnionSkinNext() { return m_application.GetOnionSkinNext(); }
+int JyxAppRenderImplement::GetOnionSkinNext() { return m_application.GetOnionCounts().GetOnionSkinNext(); }
 
-bool JyxAppRenderImplement::IsAutoLightTableOn() { return m_application.IsAutoLightTableOn(); }
+bool JyxAppRenderImplement::IsAutoLightTableOn() { return m_application.GetDisplayToggles().IsAutoLightTableOn(); }

@@ -16,6 +16,7 @@
 #include "app/JyxTabletSettings.h"
 #include "app/JyxUserLevels.h"
 #include "app/JyxViewSwitcher.h"
+#include "app/JyxWindowCommands.h"
 #include "app/JyxMainWindow.h"
 #include "app/Jyx_RecentFileList.h"
 #include "app/PR_PreferencesDlg.h"
@@ -188,9 +189,9 @@ public:
         m_application.TearDownViewObjects();
     }
     // No save writes the imported background.
-    void BeginDocumentSave() override { m_application.TakeOutBackground(); }
-    void EndDocumentSave() override { m_application.PutBackBackground(); }
-    void UpdateWindowTitle() override { m_application.UpdateWindowTitle(); }
+    void BeginDocumentSave() override { m_application.GetBackgroundImport().TakeOutBackground(); }
+    void EndDocumentSave() override { m_application.GetBackgroundImport().PutBackBackground(); }
+    void UpdateWindowTitle() override { m_application.GetWindowCommands().UpdateWindowTitle(); }
     // A project opened at the first user level starts the background list afresh (attached to
     // the project's broadcaster) and shows its first drawing element's first frame.
     [[nodiscard]] int GetBackgroundAutoExtensionMode() const override { return kRebuildBackgroundsAfterOpen; }
@@ -301,7 +302,7 @@ JyxApplication::JyxApplication(int& argc, char** argv)
     connect(m_recentFiles, &Jyx_RecentFileList::FileSelected, this, &JyxApplication::OpenRecent);
     LoadActions();
     RegisterWidgetBuilders();
-    BuildMenuBar();
+    m_menuBar->BuildMenuBar();
     // The renderer is chosen after the definition files (their errors come first) and before
     // the first view exists (a renderer that cannot be set up says so in a message of its own).
     VS_FrameworkGL::Register();
@@ -443,11 +444,14 @@ std::vector<const char*> JyxApplication::FirstCommands(bool haveProjectArgument,
 }
 
 void JyxApplication::Post(const char* slot) {
+    // The welcome screen and the new-project wizard are the user levels' commands; the others
+    // are this object's.
+    QObject* receiver = metaObject()->indexOfSlot(slot) >= 0 ? static_cast<QObject*>(this) : m_userLevels.get();
     // The slot's name without its argument list, as the meta-object invokes it.
     QByteArray name(slot);
     name.truncate(name.indexOf('('));
-    QTimer::singleShot(0, this, [this, name] {
-        if (!QMetaObject::invokeMethod(this, name.constData(), Qt::DirectConnection))
+    QTimer::singleShot(0, this, [receiver = QPointer<QObject>(receiver), name] {
+        if (receiver.isNull() || !QMetaObject::invokeMethod(receiver, name.constData(), Qt::DirectConnection))
             qWarning("the command %s is not available", name.constData());
     });
 }
@@ -612,8 +616,8 @@ void JyxApplication::OnShowPreferences() {
     // The rulers and the frame headers count in the new unit.
     if (units.GetMode() != unit)
         for (QWidget* widget : m_mainWindow->findChildren<QWidget*>()) widget->update();
-    ReloadOnionSkinSettings();
-    if (m_document) ApplyAppearance();
+    m_onionCounts->ReloadOnionSkinSettings();
+    if (m_document) m_panelBuilder->ApplyAppearance();
     // The canvases show the new settings.
     for (CScrollDrawView* host : GetCanvasHosts()) host->update();
 }
@@ -663,3 +667,5 @@ QWidget* JyxApplication::CreateWelcomeScreen(QWidget* /*mainWindow*/) { return n
 void JyxApplication::CreateNewProject() {}
 
 void JyxApplication::OnEditCurrentColor() {}
+
+void JyxApplication::OnHelp() { m_helpCommands->OnHelp(); }

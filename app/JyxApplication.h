@@ -8,8 +8,7 @@
 #include "app/JyxMainWindow.h"
 #include "app/JyxPanelWiring.h"
 #include "app/JyxWindowCommands.h"
-#include "scene/AS_CellIteratorObserverInterface.h"
-#include "scene/AS_DopeSheetObserverInterface.h"
+#include "app/JyxWindowHost.h"
 #include "scene/document/JyxReloadInfo.h"
 
 #include <QtCore/QPointer>
@@ -63,14 +62,12 @@ class SP_ScenePlanningToolManager;
 // current project document (at most one) and the views a layout build makes for it; it runs
 // the start-up and the first command, and takes the project commands of the application (new,
 // open, open recent, close, reload, quit). Every other command belongs to a collaborator the
-// application owns, and its slot here forwards to it, so that the action and menu files find
-// every command on this object. Every change of document is posted to the event loop, so it
-// runs after the command that asked for it has returned. Shut-down writes the preferences,
-// shortcuts, recent files and the window geometry back. Lives in main's scope, around the
-// event loop.
-class JyxApplication : public QApplication,
-                       public AS_CellIteratorObserverInterface,
-                       public AS_DopeSheetObserverInterface {
+// application owns: each is a named command target, and the action file names it as the
+// target of its commands, so they reach it without passing through here. Every change of
+// document is posted to the event loop, so it runs after the command that asked for it has
+// returned. Shut-down writes the preferences, shortcuts, recent files and the window geometry
+// back. Lives in main's scope, around the event loop.
+class JyxApplication : public QApplication, public JyxWindowHost {
     Q_OBJECT
 
 public:
@@ -88,11 +85,6 @@ public:
     // The file dialog's key for the background picture.
     static constexpr char kBackgroundImportKey[] = "LastImport";
 
-    using QuickExportRange = JyxExportCommands::QuickExportRange;
-    using FlashExporterFactory = JyxExportCommands::FlashExporterFactory;
-    using MoviePlayer = JyxInspirationMovies::MoviePlayer;
-    using AnimPropertiesDialog = JyxWindowCommands::AnimPropertiesDialog;
-
     // A definition file that cannot be loaded is shown as a critical message and ends the
     // start-up with its std::runtime_error.
     JyxApplication(int& argc, char** argv);
@@ -106,11 +98,11 @@ public:
     static int LoadFonts(const QString& folder);
 
     [[nodiscard]] Jyx_RecentFileList* GetRecentFileList() const { return m_recentFiles; }
-    [[nodiscard]] UI_ActionTable& GetActionTable() { return m_actionTable; }
-    [[nodiscard]] JyxMainWindow* GetMainWindow() const { return m_mainWindow.get(); }
-    [[nodiscard]] JyxDocument* GetDocument() const { return m_document.get(); }
+    [[nodiscard]] UI_ActionTable& GetActionTable() override { return m_actionTable; }
+    [[nodiscard]] JyxMainWindow* GetMainWindow() const override { return m_mainWindow.get(); }
+    [[nodiscard]] JyxDocument* GetDocument() const override { return m_document.get(); }
     // The current document's project; null without one.
-    [[nodiscard]] CAnimationSetObj* GetProject() const;
+    [[nodiscard]] CAnimationSetObj* GetProject() const override;
     [[nodiscard]] const UT_String& GetFileToOpen() const { return m_fileToOpen; }
 
     // The layout file of the user level; empty for a level without one.
@@ -208,7 +200,6 @@ public:
 
     // The edition's hooks; this program's bind no colour pots, write none (false), export with
     // no dialog of their own (null) and bring no welcome screen (null, nothing).
-    virtual void WirePanels();
     virtual void WireColorButtons();
     virtual bool SaveColorPots(const UT_String& path);
     virtual void LoadColorPots(const UT_String& path);
@@ -217,80 +208,6 @@ public:
     virtual void OnWelcomeFileChosen(const UT_String& file);
     [[nodiscard]] virtual QWidget* CreateWelcomeScreen(QWidget* mainWindow);
     virtual void CreateNewProject();
-
-    // Forwarded to the menu bar (JyxMenuBar).
-    void BuildMenuBar();
-    [[nodiscard]] static const char16_t* MenuBarFile(bool projectOpen, int userLevel);
-    [[nodiscard]] const UI_MenuMap& GetMenuMap() const;
-    // Forwarded to the model observers (JyxModelObservers).
-    void Update(const AS_CellIteratorObserverData& data) override;
-    void Update(const AS_DopeSheetUpdateData& data) override;
-    void OnPlaybackStopped();
-    void OnPlaybackToggled();
-    void ShowSelectionMessage();
-    void ClearStatusMessages();
-    void FollowSceneSwitch();
-    // Forwarded to the user levels and the welcome screen (JyxUserLevels).
-    [[nodiscard]] QWidget* GetWelcomeScreen() const;
-    void BuildWelcomeScreen();
-    // Forwarded to the panel builder (JyxPanelBuilder).
-    void BuildTimeline();
-    void BuildFontPanel();
-    void BuildExposureSheet();
-    void ApplyAppearance();
-    void ReleaseTimeline();
-    [[nodiscard]] TL_StrivelTimeline* GetTimeline() const;
-    // The timeline's dock window, which sits in the layout's "timelineview" frame; null without
-    // a timeline.
-    [[nodiscard]] QWidget* GetTimelineDockWidget() const;
-    [[nodiscard]] CDopeSheetView* GetExposureSheet() const;
-    // Forwarded to the panel wiring (JyxPanelWiring).
-    [[nodiscard]] static int FrameRateOfSliderPosition(int position);
-    [[nodiscard]] static int SliderPositionOfFrameRate(int rate);
-    void ApplyColorToPenStyle(std::uint32_t rgb);
-    void UpdateTitleStacks();
-    [[nodiscard]] QWidget* GetBrushPreview() const;
-    // Forwarded to the window commands (JyxWindowCommands).
-    [[nodiscard]] CameraListWidgetWin* GetCameraListWidget();
-    void UpdateWindowTitle();
-    [[nodiscard]] UT_String GetApplicationName() const;
-    static void ToggleWindowVisibility(QWidget* widget);
-    void SetAnimPropertiesDialog(AnimPropertiesDialog dialog);
-    // Forwarded to the art library commands (JyxArtLibraryCommands).
-    void CreateArtLibraryPanel();
-    [[nodiscard]] QWidget* GetArtLibraryPanel() const;
-    [[nodiscard]] bool IsArtLibraryVisible() const;
-    // Forwarded to the help commands (JyxHelpCommands).
-    static void OpenLocalPage(const UT_String& relativePath);
-    // Forwarded to the display switches (JyxDisplayToggles) and the onion counts (JyxOnionCounts).
-    [[nodiscard]] bool IsOnionSkinOn() const;
-    [[nodiscard]] bool IsAutoLightTableOn() const;
-    [[nodiscard]] bool IsStaticLightTableShown() const;
-    [[nodiscard]] bool IsBackgroundShown() const;
-    void SetBackgroundShown(bool shown);
-    [[nodiscard]] int GetPreviousDrawingCount() const;
-    [[nodiscard]] int GetNextDrawingCount() const;
-    [[nodiscard]] int GetOnionSkinPrevious() const;
-    [[nodiscard]] int GetOnionSkinNext() const;
-    void ReloadOnionSkinSettings();
-    // Forwarded to the export commands (JyxExportCommands).
-    [[nodiscard]] static std::optional<QuickExportRange> ChooseQuickExportRange(bool exposureSheetActive,
-                                                                                const AS_CellIterator& cell,
-                                                                                std::int32_t playbackStart,
-                                                                                std::int32_t playbackEnd);
-    void SetFlashExporterFactory(FlashExporterFactory factory);
-    [[nodiscard]] bool IsExportBusy() const;
-    [[nodiscard]] const UT_String& GetQuickExportFile() const;
-    // Forwarded to the playback commands (JyxPlaybackCommands).
-    void PlayMovieFile(const UT_String& path, const UT_String& report);
-    // Forwarded to the background import (JyxBackgroundImport) and the inspiration movies
-    // (JyxInspirationMovies).
-    bool ImportBackgroundImage();
-    void TakeOutBackground();
-    void PutBackBackground();
-    void SetMoviePlayer(MoviePlayer player);
-    [[nodiscard]] const std::vector<UT_String>& GetInspirationPlaylist() const noexcept;
-    [[nodiscard]] std::size_t GetInspirationPosition() const noexcept;
 
 public slots:
     // The quit command: ends the event loop, unless a modal dialog or a popup is open or the
@@ -330,129 +247,10 @@ public slots:
     void switchToSide();
     void updateSwitchToSide(GUT_CmdUI* ui);
 
-    // JyxUserLevels
-    void OnFileNewWizardIndirect();
-    void OnGoToNextLevel();
-    void OnUpdateGoToNextLevel(GUT_CmdUI* ui);
-    void OnCreateNewProject();
-    void OnOpenExistingFile();
-    void OnOpenProjectWizard();
-    // JyxWindowCommands
-    void OnShowAnimProperties();
-    void OnUpdateShowAnimProperties(GUT_CmdUI* ui);
-    void OnMinimizeWindow();
-    void OnUpdateMinimizeWindow(GUT_CmdUI* ui);
-    void OnBringAllToFront();
-    void OnContextHelp();
-    void OnShowStatusBar();
-    void OnUpdateShowStatusBar(GUT_CmdUI* ui);
-    void OnTracing();
-    void OnUpdateTracing(GUT_CmdUI* ui);
-    void OnSwitchFileFormat();
-    void OnSaveGlobalTemplates();
-    void OnUpdateSaveGlobalTemplates(GUT_CmdUI* ui);
-    // JyxPanelWiring
-    void OnFrameRateSliderChanged(int position);
-    void OnBrushSizeSliderChanged(int value);
-    void OnColorButtonClicked();
-    void OnColorButtonDoubleClicked();
     // The edition's current-colour command; this program's does nothing.
     virtual void OnEditCurrentColor();
-    // JyxHelpCommands; the family's local help page and video, an edition brings its own.
+    // The family's local help page (the help commands'); an edition brings its own.
     virtual void OnHelp();
-    virtual void ShowQuickStartVideo();
-    void OnProductHomePage();
-    void OnMoreClipArtPage();
-    void OnToggleShowIntroductionDlg();
-    void OnUpdateToggleShowIntroductionDlg(GUT_CmdUI* ui);
-    void OnToggleDontShowIntroductionDlg();
-    void OnUpdateToggleDontShowIntroductionDlg(GUT_CmdUI* ui);
-    void OnReloadJyxTemplates();
-    // JyxArtLibraryCommands
-    void OnOpenLibraryOrganizer();
-    void OnUpdateOpenLibraryOrganizer(GUT_CmdUI* ui);
-    // JyxDisplayToggles
-    void OnTurnOnOffOnion();
-    void OnUpdateTurnOnOffOnion(GUT_CmdUI* ui);
-    void OnTurnOnOffOnionMenu();
-    void OnUpdateTurnOnOffOnionMenu(GUT_CmdUI* ui);
-    void OnAutoLightTable();
-    void OnUpdateAutoLightTable(GUT_CmdUI* ui);
-    void OnAutoLightTableMenu();
-    void OnUpdateAutoLightTableMenu(GUT_CmdUI* ui);
-    void OnSltOnOff();
-    void OnUpdateSltOnOff(GUT_CmdUI* ui);
-    void OnShowOutlineOnSelection();
-    void OnUpdateShowOutlineOnSelection(GUT_CmdUI* ui);
-    void OnShowOutlineOnOnionSkin();
-    void OnUpdateShowOutlineOnOnionSkin(GUT_CmdUI* ui);
-    void OnSnapLastKeyFrame();
-    void OnUpdateSnapLastKeyFrame(GUT_CmdUI* ui);
-    void OnShowHideBkg();
-    void OnUpdateShowHideBkg(GUT_CmdUI* ui);
-    void OnEditVelocity();
-    void OnUpdateEditVelocity(GUT_CmdUI* ui);
-    // JyxOnionCounts
-    void OnNextDrawingNone();
-    void OnUpdateNextDrawingNone(GUT_CmdUI* ui);
-    void OnNextDrawingOne();
-    void OnUpdateNextDrawingOne(GUT_CmdUI* ui);
-    void OnNextDrawingTwo();
-    void OnUpdateNextDrawingTwo(GUT_CmdUI* ui);
-    void OnNextDrawingThree();
-    void OnUpdateNextDrawingThree(GUT_CmdUI* ui);
-    void OnPreviousDrawingNone();
-    void OnUpdatePreviousDrawingNone(GUT_CmdUI* ui);
-    void OnPreviousDrawingOne();
-    void OnUpdatePreviousDrawingOne(GUT_CmdUI* ui);
-    void OnPreviousDrawingTwo();
-    void OnUpdatePreviousDrawingTwo(GUT_CmdUI* ui);
-    void OnPreviousDrawingThree();
-    void OnUpdatePreviousDrawingThree(GUT_CmdUI* ui);
-    void OnNextDrawingCycle();
-    void OnUpdateNextDrawingCycle(GUT_CmdUI* ui);
-    void OnPreviousDrawingCycle();
-    void OnUpdatePreviousDrawingCycle(GUT_CmdUI* ui);
-    // JyxExportCommands; the export dialog is the edition's to replace.
-    void OnQuickFlashExport();
-    void OnUpdateQuickFlashExport(GUT_CmdUI* ui);
-    virtual void OnAppExport();
-    void OnUpdateAppExport(GUT_CmdUI* ui);
-    void OnPrintCurrentFrame();
-    void OnUpdatePrintCurrentFrame(GUT_CmdUI* ui);
-    void OnPdfDrawingExport();
-    void OnUpdatePdfDrawingExport(GUT_CmdUI* ui);
-    // JyxNavigation
-    void OnGlobalNextLevel();
-    void OnGlobalPrevLevel();
-    void OnGlobalNextDopeSheetLevel();
-    void OnGlobalPrevDopeSheetLevel();
-    void OnZoomTool();
-    void OnUpdateZoomTool(GUT_CmdUI* ui);
-    void OnGrabberTool();
-    void OnUpdateGrabberTool(GUT_CmdUI* ui);
-    void OnCycleZoom();
-    void OnGlobalNextFrame();
-    void OnUpdateGlobalNextFrame(GUT_CmdUI* ui);
-    void OnGlobalPrevFrame();
-    void OnUpdateGlobalPrevFrame(GUT_CmdUI* ui);
-    void OnGlobalNextDrawing();
-    void OnGlobalPrevDrawing();
-    // JyxPlaybackCommands
-    void OnFlipLoopPlayStop();
-    void OnUpdateFlipLoopPlayStop(GUT_CmdUI* ui);
-    void OnPlayMovie();
-    void OnUpdatePlayMovie(GUT_CmdUI* ui);
-    void OnSPPlayScene();
-    void OnUpdateSPPlayScene(GUT_CmdUI* ui);
-    void OnDMPlaySceneAll();
-    void OnUpdateDMPlaySceneAll(GUT_CmdUI* ui);
-    void OnDMPlaySceneSelection();
-    void OnUpdateDMPlaySceneSelection(GUT_CmdUI* ui);
-    // JyxBackgroundImport and JyxInspirationMovies
-    void OnBkgImageImport();
-    void OnUpdateBkgImageImport(GUT_CmdUI* ui);
-    void OnZuvezavIdButtonClicked();
 
 protected:
     [[nodiscard]] bool IsStartupComplete() const { return m_startupComplete; }

@@ -7,6 +7,10 @@
 #include "app/JyxPanelWiring.h"
 #include "app/JyxViewSwitcher.h"
 #include "app/JyxWindowCommands.h"
+#include "app/JyxArtLibraryCommands.h"
+#include "app/JyxMenuBar.h"
+#include "app/JyxModelObservers.h"
+#include "app/JyxOnionCounts.h"
 #include "color/CM_Color.h"
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
@@ -80,7 +84,7 @@ void JyxApplication::BuildLayout() {
     TearDownViewObjects();
     ZUL_Style::ClearStyles();
     GUT_SetCommandDocument(m_document.get());
-    UpdateWindowTitle();
+    m_windowCommands->UpdateWindowTitle();
 
     // Three nested frames: the outer one is the central area, the inner one takes the layout,
     // and the background shows in the inner or the middle one.
@@ -121,26 +125,28 @@ void JyxApplication::BuildLayout() {
     // The end of playback may come from inside a current-cell notification: the application
     // takes it up once that is over.
     m_playback->SetHooks({[this] {
-                              OnPlaybackToggled();
-                              UpdateTitleStacks();
-                              if (TL_StrivelTimeline* timeline = GetTimeline()) timeline->PrepareFrameSound();
+                              m_modelObservers->OnPlaybackToggled();
+                              m_panelWiring->UpdateTitleStacks();
+                              if (TL_StrivelTimeline* timeline = m_panelBuilder->GetTimeline())
+                                  timeline->PrepareFrameSound();
                           },
                           [this] {
-                              OnPlaybackToggled();
-                              if (TL_StrivelTimeline* timeline = GetTimeline()) timeline->ReleaseFrameSound();
+                              m_modelObservers->OnPlaybackToggled();
+                              if (TL_StrivelTimeline* timeline = m_panelBuilder->GetTimeline())
+                                  timeline->ReleaseFrameSound();
                               // A restart (a new rate) plays on by then.
                               QTimer::singleShot(0, this, [this] {
-                                  if (!IsPlaying()) OnPlaybackStopped();
+                                  if (!IsPlaying()) m_modelObservers->OnPlaybackStopped();
                               });
                           },
-                          [this] { UpdateTitleStacks(); }, [this] { return m_userLevel; },
+                          [this] { m_panelWiring->UpdateTitleStacks(); }, [this] { return m_userLevel; },
                           // Playback keeps with the sound the timeline plays beside it.
                           [this]() -> std::optional<double> {
-                              const TL_StrivelTimeline* timeline = GetTimeline();
+                              const TL_StrivelTimeline* timeline = m_panelBuilder->GetTimeline();
                               return timeline != nullptr ? timeline->GetFrameSoundPosition() : std::nullopt;
                           }});
-    AS_CellIteratorObservable::GetGlobal().AddObserver(this);
-    if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->AddObserver(this);
+    AS_CellIteratorObservable::GetGlobal().AddObserver(m_modelObservers.get());
+    if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->AddObserver(m_modelObservers.get());
 
     // The drawing and scene-planning tool managers, for the project, shared by the view records.
     const CViewHolder::ToolManagerHandle drawingTools(new DT_DrawingToolManager(project));
@@ -192,18 +198,18 @@ void JyxApplication::BuildLayout() {
     drawingManager->SetCanvasView(drawing);
     for (int view = kDrawingView; view < kViewWindowCount; ++view) CreateCanvasHost(static_cast<ViewWindow>(view));
     drawingManager->SetActive(true);
-    sceneManager->SetCameraList(GetCameraListWidget());
+    sceneManager->SetCameraList(m_windowCommands->GetCameraListWidget());
 
     // The panels go into their places of the layout.
-    BuildFontPanel();
-    BuildTimeline();
-    BuildExposureSheet();
+    m_panelBuilder->BuildFontPanel();
+    m_panelBuilder->BuildTimeline();
+    m_panelBuilder->BuildExposureSheet();
     m_panelBuilder->BuildPropertyPanels();
 
     // The other observers of the current cell learn of the new views: first a refresh of
     // everything but the views, then a move.
-    AS_CellIteratorObservable::GetGlobal().NotifyObservers(this, {AS_CellIteratorObserverData::kRefreshOther, -1});
-    AS_CellIteratorObservable::GetGlobal().NotifyObservers(this, {AS_CellIteratorObserverData::kMoved, -1});
+    AS_CellIteratorObservable::GetGlobal().NotifyObservers(m_modelObservers.get(), {AS_CellIteratorObserverData::kRefreshOther, -1});
+    AS_CellIteratorObservable::GetGlobal().NotifyObservers(m_modelObservers.get(), {AS_CellIteratorObserverData::kMoved, -1});
 
     // The drawing tools start with the current pen and close large gaps, whatever was stored.
     if (CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle()) {
@@ -220,11 +226,11 @@ void JyxApplication::BuildLayout() {
         m_playback->OnLoop();
         m_loopSetByLayout = true;
     }
-    ReloadOnionSkinSettings();
-    CreateArtLibraryPanel();
-    WirePanels();
-    ApplyAppearance();
-    BuildMenuBar();
+    m_onionCounts->ReloadOnionSkinSettings();
+    m_artLibraryCommands->CreateArtLibraryPanel();
+    m_panelWiring->WirePanels();
+    m_panelBuilder->ApplyAppearance();
+    m_menuBar->BuildMenuBar();
     m_mainWindow->show();
     setStyleSheet(GUT_LoadStyleSheet());
 }
@@ -249,11 +255,11 @@ void JyxApplication::TearDownViewObjects() {
         if (m_viewHolders[view] != nullptr && m_viewHolders[view]->canvasView != nullptr)
             GUT_ActionTargetList::Instance()->RemoveTarget(m_viewHolders[view]->canvasView);
     for (std::unique_ptr<CViewHolder>& holder : m_viewHolders) holder.reset();
-    if (AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal()) cell->RemoveObserver(this);
+    if (AS_CellIteratorObservable* cell = AS_CellIteratorObservable::FindGlobal()) cell->RemoveObserver(m_modelObservers.get());
     const CAnimationSetObj* project = m_sceneSettings != nullptr ? m_sceneSettings->GetProject() : nullptr;
-    if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->RemoveObserver(this);
+    if (project != nullptr && project->GetNotifProxy() != nullptr) project->GetNotifProxy()->RemoveObserver(m_modelObservers.get());
     GUT_SetCommandDocument(nullptr);
-    ReleaseTimeline();  // it follows the project's settings
+    m_panelBuilder->ReleaseTimeline();  // it follows the project's settings
     // The next document's views get a camera chooser of their own.
     m_windowCommands->ReleaseCameraListWidget();
     m_playback.reset();

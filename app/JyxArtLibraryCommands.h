@@ -1,4 +1,5 @@
 #pragma once
+#include "app/JyxCommandTarget.h"
 #include <QtCore/QPointer>
 
 class JyxApplication;
@@ -6,11 +7,16 @@ class QWidget;
 class UT_CommandHistory;
 struct GUT_CmdUI;
 
-// The art library of the application: its panel, bound to the current document's project and
-// placed by the panel wiring, and its organizer. Owned by the application.
-class JyxArtLibraryCommands {
+// The art library of the application: its panel, bound to the current document's project and placed
+// by the panel wiring, and its organizer. Owned by the application; the command target
+// "artLibraryCommands".
+class JyxArtLibraryCommands : public JyxCommandTarget {
+    Q_OBJECT
+
 public:
-    explicit JyxArtLibraryCommands(JyxApplication& application) : m_application(application) {}
+    static constexpr const char* kObjectName = "artLibraryCommands";
+
+    explicit JyxArtLibraryCommands(JyxApplication& application) : JyxCommandTarget(kObjectName), m_application(application) {}
     JyxArtLibraryCommands(const JyxArtLibraryCommands&) = delete;
     JyxArtLibraryCommands& operator=(const JyxArtLibraryCommands&) = delete;
 
@@ -32,6 +38,7 @@ public:
     void SaveCatalogsAfterWrite(UT_CommandHistory& history);
     [[nodiscard]] bool IsArtLibraryVisible() const;
 
+public slots:
     // Runs the art library's organizer modally over the main window; the organizer applies
     // its own changes, and the panel is refreshed when it was accepted. An organizer whose
     // layout cannot be built is not run.

@@ -54,7 +54,8 @@ private:
     const JyxApplication& m_application;
 };
 
-JyxBackgroundImport::JyxBackgroundImport(JyxApplication& application) : m_application(application) {}
+JyxBackgroundImport::JyxBackgroundImport(JyxApplication& application)
+    : JyxCommandTarget(kObjectName), m_application(application) {}
 
 JyxBackgroundImport::~JyxBackgroundImport() = default;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/JyxCommandTarget.h"
 #include <memory>
 
 class AS_CellIterator;
@@ -6,13 +7,17 @@ class JyxApplication;
 class UT_Command;
 struct GUT_CmdUI;
 
-// The background picture of a scene: its import as one undo step, and its taking out around
-// every save, so that no save writes it. Owned by the application; the undo steps of an import
-// hold its tool activation for as long as it lives.
-class JyxBackgroundImport {
+// The background picture of a scene: its import as one undo step, and its taking out around every
+// save, so that no save writes it. Owned by the application; the command target "backgroundImport";
+// the undo steps of an import hold its tool activation for as long as it lives.
+class JyxBackgroundImport : public JyxCommandTarget {
+    Q_OBJECT
+
 public:
+    static constexpr const char* kObjectName = "backgroundImport";
+
     explicit JyxBackgroundImport(JyxApplication& application);
-    ~JyxBackgroundImport();
+    ~JyxBackgroundImport() override;
     JyxBackgroundImport(const JyxBackgroundImport&) = delete;
     JyxBackgroundImport& operator=(const JyxBackgroundImport&) = delete;
 
@@ -28,6 +33,7 @@ public:
     // The document goes: what was taken out or imported for it is forgotten.
     void ForgetBackground();
 
+public slots:
     void OnBkgImageImport();
     void OnUpdateBkgImageImport(GUT_CmdUI* ui) const;
 

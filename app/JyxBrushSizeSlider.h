@@ -8,7 +8,7 @@ class QAbstractSlider;
 // The toolbox's brush size slider kept on the current pen's size: a pen size set anywhere (the
 // slider itself, the Pen Style panel, another pen made current) moves the slider to the pen's
 // maximum size, within the slider's range, without the move setting the pen again. Setting
-// the pen from the slider is the application's slot. The slider belongs to its layout; this
+// the pen from the slider is the panel wiring's slot. The slider belongs to its layout; this
 // binding belongs to the panel wiring and observes the pens while it lives.
 class JyxBrushSizeSlider : public GR_PenStyleObserverInterface {
 public:

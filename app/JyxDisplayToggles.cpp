@@ -1,6 +1,7 @@
 #include "app/JyxDisplayToggles.h"
 
 #include "app/JyxApplication.h"
+#include "app/JyxPanelBuilder.h"
 
 #include "timeline/TL_StrivelTimeline.h"
 
@@ -164,7 +165,7 @@ void JyxDisplayToggles::OnShowHideBkg() {
     }
     if (rows.empty()) return;
     m_backgroundShown = !m_backgroundShown;
-    if (m_application.GetTimeline() != nullptr) m_application.GetTimeline()->GetLayerList().ShowHideLayers(rows);
+    if (m_application.GetPanelBuilder().GetTimeline() != nullptr) m_application.GetPanelBuilder().GetTimeline()->GetLayerList().ShowHideLayers(rows);
 }
 
 // The background switch shows no state of its own.

@@ -1,14 +1,20 @@
 #pragma once
+#include "app/JyxCommandTarget.h"
 
 class JyxApplication;
 struct GUT_CmdUI;
 
 // The display switches of the application: the onion skin, the automatic and the static light
-// table, the outlines and the imported background, with their commands and enablers. Owned by
-// the application, which it asks for the document, the views and the panels.
-class JyxDisplayToggles {
+// table, the outlines and the imported background, with their commands and enablers. Owned by the
+// application, which it asks for the document, the views and the panels; the command target
+// "displayToggles".
+class JyxDisplayToggles : public JyxCommandTarget {
+    Q_OBJECT
+
 public:
-    explicit JyxDisplayToggles(JyxApplication& application) : m_application(application) {}
+    static constexpr const char* kObjectName = "displayToggles";
+
+    explicit JyxDisplayToggles(JyxApplication& application) : JyxCommandTarget(kObjectName), m_application(application) {}
     JyxDisplayToggles(const JyxDisplayToggles&) = delete;
     JyxDisplayToggles& operator=(const JyxDisplayToggles&) = delete;
 
@@ -21,6 +27,7 @@ public:
     [[nodiscard]] bool IsBackgroundShown() const { return m_backgroundShown; }
     void SetBackgroundShown(bool shown) { m_backgroundShown = shown; }
 
+public slots:
     void OnTurnOnOffOnion();
     void OnUpdateTurnOnOffOnion(GUT_CmdUI* ui) const;
     void OnTurnOnOffOnionMenu();

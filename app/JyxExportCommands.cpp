@@ -4,6 +4,7 @@
 
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
+#include "app/JyxPanelBuilder.h"
 #include "dopesheet/CDopeSheetView.h"
 #include "commands/SPO_SettingsMgr.h"
 #include "export/EX_ExportCommands.h"
@@ -52,7 +53,8 @@ std::optional<JyxExportCommands::QuickExportRange> JyxExportCommands::ChooseQuic
     return QuickExportRange{true, playbackStart + 1, playbackEnd + 1};
 }
 
-JyxExportCommands::JyxExportCommands(JyxApplication& application) : m_application(application) {}
+JyxExportCommands::JyxExportCommands(JyxApplication& application)
+    : JyxCommandTarget(kObjectName), m_application(application) {}
 
 JyxExportCommands::~JyxExportCommands() = default;
 
@@ -63,7 +65,7 @@ bool JyxExportCommands::CanExport() const {
 }
 
 bool JyxExportCommands::IsExposureSheetActive() const {
-    const CDopeSheetView* sheet = m_application.GetExposureSheet();
+    const CDopeSheetView* sheet = m_application.GetPanelBuilder().GetExposureSheet();
     return sheet != nullptr && sheet->isActiveWindow();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/JyxCommandTarget.h"
 #include "app/JyxTemporaryFile.h"
 #include "platform/UT_String.h"
 
@@ -12,11 +13,15 @@ class EX_FlashExporter;
 class JyxApplication;
 struct GUT_CmdUI;
 
-// The export and printing commands of the application: the quick Flash preview, the export
-// dialog, printing the current frame and the PDF export of the current drawing. Owned by the
-// application; the movie of the last quick export goes with it.
-class JyxExportCommands {
+// The export and printing commands of the application: the quick Flash preview, the export dialog,
+// printing the current frame and the PDF export of the current drawing. Owned by the application;
+// the command target "exportCommands"; the movie of the last quick export goes with it.
+class JyxExportCommands : public JyxCommandTarget {
+    Q_OBJECT
+
 public:
+    static constexpr const char* kObjectName = "exportCommands";
+
     // What the quick export renders, as AS_RenderRange::Setup takes it.
     struct QuickExportRange {
         bool singleScene = false;
@@ -28,7 +33,7 @@ public:
     using FlashExporterFactory = std::function<std::unique_ptr<EX_FlashExporter>()>;
 
     explicit JyxExportCommands(JyxApplication& application);
-    ~JyxExportCommands();
+    ~JyxExportCommands() override;
     JyxExportCommands(const JyxExportCommands&) = delete;
     JyxExportCommands& operator=(const JyxExportCommands&) = delete;
 
@@ -45,6 +50,7 @@ public:
     // quick export and with the application. Empty when there is none.
     [[nodiscard]] const UT_String& GetQuickExportFile() const { return m_quickExportFile.GetPath(); }
 
+public slots:
     void OnQuickFlashExport();
     void OnUpdateQuickFlashExport(GUT_CmdUI* ui) const;
     void OnAppExport();

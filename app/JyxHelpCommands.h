@@ -1,14 +1,20 @@
 #pragma once
+#include "app/JyxCommandTarget.h"
 #include "platform/UT_String.h"
 
 struct GUT_CmdUI;
 
-// The help commands of the application: the local help pages and video, the web pages, and
-// the two switches of the introduction at start-up. Owned by the application, whose help
-// slots an edition may replace; it keeps no state.
-class JyxHelpCommands {
+// The help commands of the application: the local help pages and video, the web pages, and the two
+// switches of the introduction at start-up; it keeps no state. Owned by the application, which
+// keeps the Help command for an edition to replace (this one's page is OnHelp); the command target
+// "helpCommands".
+class JyxHelpCommands : public JyxCommandTarget {
+    Q_OBJECT
+
 public:
-    JyxHelpCommands() = default;
+    static constexpr const char* kObjectName = "helpCommands";
+
+    JyxHelpCommands() : JyxCommandTarget(kObjectName) {}
     JyxHelpCommands(const JyxHelpCommands&) = delete;
     JyxHelpCommands& operator=(const JyxHelpCommands&) = delete;
 
@@ -16,6 +22,7 @@ public:
     // desktop; a page that is not there opens nothing and says nothing.
     static void OpenLocalPage(const UT_String& relativePath);
 
+public slots:
     // The family's local help page and quick-start video.
     void OnHelp();
     void ShowQuickStartVideo();

@@ -1,6 +1,7 @@
 #include "app/JyxInspirationMovies.h"
 
-#include "app/JyxApplication.h"
+#include "app/JyxMainWindow.h"
+#include "app/JyxWindowHost.h"
 #include "sound/dialogs/MMX_QuickTimePlaybackDlg.h"
 
 #include "platform/UT_LocalizedString.h"
@@ -42,11 +43,11 @@ void JyxInspirationMovies::OnZuvezavIdButtonClicked() {
     }
     try {
         if (m_moviePlayer) {
-            m_moviePlayer(m_inspirationMovies, m_inspirationPosition, m_application.GetMainWindow());
+            m_moviePlayer(m_inspirationMovies, m_inspirationPosition, m_host.GetMainWindow());
         } else {
             std::size_t position = m_inspirationPosition;
-            MMX_QuickTimePlaybackDlg::SetActionTable(&m_application.GetActionTable());
-            MMX_PlayMovieList(m_inspirationMovies, position, true, UT_String(), m_application.GetMainWindow());
+            MMX_QuickTimePlaybackDlg::SetActionTable(&m_host.GetActionTable());
+            MMX_PlayMovieList(m_inspirationMovies, position, true, UT_String(), m_host.GetMainWindow());
         }
     } catch (const std::exception&) {
         (void)UT_ShowMessage(UT_MessageKind::Warning, UT_String(),

@@ -2,6 +2,8 @@
 
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
+#include "app/JyxPanelWiring.h"
+#include "app/JyxWindowCommands.h"
 #include "render/views/CCanvasView.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "tools/framework/DT_DrawingToolManager.h"
@@ -20,7 +22,7 @@ constexpr int kBeginnerLastFrame = 2;  // the last frame of the first level's an
 void JyxModelObservers::Update(const AS_CellIteratorObserverData& data) {
     if (m_application.GetDocument() == nullptr) return;
     if (data.code == AS_CellIteratorObserverData::kMoved) ShowSelectionMessage();
-    m_application.UpdateTitleStacks();
+    m_application.GetPanelWiring().UpdateTitleStacks();
 }
 
 void JyxModelObservers::Update(const AS_DopeSheetUpdateData& data) {
@@ -33,7 +35,7 @@ void JyxModelObservers::Update(const AS_DopeSheetUpdateData& data) {
     case AS_DopeSheetUpdateData::kCodeTemplateNodeRenamed:
         ShowSelectionMessage();
         if (data.code == AS_DopeSheetUpdateData::kCodeSceneMadeCurrent) FollowSceneSwitch();
-        m_application.UpdateWindowTitle();
+        m_application.GetWindowCommands().UpdateWindowTitle();
         return;
     default:
         break;
@@ -70,10 +72,10 @@ void JyxModelObservers::OnPlaybackToggled() {
 
 void JyxModelObservers::OnPlaybackStopped() {
     if (m_application.GetDocument() == nullptr) return;
-    m_application.UpdateTitleStacks();
+    m_application.GetPanelWiring().UpdateTitleStacks();
     if (m_application.GetUserLevel() != 1) return;
     AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
     cell.SetCurrentFrame(kBeginnerLastFrame);
-    cell.NotifyObservers(&m_application, {AS_CellIteratorObserverData::kRefresh, -1});
-    m_application.UpdateTitleStacks();
+    cell.NotifyObservers(this, {AS_CellIteratorObserverData::kRefresh, -1});
+    m_application.GetPanelWiring().UpdateTitleStacks();
 }

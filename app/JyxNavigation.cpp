@@ -1,6 +1,8 @@
 #include "app/JyxNavigation.h"
 
 #include "app/JyxApplication.h"
+#include "app/JyxModelObservers.h"
+#include "app/JyxPanelBuilder.h"
 #include "platform/GUT_CmdUI.h"
 #include "platform/UT_Config.h"
 #include "render/views/CInteractivePlaybackControl.h"
@@ -42,7 +44,7 @@ void JyxNavigation::NotifyCellMoved(bool selectionFollowed, AS_CellIteratorObser
 
 // The timeline's next or previous element; nothing while the drawing tool holds the pointer.
 void JyxNavigation::StepLevel(bool next) {
-    TL_StrivelTimeline* timeline = m_application.GetTimeline();
+    TL_StrivelTimeline* timeline = m_application.GetPanelBuilder().GetTimeline();
     if (m_application.GetDocument() == nullptr || IsDrawingPointerDown() || timeline == nullptr) return;
     TL_StrivelLayerList& list = timeline->GetLayerList();
     list.Rebuild(true);
@@ -203,7 +205,7 @@ void JyxNavigation::OnGlobalNextDrawing() {
     const bool selectionFollows = cell.IsSingleCell() && cell.IsCurrentCellSelected();
     if (!cell.NextDrawing()) return;
     if (selectionFollows) cell.SelectCurrentCell();
-    NotifyCellMoved(selectionFollows, &m_application);
+    NotifyCellMoved(selectionFollows, &m_application.GetModelObservers());
 }
 
 void JyxNavigation::OnGlobalPrevDrawing() {
@@ -214,5 +216,5 @@ void JyxNavigation::OnGlobalPrevDrawing() {
     const bool selectionFollows = cell.IsSingleCell() && cell.IsCurrentCellSelected();
     if (!cell.PrevDrawing()) return;
     if (selectionFollows) cell.SelectCurrentCell();
-    NotifyCellMoved(selectionFollows, &m_application);
+    NotifyCellMoved(selectionFollows, &m_application.GetModelObservers());
 }

@@ -1,18 +1,24 @@
 #pragma once
+#include "app/JyxCommandTarget.h"
 
 class AS_CellIteratorObserverInterface;
 class JyxApplication;
 struct GUT_CmdUI;
 
-// The navigation commands of the application: the timeline's rows, the current frame and
-// drawing, and the zoom and hand tools that act in the drawing and the camera view at once.
-// Owned by the application, whose views and tool managers it works on.
-class JyxNavigation {
+// The navigation commands of the application: the timeline's rows, the current frame and drawing,
+// and the zoom and hand tools that act in the drawing and the camera view at once. Owned by the
+// application, whose views and tool managers it works on; the command target "navigation".
+class JyxNavigation : public JyxCommandTarget {
+    Q_OBJECT
+
 public:
-    explicit JyxNavigation(JyxApplication& application) : m_application(application) {}
+    static constexpr const char* kObjectName = "navigation";
+
+    explicit JyxNavigation(JyxApplication& application) : JyxCommandTarget(kObjectName), m_application(application) {}
     JyxNavigation(const JyxNavigation&) = delete;
     JyxNavigation& operator=(const JyxNavigation&) = delete;
 
+public slots:
     // The timeline's next or previous row; no wrap, nothing with several rows selected.
     void OnGlobalNextLevel();
     void OnGlobalPrevLevel();

@@ -1,14 +1,19 @@
 #pragma once
+#include "app/JyxCommandTarget.h"
 
 class JyxApplication;
 struct GUT_CmdUI;
 
-// The counts of drawings the onion skin shows before and after the current one, with the
-// commands that choose them. The onion skin's own switch is the display switches'. Owned by
-// the application.
-class JyxOnionCounts {
+// The counts of drawings the onion skin shows before and after the current one, with the commands
+// that choose them. The onion skin's own switch is the display switches'. Owned by the application;
+// the command target "onionCounts".
+class JyxOnionCounts : public JyxCommandTarget {
+    Q_OBJECT
+
 public:
-    explicit JyxOnionCounts(JyxApplication& application) : m_application(application) {}
+    static constexpr const char* kObjectName = "onionCounts";
+
+    explicit JyxOnionCounts(JyxApplication& application) : JyxCommandTarget(kObjectName), m_application(application) {}
     JyxOnionCounts(const JyxOnionCounts&) = delete;
     JyxOnionCounts& operator=(const JyxOnionCounts&) = delete;
 
@@ -21,6 +26,7 @@ public:
     // redraws the views when the onion skin is on.
     void ReloadOnionSkinSettings();
 
+public slots:
     void OnNextDrawingNone();
     void OnUpdateNextDrawingNone(GUT_CmdUI* ui) const;
     void OnNextDrawingOne();

@@ -207,3 +207,8 @@ void JyxPanelBuilder::ApplyAppearance() {
         if (button != nullptr) button->setVisible(advanced);
     }
 }
+
+QWidget* JyxPanelBuilder::GetTimelineDockWidget() const {
+    const TL_DockWindow* dock = m_timelineDock.get();
+    return dock != nullptr && dock->GetImplementation() != nullptr ? dock->GetImplementation()->GetWidget() : nullptr;
+}

@@ -52,6 +52,9 @@ public:
     void ApplyAppearance();
     [[nodiscard]] TL_StrivelTimeline* GetTimeline() const { return m_timeline.get(); }
     [[nodiscard]] TL_DockWindow* GetTimelineDock() const { return m_timelineDock.get(); }
+    // The timeline's dock window, which sits in the layout's "timelineview" frame; null without
+    // a timeline.
+    [[nodiscard]] QWidget* GetTimelineDockWidget() const;
     [[nodiscard]] CDopeSheetView* GetExposureSheet() const { return m_exposureSheet; }
     [[nodiscard]] JyxPropertyDock* GetPropertyDock() const { return m_propertyDock; }
     [[nodiscard]] CUI_ColorDlg* GetColorPanel() const;

@@ -5,6 +5,7 @@
 #include "app/JyxArtLibraryCommands.h"
 #include "app/JyxBrushSizeSlider.h"
 #include "app/JyxColorPotListener.h"
+#include "app/JyxInspirationMovies.h"
 #include "color/CM_Color.h"
 #include "color/CM_SingleVersionColor.h"
 #include "color/CM_PaletteList.h"
@@ -76,14 +77,14 @@ void JyxPanelWiring::WirePanels() {
     // The layout's slider shows the preferred rate; setting it must not change the project
     // just opened, so its signals stay blocked meanwhile.
     if (auto* slider = qobject_cast<QAbstractSlider*>(FindIn(central, "frameRateSlider"))) {
-        QObject::connect(slider, &QAbstractSlider::valueChanged, &m_application,
-                         &JyxApplication::OnFrameRateSliderChanged, Qt::UniqueConnection);
+        QObject::connect(slider, &QAbstractSlider::valueChanged, this, &JyxPanelWiring::OnFrameRateSliderChanged,
+                         Qt::UniqueConnection);
         const QSignalBlocker blocker(slider);
         slider->setValue(SliderPositionOfFrameRate(PR_Preferences::Instance().GetFrameRate()));
     }
     if (auto* slider = qobject_cast<QAbstractSlider*>(FindIn(central, "brushSizeSlider"))) {
-        QObject::connect(slider, &QAbstractSlider::valueChanged, &m_application,
-                         &JyxApplication::OnBrushSizeSliderChanged, Qt::UniqueConnection);
+        QObject::connect(slider, &QAbstractSlider::valueChanged, this, &JyxPanelWiring::OnBrushSizeSliderChanged,
+                         Qt::UniqueConnection);
         m_brushSizeSlider->Bind(slider);
         OnBrushSizeSliderChanged(slider->minimum());
     }
@@ -93,8 +94,8 @@ void JyxPanelWiring::WirePanels() {
         m_brushPreview = preview;
     }
     if (auto* button = qobject_cast<QAbstractButton*>(FindIn(central, "zuvezavIdButton")))
-        QObject::connect(button, &QAbstractButton::clicked, &m_application, &JyxApplication::OnZuvezavIdButtonClicked,
-                         Qt::UniqueConnection);
+        QObject::connect(button, &QAbstractButton::clicked, &m_application.GetInspirationMovies(),
+                         &JyxInspirationMovies::OnZuvezavIdButtonClicked, Qt::UniqueConnection);
     if (auto* button = qobject_cast<QAbstractButton*>(FindIn(central, "tabletButton")))
         QObject::connect(button, &QAbstractButton::clicked, &m_application.GetTabletSettings(),
                          &JyxTabletSettings::OnTabletButtonClicked, Qt::UniqueConnection);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QtCore/QObject>
 #include <QtCore/QPointer>
 
 #include <cstdint>
@@ -13,15 +14,15 @@ class QWidget;
 // Binds the widgets of a layout just built to the application: the frame-rate and brush-size
 // sliders, the brush preview, the inspiration button, the art library's frame and the title
 // stacks of the first user level; and applies the colour buttons' colours to the current pen.
-// Owned by the application.
-class JyxPanelWiring {
+// Owned by the application; the sliders' signals reach it directly.
+class JyxPanelWiring : public QObject {
 public:
     explicit JyxPanelWiring(JyxApplication& application);
-    ~JyxPanelWiring();
+    ~JyxPanelWiring() override;
     JyxPanelWiring(const JyxPanelWiring&) = delete;
     JyxPanelWiring& operator=(const JyxPanelWiring&) = delete;
 
-    // Binds the layout's buttons and sliders to the application's slots and its frames to the
+    // Binds the layout's buttons and sliders to the slots of their owners and its frames to the
     // panels; the colour pots are the edition's (the application's WireColorButtons).
     void WirePanels();
     // The frame rate of a position of the frame-rate slider, and back (6, 12, 24 at 1, 2, 3).

@@ -1,6 +1,7 @@
 #include "app/JyxPlaybackCommands.h"
 
 #include "app/JyxApplication.h"
+#include "app/JyxPanelWiring.h"
 
 #include "commands/SPO_SettingsMgr.h"
 
@@ -59,7 +60,7 @@ void JyxPlaybackCommands::Start(Play play) {
     if (playback == nullptr || !frames) return;
     // The movie plays once through, as the exported movie runs; the others loop as the
     // playback's loop switch says.
-    if (playback->PlayFrames(frames->first, frames->last, play == Play::Movie)) m_application.UpdateTitleStacks();
+    if (playback->PlayFrames(frames->first, frames->last, play == Play::Movie)) m_application.GetPanelWiring().UpdateTitleStacks();
 }
 
 void JyxPlaybackCommands::Enable(GUT_CmdUI* ui, Play play) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/JyxCommandTarget.h"
 #include "platform/UT_String.h"
 
 #include <cstdint>
@@ -8,13 +9,17 @@ class JyxApplication;
 struct GUT_CmdUI;
 
 // The play commands of the application: the interactive playback's play-and-stop switch, the
-// scene's play commands, which play their frames in the views through the interactive
-// playback (the movie: the whole scene once; the scene: its playback range; all: every frame
-// of the scene; the selection: the selected frames), and the playing of a finished movie.
-// Owned by the application, whose playback control it drives.
-class JyxPlaybackCommands {
+// scene's play commands, which play their frames in the views through the interactive playback (the
+// movie: the whole scene once; the scene: its playback range; all: every frame of the scene; the
+// selection: the selected frames), and the playing of a finished movie. Owned by the application,
+// whose playback control it drives; the command target "playbackCommands".
+class JyxPlaybackCommands : public JyxCommandTarget {
+    Q_OBJECT
+
 public:
-    explicit JyxPlaybackCommands(JyxApplication& application) : m_application(application) {}
+    static constexpr const char* kObjectName = "playbackCommands";
+
+    explicit JyxPlaybackCommands(JyxApplication& application) : JyxCommandTarget(kObjectName), m_application(application) {}
     JyxPlaybackCommands(const JyxPlaybackCommands&) = delete;
     JyxPlaybackCommands& operator=(const JyxPlaybackCommands&) = delete;
 
@@ -22,6 +27,7 @@ public:
     // not empty; a movie that cannot be played gives one warning. Lets no exception out.
     void PlayMovieFile(const UT_String& path, const UT_String& report);
 
+public slots:
     void OnFlipLoopPlayStop();
     void OnUpdateFlipLoopPlayStop(GUT_CmdUI* ui) const;
     // Each plays its frames from the first; enabled with a project when they are more than one.

@@ -2,6 +2,7 @@
 
 #include "app/JyxApplication.h"
 #include "app/JyxNewProjectSettings.h"
+#include "app/JyxMenuBar.h"
 #include "gui/RUX_ViewParser.h"
 #include "gui/command/GUT_KeyPressValidator.h"
 #include "scene/document/JyxDocument.h"
@@ -38,7 +39,7 @@ void JyxUserLevels::OnOpenProjectWizard() {
     // Without a welcome screen the working level stays, so that New and Open lead back to a
     // window with views; only a welcome screen is the level without a project.
     if (!m_welcomeScreen.isNull()) m_application.SetUserLevel(0);
-    m_application.BuildMenuBar();
+    m_application.GetMenuBar().BuildMenuBar();
     if (!m_welcomeScreen.isNull()) {
         m_welcomeScreen->hide();
         m_application.GetMainWindow()->setCentralWidget(m_welcomeScreen);
@@ -81,8 +82,8 @@ void JyxUserLevels::BuildWelcomeScreen() {
     const QString layout = UT_QStringFromWString(UT_GetResourcePath(kWelcomeLayout));
     (void)RUX_ViewParser(m_welcomeScreen, m_welcomeScreen).Load(layout);
     // The screen's signals go to the application's command slots.
-    QObject::connect(m_welcomeScreen, SIGNAL(FileSelected()), &m_application, SLOT(OnOpenExistingFile()));
-    QObject::connect(m_welcomeScreen, SIGNAL(CreateNewProject()), &m_application, SLOT(OnCreateNewProject()));
+    QObject::connect(m_welcomeScreen, SIGNAL(FileSelected()), this, SLOT(OnOpenExistingFile()));
+    QObject::connect(m_welcomeScreen, SIGNAL(CreateNewProject()), this, SLOT(OnCreateNewProject()));
     m_welcomeScreen->setAutoFillBackground(true);
     m_welcomeScreen->hide();
 }

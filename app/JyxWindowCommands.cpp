@@ -1,6 +1,7 @@
 #include "app/JyxWindowCommands.h"
 
-#include "app/JyxApplication.h"
+#include "app/JyxMainWindow.h"
+#include "app/JyxWindowHost.h"
 #include "app/PR_AnimationSettingsUI.h"
 #include "app/detail/appConfig.h"
 #include "commands/DC_ChangeASPropertiesCommand.h"
@@ -15,12 +16,15 @@
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_QtString.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QWindowStateChangeEvent>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QWhatsThis>
 
-JyxWindowCommands::JyxWindowCommands(JyxApplication& application) : m_application(application) {}
+JyxWindowCommands::JyxWindowCommands(JyxWindowHost& host)
+    : JyxCommandTarget(kObjectName), m_host(host) {}
 
 JyxWindowCommands::~JyxWindowCommands() = default;
 
@@ -31,17 +35,17 @@ UT_String JyxWindowCommands::GetApplicationName() const {
 }
 
 void JyxWindowCommands::UpdateWindowTitle() {
-    JyxMainWindow* window = m_application.GetMainWindow();
+    JyxMainWindow* window = m_host.GetMainWindow();
     if (window == nullptr) return;
     UT_String title = GetApplicationName();
-    const CAnimationSetObj* project = m_application.GetProject();
+    const CAnimationSetObj* project = m_host.GetProject();
     if (project != nullptr && !project->GetName().empty()) title += u" - " + project->GetName();
     window->setWindowTitle(UT_QStringFromWString(title));
 }
 
 void JyxWindowCommands::ShowApplicationTitle() {
     const UT_Config* config = UT_Config::Instance();
-    m_application.GetMainWindow()->setWindowTitle(
+    m_host.GetMainWindow()->setWindowTitle(
         config != nullptr ? UT_QStringFromWString(config->GetString(app_detail::kTitleString))
                           : QCoreApplication::applicationName());
 }
@@ -60,13 +64,13 @@ void JyxWindowCommands::ToggleWindowVisibility(QWidget* widget) {
 }
 
 void JyxWindowCommands::OnShowStatusBar() {
-    if (JyxMainWindow* window = m_application.GetMainWindow()) ToggleWindowVisibility(window->statusBar());
+    if (JyxMainWindow* window = m_host.GetMainWindow()) ToggleWindowVisibility(window->statusBar());
 }
 
 void JyxWindowCommands::OnUpdateShowStatusBar(GUT_CmdUI* ui) const {
     const UT_String label = UT_GetLocalizedString("IDS_STATUSBAR");
     (void)ui->SetCheck(false, false);
-    const JyxMainWindow* window = m_application.GetMainWindow();
+    const JyxMainWindow* window = m_host.GetMainWindow();
     const QStatusBar* status = window != nullptr ? window->findChild<QStatusBar*>() : nullptr;
     if (status != nullptr) {
         ui->Enable(true);
@@ -89,7 +93,7 @@ bool JyxWindowCommands::FilterEvent(QObject* object, QEvent* event) {
         m_whatsThisFocus = nullptr;
         return true;
     }
-    const JyxMainWindow* window = m_application.GetMainWindow();
+    const JyxMainWindow* window = m_host.GetMainWindow();
     if (event->type() == QEvent::WindowStateChange && window != nullptr && object == window) {
         const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
         QWidget* modal = QApplication::activeModalWidget();
@@ -106,9 +110,9 @@ void JyxWindowCommands::OnContextHelp() {
 }
 
 CameraListWidgetWin* JyxWindowCommands::GetCameraListWidget() {
-    const JyxMainWindow* window = m_application.GetMainWindow();
+    const JyxMainWindow* window = m_host.GetMainWindow();
     if (m_cameraList == nullptr && window != nullptr && !window->children().isEmpty())
-        m_cameraList = new CameraListWidgetWin(nullptr, &m_application);
+        m_cameraList = new CameraListWidgetWin(nullptr, QCoreApplication::instance());
     return m_cameraList;
 }
 
@@ -136,16 +140,16 @@ void JyxWindowCommands::OnUpdateMinimizeWindow(GUT_CmdUI* ui) const {
 void JyxWindowCommands::OnBringAllToFront() {}
 
 void JyxWindowCommands::OnShowAnimProperties() {
-    CAnimationSetObj* project = m_application.GetProject();
+    CAnimationSetObj* project = m_host.GetProject();
     if (project == nullptr) return;
     if (!m_animPropertiesDialog) {
-        (void)PR_AnimationSettingsUI::EditProject(*project, PR_Preferences::Instance(), m_application.GetMainWindow());
+        (void)PR_AnimationSettingsUI::EditProject(*project, PR_Preferences::Instance(), m_host.GetMainWindow());
         return;
     }
     int rate = project->GetFrameRate();
     int width = project->GetCameraWidth();
     int height = project->GetCameraHeight();
-    if (!m_animPropertiesDialog(m_application.GetMainWindow(), rate, width, height)) return;
+    if (!m_animPropertiesDialog(m_host.GetMainWindow(), rate, width, height)) return;
     if (rate == project->GetFrameRate() && width == project->GetCameraWidth() && height == project->GetCameraHeight())
         return;  // the values the project has: nothing to record or to save
     DC_ChangeASPropertiesCommand change(project, rate, width, height);
@@ -153,5 +157,5 @@ void JyxWindowCommands::OnShowAnimProperties() {
 }
 
 void JyxWindowCommands::OnUpdateShowAnimProperties(GUT_CmdUI* ui) const {
-    ui->Enable(m_application.GetDocument() != nullptr);
+    ui->Enable(m_host.GetDocument() != nullptr);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/JyxCommandTarget.h"
 #include "platform/UT_String.h"
 
 #include <QtCore/QPointer>
@@ -6,23 +7,28 @@
 #include <functional>
 
 class CameraListWidgetWin;
-class JyxApplication;
+class JyxWindowHost;
 class QEvent;
 class QObject;
 class QWidget;
 struct GUT_CmdUI;
 
 // The window commands of the application: the main window's title, the status bar, minimising,
-// context help, the animation settings and the camera chooser of the scene views, with the
-// commands this program takes without an effect. Owned by the application.
-class JyxWindowCommands {
+// context help, the animation settings and the camera chooser of the scene views, with the commands
+// this program takes without an effect. Owned by the application; the command target
+// "windowCommands".
+class JyxWindowCommands : public JyxCommandTarget {
+    Q_OBJECT
+
 public:
+    static constexpr const char* kObjectName = "windowCommands";
+
     // Replaces the animation settings dialog (frame rate, camera width and height) of the
     // animation-properties command: true when accepted, with the three values.
     using AnimPropertiesDialog = std::function<bool(QWidget* parent, int& frameRate, int& width, int& height)>;
 
-    explicit JyxWindowCommands(JyxApplication& application);
-    ~JyxWindowCommands();
+    explicit JyxWindowCommands(JyxWindowHost& host);
+    ~JyxWindowCommands() override;
     JyxWindowCommands(const JyxWindowCommands&) = delete;
     JyxWindowCommands& operator=(const JyxWindowCommands&) = delete;
 
@@ -44,6 +50,7 @@ public:
     // modal dialog back with it.
     bool FilterEvent(QObject* object, QEvent* event);
 
+public slots:
     void OnShowAnimProperties();
     void OnUpdateShowAnimProperties(GUT_CmdUI* ui) const;
     void OnMinimizeWindow();
@@ -60,7 +67,7 @@ public:
     void OnUpdateSaveGlobalTemplates(GUT_CmdUI* ui) const;
 
 private:
-    JyxApplication& m_application;
+    JyxWindowHost& m_host;
     AnimPropertiesDialog m_animPropertiesDialog;
     QPointer<QWidget> m_whatsThisFocus;          // the focus widget when What's This mode began
     QPointer<CameraListWidgetWin> m_cameraList;  // a child of the application

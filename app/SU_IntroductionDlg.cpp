@@ -1,6 +1,8 @@
 #include "app/SU_IntroductionDlg.h"
 
+#include "app/JyxHelpCommands.h"
 #include "app/detail/appConfig.h"
+#include "gui/command/GUT_ActionTargetList.h"
 
 #include "platform/UT_Config.h"
 #include "platform/UT_LocalizedString.h"
@@ -45,8 +47,9 @@ void SU_IntroductionDlg::ConnectButtons() {
 }
 
 void SU_IntroductionDlg::OnBtnQuickStartVideo() {
-    // The application shows the video when it offers one.
-    (void)QMetaObject::invokeMethod(QApplication::instance(), "ShowQuickStartVideo");
+    // The help commands show the video when the program offers one.
+    if (QObject* help = GUT_ActionTargetList::Instance()->FindTarget(JyxHelpCommands::kObjectName))
+        (void)QMetaObject::invokeMethod(help, "ShowQuickStartVideo");
 }
 
 void SU_IntroductionDlg::OnBtnUserGuide() {

@@ -4,6 +4,7 @@
 #include "panels/CUI_FavoriteColor.h"
 #include "app/JyxMainWindow.h"
 #include "app/JyxPanelBuilder.h"
+#include "app/JyxPanelWiring.h"
 #include "panels/palette/CUI_ColorDlg.h"
 #include "panels/CUI_MainColorPickerMgr.h"
 
@@ -46,7 +47,7 @@ void WqColorPots::EditCurrent() {
     EditSelected();
 }
 
-void WqColorPots::SetPenColorFromRgb(std::uint32_t rgb) { m_application.ApplyColorToPenStyle(rgb); }
+void WqColorPots::SetPenColorFromRgb(std::uint32_t rgb) { m_application.GetPanelWiring().ApplyColorToPenStyle(rgb); }
 
 CAnimationSetObj* WqColorPots::GetProject() const { return m_application.GetProject(); }
 

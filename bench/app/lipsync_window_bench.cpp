@@ -8,6 +8,7 @@
 #include "app/WqApplication.h"
 #include "app/WqConfig.h"
 #include "app/WqStartup.h"
+#include "app/JyxPanelBuilder.h"
 #include "commands/DC_CreateLevelCommand.h"
 #include "commands/DC_ImportSoundCommand.h"
 #include "dopesheet/CDopeSheetView.h"
@@ -164,7 +165,7 @@ public:
             m_error = "the recording is shorter than a minute";
             return;
         }
-        m_grid = m_application->GetExposureSheet()->GetImpl().GetGrid();
+        m_grid = m_application->GetPanelBuilder().GetExposureSheet()->GetImpl().GetGrid();
         m_grid->SetShowThumbnails(true);
         m_command = m_application->GetActionTable().FindAction(QStringLiteral("dopeSheetShowLipSync"));
         if (m_command == nullptr) {

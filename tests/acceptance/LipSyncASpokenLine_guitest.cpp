@@ -14,6 +14,7 @@
 #include "tests/support/FileBytes.h"
 
 #include "app/JyxApplication.h"
+#include "app/JyxPanelBuilder.h"
 #include "sound/MMX_SceneSoundPlayer.h"
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
@@ -440,7 +441,7 @@ protected:
         Cell().NotifyObservers(nullptr, {AS_CellIteratorObserverData::kMoved, -1});
         Grid().scrollTo(Grid().model()->index(0, 0), QAbstractItemView::PositionAtTop);
         QTest::qWait(200);
-        CDopeSheetView* sheet = application->GetExposureSheet();
+        CDopeSheetView* sheet = application->GetPanelBuilder().GetExposureSheet();
         sheet->repaint();
         return sheet->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
+#include "app/JyxOnionCounts.h"
 #include "tests/app/AppTestSupport.h"
 
 #include "platform/GUT_CmdUI.h"
@@ -16,15 +17,9 @@
 // drawing counts.
 class DisplaySwitches : public AppProjectTest {
 protected:
-    using Enabler = void (JyxApplication::*)(GUT_CmdUI*);
-    using Command = void (JyxApplication::*)();
-
-    GUT_CmdUI Fill(Enabler enabler, const UT_String& text = {}) {
-        GUT_CmdUI ui;
-        ui.text = text;
-        ui.Enable(true);  // as the route hands it over
-        (application.get()->*enabler)(&ui);
-        return ui;
+    template <class Target>
+    GUT_CmdUI Fill(void (Target::*enabler)(GUT_CmdUI*) const, const UT_String& text = {}) {
+        return FillFromTarget(enabler, text);
     }
     [[nodiscard]] CDopeSheetObj* Scene() const { return application->GetDocument()->GetAnimationSet()->GetCurrentScene(); }
     [[nodiscard]] QWidget* CanvasWidget(JyxApplication::ViewWindow view) const {
@@ -37,6 +32,6 @@ protected:
         preferences.SetOnionSkinEnabled(on);
         preferences.SetFramesBefore(previous);
         preferences.SetFramesAfter(next);
-        application->ReloadOnionSkinSettings();
+        application->GetOnionCounts().ReloadOnionSkinSettings();
     }
 };

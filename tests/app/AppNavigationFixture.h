@@ -49,10 +49,9 @@ protected:
     // Whether the command is enabled: the command layer enables the record before it asks the
     // enabler, so an enabler that writes nothing leaves the command enabled. No enabler here
     // sets a text or a check.
-    int Enabled(void (JyxApplication::*enabler)(GUT_CmdUI*)) {
-        GUT_CmdUI ui;
-        ui.Enable(true);
-        (application.get()->*enabler)(&ui);
+    template <class Target>
+    int Enabled(void (Target::*enabler)(GUT_CmdUI*) const) {
+        const GUT_CmdUI ui = FillFromTarget(enabler);
         EXPECT_TRUE(ui.text.empty() && !ui.check && !ui.menuCheck);
         return ui.enabled ? 1 : 0;
     }

@@ -4,6 +4,7 @@
 
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
+#include "app/JyxPanelBuilder.h"
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
@@ -91,14 +92,14 @@ protected:
 
     [[nodiscard]] CAnimationSetObj& Project() const { return *application->GetDocument()->GetAnimationSet(); }
     [[nodiscard]] UT_CommandHistory& History() const { return *Project().GetCommandHistory(); }
-    [[nodiscard]] TL_StrivelTimeline& Timeline() const { return *application->GetTimeline(); }
+    [[nodiscard]] TL_StrivelTimeline& Timeline() const { return *application->GetPanelBuilder().GetTimeline(); }
     [[nodiscard]] TL_StrivelLayerList& Rows() const { return Timeline().GetLayerList(); }
     [[nodiscard]] TL_TracksView& Tracks() const { return Timeline().GetTracksView(); }
     [[nodiscard]] QWidget* TracksPane() const { return Tracks().GetBasicImplementation()->GetWidget(); }
     [[nodiscard]] QWidget* LayersPane() const {
         return Timeline().GetLayersView().GetBasicImplementation()->GetWidget();
     }
-    [[nodiscard]] DS_DopeSheetGrid& Grid() const { return *application->GetExposureSheet()->GetImpl().GetGrid(); }
+    [[nodiscard]] DS_DopeSheetGrid& Grid() const { return *application->GetPanelBuilder().GetExposureSheet()->GetImpl().GetGrid(); }
 
     [[nodiscard]] QWidget* Canvas(JyxApplication::ViewWindow which) const {
         auto* host = qobject_cast<CScrollDrawView*>(application->GetViewHolder(which)->host.data());

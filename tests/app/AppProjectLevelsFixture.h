@@ -4,6 +4,7 @@
 #include "render/views/CScrollDrawView.h"
 
 #include "platform/GUT_CmdUI.h"
+#include "app/JyxUserLevels.h"
 
 #include <QtCore/QStringList>
 #include <QtGui/QAction>
@@ -24,7 +25,7 @@ protected:
         application->SetUserLevel(level);
         GUT_CmdUI ui;
         ui.Enable(false);
-        application->OnUpdateGoToNextLevel(&ui);
+        application->GetUserLevels().OnUpdateGoToNextLevel(&ui);
         return ui.enabled;
     }
     [[nodiscard]] int HostCount() const {

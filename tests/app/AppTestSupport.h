@@ -13,6 +13,8 @@
 
 #include "gui/UI_OKCancelButtons.h"
 #include "gui/command/GUT_Action.h"
+#include "gui/command/GUT_ActionTargetList.h"
+#include "platform/GUT_CmdUI.h"
 
 #include "platform/PR_Preferences.h"
 #include "platform/PR_PrefsGUI.h"
@@ -48,6 +50,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,6 +60,26 @@
 inline bool AppHasDisplay() {
     const char* display = std::getenv("DISPLAY");
     return display != nullptr && *display != '\0';
+}
+
+// The application's collaborator registered as the command target of its name, as the actions
+// naming it find it; the test fails when none is.
+template <class Target>
+[[nodiscard]] Target& CommandTargetOf() {
+    auto* target = qobject_cast<Target*>(GUT_ActionTargetList::Instance()->FindTarget(Target::kObjectName));
+    if (target == nullptr) throw std::runtime_error(std::string("no command target ") + Target::kObjectName);
+    return *target;
+}
+
+// Fills a fresh record, enabled as the route hands it over, from the enabler of the command
+// target.
+template <class Target>
+[[nodiscard]] GUT_CmdUI FillFromTarget(void (Target::*enabler)(GUT_CmdUI*) const, const UT_String& text = {}) {
+    GUT_CmdUI ui;
+    ui.text = text;
+    ui.Enable(true);
+    (CommandTargetOf<Target>().*enabler)(&ui);
+    return ui;
 }
 
 // Runs the event loop until the condition holds or twenty seconds pass; whether it held. The

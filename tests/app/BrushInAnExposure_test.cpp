@@ -6,6 +6,7 @@
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
+#include "app/JyxMenuBar.h"
 #include "tests/app/AppTestSupport.h"
 
 #include "drawing/GR_VectorDrawingObj.h"
@@ -42,7 +43,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ShowTheMainWindowActive(*application, true));
         // The view commands are in the third level's menus, as More Features gives them.
         application->SetUserLevel(3);
-        application->BuildMenuBar();
+        application->GetMenuBar().BuildMenuBar();
         ASSERT_NO_FATAL_FAILURE(Choose("viewSwitchToDrawing"));
         ASSERT_TRUE(RunUntil([&] {
             const CViewHolder* holder = application->GetViewHolder(JyxApplication::kDrawingView);

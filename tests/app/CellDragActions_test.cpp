@@ -5,6 +5,8 @@
 // refuses it leave the history and the project as they were. Pictures of each stage are kept.
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
+#include "app/JyxMenuBar.h"
+#include "app/JyxPanelBuilder.h"
 #include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/SheetDragDriver.h"
@@ -69,8 +71,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         if (!keyboard.IsAvailable()) GTEST_SKIP() << "Control and Alt cannot be held: " << keyboard.WhyUnavailable();
         application->SetUserLevel(3);  // the level that shows the exposure sheet
-        application->BuildMenuBar();
-        sheet = application->GetExposureSheet();
+        application->GetMenuBar().BuildMenuBar();
+        sheet = application->GetPanelBuilder().GetExposureSheet();
         ASSERT_NE(sheet, nullptr);
         grid = sheet->GetImpl().GetGrid();
         ASSERT_NE(grid, nullptr);

@@ -4,6 +4,8 @@
 // each stage are kept for a person to look at.
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
+#include "app/JyxMenuBar.h"
+#include "app/JyxPanelBuilder.h"
 #include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/SheetDragDriver.h"
@@ -62,8 +64,8 @@ protected:
         AppProjectTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         application->SetUserLevel(3);
-        application->BuildMenuBar();
-        sheet = application->GetExposureSheet();
+        application->GetMenuBar().BuildMenuBar();
+        sheet = application->GetPanelBuilder().GetExposureSheet();
         ASSERT_NE(sheet, nullptr);
         grid = sheet->GetImpl().GetGrid();
         ASSERT_NE(grid, nullptr);

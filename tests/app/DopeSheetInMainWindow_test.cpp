@@ -4,6 +4,7 @@
 // for a person to look at.
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
+#include "app/JyxPanelBuilder.h"
 #include "tests/app/AppTestSupport.h"
 
 #include "editing/CCreateCellDialog.h"
@@ -43,7 +44,7 @@ protected:
 };
 
 TEST_F(DopeSheetInMainWindow, ANewProjectShowsTheSceneAndACellClickMovesTheCurrentCell) {
-    CDopeSheetView* sheet = application->GetExposureSheet();
+    CDopeSheetView* sheet = application->GetPanelBuilder().GetExposureSheet();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->objectName(), QStringLiteral("DopeSheetView"));
     QWidget* place = application->GetMainWindow()->centralWidget()->findChild<QWidget*>(QStringLiteral("xsheet"));
@@ -109,7 +110,7 @@ TEST_F(DopeSheetInMainWindow, TheSheetsPaneIsWideEnoughAndTheUserDragsItsHandle)
     ASSERT_NE(views, nullptr);
     ASSERT_EQ(splitter->count(), 2);
     EXPECT_EQ(splitter->widget(1), pane);
-    DS_DopeSheetGrid* grid = application->GetExposureSheet()->GetImpl().GetGrid();
+    DS_DopeSheetGrid* grid = application->GetPanelBuilder().GetExposureSheet()->GetImpl().GetGrid();
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->isVisible(); }, 2000));
     // Beside the views at their least width: the element names and more than a frame of 100.
@@ -138,7 +139,7 @@ TEST_F(DopeSheetInMainWindow, TheSheetsPaneIsWideEnoughAndTheUserDragsItsHandle)
 }
 
 TEST_F(DopeSheetInMainWindow, TheCreateCellsDialogIsFilledThroughItsWidgetsAndAccepted) {
-    CDopeSheetView* sheet = application->GetExposureSheet();
+    CDopeSheetView* sheet = application->GetPanelBuilder().GetExposureSheet();
     ASSERT_NE(sheet, nullptr);
     CCreateCellDialog dialog(true, sheet);
     ASSERT_NE(dialog.GetDialog(), nullptr);

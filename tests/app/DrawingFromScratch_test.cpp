@@ -9,6 +9,7 @@
 #include "app/JyxApplication.h"
 #include "app/Jyx_RecentFileList.h"
 #include "app/WqApplication.h"
+#include "app/JyxMenuBar.h"
 #include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/XTestKeyboard.h"
@@ -163,7 +164,7 @@ TEST_F(DrawingFromScratch, EveryToolStepUndoesAndRedoesAndTheDrawingComesBackFro
         }));
         // Every drawing tool is in the third level's Tools menu, as More Features gives it.
         application.SetUserLevel(3);
-        application.BuildMenuBar();
+        application.GetMenuBar().BuildMenuBar();
         DT_DrawingToolManager& tools = *application.GetDrawingToolManager();
         // The window filling the screen, as a user drawing makes it.
         QMainWindow* window = application.GetMainWindow();

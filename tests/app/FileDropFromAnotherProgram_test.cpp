@@ -6,6 +6,7 @@
 // person to look at.
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
+#include "app/JyxPanelBuilder.h"
 #include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/PeerFileDrag.h"
@@ -71,7 +72,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         if (!pointer.IsAvailable()) GTEST_SKIP() << pointer.WhyUnavailable();
         application->SetUserLevel(3);
-        sheet = application->GetExposureSheet();
+        sheet = application->GetPanelBuilder().GetExposureSheet();
         ASSERT_NE(sheet, nullptr);
         grid = sheet->GetImpl().GetGrid();
         ASSERT_NE(grid, nullptr);

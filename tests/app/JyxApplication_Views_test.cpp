@@ -4,6 +4,7 @@
 #include "app/JyxMainWindow.h"
 #include "timeline/TL_StrivelTimeline.h"
 #include "app/WqApplication.h"
+#include "app/JyxArtLibraryCommands.h"
 
 #include "tests/app/AppNavigationFixture.h"
 #include "tests/app/AppWiringFixture.h"
@@ -140,8 +141,8 @@ TEST_F(Navigation, TheCommandServicesAnswerFromTheLiveApplication) {
     EXPECT_TRUE(g_AppCommandInterface->IsDrawingViewActive());
     other.hide();
 
-    EXPECT_EQ(g_AppCommandInterface->IsArtLibraryVisible(), application->IsArtLibraryVisible());
-    if (QWidget* library = application->GetArtLibraryPanel()) {
+    EXPECT_EQ(g_AppCommandInterface->IsArtLibraryVisible(), application->GetArtLibraryCommands().IsArtLibraryVisible());
+    if (QWidget* library = application->GetArtLibraryCommands().GetArtLibraryPanel()) {
         library->setVisible(!library->isVisible());
         EXPECT_EQ(g_AppCommandInterface->IsArtLibraryVisible(), library->isVisible());
     }

@@ -4,6 +4,7 @@
 #include "app/JyxApplication.h"
 #include "app/JyxMainWindow.h"
 #include "app/WqApplication.h"
+#include "app/JyxArtLibraryCommands.h"
 #include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -52,7 +53,7 @@ namespace {
 class ArtLibrary : public AppProjectTest {
 protected:
 
-    [[nodiscard]] TB_ArtLibrary* Panel() const { return qobject_cast<TB_ArtLibrary*>(application->GetArtLibraryPanel()); }
+    [[nodiscard]] TB_ArtLibrary* Panel() const { return qobject_cast<TB_ArtLibrary*>(application->GetArtLibraryCommands().GetArtLibraryPanel()); }
 
     MessageRecorder recorder;
 };
@@ -65,7 +66,7 @@ TEST_F(ArtLibrary, EachLayoutBuildMakesAPanelBoundToTheDocumentsProject) {
     EXPECT_EQ(first->GetDrawingToolManager(), application->GetDrawingToolManager());
     // The second level's layout has no place for it: the main window keeps it hidden.
     EXPECT_EQ(first->parentWidget(), application->GetMainWindow());
-    EXPECT_FALSE(application->IsArtLibraryVisible());
+    EXPECT_FALSE(application->GetArtLibraryCommands().IsArtLibraryVisible());
 
     // The third level's layout shows a new panel in its frame; the old one is gone.
     application->SetUserLevel(3);
@@ -97,7 +98,7 @@ TEST_F(ArtLibrary, EachLayoutBuildMakesAPanelBoundToTheDocumentsProject) {
 TEST_F(ArtLibrary, TheOrganizerRunsModallyOverTheMainWindowAndChangesNothing) {
     const UT_MessageHandlerScope scope(&recorder);
     const JyxDocument* document = application->GetDocument();
-    const QWidget* panel = application->GetArtLibraryPanel();
+    const QWidget* panel = application->GetArtLibraryCommands().GetArtLibraryPanel();
     bool seen = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -111,11 +112,11 @@ TEST_F(ArtLibrary, TheOrganizerRunsModallyOverTheMainWindowAndChangesNothing) {
         else organizer->reject();
     });
     poll.start(20);
-    application->OnOpenLibraryOrganizer();
+    application->GetArtLibraryCommands().OnOpenLibraryOrganizer();
     EXPECT_TRUE(seen);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(application->GetDocument(), document);
-    EXPECT_EQ(application->GetArtLibraryPanel(), panel);
+    EXPECT_EQ(application->GetArtLibraryCommands().GetArtLibraryPanel(), panel);
     EXPECT_TRUE(application->findChildren<TB_ArtLibraryOrganizer*>().isEmpty());
     EXPECT_TRUE(recorder.texts.empty());
 }

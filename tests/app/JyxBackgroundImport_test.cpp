@@ -2,6 +2,7 @@
 
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
+#include "app/JyxDisplayToggles.h"
 
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/MessageRecorder.h"
@@ -86,7 +87,7 @@ protected:
     [[nodiscard]] bool Enabled() {
         GUT_CmdUI ui;
         ui.Enable(true);
-        application->OnUpdateBkgImageImport(&ui);
+        application->GetBackgroundImport().OnUpdateBkgImageImport(&ui);
         return ui.enabled;
     }
 
@@ -101,10 +102,10 @@ TEST_F(BackgroundImport, ASaveLeavesTheBackgroundOutKeepsTheUsersBitmapsAndPutsE
     MessageRecorder messages;
     const UT_MessageHandlerScope scope(&messages);
     chosen = {WriteImage("back.png")};
-    application->OnBkgImageImport();
+    application->GetBackgroundImport().OnBkgImageImport();
     ASSERT_EQ(dialogModes.size(), 1u);
     EXPECT_TRUE(filters[0].contains(QStringLiteral("*.png")));
-    EXPECT_TRUE(application->IsBackgroundShown());
+    EXPECT_TRUE(application->GetDisplayToggles().IsBackgroundShown());
     const std::vector<std::int32_t> background = DC_ImportBkgImageCommand::GetImportedLevels(Scene());
     ASSERT_EQ(background.size(), 1u);
     // The picture shows at once, without the display switch.
@@ -112,7 +113,7 @@ TEST_F(BackgroundImport, ASaveLeavesTheBackgroundOutKeepsTheUsersBitmapsAndPutsE
     EXPECT_TRUE(order->IsVisibleAt(order->FindLevelIndex(background[0])));
     EXPECT_EQ(History().GetUndoLabel(), UT_GetLocalizedString("IDS_DC_INSERT_BKG_IMAGE", "DC_Strings"));
     EXPECT_EQ(History().GetUndoLabel(), u"Import Background Image");
-    EXPECT_TRUE(application->IsOnionSkinOn());
+    EXPECT_TRUE(application->GetDisplayToggles().IsOnionSkinOn());
     EXPECT_TRUE(PR_PrefsRend::Instance().IsOnionSkinEnabled());
 
     // The user's own picture, inserted afterwards.
@@ -161,7 +162,7 @@ TEST_F(BackgroundImport, ASaveLeavesTheBackgroundOutKeepsTheUsersBitmapsAndPutsE
     EXPECT_TRUE(saved.contains("own.png"));
     EXPECT_FALSE(saved.contains("back.png"));
     EXPECT_TRUE(DC_ImportBkgImageCommand::GetImportedLevels(Scene()).empty());
-    EXPECT_FALSE(application->IsBackgroundShown());
+    EXPECT_FALSE(application->GetDisplayToggles().IsBackgroundShown());
     for (const UT_String& text : messages.texts) ADD_FAILURE() << UT_CStringFromWString(text);
 }
 
@@ -169,12 +170,12 @@ TEST_F(BackgroundImport, ASecondPictureReplacesTheFirstInOneStepThatUndoGivesBac
     MessageRecorder messages;
     const UT_MessageHandlerScope scope(&messages);
     chosen = {WriteImage("first.png")};
-    application->OnBkgImageImport();
+    application->GetBackgroundImport().OnBkgImageImport();
     const std::vector<std::int32_t> first = DC_ImportBkgImageCommand::GetImportedLevels(Scene());
     ASSERT_EQ(first.size(), 1u);
     const std::size_t steps = History().GetUndoCount();
     chosen = {WriteImage("second.png")};
-    application->OnBkgImageImport();
+    application->GetBackgroundImport().OnBkgImageImport();
     EXPECT_EQ(History().GetUndoCount(), steps + 1);
     const std::set<std::string> names = LevelNames(Scene());
     EXPECT_FALSE(names.contains("first.png"));
@@ -191,9 +192,9 @@ TEST_F(BackgroundImport, ACancelledDialogReportsTheFailedFilesAndChangesNothing)
     IM_GeneralFileImporter::Instance().AddFailedFile(u"earlier.png");
     const std::set<std::string> levels = LevelNames(Scene());
     const std::size_t steps = History().GetUndoCount();
-    application->OnBkgImageImport();
+    application->GetBackgroundImport().OnBkgImageImport();
     EXPECT_EQ(dialogModes.size(), 1u);
-    EXPECT_FALSE(application->IsBackgroundShown());
+    EXPECT_FALSE(application->GetDisplayToggles().IsBackgroundShown());
     EXPECT_EQ(LevelNames(Scene()), levels);
     EXPECT_EQ(History().GetUndoCount(), steps);
     ASSERT_EQ(messages.texts.size(), 1u);
@@ -206,8 +207,8 @@ TEST_F(BackgroundImport, ACancelledDialogReportsTheFailedFilesAndChangesNothing)
 
     // A file that cannot be inserted records nothing either.
     chosen = {QString::fromStdString(world.WriteFile("broken.png", "no picture").string())};
-    application->OnBkgImageImport();
-    EXPECT_FALSE(application->IsBackgroundShown());
+    application->GetBackgroundImport().OnBkgImageImport();
+    EXPECT_FALSE(application->GetDisplayToggles().IsBackgroundShown());
     EXPECT_EQ(LevelNames(Scene()), levels);
     EXPECT_EQ(History().GetUndoCount(), steps);
 }

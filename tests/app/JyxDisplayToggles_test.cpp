@@ -54,12 +54,12 @@ TEST_F(DisplaySwitches, TheOnionSkinTakesTheAutoLightTableAlongOnlyAtTheFirstLev
     for (const int level : {1, 2, 3}) {
         for (const bool lightTable : {false, true}) {
             application->SetUserLevel(level);
-            if (application->IsAutoLightTableOn() != lightTable) application->OnAutoLightTable();
-            const bool onion = application->IsOnionSkinOn();
-            application->OnTurnOnOffOnion();
-            EXPECT_EQ(application->IsOnionSkinOn(), !onion);
+            if (application->GetDisplayToggles().IsAutoLightTableOn() != lightTable) application->GetDisplayToggles().OnAutoLightTable();
+            const bool onion = application->GetDisplayToggles().IsOnionSkinOn();
+            application->GetDisplayToggles().OnTurnOnOffOnion();
+            EXPECT_EQ(application->GetDisplayToggles().IsOnionSkinOn(), !onion);
             EXPECT_EQ(PR_PrefsRend::Instance().IsOnionSkinEnabled(), !onion);
-            EXPECT_EQ(application->IsAutoLightTableOn(), level == 1 ? !onion : lightTable) << level << lightTable;
+            EXPECT_EQ(application->GetDisplayToggles().IsAutoLightTableOn(), level == 1 ? !onion : lightTable) << level << lightTable;
         }
     }
 }
@@ -67,41 +67,41 @@ TEST_F(DisplaySwitches, TheOnionSkinTakesTheAutoLightTableAlongOnlyAtTheFirstLev
 TEST_F(DisplaySwitches, ToolbarFormsCheckWhileOnAndMenuFormsNever) {
     application->SetUserLevel(2);
     for (int round = 0; round < 2; ++round) {
-        const bool onion = application->IsOnionSkinOn();
-        const GUT_CmdUI bar = Fill(&JyxApplication::OnUpdateTurnOnOffOnion);
-        const GUT_CmdUI menu = Fill(&JyxApplication::OnUpdateTurnOnOffOnionMenu);
+        const bool onion = application->GetDisplayToggles().IsOnionSkinOn();
+        const GUT_CmdUI bar = Fill(&JyxDisplayToggles::OnUpdateTurnOnOffOnion);
+        const GUT_CmdUI menu = Fill(&JyxDisplayToggles::OnUpdateTurnOnOffOnionMenu);
         EXPECT_TRUE(bar.enabled && menu.enabled);
         EXPECT_EQ(bar.check, onion);
         EXPECT_FALSE(bar.menuCheck || menu.check || menu.menuCheck);
         EXPECT_EQ(Text(bar), onion ? "Turn Onion Skin Off" : "Turn Onion Skin On");
         EXPECT_EQ(Text(menu), Text(bar));
 
-        const bool lightTable = application->IsAutoLightTableOn();
-        const GUT_CmdUI lightBar = Fill(&JyxApplication::OnUpdateAutoLightTable);
-        const GUT_CmdUI lightMenu = Fill(&JyxApplication::OnUpdateAutoLightTableMenu);
+        const bool lightTable = application->GetDisplayToggles().IsAutoLightTableOn();
+        const GUT_CmdUI lightBar = Fill(&JyxDisplayToggles::OnUpdateAutoLightTable);
+        const GUT_CmdUI lightMenu = Fill(&JyxDisplayToggles::OnUpdateAutoLightTableMenu);
         EXPECT_EQ(lightBar.check, lightTable);
         EXPECT_FALSE(lightBar.menuCheck || lightMenu.check || lightMenu.menuCheck);
         EXPECT_EQ(Text(lightBar), lightTable ? "Turn Auto Light Table Off" : "Turn Auto Light Table On");
 
-        application->OnTurnOnOffOnionMenu();
-        application->OnAutoLightTableMenu();
-        EXPECT_NE(application->IsOnionSkinOn(), onion);
-        EXPECT_NE(application->IsAutoLightTableOn(), lightTable);
+        application->GetDisplayToggles().OnTurnOnOffOnionMenu();
+        application->GetDisplayToggles().OnAutoLightTableMenu();
+        EXPECT_NE(application->GetDisplayToggles().IsOnionSkinOn(), onion);
+        EXPECT_NE(application->GetDisplayToggles().IsAutoLightTableOn(), lightTable);
     }
 
     // The preference switches check both forms and flip their preference.
     struct Switch {
-        Command command;
-        Enabler enabler;
+        void (JyxDisplayToggles::*command)();
+        void (JyxDisplayToggles::*enabler)(GUT_CmdUI*) const;
         std::function<bool()> read;
     };
     PR_Preferences& preferences = PR_Preferences::Instance();
     const Switch switches[] = {
-        {&JyxApplication::OnShowOutlineOnSelection, &JyxApplication::OnUpdateShowOutlineOnSelection,
+        {&JyxDisplayToggles::OnShowOutlineOnSelection, &JyxDisplayToggles::OnUpdateShowOutlineOnSelection,
          [&] { return preferences.GetOutlineOnSelection(); }},
-        {&JyxApplication::OnShowOutlineOnOnionSkin, &JyxApplication::OnUpdateShowOutlineOnOnionSkin,
+        {&JyxDisplayToggles::OnShowOutlineOnOnionSkin, &JyxDisplayToggles::OnUpdateShowOutlineOnOnionSkin,
          [&] { return preferences.GetOutlineOnOnionSkin(); }},
-        {&JyxApplication::OnSnapLastKeyFrame, &JyxApplication::OnUpdateSnapLastKeyFrame,
+        {&JyxDisplayToggles::OnSnapLastKeyFrame, &JyxDisplayToggles::OnUpdateSnapLastKeyFrame,
          [&] { return preferences.GetShouldSnapLastFrame(); }},
     };
     for (const Switch& entry : switches) {
@@ -111,7 +111,7 @@ TEST_F(DisplaySwitches, ToolbarFormsCheckWhileOnAndMenuFormsNever) {
             EXPECT_TRUE(ui.enabled);
             EXPECT_EQ(ui.check, on);
             EXPECT_EQ(ui.menuCheck, on);
-            (application.get()->*entry.command)();
+            (application->GetDisplayToggles().*entry.command)();
             EXPECT_EQ(entry.read(), !on);
         }
     }
@@ -121,39 +121,39 @@ TEST_F(DisplaySwitches, WithoutADocumentTheSwitchesAreDisabledAndOnlyThePreferen
     application->OnFileClose();
     ASSERT_EQ(application->GetDocument(), nullptr);
     application->SetUserLevel(1);
-    const bool onion = application->IsOnionSkinOn();
-    application->OnTurnOnOffOnion();
+    const bool onion = application->GetDisplayToggles().IsOnionSkinOn();
+    application->GetDisplayToggles().OnTurnOnOffOnion();
     EXPECT_EQ(PR_PrefsRend::Instance().IsOnionSkinEnabled(), !onion);
-    EXPECT_EQ(application->IsAutoLightTableOn(), !onion);
+    EXPECT_EQ(application->GetDisplayToggles().IsAutoLightTableOn(), !onion);
 
-    const GUT_CmdUI onionUi = Fill(&JyxApplication::OnUpdateTurnOnOffOnion, u"before");
+    const GUT_CmdUI onionUi = Fill(&JyxDisplayToggles::OnUpdateTurnOnOffOnion, u"before");
     EXPECT_FALSE(onionUi.enabled);
     EXPECT_EQ(Text(onionUi), "Turn Onion Skin On");
-    const GUT_CmdUI lightUi = Fill(&JyxApplication::OnUpdateAutoLightTable, u"before");
+    const GUT_CmdUI lightUi = Fill(&JyxDisplayToggles::OnUpdateAutoLightTable, u"before");
     EXPECT_FALSE(lightUi.enabled);
     EXPECT_EQ(Text(lightUi), "before");
-    for (const Enabler enabler : {&JyxApplication::OnUpdateShowOutlineOnSelection,
-                                  &JyxApplication::OnUpdateShowOutlineOnOnionSkin,
-                                  &JyxApplication::OnUpdateSnapLastKeyFrame, &JyxApplication::OnUpdateEditVelocity})
+    for (const auto enabler : {&JyxDisplayToggles::OnUpdateShowOutlineOnSelection,
+                                  &JyxDisplayToggles::OnUpdateShowOutlineOnOnionSkin,
+                                  &JyxDisplayToggles::OnUpdateSnapLastKeyFrame, &JyxDisplayToggles::OnUpdateEditVelocity})
         EXPECT_FALSE(Fill(enabler).enabled);
     // Nothing to show or hide, and nothing happens.
-    application->OnShowHideBkg();
-    EXPECT_FALSE(application->IsBackgroundShown());
+    application->GetDisplayToggles().OnShowHideBkg();
+    EXPECT_FALSE(application->GetDisplayToggles().IsBackgroundShown());
 }
 
 TEST_F(DisplaySwitches, TheStaticLightTableSwitchHidesAllFirstThenShowsAll) {
     // The strip hears the switch wherever the keyboard is.
     LightTableList list;
 
-    EXPECT_TRUE(application->IsStaticLightTableShown());
-    EXPECT_TRUE(Fill(&JyxApplication::OnUpdateSltOnOff).check);
-    application->OnSltOnOff();
-    EXPECT_FALSE(application->IsStaticLightTableShown());
-    const GUT_CmdUI hidden = Fill(&JyxApplication::OnUpdateSltOnOff);
+    EXPECT_TRUE(application->GetDisplayToggles().IsStaticLightTableShown());
+    EXPECT_TRUE(Fill(&JyxDisplayToggles::OnUpdateSltOnOff).check);
+    application->GetDisplayToggles().OnSltOnOff();
+    EXPECT_FALSE(application->GetDisplayToggles().IsStaticLightTableShown());
+    const GUT_CmdUI hidden = Fill(&JyxDisplayToggles::OnUpdateSltOnOff);
     EXPECT_FALSE(hidden.check || hidden.menuCheck);
-    application->OnSltOnOff();
-    EXPECT_TRUE(application->IsStaticLightTableShown());
-    const GUT_CmdUI shown = Fill(&JyxApplication::OnUpdateSltOnOff);
+    application->GetDisplayToggles().OnSltOnOff();
+    EXPECT_TRUE(application->GetDisplayToggles().IsStaticLightTableShown());
+    const GUT_CmdUI shown = Fill(&JyxDisplayToggles::OnUpdateSltOnOff);
     EXPECT_TRUE(shown.check);
     EXPECT_FALSE(shown.menuCheck);
     EXPECT_EQ(list.calls, (std::vector<std::string>{"hide", "show"}));
@@ -165,8 +165,8 @@ TEST_F(DisplaySwitches, TheBackgroundSwitchShowsAHiddenBitmapRowThenHidesIt) {
     AS_CompositionOrder* order = scene->GetCompositionOrder();
     ASSERT_EQ(AS_CellIteratorObservable::GetGlobal().GetCompositionOrder(), order);
     // Without a bitmap row the switch changes nothing.
-    application->OnShowHideBkg();
-    EXPECT_FALSE(application->IsBackgroundShown());
+    application->GetDisplayToggles().OnShowHideBkg();
+    EXPECT_FALSE(application->GetDisplayToggles().IsBackgroundShown());
 
     const std::int32_t id = scene->NewLevelId();
     ASSERT_TRUE(scene->AddLevel(AS_BitmapLevelObj::Create(u"Background", id)));
@@ -179,13 +179,13 @@ TEST_F(DisplaySwitches, TheBackgroundSwitchShowsAHiddenBitmapRowThenHidesIt) {
     };
     const int before = visibleOthers();
     for (const bool visible : {true, false, true}) {
-        application->OnShowHideBkg();
+        application->GetDisplayToggles().OnShowHideBkg();
         EXPECT_EQ(order->IsVisibleAt(order->FindLevelIndex(id)), visible);
-        EXPECT_EQ(application->IsBackgroundShown(), visible);
+        EXPECT_EQ(application->GetDisplayToggles().IsBackgroundShown(), visible);
         EXPECT_EQ(visibleOthers(), before);  // the other rows stay as they are
     }
     // Its enabler shows nothing of its own.
-    const GUT_CmdUI ui = Fill(&JyxApplication::OnUpdateShowHideBkg, u"text");
+    const GUT_CmdUI ui = Fill(&JyxDisplayToggles::OnUpdateShowHideBkg, u"text");
     EXPECT_TRUE(ui.enabled);
     EXPECT_FALSE(ui.check || ui.menuCheck);
     EXPECT_EQ(Text(ui), "text");
@@ -202,7 +202,7 @@ TEST_F(DisplaySwitches, EditVelocityStaysOffOnEveryKindOfLevelForWantOfAnEditor)
     for (const std::int32_t id : {sound, bitmap}) {
         cell.SetCurrentCell(0, 1, order->FindLevelIndex(id));
         ASSERT_EQ(cell.GetCurrentLevel(), scene->GetLevel(id));
-        EXPECT_FALSE(Fill(&JyxApplication::OnUpdateEditVelocity).enabled);
+        EXPECT_FALSE(Fill(&JyxDisplayToggles::OnUpdateEditVelocity).enabled);
     }
     ASSERT_NE(cell.GetCurrentPegBase(), nullptr);  // the bitmap level has a peg side
 }

@@ -1,6 +1,7 @@
 #include "app/JyxExportCommands.h"
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
+#include "app/JyxPanelBuilder.h"
 #include "tests/app/AppTestSupport.h"
 
 #include "commands/SPO_SettingsMgr.h"
@@ -10,6 +11,7 @@
 #include "scene/AS_RenderRange.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/document/JyxDocument.h"
+#include "timeline/TL_StrivelTimeline.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 
 #include "platform/GUT_CmdUI.h"
@@ -37,7 +39,7 @@
 
 namespace {
 
-using Range = JyxApplication::QuickExportRange;
+using Range = JyxExportCommands::QuickExportRange;
 
 // What the quick export handed to its exporter.
 struct ExportLog {
@@ -71,7 +73,7 @@ protected:
     void SetUp() override {
         AppProjectTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        application->SetFlashExporterFactory([this] { return std::make_unique<LoggingExporter>(log); });
+        application->GetExportCommands().SetFlashExporterFactory([this] { return std::make_unique<LoggingExporter>(log); });
         UT_SetUrlOpener([this](const QUrl& url) {
             opened.push_back(url);
             return true;
@@ -85,11 +87,8 @@ protected:
         application->GetMainWindow()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(application->GetMainWindow()));
     }
-    [[nodiscard]] bool Enabled(void (JyxApplication::*enabler)(GUT_CmdUI*)) {
-        GUT_CmdUI ui;
-        ui.Enable(true);
-        (application.get()->*enabler)(&ui);
-        return ui.enabled;
+    [[nodiscard]] static bool Enabled(void (JyxExportCommands::*enabler)(GUT_CmdUI*) const) {
+        return FillFromTarget(enabler).enabled;
     }
     static bool Exists(const UT_String& path) { return std::filesystem::exists(P(path)); }
     static std::filesystem::path P(const UT_String& path) { return std::filesystem::path(static_cast<const std::u16string&>(path)); }
@@ -100,17 +99,17 @@ protected:
 
 TEST(QuickExportRange, TheExposureSheetGivesTheSceneOrTheSelectionElseThePlaybackFramesCountFromOne) {
     AS_CellIterator none;  // nothing selected
-    EXPECT_EQ(JyxApplication::ChooseQuickExportRange(true, none, 4, 9), (Range{false, -1, -1}));
-    EXPECT_EQ(JyxApplication::ChooseQuickExportRange(false, none, 0, 0), (Range{true, 1, 1}));
-    EXPECT_EQ(JyxApplication::ChooseQuickExportRange(false, none, 4, 9), (Range{true, 5, 10}));
-    EXPECT_EQ(JyxApplication::ChooseQuickExportRange(false, none, 9, 4), std::nullopt);
-    EXPECT_EQ(JyxApplication::ChooseQuickExportRange(false, none, -1, -1), std::nullopt);
+    EXPECT_EQ(JyxExportCommands::ChooseQuickExportRange(true, none, 4, 9), (Range{false, -1, -1}));
+    EXPECT_EQ(JyxExportCommands::ChooseQuickExportRange(false, none, 0, 0), (Range{true, 1, 1}));
+    EXPECT_EQ(JyxExportCommands::ChooseQuickExportRange(false, none, 4, 9), (Range{true, 5, 10}));
+    EXPECT_EQ(JyxExportCommands::ChooseQuickExportRange(false, none, 9, 4), std::nullopt);
+    EXPECT_EQ(JyxExportCommands::ChooseQuickExportRange(false, none, -1, -1), std::nullopt);
 }
 
 TEST_F(QuickExport, TheRangeFollowsTheActiveWindowAndTheMovieGoesToTheDesktopUntilTheNextExport) {
     ActivateMainWindow();
-    ASSERT_NE(application->GetExposureSheet(), nullptr);
-    ASSERT_TRUE(application->GetExposureSheet()->isActiveWindow());
+    ASSERT_NE(application->GetPanelBuilder().GetExposureSheet(), nullptr);
+    ASSERT_TRUE(application->GetPanelBuilder().GetExposureSheet()->isActiveWindow());
     AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
     ASSERT_NE(cell.GetScene(), nullptr);
 
@@ -118,13 +117,13 @@ TEST_F(QuickExport, TheRangeFollowsTheActiveWindowAndTheMovieGoesToTheDesktopUnt
     // (The export's progress window takes the activation while the movie is built: the sheet's
     // window is made active again before each export.)
     cell.SelectCurrentCell();
-    application->OnQuickFlashExport();
+    application->GetExportCommands().OnQuickFlashExport();
     ActivateMainWindow();
     cell.SelectRange(1, 0, 0, 2, 0);
-    application->OnQuickFlashExport();
+    application->GetExportCommands().OnQuickFlashExport();
     ActivateMainWindow();
     cell.ClearSelection();
-    application->OnQuickFlashExport();
+    application->GetExportCommands().OnQuickFlashExport();
     const std::vector<Range> sheet = {{false, -1, -1}, {false, 0, -1}, {false, -1, -1}};
     EXPECT_EQ(log.ranges, sheet);
 
@@ -136,7 +135,7 @@ TEST_F(QuickExport, TheRangeFollowsTheActiveWindowAndTheMovieGoesToTheDesktopUnt
         EXPECT_EQ(opened[i], QUrl::fromLocalFile(UT_QStringFromWString(log.paths[i])));
         EXPECT_EQ(Exists(log.paths[i]), i == 2) << i;
     }
-    EXPECT_EQ(application->GetQuickExportFile(), log.paths[2]);
+    EXPECT_EQ(application->GetExportCommands().GetQuickExportFile(), log.paths[2]);
 
     // Another window active: the playback frames, counted from 0, become frames from 1.
     // (Closing the progress window gives the activation back to the main window.)
@@ -146,11 +145,11 @@ TEST_F(QuickExport, TheRangeFollowsTheActiveWindowAndTheMovieGoesToTheDesktopUnt
         other->activateWindow();
         return RunUntil([&] { return QApplication::activeWindow() == other.get(); });
     };
-    SPO_SettingsMgr* settings = application->GetTimeline()->GetSettings();
+    SPO_SettingsMgr* settings = application->GetPanelBuilder().GetTimeline()->GetSettings();
     ASSERT_NE(settings, nullptr);
     settings->SetCustomPlaybackRange(2, 5);
     ASSERT_TRUE(activateOther());
-    application->OnQuickFlashExport();
+    application->GetExportCommands().OnQuickFlashExport();
     ASSERT_EQ(log.ranges.size(), 4u);
     EXPECT_EQ(log.ranges.back(), (Range{true, 3, 6}));
 
@@ -160,19 +159,19 @@ TEST_F(QuickExport, TheRangeFollowsTheActiveWindowAndTheMovieGoesToTheDesktopUnt
     for (const auto& [start, end] : {std::pair{5, 2}, std::pair{-1, -1}}) {
         settings->SetCustomPlaybackRange(start, end);
         ASSERT_TRUE(activateOther());
-        application->OnQuickFlashExport();
+        application->GetExportCommands().OnQuickFlashExport();
     }
     EXPECT_EQ(log.ranges.size(), 4u);
     EXPECT_EQ(messages.texts, (std::vector<UT_String>{u"Nothing to export", u"Nothing to export"}));
     EXPECT_EQ(opened.size(), 4u);
     EXPECT_FALSE(Exists(log.paths[3]));  // the next quick export took the last movie away
-    EXPECT_FALSE(application->IsExportBusy());
+    EXPECT_FALSE(application->GetExportCommands().IsExportBusy());
 
     // The last movie goes with the application.
     settings->SetCustomPlaybackRange(0, 1);
     ASSERT_TRUE(activateOther());
-    application->OnQuickFlashExport();
-    const UT_String last = application->GetQuickExportFile();
+    application->GetExportCommands().OnQuickFlashExport();
+    const UT_String last = application->GetExportCommands().GetQuickExportFile();
     ASSERT_TRUE(Exists(last));
     other.reset();
     application->GetDocument()->GetAnimationSet()->SetModified(false);
@@ -183,17 +182,17 @@ TEST_F(QuickExport, TheRangeFollowsTheActiveWindowAndTheMovieGoesToTheDesktopUnt
 
 TEST_F(QuickExport, ASecondQuickExportWhileOneRunsDoesNothing) {
     // An empty scene has no playback range: give the export one.
-    application->GetTimeline()->GetSettings()->SetCustomPlaybackRange(0, 1);
+    application->GetPanelBuilder().GetTimeline()->GetSettings()->SetCustomPlaybackRange(0, 1);
     bool busyInside = false;
     log.duringExport = [&] {
-        busyInside = application->IsExportBusy();
-        application->OnQuickFlashExport();
+        busyInside = application->GetExportCommands().IsExportBusy();
+        application->GetExportCommands().OnQuickFlashExport();
     };
-    application->OnQuickFlashExport();
+    application->GetExportCommands().OnQuickFlashExport();
     EXPECT_TRUE(busyInside);
     EXPECT_EQ(log.ranges.size(), 1u);
     EXPECT_EQ(opened.size(), 1u);
-    EXPECT_FALSE(application->IsExportBusy());
+    EXPECT_FALSE(application->GetExportCommands().IsExportBusy());
 }
 
 TEST_F(QuickExport, WhileThePointerIsDownInTheDrawingViewOnlyTheQuickExportIsDisabled) {
@@ -201,18 +200,18 @@ TEST_F(QuickExport, WhileThePointerIsDownInTheDrawingViewOnlyTheQuickExportIsDis
     ASSERT_TRUE(application->IsDrawingViewActive());
     DT_DrawingToolManager* tools = application->GetDrawingToolManager();
     ASSERT_NE(tools, nullptr);
-    const auto all = {&JyxApplication::OnUpdateQuickFlashExport, &JyxApplication::OnUpdateAppExport,
-                      &JyxApplication::OnUpdatePrintCurrentFrame, &JyxApplication::OnUpdatePdfDrawingExport};
+    const auto all = {&JyxExportCommands::OnUpdateQuickFlashExport, &JyxExportCommands::OnUpdateAppExport,
+                      &JyxExportCommands::OnUpdatePrintCurrentFrame, &JyxExportCommands::OnUpdatePdfDrawingExport};
     for (auto enabler : all) EXPECT_TRUE(Enabled(enabler));
 
     tools->OnPointerEvent(CToolManagerInterface::kPress, PL_KeyModifiers(), nullptr, nullptr, 0, PL_WindowRef());
     ASSERT_TRUE(tools->IsButtonDown());
-    EXPECT_FALSE(Enabled(&JyxApplication::OnUpdateQuickFlashExport));
-    EXPECT_TRUE(Enabled(&JyxApplication::OnUpdateAppExport));
-    EXPECT_TRUE(Enabled(&JyxApplication::OnUpdatePrintCurrentFrame));
-    EXPECT_TRUE(Enabled(&JyxApplication::OnUpdatePdfDrawingExport));
+    EXPECT_FALSE(Enabled(&JyxExportCommands::OnUpdateQuickFlashExport));
+    EXPECT_TRUE(Enabled(&JyxExportCommands::OnUpdateAppExport));
+    EXPECT_TRUE(Enabled(&JyxExportCommands::OnUpdatePrintCurrentFrame));
+    EXPECT_TRUE(Enabled(&JyxExportCommands::OnUpdatePdfDrawingExport));
     tools->OnPointerEvent(CToolManagerInterface::kRelease, PL_KeyModifiers(), nullptr, nullptr, 0, PL_WindowRef());
-    EXPECT_TRUE(Enabled(&JyxApplication::OnUpdateQuickFlashExport));
+    EXPECT_TRUE(Enabled(&JyxExportCommands::OnUpdateQuickFlashExport));
 
     // Without a current scene nothing can be exported.
     AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();

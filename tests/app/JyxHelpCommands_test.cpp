@@ -6,6 +6,7 @@
 #include "timeline/TL_StrivelTimeline.h"
 #include "app/Jyx_RecentFileList.h"
 #include "app/WqApplication.h"
+#include "app/JyxArtLibraryCommands.h"
 
 #include "tests/app/AppProjectLevelsFixture.h"
 #include "tests/app/AppWiringFixture.h"
@@ -116,7 +117,7 @@ TEST_F(LocalPages, ThePageOfTheLanguageComesFirstThenTheEnglishOne) {
         ResourceTestRoot::ResetRun();
         UT_LanguageManager::Instance().SetCurrentLanguage(u"fr");
         opened.clear();
-        JyxApplication::OpenLocalPage(u"MoreClipArt/more_clips.html");
+        JyxHelpCommands::OpenLocalPage(u"MoreClipArt/more_clips.html");
         if (c.expected == nullptr) {
             EXPECT_TRUE(opened.empty());
         } else {
@@ -153,33 +154,33 @@ TEST_F(Wiring, TheHelpCommandsOpenTheirPagesThroughTheOpener) {
 }
 
 TEST_F(ProjectLevels, TheIntroductionTogglesAndTheLibraryCommands) {
-    const auto fill = [&](void (JyxApplication::*enabler)(GUT_CmdUI*)) {
+    const auto fill = []<class Target>(void (Target::*enabler)(GUT_CmdUI*) const) {
         GUT_CmdUI ui;
-        (application.get()->*enabler)(&ui);
+        (CommandTargetOf<Target>().*enabler)(&ui);
         return ui;
     };
     PR_Preferences::Instance().SetShowIntroductionDlg(true);
-    for (auto toggle : {&JyxApplication::OnToggleShowIntroductionDlg, &JyxApplication::OnToggleDontShowIntroductionDlg,
-                        &JyxApplication::OnToggleDontShowIntroductionDlg}) {
+    for (auto toggle : {&JyxHelpCommands::OnToggleShowIntroductionDlg, &JyxHelpCommands::OnToggleDontShowIntroductionDlg,
+                        &JyxHelpCommands::OnToggleDontShowIntroductionDlg}) {
         const bool shown = PR_Preferences::Instance().GetShowIntroductionDlg();
-        const GUT_CmdUI show = fill(&JyxApplication::OnUpdateToggleShowIntroductionDlg);
-        const GUT_CmdUI dontShow = fill(&JyxApplication::OnUpdateToggleDontShowIntroductionDlg);
+        const GUT_CmdUI show = fill(&JyxHelpCommands::OnUpdateToggleShowIntroductionDlg);
+        const GUT_CmdUI dontShow = fill(&JyxHelpCommands::OnUpdateToggleDontShowIntroductionDlg);
         EXPECT_TRUE(show.enabled && dontShow.enabled);
         EXPECT_EQ(show.check, shown);
         EXPECT_EQ(show.menuCheck, shown);
         EXPECT_EQ(dontShow.check, !shown);
         EXPECT_EQ(dontShow.menuCheck, !shown);
-        (application.get()->*toggle)();
+        (application->GetHelpCommands().*toggle)();
         EXPECT_EQ(PR_Preferences::Instance().GetShowIntroductionDlg(), !shown);
     }
     const bool organizer[] = {true, false, false, true};
     for (int level = 0; level < 4; ++level) {
         application->SetUserLevel(level);
-        const GUT_CmdUI ui = fill(&JyxApplication::OnUpdateOpenLibraryOrganizer);
+        const GUT_CmdUI ui = fill(&JyxArtLibraryCommands::OnUpdateOpenLibraryOrganizer);
         EXPECT_EQ(ui.enabled, organizer[level]) << level;
         EXPECT_FALSE(ui.check || ui.menuCheck);
     }
-    application->OnReloadJyxTemplates();  // no template browser: nothing changes
+    application->GetHelpCommands().OnReloadJyxTemplates();  // no template browser: nothing changes
     EXPECT_NE(application->GetDocument(), nullptr);
 }
 

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         AppProjectTest::SetUp();
         if (IsSkipped()) return;
-        application->SetMoviePlayer([this](const std::vector<UT_String>& playlist, std::size_t position, QWidget*) {
+        application->GetInspirationMovies().SetMoviePlayer([this](const std::vector<UT_String>& playlist, std::size_t position, QWidget*) {
             ASSERT_LT(position, playlist.size());
             played.push_back(UT_CStringFromWString(playlist[position]));
             if (failing) throw QT_Exception(QT_Exception::kNullResult);
@@ -64,24 +64,24 @@ TEST_F(InspirationMovies, EachClickPlaysTheNextOfAShuffledListAndTheFourthOfThre
     for (const char* name : {"a.mov", "b.mov", "c.mov", "notes.txt"})
         (void)program.WriteFile(std::string("Resources/ZuvezavId/") + name, "movie");
     UseProgramFolder(program);
-    for (int click = 0; click < 4; ++click) application->OnZuvezavIdButtonClicked();
+    for (int click = 0; click < 4; ++click) application->GetInspirationMovies().OnZuvezavIdButtonClicked();
     ASSERT_EQ(played.size(), 4u);
     EXPECT_EQ(played[3], played[0]);
     std::set<std::string> names;
     for (std::size_t i = 0; i < 3; ++i) names.insert(std::filesystem::path(played[i]).filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"a.mov", "b.mov", "c.mov"}));
     EXPECT_TRUE(std::filesystem::path(played[0]).is_absolute());
-    EXPECT_EQ(application->GetInspirationPosition(), 1u);
+    EXPECT_EQ(application->GetInspirationMovies().GetInspirationPosition(), 1u);
 
     // A movie that cannot be played is reported and the next click goes on with the next one.
     failing = true;
-    application->OnZuvezavIdButtonClicked();
+    application->GetInspirationMovies().OnZuvezavIdButtonClicked();
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(messages.texts[0], playbackError);
     EXPECT_EQ(messages.kinds[0], UT_MessageKind::Warning);
-    EXPECT_EQ(application->GetInspirationPosition(), 2u);
+    EXPECT_EQ(application->GetInspirationMovies().GetInspirationPosition(), 2u);
     failing = false;
-    application->OnZuvezavIdButtonClicked();
+    application->GetInspirationMovies().OnZuvezavIdButtonClicked();
     ASSERT_EQ(played.size(), 6u);
     EXPECT_EQ(played[5], played[2]);
 }
@@ -95,10 +95,10 @@ TEST_F(InspirationMovies, WithoutTheFolderOrAnyMovieNothingPlaysAndTheUserIsTold
     (void)empty.WriteFile("Resources/ZuvezavId/clip.avi", "not a mov");
     for (const TestFolder* folder : {&without, &empty}) {
         UseProgramFolder(*folder);
-        application->OnZuvezavIdButtonClicked();
+        application->GetInspirationMovies().OnZuvezavIdButtonClicked();
     }
     EXPECT_TRUE(played.empty());
-    EXPECT_TRUE(application->GetInspirationPlaylist().empty());
+    EXPECT_TRUE(application->GetInspirationMovies().GetInspirationPlaylist().empty());
     ASSERT_EQ(messages.texts.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(messages.texts[i], noMovie);

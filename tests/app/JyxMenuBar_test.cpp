@@ -5,6 +5,7 @@
 #include "timeline/TL_StrivelTimeline.h"
 #include "app/Jyx_RecentFileList.h"
 #include "app/WqApplication.h"
+#include "app/JyxPanelBuilder.h"
 
 #include "tests/app/AppProjectLevelsFixture.h"
 #include "tests/app/AppReloadAndMenusFixture.h"
@@ -84,7 +85,7 @@ TEST_F(ProjectLevels, EveryMenuOfEveryLevelOpensWithoutAFaultOrAnUntranslatedTex
         } else {
             application->SetUserLevel(level);
         }
-        application->BuildMenuBar();
+        application->GetMenuBar().BuildMenuBar();
         for (QAction* entry : application->GetMainWindow()->menuBar()->actions())
             if (entry->menu() != nullptr) open(entry->menu());
     }
@@ -124,11 +125,11 @@ TEST_F(ProjectLevels, EachItemOfThePlayMenuSaysWhatItDoesAtEveryLevel) {
     const QString stop = UT_QStringFromWString(UT_GetLocalizedString(u"IDS_PLAYPLAYBACK_STOP"));
     ASSERT_EQ(UT_QStringFromWString(UT_GetLocalizedString(u"IDS_ACTION_playbackPlay")), play);
     // Twelve frames to play.
-    application->GetTimeline()->SetCustomPlaybackRange(true, true);
-    application->GetTimeline()->SetPlaybackEndFrame(12, true);
+    application->GetPanelBuilder().GetTimeline()->SetCustomPlaybackRange(true, true);
+    application->GetPanelBuilder().GetTimeline()->SetPlaybackEndFrame(12, true);
     for (const int level : {1, 2, 3}) {
         application->SetUserLevel(level);
-        application->BuildMenuBar();
+        application->GetMenuBar().BuildMenuBar();
         // The first user level plays from its second frame.
         AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
         cell.SetCurrentCell(level == 1 ? 2 : 0, cell.GetCurrentViewKind(), cell.GetCurrentColumn());
@@ -165,7 +166,7 @@ TEST_F(ProjectLevels, TheBarShowsTheStandardMenusOfItsFileInTheirFixedOrder) {
     const UT_String program = UT_GetApplicationFolder();
     UT_SetApplicationFolder(other.Path().u16string());
     application->SetUserLevel(3);
-    application->BuildMenuBar();
+    application->GetMenuBar().BuildMenuBar();
     UT_SetApplicationFolder(program);
     QMenuBar* bar = application->GetMainWindow()->menuBar();
     EXPECT_EQ(Titles(bar), (QStringList{QStringLiteral("File"), QStringLiteral("Help")}));
@@ -179,7 +180,7 @@ TEST_F(ProjectLevels, TheBarShowsTheStandardMenusOfItsFileInTheirFixedOrder) {
     EXPECT_TRUE(application->findChildren<GUT_LanguageMenuHandler*>().isEmpty());
 
     // The program's own bar again: every kind of handler once, the recent files attached.
-    application->BuildMenuBar();
+    application->GetMenuBar().BuildMenuBar();
     EXPECT_EQ(application->findChildren<GUT_TutorialsMenuHandler*>().size(), 1);
     EXPECT_EQ(application->findChildren<GUT_LanguageMenuHandler*>().size(), 1);
     EXPECT_EQ(application->findChildren<GUT_SkinMenuHandler*>().size(), 1);
@@ -208,7 +209,7 @@ TEST_F(ProjectLevels, AScreenReaderFindsEveryItemOfTheMenusBuiltAgain) {
     ASSERT_NE(first, nullptr);
     const QStringList before = describe(first);
     EXPECT_TRUE(before.contains(QStringLiteral("Save As..."))) << before.join(QLatin1Char('|')).toStdString();
-    application->BuildMenuBar();
+    application->GetMenuBar().BuildMenuBar();
     QMenu* rebuilt = fileMenu();
     ASSERT_NE(rebuilt, nullptr);
     ASSERT_NE(rebuilt, first);
@@ -232,8 +233,8 @@ TEST_F(ReloadAndMenus, OfTwoMenusLocalisedAsGoodiesTheOneWhoseKeySortsFirstGetsT
     UT_SetApplicationFolder(other.Path().u16string());
     ASSERT_EQ(UT_GetLocalizedString(u"Extras"), u"Goodies");
     application->SetUserLevel(3);
-    application->BuildMenuBar();
-    const UI_MenuMap menus = application->GetMenuMap();
+    application->GetMenuBar().BuildMenuBar();
+    const UI_MenuMap menus = application->GetMenuBar().GetMenuMap();
     UT_SetApplicationFolder(program);
     ResetLookups();
 
@@ -250,5 +251,5 @@ TEST_F(ReloadAndMenus, OfTwoMenusLocalisedAsGoodiesTheOneWhoseKeySortsFirstGetsT
     EXPECT_FALSE(extras->actions().isEmpty());
     EXPECT_TRUE(goodies->actions().isEmpty());
     application->SetUserLevel(2);
-    application->BuildMenuBar();
+    application->GetMenuBar().BuildMenuBar();
 }

@@ -3,6 +3,7 @@
 #include "app/CViewHolder.h"
 #include "app/JyxMainWindow.h"
 #include "app/WqApplication.h"
+#include "app/JyxWindowCommands.h"
 
 #include "tests/app/AppWiringFixture.h"
 
@@ -74,23 +75,23 @@ public:
 }  // namespace
 
 TEST_F(Wiring, ASceneSwitchUpdatesTheTitleOnceItIsDone) {
-    const QString name = UT_QStringFromWString(application->GetApplicationName());
+    const QString name = UT_QStringFromWString(application->GetWindowCommands().GetApplicationName());
     project->SetName(u"Second scene");
     AS_DopeSheetUpdateData before;
     before.code = AS_DopeSheetUpdateData::kCodeBeforeSceneMadeCurrent;
-    application->Update(before);
+    application->GetModelObservers().Update(before);
     EXPECT_NE(application->GetMainWindow()->windowTitle(), name + QStringLiteral(" - Second scene"));
     AS_DopeSheetUpdateData done;
     done.code = AS_DopeSheetUpdateData::kCodeSceneMadeCurrent;
-    application->Update(done);
+    application->GetModelObservers().Update(done);
     EXPECT_EQ(application->GetMainWindow()->windowTitle(), name + QStringLiteral(" - Second scene"));
 }
 
 TEST_F(Wiring, ASceneSwitchRefillsTheCameraChooserAndGivesTheDrawingViewTheScenePalettes) {
     // The views were given a chooser of the application's own.
-    CameraListWidgetWin* own = application->GetCameraListWidget();
+    CameraListWidgetWin* own = application->GetWindowCommands().GetCameraListWidget();
     ASSERT_NE(own, nullptr);
-    EXPECT_EQ(application->GetCameraListWidget(), own);
+    EXPECT_EQ(application->GetWindowCommands().GetCameraListWidget(), own);
     const CViewHolder* camera = application->GetViewHolder(JyxApplication::kCameraView);
     ASSERT_NE(camera, nullptr);
     auto* sceneTools = dynamic_cast<SP_ScenePlanningToolManager*>(camera->GetSceneToolManagerHandle().Get());
@@ -111,12 +112,12 @@ TEST_F(Wiring, ASceneSwitchRefillsTheCameraChooserAndGivesTheDrawingViewTheScene
     // The notice before the switch changes nothing; the switch itself refills both.
     AS_DopeSheetUpdateData before;
     before.code = AS_DopeSheetUpdateData::kCodeBeforeSceneMadeCurrent;
-    application->Update(before);
+    application->GetModelObservers().Update(before);
     EXPECT_TRUE(chooser.items.empty());
     EXPECT_EQ(context->GetPaletteList(), nullptr);
     AS_DopeSheetUpdateData done;
     done.code = AS_DopeSheetUpdateData::kCodeSceneMadeCurrent;
-    application->Update(done);
+    application->GetModelObservers().Update(done);
     ASSERT_FALSE(chooser.items.empty());
     EXPECT_EQ(chooser.items.front(), scene->GetDefaultCamera()->GetName());
     ASSERT_EQ(sceneTools->GetCameraEntries().size(), chooser.items.size());

@@ -5,6 +5,7 @@
 #include "timeline/TL_Selection.h"
 #include "timeline/TL_StrivelTimeline.h"
 #include "app/WqApplication.h"
+#include "app/JyxPanelBuilder.h"
 
 #include "tests/app/AppNavigationFixture.h"
 #include "tests/support/MessageRecorder.h"
@@ -48,7 +49,7 @@ TEST_F(Navigation, FrameEnablersFollowTheUserLevelAndTheSceneEnd) {
     const auto next = [&](int level, int frame) {
         application->SetUserLevel(level);
         GoTo(frame);
-        return Enabled(&JyxApplication::OnUpdateGlobalNextFrame);
+        return Enabled(&JyxNavigation::OnUpdateGlobalNextFrame);
     };
     // Beginners: the third frame ends the animation; past the scene's end nothing goes on.
     EXPECT_EQ(next(1, 2), 0);
@@ -68,7 +69,7 @@ TEST_F(Navigation, FrameEnablersFollowTheUserLevelAndTheSceneEnd) {
     const auto previous = [&](int level, int frame) {
         application->SetUserLevel(level);
         GoTo(frame);
-        return Enabled(&JyxApplication::OnUpdateGlobalPrevFrame);
+        return Enabled(&JyxNavigation::OnUpdateGlobalPrevFrame);
     };
     EXPECT_EQ(previous(1, 0), 0);
     EXPECT_EQ(previous(1, 1), 1);
@@ -80,11 +81,11 @@ TEST_F(Navigation, SteppingFramesMovesTheSelectionUnlessWholeColumnsAreSelected)
     application->SetUserLevel(3);
     CellRecorder recorder;
     GoTo(4);
-    application->OnGlobalNextFrame();
+    application->GetNavigation().OnGlobalNextFrame();
     EXPECT_EQ(Cell().GetCurrentFrame(), 5);
     EXPECT_TRUE(Cell().IsSingleCell() && Cell().IsCurrentCellSelected());
-    application->OnGlobalPrevFrame();
-    application->OnGlobalPrevFrame();
+    application->GetNavigation().OnGlobalPrevFrame();
+    application->GetNavigation().OnGlobalPrevFrame();
     EXPECT_EQ(Cell().GetCurrentFrame(), 3);
     EXPECT_TRUE(Cell().IsCurrentCellSelected());
     EXPECT_EQ(recorder.updates, (std::vector<std::pair<int, int>>(3, {1, -1})));
@@ -94,9 +95,9 @@ TEST_F(Navigation, SteppingFramesMovesTheSelectionUnlessWholeColumnsAreSelected)
     Cell().SelectColumn(AS_CellIterator::kGlobalViewKind, std::max(DrawingColumn(), 0));
     Cell().SetWholeColumnMode(true);
     const AS_CellRef start = Cell().GetSelectionStartCell();
-    application->OnGlobalNextFrame();
-    application->OnGlobalPrevFrame();
-    application->OnGlobalPrevFrame();
+    application->GetNavigation().OnGlobalNextFrame();
+    application->GetNavigation().OnGlobalPrevFrame();
+    application->GetNavigation().OnGlobalPrevFrame();
     EXPECT_EQ(Cell().GetCurrentFrame(), 2);
     EXPECT_TRUE(Cell().IsWholeColumnMode());
     EXPECT_EQ(Cell().GetSelectionStartCell(), start);
@@ -105,18 +106,18 @@ TEST_F(Navigation, SteppingFramesMovesTheSelectionUnlessWholeColumnsAreSelected)
     // On frame 0 going back does nothing and tells nobody.
     recorder.updates.clear();
     GoTo(0);
-    application->OnGlobalPrevFrame();
+    application->GetNavigation().OnGlobalPrevFrame();
     EXPECT_EQ(Cell().GetCurrentFrame(), 0);
     EXPECT_TRUE(recorder.updates.empty());
     // Nor does anything move while the pointer is down in the drawing view.
     GoTo(3);
     Pointer(true);
-    application->OnGlobalNextFrame();
-    application->OnGlobalPrevFrame();
-    application->OnGlobalNextDrawing();
+    application->GetNavigation().OnGlobalNextFrame();
+    application->GetNavigation().OnGlobalPrevFrame();
+    application->GetNavigation().OnGlobalNextDrawing();
     EXPECT_EQ(Cell().GetCurrentFrame(), 3);
     Pointer(false);
-    application->OnGlobalNextFrame();
+    application->GetNavigation().OnGlobalNextFrame();
     EXPECT_EQ(Cell().GetCurrentFrame(), 4);
 }
 
@@ -129,14 +130,14 @@ TEST_F(Navigation, WhilePlaybackRunsNextFrameWaitsAndPreviousFrameStepsBack) {
     // The enablers write nothing, so both commands stay enabled where they would not be.
     application->SetUserLevel(1);
     GoTo(2);
-    EXPECT_EQ(Enabled(&JyxApplication::OnUpdateGlobalNextFrame), 1);
+    EXPECT_EQ(Enabled(&JyxNavigation::OnUpdateGlobalNextFrame), 1);
     GoTo(0);
-    EXPECT_EQ(Enabled(&JyxApplication::OnUpdateGlobalPrevFrame), 1);
+    EXPECT_EQ(Enabled(&JyxNavigation::OnUpdateGlobalPrevFrame), 1);
     application->SetUserLevel(3);
     GoTo(3);
-    application->OnGlobalNextFrame();
+    application->GetNavigation().OnGlobalNextFrame();
     EXPECT_EQ(Cell().GetCurrentFrame(), 3);
-    application->OnGlobalPrevFrame();
+    application->GetNavigation().OnGlobalPrevFrame();
     EXPECT_EQ(Cell().GetCurrentFrame(), 2);
 }
 
@@ -151,31 +152,31 @@ TEST_F(Navigation, NextDrawingSkipsARunAndEmptyCellsToTheNextDrawing) {
     application->SetUserLevel(2);
     CellRecorder recorder;
     GoTo(0);
-    application->OnGlobalNextDrawing();
+    application->GetNavigation().OnGlobalNextDrawing();
     EXPECT_EQ(Cell().GetCurrentFrame(), 5);
     EXPECT_TRUE(Cell().IsSingleCell() && Cell().IsCurrentCellSelected());
     EXPECT_EQ(recorder.updates, (std::vector<std::pair<int, int>>{{1, -1}}));
     // No later drawing: nothing moves, nobody is told.
-    application->OnGlobalNextDrawing();
+    application->GetNavigation().OnGlobalNextDrawing();
     EXPECT_EQ(Cell().GetCurrentFrame(), 5);
     EXPECT_EQ(recorder.updates.size(), 1U);
     // A selection that is not the current cell stays and the news is a refresh.
     GoTo(1);
     Cell().SelectColumn(AS_CellIterator::kGlobalViewKind, DrawingColumn());
     recorder.updates.clear();
-    application->OnGlobalNextDrawing();
+    application->GetNavigation().OnGlobalNextDrawing();
     EXPECT_EQ(Cell().GetCurrentFrame(), 5);
     EXPECT_FALSE(Cell().IsSingleCell());
     EXPECT_EQ(recorder.updates, (std::vector<std::pair<int, int>>{{0, -1}}));
     // Previous drawing steps back to the earlier drawing, and next drawing returns; beginners
     // have no next drawing.
-    application->OnGlobalPrevDrawing();
+    application->GetNavigation().OnGlobalPrevDrawing();
     EXPECT_LT(Cell().GetCurrentFrame(), 5);
-    application->OnGlobalNextDrawing();
+    application->GetNavigation().OnGlobalNextDrawing();
     EXPECT_EQ(Cell().GetCurrentFrame(), 5);
     application->SetUserLevel(1);
     GoTo(0);
-    application->OnGlobalNextDrawing();
+    application->GetNavigation().OnGlobalNextDrawing();
     EXPECT_EQ(Cell().GetCurrentFrame(), 0);
     application->SetUserLevel(2);
 }
@@ -216,40 +217,40 @@ private:
 using navigation_rows::TimelineRows;
 
 TEST_F(Navigation, LevelSteppingSelectsTimelineRowsWithoutWrapping) {
-    ASSERT_NE(application->GetTimeline(), nullptr);
+    ASSERT_NE(application->GetPanelBuilder().GetTimeline(), nullptr);
     ASSERT_GE(DrawingColumn(), 0);
     ASSERT_GE(Scene().DuplicateLevel(DrawingLevel().GetId(), -1, 0), 0);
-    TimelineRows timelineRows(*application->GetTimeline());
+    TimelineRows timelineRows(*application->GetPanelBuilder().GetTimeline());
     TimelineRows* timeline = &timelineRows;
     const int rows = timeline->GetRowCount();
     ASSERT_GE(rows, 2);
     using Rows = std::vector<std::int32_t>;
     timeline->SetSelectedRows({});
-    application->OnGlobalNextLevel();
+    application->GetNavigation().OnGlobalNextLevel();
     EXPECT_EQ(timeline->GetSelectedRows(), Rows{0});
-    application->OnGlobalPrevLevel();  // on the first row it stays
+    application->GetNavigation().OnGlobalPrevLevel();  // on the first row it stays
     EXPECT_EQ(timeline->GetSelectedRows(), Rows{0});
-    application->OnGlobalNextLevel();
+    application->GetNavigation().OnGlobalNextLevel();
     EXPECT_EQ(timeline->GetSelectedRows(), Rows{1});
     timeline->SetSelectedRows({});
-    application->OnGlobalPrevLevel();
+    application->GetNavigation().OnGlobalPrevLevel();
     EXPECT_EQ(timeline->GetSelectedRows(), Rows{rows - 1});
-    application->OnGlobalNextLevel();  // on the last row it stays
+    application->GetNavigation().OnGlobalNextLevel();  // on the last row it stays
     EXPECT_EQ(timeline->GetSelectedRows(), Rows{rows - 1});
     // Several rows block both directions.
     timeline->SetSelectedRows({0, 1});
-    application->OnGlobalNextLevel();
-    application->OnGlobalPrevLevel();
+    application->GetNavigation().OnGlobalNextLevel();
+    application->GetNavigation().OnGlobalPrevLevel();
     EXPECT_EQ(timeline->GetSelectedRows(), (Rows{0, 1}));
     // Nothing moves while the pointer is down in the drawing view.
     timeline->SetSelectedRows({0});
     Pointer(true);
-    application->OnGlobalNextLevel();
+    application->GetNavigation().OnGlobalNextLevel();
     EXPECT_EQ(timeline->GetSelectedRows(), Rows{0});
     Pointer(false);
     // The exposure sheet's level commands do nothing.
-    application->OnGlobalNextDopeSheetLevel();
-    application->OnGlobalPrevDopeSheetLevel();
+    application->GetNavigation().OnGlobalNextDopeSheetLevel();
+    application->GetNavigation().OnGlobalPrevDopeSheetLevel();
     EXPECT_EQ(timeline->GetSelectedRows(), Rows{0});
 }
 
@@ -261,19 +262,19 @@ TEST_F(Navigation, ZoomAndHandToolsGoToBothViewsAndTheActiveViewStaysActive) {
     // The camera view active.
     drawing->SetActive(false);
     scene->SetActive(true);
-    application->OnZoomTool();
+    application->GetNavigation().OnZoomTool();
     EXPECT_EQ(drawing->GetCurrentToolId(), DT_DrawingToolManager::kZoomTool);
     EXPECT_EQ(scene->GetCurrentToolId(), SP_ScenePlanningToolManager::kSceneZoomTool);
     EXPECT_TRUE(scene->IsActive());
     EXPECT_FALSE(drawing->IsActive());
     GUT_CmdUI zoom;
-    application->OnUpdateZoomTool(&zoom);
+    application->GetNavigation().OnUpdateZoomTool(&zoom);
     EXPECT_TRUE(zoom.enabled && zoom.check && zoom.menuCheck);
     EXPECT_TRUE(zoom.text.empty());
     // The drawing view active.
     drawing->SetActive(true);
     scene->SetActive(false);
-    application->OnZoomTool();
+    application->GetNavigation().OnZoomTool();
     EXPECT_TRUE(drawing->IsActive());
     EXPECT_FALSE(scene->IsActive());
 
@@ -281,23 +282,23 @@ TEST_F(Navigation, ZoomAndHandToolsGoToBothViewsAndTheActiveViewStaysActive) {
     // command chooses it in both views and its enabler enables and checks it.
     for (int level : {1, 2, 3}) {
         application->SetUserLevel(level);
-        application->OnZoomTool();
+        application->GetNavigation().OnZoomTool();
         GUT_CmdUI before;
-        application->OnUpdateGrabberTool(&before);
+        application->GetNavigation().OnUpdateGrabberTool(&before);
         EXPECT_TRUE(before.enabled) << level;
         EXPECT_FALSE(before.check) << level;
-        application->OnGrabberTool();
+        application->GetNavigation().OnGrabberTool();
         EXPECT_EQ(drawing->GetCurrentToolId(), DT_DrawingToolManager::kHandTool) << level;
         EXPECT_EQ(scene->GetCurrentToolId(), SP_ScenePlanningToolManager::kSceneHandTool) << level;
         GUT_CmdUI hand;
-        application->OnUpdateGrabberTool(&hand);
+        application->GetNavigation().OnUpdateGrabberTool(&hand);
         EXPECT_TRUE(hand.enabled && hand.check) << level;
     }
     // Rotate goes to the drawing view only: the hand button lets go, though the idle camera
     // view keeps its hand tool.
     drawing->OnRotateTool();
     GUT_CmdUI afterRotate;
-    application->OnUpdateGrabberTool(&afterRotate);
+    application->GetNavigation().OnUpdateGrabberTool(&afterRotate);
     EXPECT_TRUE(afterRotate.enabled);
     EXPECT_FALSE(afterRotate.check || afterRotate.menuCheck);
     application->SetUserLevel(2);
@@ -312,7 +313,7 @@ TEST_F(Navigation, CycleZoomWithTheCameraHandToolCyclesAsTheDrawingViewAndGivesT
     scene->OnSceneGrabberTool();
     drawing->SetActive(false);
     scene->SetActive(true);
-    application->OnCycleZoom();
+    application->GetNavigation().OnCycleZoom();
     // Active for the cycle, the drawing tools went on from zoom to the next of the group.
     EXPECT_NE(drawing->GetCurrentToolId(), DT_DrawingToolManager::kZoomTool);
     if (drawing->GetCurrentToolId() == DT_DrawingToolManager::kHandTool) {
@@ -324,7 +325,7 @@ TEST_F(Navigation, CycleZoomWithTheCameraHandToolCyclesAsTheDrawingViewAndGivesT
     drawing->SetActive(true);
     scene->SetActive(false);
     const std::int32_t before = drawing->GetCurrentToolId();
-    application->OnCycleZoom();
+    application->GetNavigation().OnCycleZoom();
     EXPECT_NE(drawing->GetCurrentToolId(), before);
     EXPECT_TRUE(drawing->IsActive());
     EXPECT_FALSE(scene->IsActive());

@@ -1,6 +1,7 @@
 #include "app/JyxOnionCounts.h"
 
 #include "app/WqApplication.h"
+#include "app/JyxMenuBar.h"
 
 #include "tests/app/AppDisplaySwitches.h"
 
@@ -45,14 +46,14 @@ public:
 
 TEST_F(DisplaySwitches, WithTheOnionSkinOffTheCountCommandsAreDisabledAndReadZero) {
     StoreOnionSkin(false, 2, 3);
-    const Enabler enablers[] = {
-        &JyxApplication::OnUpdateNextDrawingNone,      &JyxApplication::OnUpdateNextDrawingOne,
-        &JyxApplication::OnUpdateNextDrawingTwo,       &JyxApplication::OnUpdateNextDrawingThree,
-        &JyxApplication::OnUpdatePreviousDrawingNone,  &JyxApplication::OnUpdatePreviousDrawingOne,
-        &JyxApplication::OnUpdatePreviousDrawingTwo,   &JyxApplication::OnUpdatePreviousDrawingThree,
-        &JyxApplication::OnUpdateNextDrawingCycle,     &JyxApplication::OnUpdatePreviousDrawingCycle,
+    void (JyxOnionCounts::*const enablers[])(GUT_CmdUI*) const = {
+        &JyxOnionCounts::OnUpdateNextDrawingNone,      &JyxOnionCounts::OnUpdateNextDrawingOne,
+        &JyxOnionCounts::OnUpdateNextDrawingTwo,       &JyxOnionCounts::OnUpdateNextDrawingThree,
+        &JyxOnionCounts::OnUpdatePreviousDrawingNone,  &JyxOnionCounts::OnUpdatePreviousDrawingOne,
+        &JyxOnionCounts::OnUpdatePreviousDrawingTwo,   &JyxOnionCounts::OnUpdatePreviousDrawingThree,
+        &JyxOnionCounts::OnUpdateNextDrawingCycle,     &JyxOnionCounts::OnUpdatePreviousDrawingCycle,
     };
-    for (const Enabler enabler : enablers) {
+    for (const auto enabler : enablers) {
         const GUT_CmdUI ui = Fill(enabler);
         EXPECT_FALSE(ui.enabled || ui.check || ui.menuCheck);
     }
@@ -72,14 +73,14 @@ TEST_F(DisplaySwitches, WithTheOnionSkinOffTheCountCommandsAreDisabledAndReadZer
         EXPECT_EQ(next.check, n == 3) << n;
         EXPECT_EQ(next.menuCheck, n == 3) << n;
     }
-    EXPECT_TRUE(Fill(&JyxApplication::OnUpdateNextDrawingCycle).enabled);
+    EXPECT_TRUE(Fill(&JyxOnionCounts::OnUpdateNextDrawingCycle).enabled);
 }
 
 TEST_F(DisplaySwitches, EachCountEntryOfTheOnionSkinMenuSetsItsCountAndTheChecksFollow) {
     StoreOnionSkin(true, 0, 0);
     // The count entries are in the third level's View › Onion Skin menu, as More Features gives it.
     application->SetUserLevel(3);
-    application->BuildMenuBar();
+    application->GetMenuBar().BuildMenuBar();
     struct Case {
         const char* id;
         int previous;
@@ -96,8 +97,8 @@ TEST_F(DisplaySwitches, EachCountEntryOfTheOnionSkinMenuSetsItsCountAndTheChecks
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         ASSERT_NO_FATAL_FAILURE(Choose(c.id));
-        EXPECT_EQ(application->GetPreviousDrawingCount(), c.previous);
-        EXPECT_EQ(application->GetNextDrawingCount(), c.next);
+        EXPECT_EQ(application->GetOnionCounts().GetPreviousDrawingCount(), c.previous);
+        EXPECT_EQ(application->GetOnionCounts().GetNextDrawingCount(), c.next);
         EXPECT_EQ(g_AppRenderInterface->GetOnionSkinNext(), c.next);
         // The menu, opened again, checks the entry of each count and no other.
         for (int n = 0; n < 4; ++n) {
@@ -126,13 +127,13 @@ TEST_F(DisplaySwitches, FourCyclePressesComeBackAndEachRepaintsBothViews) {
     for (const int count : expected) {
         drawing.count = 0;
         camera.count = 0;
-        application->OnNextDrawingCycle();
-        EXPECT_EQ(application->GetNextDrawingCount(), count);
+        application->GetOnionCounts().OnNextDrawingCycle();
+        EXPECT_EQ(application->GetOnionCounts().GetNextDrawingCount(), count);
         EXPECT_TRUE(RunUntil([&] { return drawing.count > 0 && camera.count > 0; })) << count;
     }
-    EXPECT_EQ(application->GetNextDrawingCount(), 2);
-    for (int press = 0; press < 4; ++press) application->OnPreviousDrawingCycle();
-    EXPECT_EQ(application->GetPreviousDrawingCount(), 1);
+    EXPECT_EQ(application->GetOnionCounts().GetNextDrawingCount(), 2);
+    for (int press = 0; press < 4; ++press) application->GetOnionCounts().OnPreviousDrawingCycle();
+    EXPECT_EQ(application->GetOnionCounts().GetPreviousDrawingCount(), 1);
 }
 
 TEST_F(DisplaySwitches, WhileThePointerIsDownTheCyclesAreDisabledAndChangeNothing) {
@@ -144,29 +145,29 @@ TEST_F(DisplaySwitches, WhileThePointerIsDownTheCyclesAreDisabledAndChangeNothin
     ASSERT_EQ(dynamic_cast<DT_DrawingToolManager*>(application->GetCurrentToolManager()), tools);
     (void)tools->OnPointerEvent(CToolManagerInterface::kPress, PL_KeyModifiers(), nullptr, nullptr, 0, PL_WindowRef());
     ASSERT_TRUE(tools->IsButtonDown());
-    EXPECT_FALSE(Fill(&JyxApplication::OnUpdateNextDrawingCycle).enabled);
-    EXPECT_FALSE(Fill(&JyxApplication::OnUpdatePreviousDrawingCycle).enabled);
-    application->OnNextDrawingCycle();
-    application->OnPreviousDrawingCycle();
-    application->OnNextDrawingNone();
-    EXPECT_EQ(application->GetPreviousDrawingCount(), 1);
-    EXPECT_EQ(application->GetNextDrawingCount(), 1);
+    EXPECT_FALSE(Fill(&JyxOnionCounts::OnUpdateNextDrawingCycle).enabled);
+    EXPECT_FALSE(Fill(&JyxOnionCounts::OnUpdatePreviousDrawingCycle).enabled);
+    application->GetOnionCounts().OnNextDrawingCycle();
+    application->GetOnionCounts().OnPreviousDrawingCycle();
+    application->GetOnionCounts().OnNextDrawingNone();
+    EXPECT_EQ(application->GetOnionCounts().GetPreviousDrawingCount(), 1);
+    EXPECT_EQ(application->GetOnionCounts().GetNextDrawingCount(), 1);
     (void)tools->OnPointerEvent(CToolManagerInterface::kRelease, PL_KeyModifiers(), nullptr, nullptr, 0,
                                 PL_WindowRef());
-    EXPECT_TRUE(Fill(&JyxApplication::OnUpdateNextDrawingCycle).enabled);
-    application->OnNextDrawingCycle();
-    EXPECT_EQ(application->GetNextDrawingCount(), 2);
+    EXPECT_TRUE(Fill(&JyxOnionCounts::OnUpdateNextDrawingCycle).enabled);
+    application->GetOnionCounts().OnNextDrawingCycle();
+    EXPECT_EQ(application->GetOnionCounts().GetNextDrawingCount(), 2);
 }
 
 TEST_F(DisplaySwitches, AStoredCountOutOfRangeIsTakenAndTheNextPressBringsItBack) {
     StoreOnionSkin(true, 5, 7);
-    EXPECT_EQ(application->GetPreviousDrawingCount(), 5);
-    EXPECT_EQ(application->GetNextDrawingCount(), 7);
+    EXPECT_EQ(application->GetOnionCounts().GetPreviousDrawingCount(), 5);
+    EXPECT_EQ(application->GetOnionCounts().GetNextDrawingCount(), 7);
     EXPECT_EQ(g_AppRenderInterface->GetOnionSkinNext(), 7);
-    application->OnPreviousDrawingCycle();
-    application->OnNextDrawingCycle();
-    EXPECT_EQ(application->GetPreviousDrawingCount(), 2);
-    EXPECT_EQ(application->GetNextDrawingCount(), 0);
+    application->GetOnionCounts().OnPreviousDrawingCycle();
+    application->GetOnionCounts().OnNextDrawingCycle();
+    EXPECT_EQ(application->GetOnionCounts().GetPreviousDrawingCount(), 2);
+    EXPECT_EQ(application->GetOnionCounts().GetNextDrawingCount(), 0);
     // The render services give way when the application goes.
     JyxAppRenderInterface* ours = g_AppRenderInterface;
     application->GetDocument()->GetAnimationSet()->SetModified(false);

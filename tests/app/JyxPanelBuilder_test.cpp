@@ -49,30 +49,30 @@
 TEST_F(ProjectLevels, ThePanelsGoIntoTheirPlacesOfTheLayout) {
     QWidget* central = application->GetMainWindow()->centralWidget();
     // The second level has every place.
-    TL_StrivelTimeline* timeline = application->GetTimeline();
+    TL_StrivelTimeline* timeline = application->GetPanelBuilder().GetTimeline();
     ASSERT_NE(timeline, nullptr);
-    QWidget* dock = application->GetTimelineDockWidget();
+    QWidget* dock = application->GetPanelBuilder().GetTimelineDockWidget();
     ASSERT_NE(dock, nullptr);
     EXPECT_EQ(dock->parentWidget(), central->findChild<QFrame*>(QStringLiteral("timelineview")));
     EXPECT_EQ(timeline->GetProject(), application->GetDocument()->GetAnimationSet());
-    CDopeSheetView* grid = application->GetExposureSheet();
+    CDopeSheetView* grid = application->GetPanelBuilder().GetExposureSheet();
     ASSERT_NE(grid, nullptr);
     QWidget* place = central->findChild<QWidget*>(QStringLiteral("xsheet"));
     EXPECT_EQ(grid->parentWidget(), place);
     // A second build keeps the grid where it is.
-    application->BuildExposureSheet();
-    EXPECT_EQ(application->GetExposureSheet(), grid);
+    application->GetPanelBuilder().BuildExposureSheet();
+    EXPECT_EQ(application->GetPanelBuilder().GetExposureSheet(), grid);
     EXPECT_EQ(grid->parentWidget(), place);
     // Without its frame the timeline is made anew, follows the project and is not shown. The
     // old one's window is gone (the new timeline may well sit at the old one's address).
     const QPointer<QWidget> oldDock(dock);
     central->findChild<QFrame*>(QStringLiteral("timelineview"))->setObjectName(QStringLiteral("elsewhere"));
-    application->BuildTimeline();
-    ASSERT_NE(application->GetTimeline(), nullptr);
+    application->GetPanelBuilder().BuildTimeline();
+    ASSERT_NE(application->GetPanelBuilder().GetTimeline(), nullptr);
     EXPECT_TRUE(oldDock.isNull());
-    ASSERT_NE(application->GetTimelineDockWidget(), nullptr);
-    EXPECT_FALSE(application->GetTimelineDockWidget()->isVisible());
-    EXPECT_EQ(application->GetTimeline()->GetProject(), application->GetDocument()->GetAnimationSet());
+    ASSERT_NE(application->GetPanelBuilder().GetTimelineDockWidget(), nullptr);
+    EXPECT_FALSE(application->GetPanelBuilder().GetTimelineDockWidget()->isVisible());
+    EXPECT_EQ(application->GetPanelBuilder().GetTimeline()->GetProject(), application->GetDocument()->GetAnimationSet());
 
     // The top and side views get no host here; the drawing view may get two, and both go.
     const auto hostsOf = [&](JyxApplication::ViewWindow view) {
@@ -105,7 +105,7 @@ TEST_F(ProjectLevels, TheAppearanceFollowsTheInterfacePreferences) {
     // A picture that cannot be read: the colour.
     prefs.SetUseBackgroundImage(true);
     prefs.SetBackgroundImage(PL_FileSpec(AppTestWorld::Text(world.WriteFile("broken.png", "not a picture"))));
-    application->ApplyAppearance();
+    application->GetPanelBuilder().ApplyAppearance();
     ASSERT_NE(application->GetBackgroundFrame(), nullptr);
     EXPECT_TRUE(application->GetBackgroundFrame()->autoFillBackground());
     EXPECT_EQ(brush().color(), QColor(10, 20, 30));
@@ -116,10 +116,10 @@ TEST_F(ProjectLevels, TheAppearanceFollowsTheInterfacePreferences) {
     const std::filesystem::path file = world.WriteFile("background.png");
     ASSERT_TRUE(picture.save(QString::fromStdString(file.string())));
     prefs.SetBackgroundImage(PL_FileSpec(AppTestWorld::Text(file)));
-    application->ApplyAppearance();
+    application->GetPanelBuilder().ApplyAppearance();
     EXPECT_FALSE(brush().texture().isNull());
     prefs.SetUseBackgroundImage(false);
-    application->ApplyAppearance();
+    application->GetPanelBuilder().ApplyAppearance();
     EXPECT_TRUE(brush().texture().isNull());
 
     // The selection-order buttons of the third level follow the advanced options.
@@ -133,7 +133,7 @@ TEST_F(ProjectLevels, TheAppearanceFollowsTheInterfacePreferences) {
         EXPECT_TRUE(button->isHidden()) << name;
     }
     prefs.SetAdvancedOptionsEnabled(true);
-    application->ApplyAppearance();
+    application->GetPanelBuilder().ApplyAppearance();
     for (const char* name : {"sendSelToFront", "sendSelToBack", "drawBehindLayer"})
         EXPECT_FALSE(central->findChild<QAbstractButton*>(QString::fromLatin1(name))->isHidden()) << name;
     application->SetUserLevel(2);

@@ -3,6 +3,8 @@
 #include "app/CViewHolder.h"
 #include "app/JyxMainWindow.h"
 #include "app/WqApplication.h"
+#include "app/JyxArtLibraryCommands.h"
+#include "app/JyxModelObservers.h"
 
 #include "tests/app/AppWiringFixture.h"
 
@@ -73,7 +75,7 @@ TEST_F(Wiring, TheBrushSliderSetsThePenSizesAndTellsThePenObserversOnce) {
     GR_PenStyleObservable::Instance().AddObserver(&observer);
     for (const Case& c : {Case{4, 1, 4}, Case{12, 2, 12}, Case{0, 1, 0}}) {
         observer.received.clear();
-        application->OnBrushSizeSliderChanged(c.value);
+        application->GetPanelWiring().OnBrushSizeSliderChanged(c.value);
         const CPenStyle* pen = GR_PenStyleManager::GetCurrentPenStyle();
         ASSERT_NE(pen, nullptr);
         EXPECT_EQ(pen->GetMinimumSize(), c.minimum) << c.value;
@@ -126,7 +128,8 @@ TEST_F(Wiring, AColourButtonAddsOneAutoColourReusesItAndMarksTheProjectWithoutAn
     QPalette palette = button.palette();
     palette.setColor(QPalette::Button, QColor(1, 2, 3));
     button.setPalette(palette);
-    QObject::connect(&button, &QPushButton::clicked, application.get(), &JyxApplication::OnColorButtonClicked);
+    QObject::connect(&button, &QPushButton::clicked, &application->GetPanelWiring(),
+                     [&] { application->GetPanelWiring().OnColorButtonClicked(&button); });
 
     button.click();
     ASSERT_EQ(first->GetColorCount(), before + 1);
@@ -142,8 +145,8 @@ TEST_F(Wiring, AColourButtonAddsOneAutoColourReusesItAndMarksTheProjectWithoutAn
     // nothing changes until a colour is picked there.
     palette.setColor(QPalette::Button, QColor(4, 5, 6));
     button.setPalette(palette);
-    QObject::connect(&button, &QObject::objectNameChanged, application.get(),
-                     &JyxApplication::OnColorButtonDoubleClicked);
+    QObject::connect(&button, &QObject::objectNameChanged, &application->GetPanelWiring(),
+                     [&] { application->GetPanelWiring().OnColorButtonDoubleClicked(&button); });
     button.setObjectName(QStringLiteral("pot"));
     CUI_ColorPickerCtrl* controller = CUI_ColorPickerCtrl::FindInstance();
     ASSERT_NE(controller, nullptr);
@@ -169,12 +172,12 @@ TEST_F(Wiring, TheFrameRateSliderFollowsThePreferenceWithoutChangingTheProject) 
         int rate, position;
     };
     for (const Case& c : {Case{6, 1}, Case{12, 2}, Case{24, 3}, Case{25, 2}})
-        EXPECT_EQ(JyxApplication::SliderPositionOfFrameRate(c.rate), c.position) << c.rate;
+        EXPECT_EQ(JyxPanelWiring::SliderPositionOfFrameRate(c.rate), c.position) << c.rate;
     auto* slider = Find<QAbstractSlider>("frameRateSlider");
     ASSERT_NE(slider, nullptr);
     for (const Case& c : {Case{24, 3}, Case{25, 2}, Case{6, 1}}) {
         PR_Preferences::Instance().SetFrameRate(c.rate);
-        application->WirePanels();
+        application->GetPanelWiring().WirePanels();
         EXPECT_EQ(slider->value(), c.position) << c.rate;
         EXPECT_EQ(project->GetFrameRate(), CAnimationSetObj::kDefaultFrameRate) << c.rate;
         EXPECT_FALSE(project->IsModified()) << c.rate;
@@ -190,7 +193,7 @@ TEST_F(Wiring, TheSliderPositionsGiveTheirRatesAndARunningPlaybackGoesOn) {
         int position, rate;
     };
     for (const Case& c : {Case{1, 6}, Case{2, 12}, Case{3, 24}, Case{0, 12}, Case{4, 12}, Case{3, 24}}) {
-        application->OnFrameRateSliderChanged(c.position);
+        application->GetPanelWiring().OnFrameRateSliderChanged(c.position);
         EXPECT_EQ(project->GetFrameRate(), c.rate) << c.position;
     }
     CInteractivePlaybackControl* playback = application->GetPlaybackControl();
@@ -199,7 +202,7 @@ TEST_F(Wiring, TheSliderPositionsGiveTheirRatesAndARunningPlaybackGoesOn) {
     application->SetUserLevel(1);
     playback->OnPlay();
     ASSERT_TRUE(application->IsPlaying());
-    application->OnFrameRateSliderChanged(1);
+    application->GetPanelWiring().OnFrameRateSliderChanged(1);
     EXPECT_TRUE(application->IsPlaying());
     QTest::qWait(50);
     EXPECT_TRUE(application->IsPlaying());
@@ -208,17 +211,17 @@ TEST_F(Wiring, TheSliderPositionsGiveTheirRatesAndARunningPlaybackGoesOn) {
 
 TEST_F(Wiring, TheLibraryBrushPreviewAndColourPotsFollowTheLayout) {
     // The second level's layout has no library frame.
-    ASSERT_NE(application->GetArtLibraryPanel(), nullptr);
-    EXPECT_FALSE(application->IsArtLibraryVisible());
+    ASSERT_NE(application->GetArtLibraryCommands().GetArtLibraryPanel(), nullptr);
+    EXPECT_FALSE(application->GetArtLibraryCommands().IsArtLibraryVisible());
     // One preview per document, however often the layout is wired.
-    QWidget* preview = application->GetBrushPreview();
+    QWidget* preview = application->GetPanelWiring().GetBrushPreview();
     ASSERT_NE(preview, nullptr);
-    application->WirePanels();
-    EXPECT_EQ(application->GetBrushPreview(), preview);
+    application->GetPanelWiring().WirePanels();
+    EXPECT_EQ(application->GetPanelWiring().GetBrushPreview(), preview);
     // Without the indicator's frame (the preview goes with it) no preview is made.
     while (QFrame* frame = Find<QFrame>("brushSizeIndicator")) delete frame;
-    application->WirePanels();
-    EXPECT_EQ(application->GetBrushPreview(), nullptr);
+    application->GetPanelWiring().WirePanels();
+    EXPECT_EQ(application->GetPanelWiring().GetBrushPreview(), nullptr);
     // A new project has no pots file of its own: the pots load from an empty path.
     EXPECT_TRUE(application->GetColorPotsPath().empty());
 }
@@ -264,10 +267,10 @@ TEST_F(Wiring, AtTheFirstLevelTheTitleStacksFollowTheFrameAndPlaybackEndsOnTheLa
     AS_CellIteratorObservable& cell = AS_CellIteratorObservable::GetGlobal();
     // Other levels leave them alone.
     cell.SetCurrentFrame(1);
-    application->Update(AS_CellIteratorObserverData{AS_CellIteratorObserverData::kMoved, -1});
+    application->GetModelObservers().Update(AS_CellIteratorObserverData{AS_CellIteratorObserverData::kMoved, -1});
     EXPECT_EQ(pages(), (std::vector<int>{0, 0}));
     application->SetUserLevel(1);
-    application->Update(AS_CellIteratorObserverData{AS_CellIteratorObserverData::kMoved, -1});
+    application->GetModelObservers().Update(AS_CellIteratorObserverData{AS_CellIteratorObserverData::kMoved, -1});
     EXPECT_EQ(pages(), (std::vector<int>{1, 1}));
     CInteractivePlaybackControl* playback = application->GetPlaybackControl();
     playback->OnPlay();

@@ -4,6 +4,7 @@
 #include "app/JyxApplication.h"
 #include "timeline/TL_StrivelTimeline.h"
 #include "app/WqApplication.h"
+#include "app/JyxPanelBuilder.h"
 
 #include "tests/app/AppNavigationFixture.h"
 #include "tests/support/MessageRecorder.h"
@@ -46,32 +47,32 @@ TEST_F(Navigation, PlayStopRunsThePlaybackControlAndThePlayCommandsNeedAProjectA
     GUT_CmdUI own;
     playback->OnUpdatePlayStop(&own);
     GUT_CmdUI ui;
-    application->OnUpdateFlipLoopPlayStop(&ui);
+    application->GetPlaybackCommands().OnUpdateFlipLoopPlayStop(&ui);
     EXPECT_EQ(ui.enabled, own.enabled);
     EXPECT_EQ(ui.text, own.text);
     EXPECT_EQ(ui.check, own.check);
-    application->OnFlipLoopPlayStop();
+    application->GetPlaybackCommands().OnFlipLoopPlayStop();
     EXPECT_TRUE(playback->IsPlaying());
     EXPECT_TRUE(g_AppCommandInterface->IsPlaying());
-    application->OnFlipLoopPlayStop();
+    application->GetPlaybackCommands().OnFlipLoopPlayStop();
     EXPECT_FALSE(playback->IsPlaying());
     EXPECT_FALSE(g_AppCommandInterface->IsPlaying());
 
     // One frame to play: nothing to play.
     GoTo(0);
-    for (auto enabler : {&JyxApplication::OnUpdatePlayMovie, &JyxApplication::OnUpdateSPPlayScene,
-                         &JyxApplication::OnUpdateDMPlaySceneAll, &JyxApplication::OnUpdateDMPlaySceneSelection})
+    for (auto enabler : {&JyxPlaybackCommands::OnUpdatePlayMovie, &JyxPlaybackCommands::OnUpdateSPPlayScene,
+                         &JyxPlaybackCommands::OnUpdateDMPlaySceneAll, &JyxPlaybackCommands::OnUpdateDMPlaySceneSelection})
         EXPECT_EQ(Enabled(enabler), 0);
-    application->OnPlayMovie();
+    application->GetPlaybackCommands().OnPlayMovie();
     EXPECT_FALSE(application->IsPlaying());
 
     application->OnFileClose();
     ASSERT_EQ(application->GetDocument(), nullptr);
-    for (auto enabler : {&JyxApplication::OnUpdatePlayMovie, &JyxApplication::OnUpdateSPPlayScene,
-                         &JyxApplication::OnUpdateDMPlaySceneAll, &JyxApplication::OnUpdateDMPlaySceneSelection,
-                         &JyxApplication::OnUpdateFlipLoopPlayStop})
+    for (auto enabler : {&JyxPlaybackCommands::OnUpdatePlayMovie, &JyxPlaybackCommands::OnUpdateSPPlayScene,
+                         &JyxPlaybackCommands::OnUpdateDMPlaySceneAll, &JyxPlaybackCommands::OnUpdateDMPlaySceneSelection,
+                         &JyxPlaybackCommands::OnUpdateFlipLoopPlayStop})
         EXPECT_EQ(Enabled(enabler), 0);
-    application->OnFlipLoopPlayStop();  // no playback control: nothing
+    application->GetPlaybackCommands().OnFlipLoopPlayStop();  // no playback control: nothing
     EXPECT_FALSE(application->IsPlaying());
     if (Cell().GetScene() == nullptr) {
         EXPECT_EQ(DS_BkgAutoExtention::GetInstance().GetLastFrame(), -1);
@@ -88,23 +89,23 @@ TEST_F(Navigation, EachPlayCommandPlaysItsFramesFromTheFirst) {
     AS_DrawingLevelObj& level = DrawingLevel();
     level.SetCells(level.NewDrawingNamed(u"played")->GetId(), 0, 20);
     Scene().InvalidateFrameRange();
-    application->GetTimeline()->SetCustomPlaybackRange(true, true);
-    application->GetTimeline()->SetPlaybackStartFrame(4, true);
-    application->GetTimeline()->SetPlaybackEndFrame(9, true);
+    application->GetPanelBuilder().GetTimeline()->SetCustomPlaybackRange(true, true);
+    application->GetPanelBuilder().GetTimeline()->SetPlaybackStartFrame(4, true);
+    application->GetPanelBuilder().GetTimeline()->SetPlaybackEndFrame(9, true);
     ASSERT_EQ(playback->GetRangeStart(), 4);
     ASSERT_EQ(playback->GetRangeEnd(), 9);
     struct Case {
-        void (JyxApplication::*command)();
+        void (JyxPlaybackCommands::*command)();
         CInteractivePlaybackControl::PlayedFrames frames;
     };
-    const Case cases[] = {{&JyxApplication::OnPlayMovie, {0, 19, true}},
-                          {&JyxApplication::OnSPPlayScene, {4, 9, false}},
-                          {&JyxApplication::OnDMPlaySceneAll, {0, 19, false}},
-                          {&JyxApplication::OnDMPlaySceneSelection, {12, 15, false}}};
+    const Case cases[] = {{&JyxPlaybackCommands::OnPlayMovie, {0, 19, true}},
+                          {&JyxPlaybackCommands::OnSPPlayScene, {4, 9, false}},
+                          {&JyxPlaybackCommands::OnDMPlaySceneAll, {0, 19, false}},
+                          {&JyxPlaybackCommands::OnDMPlaySceneSelection, {12, 15, false}}};
     for (const Case& c : cases) {
         GoTo(17);
         Cell().SelectRange(AS_CellIterator::kGlobalViewKind, 15, DrawingColumn(), 12, DrawingColumn());
-        (application.get()->*c.command)();
+        (application->GetPlaybackCommands().*c.command)();
         ASSERT_TRUE(playback->IsPlaying()) << c.frames.first;
         ASSERT_TRUE(playback->GetPlayedFrames().has_value());
         EXPECT_EQ(*playback->GetPlayedFrames(), c.frames);
@@ -117,8 +118,8 @@ TEST_F(Navigation, EachPlayCommandPlaysItsFramesFromTheFirst) {
         EXPECT_EQ(playback->GetRangeEnd(), 9);
     }
     // A play command while another plays starts its own frames.
-    application->OnSPPlayScene();
-    application->OnDMPlaySceneAll();
+    application->GetPlaybackCommands().OnSPPlayScene();
+    application->GetPlaybackCommands().OnDMPlaySceneAll();
     EXPECT_TRUE(playback->IsPlaying());
     EXPECT_EQ(playback->GetPlayedFrames()->last, 19);
     playback->OnStop();
@@ -137,7 +138,7 @@ TEST_F(Navigation, AMovieThatCannotBePlayedGivesOneWarning) {
         recorder.kinds.clear();
         recorder.texts.clear();
         QT_SetMoviesStickyError(-2048);
-        EXPECT_NO_THROW(application->PlayMovieFile(AppTestWorld::Text(item.path), item.report)) << item.path;
+        EXPECT_NO_THROW(application->GetPlaybackCommands().PlayMovieFile(AppTestWorld::Text(item.path), item.report)) << item.path;
         ASSERT_EQ(recorder.texts.size(), 1U) << item.path;
         EXPECT_EQ(recorder.kinds.front(), UT_MessageKind::Warning);
         EXPECT_EQ(recorder.texts.front(), u"The movie could not be played.");

@@ -5,6 +5,7 @@
 #include "timeline/TL_StrivelTimeline.h"
 #include "app/Jyx_RecentFileList.h"
 #include "app/WqApplication.h"
+#include "app/JyxMenuBar.h"
 
 #include "tests/app/AppProjectLevelsFixture.h"
 #include "tests/support/MessageRecorder.h"
@@ -76,10 +77,10 @@ TEST_F(ProjectLevels, EachLevelReopensTheProjectInItsLayoutWithItsUnsavedChanges
     application->GetDocument()->GetAnimationSet()->SetModified(true);
     Answerer discard(kDiscard);
     const UT_MessageHandlerScope scope(&discard);
-    const QStringList levelOne = (application->BuildMenuBar(), Titles(application->GetMainWindow()->menuBar()));
+    const QStringList levelOne = (application->GetMenuBar().BuildMenuBar(), Titles(application->GetMainWindow()->menuBar()));
     for (const int level : {2, 3}) {
         const JyxDocument* before = application->GetDocument();
-        application->OnGoToNextLevel();
+        application->GetUserLevels().OnGoToNextLevel();
         // The document goes at once; its project comes back from the event loop.
         EXPECT_EQ(application->GetDocument(), nullptr) << level;
         EXPECT_EQ(application->GetMainWindow()->windowTitle(), UT_QStringFromWString(UT_Config::Instance()->GetString(9)))
@@ -98,13 +99,13 @@ TEST_F(ProjectLevels, EachLevelReopensTheProjectInItsLayoutWithItsUnsavedChanges
     EXPECT_EQ(levelThree.back(), QStringLiteral("Help"));
     // At the last level the question comes, the level stays.
     const JyxDocument* last = application->GetDocument();
-    application->OnGoToNextLevel();
+    application->GetUserLevels().OnGoToNextLevel();
     EXPECT_EQ(discard.asked, 3);
     EXPECT_EQ(application->GetDocument(), last);
     EXPECT_EQ(application->GetUserLevel(), 3);
     // At level 0 with a project the third level's bar shows.
     application->SetUserLevel(0);
-    application->BuildMenuBar();
+    application->GetMenuBar().BuildMenuBar();
     EXPECT_EQ(Titles(application->GetMainWindow()->menuBar()), levelThree);
     application->SetUserLevel(2);
     EXPECT_TRUE(discard.texts.empty());
@@ -119,7 +120,7 @@ TEST_F(ProjectLevels, AnUntouchedProjectGoesThroughTheLevelsUnmodifiedAndClosesW
     const UT_MessageHandlerScope scope(&discard);
     for (const int level : {2, 3}) {
         const JyxDocument* before = application->GetDocument();
-        application->OnGoToNextLevel();
+        application->GetUserLevels().OnGoToNextLevel();
         ASSERT_TRUE(RunUntil([&] {
             return application->GetDocument() != nullptr && application->GetDocument() != before && HostCount() == 2;
         })) << level;
@@ -142,7 +143,7 @@ TEST_F(ProjectLevels, WithoutAProjectLevelCommandsDoNothingAndAsk) {
     ASSERT_EQ(application->GetDocument(), nullptr);
     Answerer cancel(0);
     const UT_MessageHandlerScope scope(&cancel);
-    application->OnGoToNextLevel();
+    application->GetUserLevels().OnGoToNextLevel();
     application->ReloadCurrentDocument();
     QTest::qWait(50);
     EXPECT_EQ(application->GetDocument(), nullptr);
@@ -215,7 +216,7 @@ TEST_F(ProjectLevels, NewWithTheWelcomeScreenWaitsForAnOpenPopup) {
     popup.popup(QPoint(100, 100));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
-    application->OnFileNewWizardIndirect();
+    application->GetUserLevels().OnFileNewWizardIndirect();
     EXPECT_EQ(application->GetDocument(), document);
     popup.close();
 }

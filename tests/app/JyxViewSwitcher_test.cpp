@@ -6,6 +6,7 @@
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
+#include "app/JyxMenuBar.h"
 #include "tests/app/AppTestSupport.h"
 
 #include "render/views/CScrollDrawView.h"
@@ -69,7 +70,7 @@ TEST_F(ViewChoice, AtBothLevelsTheViewMenuShowsEachSceneViewInTheScenePaneUnderI
     EXPECT_EQ(Title(), QStringLiteral("Camera"));
     for (const int level : {WqApplication::kStartLevel, WqApplication::kLastLevel}) {
         application->SetUserLevel(level);
-        application->BuildMenuBar();
+        application->GetMenuBar().BuildMenuBar();
         for (const bool drawingPane : {true, false}) {
             for (const Choice& c : kChoices) {
                 SCOPED_TRACE(std::string(c.id) + " at level " + std::to_string(level));

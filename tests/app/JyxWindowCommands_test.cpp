@@ -55,23 +55,23 @@
 #include <vector>
 
 TEST_F(Wiring, TheTitleNamesTheProjectAndTheStatusBarCommandNeverChecks) {
-    const QString name = UT_QStringFromWString(application->GetApplicationName());
+    const QString name = UT_QStringFromWString(application->GetWindowCommands().GetApplicationName());
     project->SetName(u"");
-    application->UpdateWindowTitle();
+    application->GetWindowCommands().UpdateWindowTitle();
     EXPECT_EQ(application->GetMainWindow()->windowTitle(), name);
     project->SetName(u"Walk cycle");
-    application->UpdateWindowTitle();
+    application->GetWindowCommands().UpdateWindowTitle();
     EXPECT_EQ(application->GetMainWindow()->windowTitle(), name + QStringLiteral(" - Walk cycle"));
 
     QStatusBar* status = application->GetMainWindow()->statusBar();
     for (const bool shown : {false, true}) {
         status->setVisible(shown);
         GUT_CmdUI ui;
-        application->OnUpdateShowStatusBar(&ui);
+        application->GetWindowCommands().OnUpdateShowStatusBar(&ui);
         EXPECT_TRUE(ui.enabled);
         EXPECT_FALSE(ui.check || ui.menuCheck);
         EXPECT_FALSE(ui.text.empty());
-        application->OnShowStatusBar();
+        application->GetWindowCommands().OnShowStatusBar();
         EXPECT_EQ(status->isVisible(), !shown);
     }
 }
@@ -79,21 +79,21 @@ TEST_F(Wiring, TheTitleNamesTheProjectAndTheStatusBarCommandNeverChecks) {
 TEST_F(Wiring, AnAcceptedAnimationPropertiesDialogIsOneUndoStepACancelledOneChangesNothing) {
     UT_CommandHistory& history = *project->GetCommandHistory();
     const std::size_t before = history.GetUndoCount();
-    application->SetAnimPropertiesDialog([](QWidget*, int&, int&, int&) { return false; });
-    application->OnShowAnimProperties();
+    application->GetWindowCommands().SetAnimPropertiesDialog([](QWidget*, int&, int&, int&) { return false; });
+    application->GetWindowCommands().OnShowAnimProperties();
     EXPECT_EQ(history.GetUndoCount(), before);
     EXPECT_EQ(project->GetFrameRate(), CAnimationSetObj::kDefaultFrameRate);
 
     const int width = project->GetCameraWidth();
     const int height = project->GetCameraHeight();
-    application->SetAnimPropertiesDialog([&](QWidget*, int& r, int& w, int& h) {
+    application->GetWindowCommands().SetAnimPropertiesDialog([&](QWidget*, int& r, int& w, int& h) {
         EXPECT_EQ(std::vector<int>({r, w, h}), std::vector<int>({CAnimationSetObj::kDefaultFrameRate, width, height}));
         r = 24;
         w = 720;
         h = 540;
         return true;
     });
-    application->OnShowAnimProperties();
+    application->GetWindowCommands().OnShowAnimProperties();
     ASSERT_EQ(history.GetUndoCount(), before + 1);
     EXPECT_EQ(history.GetUndoLabel(), UT_GetLocalizedString("IDS_CHANGE_AS_PROPERTIES"));
     EXPECT_EQ(project->GetFrameRate(), 24);
@@ -114,7 +114,7 @@ TEST_F(Wiring, TheWhatsThisBubbleGivesTheFocusBackAndARestoredWindowBringsItsDia
     application->GetMainWindow()->activateWindow();
     first->setFocus();
     ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == first; }));
-    application->OnContextHelp();
+    application->GetWindowCommands().OnContextHelp();
     QWhatsThis::leaveWhatsThisMode();
     second->setFocus();
     ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == second; }));

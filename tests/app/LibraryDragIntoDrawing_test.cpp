@@ -7,6 +7,9 @@
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
+#include "app/JyxArtLibraryCommands.h"
+#include "app/JyxMenuBar.h"
+#include "app/JyxPanelBuilder.h"
 #include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppTestSupport.h"
 
@@ -111,7 +114,7 @@ protected:
         ASSERT_NE(collection, nullptr);
         application->SetUserLevel(3);
         application->BuildLayout();
-        application->BuildMenuBar();
+        application->GetMenuBar().BuildMenuBar();
         QMainWindow* window = application->GetMainWindow();
         window->setGeometry(window->screen()->availableGeometry());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -121,9 +124,9 @@ protected:
             const CViewHolder* holder = application->GetViewHolder(JyxApplication::kDrawingView);
             return holder != nullptr && holder->canvasView->IsInputEnabled() && DrawingHost() != nullptr;
         }));
-        panel = qobject_cast<TB_ArtLibrary*>(application->GetArtLibraryPanel());
+        panel = qobject_cast<TB_ArtLibrary*>(application->GetArtLibraryCommands().GetArtLibraryPanel());
         ASSERT_NE(panel, nullptr);
-        sheet = application->GetExposureSheet();
+        sheet = application->GetPanelBuilder().GetExposureSheet();
         ASSERT_NE(sheet, nullptr);
         QTest::qWait(100);
     }

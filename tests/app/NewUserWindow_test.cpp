@@ -8,6 +8,7 @@
 #include "app/SU_AboutDlg.h"
 #include "app/SU_CreditsPopup.h"
 #include "app/WqApplication.h"
+#include "app/JyxMenuBar.h"
 #include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/MessageRecorder.h"
@@ -146,7 +147,7 @@ TEST_F(SampleWindow, EveryViewIsReachableFromTheViewMenuAndZoomsWithinItsLimits)
     };
     // The view choices are in the third level's View menu.
     application->SetUserLevel(3);
-    application->BuildMenuBar();
+    application->GetMenuBar().BuildMenuBar();
     std::vector<QImage> pictures;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -195,7 +196,7 @@ TEST_F(SampleWindow, EveryViewIsReachableFromTheViewMenuAndZoomsWithinItsLimits)
 
 TEST_F(NewUserWindow, NewProjectWithSettingsAsksForThemAndCancelKeepsTheProject) {
     application->SetUserLevel(3);
-    application->BuildMenuBar();  // the third level's menus, as More Features gives them
+    application->GetMenuBar().BuildMenuBar();  // the third level's menus, as More Features gives them
     application->GetDocument()->GetAnimationSet()->SetModified(false);
     JyxDocument* before = application->GetDocument();
 

@@ -1,5 +1,16 @@
 // The program's own definition files, string tables, pictures and style sheet, as shipped.
 #include "app/JyxFileImport.h"
+#include "app/JyxArtLibraryCommands.h"
+#include "app/JyxBackgroundImport.h"
+#include "app/JyxDisplayToggles.h"
+#include "app/JyxExportCommands.h"
+#include "app/JyxHelpCommands.h"
+#include "app/JyxInspirationMovies.h"
+#include "app/JyxNavigation.h"
+#include "app/JyxOnionCounts.h"
+#include "app/JyxPlaybackCommands.h"
+#include "app/JyxUserLevels.h"
+#include "app/JyxWindowCommands.h"
 #include "app/JyxPropertyDock.h"
 #include "app/JyxTabletSettings.h"
 #include "app/UI_ActionDefinition.h"
@@ -247,7 +258,13 @@ TEST_F(ProgramData, EverySlotIsImplementedOrListedForTheClassThatBringsIt) {
                                     &TB_ArtLibrary::staticMetaObject, &TB_RightListCtrl::staticMetaObject,
                                     &TB_CategoriesSelector::staticMetaObject,
                                     &CInteractivePlaybackControl::staticMetaObject,
-                                    &CScrollDrawView::staticMetaObject, &JyxTabletSettings::staticMetaObject};
+                                    &CScrollDrawView::staticMetaObject, &JyxTabletSettings::staticMetaObject,
+                                    &JyxDisplayToggles::staticMetaObject, &JyxOnionCounts::staticMetaObject,
+                                    &JyxNavigation::staticMetaObject, &JyxPlaybackCommands::staticMetaObject,
+                                    &JyxWindowCommands::staticMetaObject, &JyxUserLevels::staticMetaObject,
+                                    &JyxBackgroundImport::staticMetaObject, &JyxInspirationMovies::staticMetaObject,
+                                    &JyxExportCommands::staticMetaObject, &JyxArtLibraryCommands::staticMetaObject,
+                                    &JyxHelpCommands::staticMetaObject};
     const auto implemented = [&targets](const QByteArray& slot) {
         const QByteArray normal = QMetaObject::normalizedSignature(slot.constData());
         for (const QMetaObject* target : targets)

@@ -5,6 +5,7 @@
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
+#include "app/JyxPanelBuilder.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/MessageRecorder.h"
 
@@ -69,7 +70,7 @@ protected:
 
 TEST_F(SceneCommandsFromAnyView, TheElementsMenuAddsToTheCurrentSceneWithTheDrawingOrCameraViewFocused) {
     ASSERT_EQ(application->GetUserLevel(), WqApplication::kStartLevel);
-    EXPECT_EQ(GUT_GetSceneCommandTarget(), application->GetExposureSheet());
+    EXPECT_EQ(GUT_GetSceneCommandTarget(), application->GetPanelBuilder().GetExposureSheet());
     MessageRecorder messages;
     const UT_MessageHandlerScope scope(&messages);
     struct Case {
@@ -115,7 +116,7 @@ TEST_F(SceneCommandsFromAnyView, ItemsAreGreyedOnlyWhereTheyCannotApply) {
     EXPECT_TRUE(Enabled("dopeSheetHideElement"));
 
     // View › Dope Sheet › Show Thumbnails acts on the sheet the window shows and checks.
-    const DS_DopeSheetViewImpl& sheet = application->GetExposureSheet()->GetImpl();
+    const DS_DopeSheetViewImpl& sheet = application->GetPanelBuilder().GetExposureSheet()->GetImpl();
     const bool thumbnails = sheet.GetShowThumbnails();
     ASSERT_NO_FATAL_FAILURE(Choose("dopeSheetShowThumbnails"));
     EXPECT_NE(sheet.GetShowThumbnails(), thumbnails);

@@ -4,6 +4,7 @@
 // project's bytes.
 #include "app/JyxApplication.h"
 #include "app/WqApplication.h"
+#include "app/JyxPanelBuilder.h"
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ProjectState.h"
@@ -49,7 +50,7 @@ protected:
         AppProjectTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_NO_FATAL_FAILURE(ShowTheMainWindowActive(*application));
-        ASSERT_NE(application->GetExposureSheet(), nullptr);
+        ASSERT_NE(application->GetPanelBuilder().GetExposureSheet(), nullptr);
     }
 
     [[nodiscard]] CAnimationSetObj& Project() const { return *application->GetDocument()->GetAnimationSet(); }
@@ -105,7 +106,7 @@ TEST_F(SheetAndTimelineEdits, ExtendMediaFromTheElementsMenuPlaysTheSegmentFromI
     AS_MediaLinkLevelObj& crowd = *created;
     ASSERT_TRUE(Scene().AddLevel(std::move(created)));
     AS_CellIteratorObservable::GetGlobal().Reset(&Scene(), Scene().GetCompositionOrder());
-    application->GetExposureSheet()->GetImpl().RebuildGrid();
+    application->GetPanelBuilder().GetExposureSheet()->GetImpl().RebuildGrid();
     ASSERT_NO_FATAL_FAILURE(SelectCells(crowd, 0, 0));
     History().Clear();
     const std::vector<std::uint8_t> before = Bytes();
@@ -129,9 +130,9 @@ TEST_F(SheetAndTimelineEdits, ExtendMediaFromTheElementsMenuPlaysTheSegmentFromI
 TEST_F(SheetAndTimelineEdits, TheLightTableStripsMenusChangeThePinnedDrawingsAndLeaveTheSceneAlone) {
     AS_VectorGraphicLevelObj& a = AddDrawing(u"A", 0, 2);
     AS_CellIteratorObservable::GetGlobal().Reset(&Scene(), Scene().GetCompositionOrder());
-    application->GetExposureSheet()->GetImpl().RebuildGrid();
+    application->GetPanelBuilder().GetExposureSheet()->GetImpl().RebuildGrid();
     ASSERT_NO_FATAL_FAILURE(SelectCells(a, 0, 1));
-    DS_SLTListBox* strip = application->GetExposureSheet()->GetImpl().GetLightTableList();
+    DS_SLTListBox* strip = application->GetPanelBuilder().GetExposureSheet()->GetImpl().GetLightTableList();
     ASSERT_NE(strip, nullptr);
     ASSERT_NE(strip->GetControl(), nullptr);
     ASSERT_NO_FATAL_FAILURE(Choose("dopeSheetSendToLightTable"));
@@ -174,7 +175,7 @@ TEST_F(SheetAndTimelineEdits, TheLightTableStripsMenusChangeThePinnedDrawingsAnd
 TEST_F(SheetAndTimelineEdits, AnElementDroppedOnTheTimelinesLayersBecomesANewElementThereAndUndoesToTheSameBytes) {
     AS_VectorGraphicLevelObj& a = AddDrawing(u"A", 2, 2);
     AS_VectorGraphicLevelObj& b = AddDrawing(u"B", 0, 1);
-    TL_StrivelTimeline* timeline = application->GetTimeline();
+    TL_StrivelTimeline* timeline = application->GetPanelBuilder().GetTimeline();
     ASSERT_NE(timeline, nullptr);
     TL_StrivelLayerList& rows = timeline->GetLayerList();
     rows.InvalidateRows(true);

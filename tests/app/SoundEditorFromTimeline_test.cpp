@@ -29,6 +29,7 @@
 #include "scene/AS_SoundLevel.h"
 
 #include "platform/UT_CommandHistory.h"
+#include "app/JyxPanelBuilder.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QProcess>
@@ -99,7 +100,7 @@ class SoundEditorFromTimeline : public Navigation {
 protected:
     [[nodiscard]] CAnimationSetObj& Project() const { return *application->GetProject(); }
     [[nodiscard]] UT_CommandHistory& History() const { return *Project().GetCommandHistory(); }
-    [[nodiscard]] TL_StrivelTimeline& Timeline() const { return *application->GetTimeline(); }
+    [[nodiscard]] TL_StrivelTimeline& Timeline() const { return *application->GetPanelBuilder().GetTimeline(); }
     [[nodiscard]] QWidget* TracksPane() const {
         return Timeline().GetTracksView().GetBasicImplementation()->GetWidget();
     }
@@ -270,7 +271,7 @@ TEST_F(SoundEditorFromTimeline, TheSoundRowMenuEditsASpokenClipInOneUndoableStep
     EXPECT_EQ(Sound()->FindClipAt(oldStop - kShortenBy), nullptr) << "the exposure ends earlier";
     QApplication::processEvents();
     Keep(application->GetMainWindow(), "sound_editor_accepted.png");
-    if (CDopeSheetView* sheet = application->GetExposureSheet()) Keep(sheet, "sound_editor_accepted_sheet.png");
+    if (CDopeSheetView* sheet = application->GetPanelBuilder().GetExposureSheet()) Keep(sheet, "sound_editor_accepted_sheet.png");
 
     // Undo brings back the length and the empty mouth track.
     ASSERT_TRUE(History().Undo());
@@ -281,7 +282,7 @@ TEST_F(SoundEditorFromTimeline, TheSoundRowMenuEditsASpokenClipInOneUndoableStep
     EXPECT_NE(Sound()->FindClipAt(oldStop - kShortenBy), nullptr);
     QApplication::processEvents();
     Keep(application->GetMainWindow(), "sound_editor_undone.png");
-    if (CDopeSheetView* sheet = application->GetExposureSheet()) Keep(sheet, "sound_editor_undone_sheet.png");
+    if (CDopeSheetView* sheet = application->GetPanelBuilder().GetExposureSheet()) Keep(sheet, "sound_editor_undone_sheet.png");
 }
 
 }  // namespace sound_editor_from_timeline

@@ -10,6 +10,7 @@
 #include "timeline/TL_TracksView.h"
 
 #include "commands/SPO_SettingsMgr.h"
+#include "app/JyxPanelBuilder.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QImage>
@@ -25,7 +26,7 @@ constexpr int kMarkerY = 10;  // inside the ruler
 
 class TimelineInMainWindow : public Navigation {
 protected:
-    [[nodiscard]] TL_StrivelTimeline& Timeline() const { return *application->GetTimeline(); }
+    [[nodiscard]] TL_StrivelTimeline& Timeline() const { return *application->GetPanelBuilder().GetTimeline(); }
     [[nodiscard]] TL_TracksView& Tracks() const { return Timeline().GetTracksView(); }
     [[nodiscard]] QWidget* TracksPane() const { return Tracks().GetBasicImplementation()->GetWidget(); }
     [[nodiscard]] QImage Picture() const {
@@ -50,11 +51,11 @@ protected:
 };
 
 TEST_F(TimelineInMainWindow, TheTimelineFollowsClicksTheSelectorTheZoomAndPlayback) {
-    ASSERT_NE(application->GetTimeline(), nullptr);
+    ASSERT_NE(application->GetPanelBuilder().GetTimeline(), nullptr);
     QWidget* central = application->GetMainWindow()->centralWidget();
     auto* frame = central->findChild<QFrame*>(QStringLiteral("timelineview"));
     ASSERT_NE(frame, nullptr);
-    ASSERT_EQ(application->GetTimelineDockWidget()->parentWidget(), frame);
+    ASSERT_EQ(application->GetPanelBuilder().GetTimelineDockWidget()->parentWidget(), frame);
     application->GetMainWindow()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(application->GetMainWindow()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return TracksPane()->isVisible() && TracksPane()->width() > 100; }, 2000));

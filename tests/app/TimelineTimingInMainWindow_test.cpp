@@ -15,6 +15,7 @@
 #include "scene/CAnimationSetObj.h"
 
 #include "platform/UT_CommandHistory.h"
+#include "app/JyxPanelBuilder.h"
 
 #include <QtCore/QDir>
 #include <QtTest/QTest>
@@ -25,7 +26,7 @@ namespace timeline_timing_main_window {
 
 class TimelineTimingInMainWindow : public Navigation {
 protected:
-    [[nodiscard]] TL_StrivelTimeline& Timeline() const { return *application->GetTimeline(); }
+    [[nodiscard]] TL_StrivelTimeline& Timeline() const { return *application->GetPanelBuilder().GetTimeline(); }
     [[nodiscard]] TL_StrivelLayerList& List() const { return Timeline().GetLayerList(); }
     [[nodiscard]] TL_TracksView& Tracks() const { return Timeline().GetTracksView(); }
     [[nodiscard]] QWidget* TracksPane() const { return Tracks().GetBasicImplementation()->GetWidget(); }

@@ -1,6 +1,7 @@
 #include "app/Jyx_RecentFileList.h"
 #include "app/WqApplication.h"
 #include "app/WqMain.h"
+#include "app/JyxMenuBar.h"
 #include "tests/app/AppTestSupport.h"
 
 #include "platform/PR_PrefsGUI.h"
@@ -58,7 +59,7 @@ TEST_F(WqApplicationRun, TheFirstRunWritesEveryPreferenceBackAtExit) {
         EXPECT_EQ(application.GetRecentFileList()->GetMenu()->title(), QStringLiteral("Recent Files"));
         // A second build replaces the menus of the first.
         QMenuBar* bar = application.GetMainWindow()->menuBar();
-        application.BuildMenuBar();
+        application.GetMenuBar().BuildMenuBar();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(bar->findChildren<GUT_PopupMenu*>(Qt::FindDirectChildrenOnly).size(), 3);
         EXPECT_EQ(bar->actions().size(), 3);
@@ -96,7 +97,7 @@ TEST(WqApplication, TheMenuBarFileFollowsTheProjectAndTheUserLevel) {
                  {true, 1, u"menuBarLevelOne.xml"},            {true, 2, u"menuBarLevelTwo.xml"},
                  {true, 3, u"menuBarLevelThree.xml"},          {true, 0, u"menuBarLevelThree.xml"}};
     for (const auto& c : cases)
-        EXPECT_EQ(UT_String(WqApplication::MenuBarFile(c.projectOpen, c.level)), UT_String(c.file)) << c.level;
+        EXPECT_EQ(UT_String(JyxMenuBar::MenuBarFile(c.projectOpen, c.level)), UT_String(c.file)) << c.level;
 }
 
 // A broken definition file ends the start-up, but not before the user has read why.
