@@ -5,11 +5,12 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$root/build/test"
 started=$SECONDS
 step_times=()
-step() {  # step NAME COMMAND...: runs the command and notes how long it took
-    local name="$1" begin=$SECONDS
+step() {  # step NAME COMMAND...: runs the command and notes how long it took, also when it fails
+    local name="$1" begin=$SECONDS status=0
     shift
-    "$@"
-    step_times+=("$(printf '%-8s %5d s' "$name" $((SECONDS - begin)))")
+    "$@" || status=$?
+    step_times+=("$(printf '%-8s %5d s' "$name" $((SECONDS - begin)))$( ((status == 0)) || echo "  (failed, status $status)")")
+    return "$status"
 }
 # Where the time went, also when a step fails.
 report() {

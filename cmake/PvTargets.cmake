@@ -8,22 +8,26 @@ set(PV_STD_PCH <algorithm> <cstdint> <cstring> <functional> <map> <memory> <opti
 set(PV_QT_PCH <QtCore/QByteArray> <QtCore/QDir> <QtCore/QFile> <QtCore/QFileInfo>
               <QtCore/QList> <QtCore/QObject> <QtCore/QString> <QtCore/QStringList>)
 
-# pv_unity(<target>): compiles the target's sources in unity batches of at most about
-# PV_UNITY_BATCH files. A source's batch comes from a hash of its file name, so adding or
-# removing a file changes only its own batch; the number of batches is a power of two and
-# changes only when the number of sources doubles or halves.
+# pv_unity(<target> [<batch size>]): compiles the target's sources in unity batches of at most
+# about <batch size> files (PV_UNITY_BATCH unless given). A source's batch comes from a hash of
+# its file name, so adding or removing a file changes only its own batch; the number of batches
+# is a power of two and changes only when the number of sources doubles or halves.
 # A source whose statics clash with another's in one batch can stand alone:
 #   set_source_files_properties(<file> PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 function(pv_unity target)
     if(NOT PV_UNITY)
         return()
     endif()
+    set(batch_size ${PV_UNITY_BATCH})
+    if(ARGC GREATER 1)
+        set(batch_size ${ARGV1})
+    endif()
     get_target_property(sources ${target} SOURCES)
     list(FILTER sources INCLUDE REGEX "\\.cpp$")
     list(LENGTH sources count)
     set(batches 1)
     while(batches LESS 1024)
-        math(EXPR largest "${batches} * ${PV_UNITY_BATCH}")
+        math(EXPR largest "${batches} * ${batch_size}")
         if(count LESS_EQUAL largest)
             break()
         endif()
@@ -148,7 +152,7 @@ function(pv_add_tests folder)
         target_link_libraries(${folder}_tests PRIVATE ${ARG_LINKS} pv_test_support GTest::gtest GTest::gmock)
         pv_test_flags(${folder}_tests)
         pv_use_pch(${folder}_tests test)
-        pv_unity(${folder}_tests)
+        pv_unity(${folder}_tests ${PV_TEST_UNITY_BATCH})
         target_compile_definitions(${folder}_tests PRIVATE PV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
         pv_add_test_shards(${folder}_tests "${common_env}" unit ${ARG_SHARDS})
     endif()
@@ -157,7 +161,7 @@ function(pv_add_tests folder)
         target_link_libraries(${folder}_guitests PRIVATE ${ARG_LINKS} pv_gui_test_support GTest::gtest GTest::gmock)
         pv_test_flags(${folder}_guitests)
         pv_use_pch(${folder}_guitests test)
-        pv_unity(${folder}_guitests)
+        pv_unity(${folder}_guitests ${PV_TEST_UNITY_BATCH})
         target_compile_definitions(${folder}_guitests PRIVATE PV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
         pv_add_test_shards(${folder}_guitests "${common_env}" gui 1)
     endif()
