@@ -331,8 +331,12 @@ void TB_PlumvaleTemplate::BuildFromDrag(const DD_DragObject& drag) {
     const DD_DragContents parts = DD_ExtractDragContents(drag);
     if (parts.levels == nullptr || parts.levelDescriptors == nullptr) return;
     auto* fileList = dynamic_cast<DD_DragBmpList*>(drag.GetDataObject());
-    m_author = PR_Preferences::ReadString(kTB_PreferenceGroup, u"name", UT_String());
-    m_copyright = PR_Preferences::ReadString(kTB_PreferenceGroup, u"copyright", UT_String());
+    // The names the preferences give, their defaults while the user has stored none: read from
+    // the store directly, a new user's first template had none and the next run's the defaults,
+    // so the same scene made two different templates.
+    const PR_Preferences& preferences = PR_Preferences::Instance();
+    m_author = preferences.GetTemplateName();
+    m_copyright = preferences.GetTemplateCopyright();
     m_versionText = kTB_TemplateVersionText;
     m_version = kTB_TemplateVersion;
     WriteContent(*parts.levelDescriptors, *parts.levels, fileList);

@@ -23,6 +23,7 @@
 #include "app/JyxApplication.h"
 #include "app/JyxPanelBuilder.h"
 #include "app/JyxPropertyDock.h"
+#include "app/WqColorPots.h"
 #include "color/CM_Color.h"
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
@@ -121,6 +122,9 @@ using Model = std::map<std::string, Bytes>;
 constexpr char kReopenFolder[] = "PV_PLANNING_REOPEN_FOLDER";  // set in the child run only
 constexpr char kReopenTest[] = "ReopeningThePlannedScene.TheSecondRunFindsTheSceneAsSaved";
 constexpr std::int32_t kGlobal = AS_CellIterator::kGlobalViewKind;
+// Where a stored pen style keeps its colour's id: after the three sizes and modes, two words.
+constexpr std::size_t kPenColourAt = 12;
+constexpr std::size_t kPenColourEnd = 20;
 
 Bytes Stored(CPersistentObjBase& object) {
     DB_MemFile file;
@@ -1154,9 +1158,33 @@ TEST_F(ReopeningThePlannedScene, TheSecondRunFindsTheSceneAsSaved) {
     ASSERT_NO_FATAL_FAILURE(Press("sceneSelectTool"));
     ASSERT_NO_FATAL_FAILURE(Press("scenePegOnlyMode"));  // as the first run left the views
 
-    for (const auto& [name, bytes] : Values())
-        EXPECT_EQ(ReadFileBytes(expected / (name + ".bin")), bytes) << name << " as saved";
+    for (const auto& [name, bytes] : Values()) {
+        Bytes saved = ReadFileBytes(expected / (name + ".bin"));
+        Bytes reopened = bytes;
+        if (name == "pen style") {
+            // A project does not carry the pen's colour: the reopened pots give the pen theirs,
+            // as a click on the first pot does. The first run's pen drew the added swatch, which
+            // the pots do not follow, so its colour is held apart below.
+            for (Bytes* pen : {&saved, &reopened})
+                if (pen->size() >= kPenColourEnd) std::fill(pen->begin() + kPenColourAt, pen->begin() + kPenColourEnd, 0);
+        }
+        EXPECT_EQ(saved, reopened) << name << " as saved";
+    }
     EXPECT_EQ(ReadFileBytes(expected / "colour pots.xml"), ColourPots()) << "the colour pots as saved";
+    {
+        const QList<CUI_FavoriteColor*> pots = application->GetColorPots();
+        const CUI_MainColorPickerMgr* manager = application->GetColorPotsHost().GetManager();
+        ASSERT_FALSE(pots.isEmpty());
+        ASSERT_NE(manager, nullptr);
+        EXPECT_EQ(manager->GetSelected(), pots.front()) << "the reopened project's first pot is selected";
+        EXPECT_TRUE(manager->GivesPenColor()) << "the pen draws the selected pot's colour";
+        const CM_FoundColor pen = Project().GetPaletteList()->FindPaletteColor(
+            Scene().GetNumber(), GR_PenStyleManager::GetCurrentPenStyle()->GetLineColorId());
+        const auto* penColour = dynamic_cast<const CM_Color*>(pen.color);
+        ASSERT_NE(penColour, nullptr) << "the reopened pen has a colour of the palettes";
+        const CM_ColorRGBA value = penColour->GetColorValue(pen.version);
+        EXPECT_EQ(QColor(value.r, value.g, value.b), pots.front()->GetColor()) << "the pen's colour is the first pot's";
+    }
     GoToFrame(0);
     SelectRow(*Peg());
     int topZoom = 0;

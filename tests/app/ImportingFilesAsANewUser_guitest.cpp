@@ -792,7 +792,12 @@ TEST_F(ReopeningTheImportedScene, TheSecondRunFindsTheFilesAsSaved) {
     ASSERT_TRUE(RunUntilLong([&] { return std::filesystem::exists(again) && !Project().IsModified(); }));
     const std::map<std::string, Bytes> firstFiles = UnpackedProject(saved, m_firstRun / "unpacked-1");
     const std::map<std::string, Bytes> secondFiles = UnpackedProject(again, m_firstRun / "unpacked-2");
-    ExpectTheFirstSavesFiles(firstFiles, secondFiles);
+    // The scene's template copy lists the imported pictures' bitmap files by their paths in the
+    // session's cache, whose folder and file names are made anew by every run, and carries those
+    // files as the cache holds them: the same scene gives another copy in each run. Printed, not
+    // held to; a scene of drawings alone (the planning test's) is held to the same copy.
+    ExpectTheFirstSavesFiles(firstFiles, secondFiles, {kSceneTemplateCopy});
+    if (!firstFiles.contains(kSceneTemplateCopy)) ADD_FAILURE() << "the first save carries no template copy";
     for (const auto& [name, bytes] : secondFiles)
         if (!firstFiles.contains(name)) ADD_FAILURE() << name << " is new in the second save";
 }

@@ -19,6 +19,7 @@
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_MemFile.h"
 
+#include "platform/PR_Preferences.h"
 #include "platform/UT_Cache.h"
 
 #include <cstring>
@@ -390,6 +391,19 @@ TEST_F(TB_PlumvaleTemplateTest, TheWholeSceneIsWrittenAsATemplateFileThatReadsBa
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(CopyBytes(*levels), levelBytes);
     EXPECT_EQ(CopyBytes(*descriptors), descriptorBytes);
+
+    // The author and copyright are the preferences' own, their defaults for a user who stored
+    // none; the names stored as a quit stores them leave the next copy of the same scene as it was.
+    EXPECT_EQ(reread.GetAuthor(), PR_Preferences::Instance().GetTemplateName());
+    EXPECT_EQ(reread.GetCopyright(), PR_Preferences::Instance().GetTemplateCopyright());
+    EXPECT_FALSE(reread.GetAuthor().empty());
+    ASSERT_TRUE(PR_Preferences::WriteString(u"Template", u"name", PR_Preferences::GetDefaultAuthorName()));
+    ASSERT_TRUE(PR_Preferences::WriteString(u"Template", u"copyright", PR_Preferences::GetDefaultCopyright()));
+    const std::filesystem::path again = folder.Path() / "Again.kwy";
+    ASSERT_TRUE(TB_WriteSceneTemplate(*scene, SpecOf(again)));
+    EXPECT_EQ(ReadFileBytes(again), ReadFileBytes(written)) << "the same scene makes the same copy";
+    (void)PR_Preferences::WriteString(u"Template", u"name", u"");
+    (void)PR_Preferences::WriteString(u"Template", u"copyright", u"");
 
     // A folder that is not there takes no file, and the writer says so.
     const std::filesystem::path nowhere = folder.Path() / "gone" / "Whole.kwy";
