@@ -72,12 +72,13 @@ def render(w, project, frame):
     return _renders[key]
 
 
-def shows(w, project, frame, name, stopped=False, patience=harness.PATIENCE):
-    """Waits until the Camera view shows the project's frame as its render does (stopped: with
-    the view's marks over it); answers the time it was seen and the picture."""
+def shows(w, project, frame, name, stopped=False, patience=harness.PATIENCE, area=None):
+    """Waits until the Camera view (at area, when known) shows the project's frame as its
+    render does (stopped: with the view's marks over it); answers the time it was seen and the
+    picture."""
     expected = render(w, project, frame)
     level, share = (STOPPED_LEVEL, STOPPED_SHARE) if stopped else (LEVEL, SHARE)
-    seen = w.wait_view_matches(camera(w), expected, name, level, share, patience=patience)
+    seen = w.wait_view_matches(area or camera(w), expected, name, level, share, patience=patience)
     return time.monotonic(), seen
 
 
@@ -121,11 +122,14 @@ def to_first_frame(w, project):
     shows(w, project, 1, "first-frame", stopped=True)
 
 
-def catch_frames(w, project, label, patience):
-    """The frames of CAUGHT in turn in the Camera view as playback runs; answers the times."""
+def catch_frames(w, project, label, patience, area):
+    """The frames of CAUGHT in turn in the Camera view (at area) as playback runs; answers the
+    times. Between two frames the walk only grabs and compares pixels: a look into the
+    accessibility tree waits for the program, which is busy drawing while it plays, and on a
+    loaded machine took longer than a frame shows."""
     times = []
     for frame in CAUGHT:
-        at, seen = shows(w, project, frame, f"{label}-frame-{frame}", patience=patience)
+        at, seen = shows(w, project, frame, f"{label}-frame-{frame}", patience=patience, area=area)
         times.append(at)
         if frame != CAUGHT[0]:
             other = render(w, project, CAUGHT[0])
@@ -142,12 +146,16 @@ def play_and_catch(w, project, label, start):
     scene's playing starts the command again, three times at most."""
     for frame in CAUGHT:
         render(w, project, frame)
+    area = camera(w)
     for attempt in range(1, ATTEMPTS + 1):
         start()
         try:
-            times = catch_frames(w, project, label, harness.PATIENCE if attempt == ATTEMPTS else ONE_PASS_SECONDS)
+            times = catch_frames(w, project, label, harness.PATIENCE if attempt == ATTEMPTS else ONE_PASS_SECONDS,
+                                 area)
             break
         except WalkFailed as why:
+            if attempt == ATTEMPTS:
+                raise WalkFailed(f"{label}: no attempt of {ATTEMPTS} saw every frame; the last: {why}") from why
             harness._log(f"    {label}: attempt {attempt} missed a frame ({why}); starting again")
             if playing(w):
                 stop(w)
@@ -249,16 +257,18 @@ def body(w):
     with w.step("Play Scene shows the keyed motion at its frames"):
         for f in around:
             render(w, saved, f)
+        area = camera(w)
         w.menu("Play", "Play Scene")
         for f in around:
-            shows(w, saved, f, f"keyed-frame-{f}")
+            shows(w, saved, f, f"keyed-frame-{f}", area=area)
         stop(w)
 
     with w.step("Loop off: Play Scene at 2 frames a second ends after the last frame"):
         set_rate(w, "2 Frames per Second")
         set_loop(w, False)
+        area = camera(w)
         w.menu("Play", "Play Scene")
-        first, _ = shows(w, saved, CAUGHT[1], "loop-off-moved")
+        first, _ = shows(w, saved, CAUGHT[1], "loop-off-moved", area=area)
         w.wait_until(lambda: not playing(w), "playback to end by itself after the last frame")
         ended = time.monotonic()
         harness._log(f"    at 2 frames a second playback ended {ended - first:.1f} s after frame {CAUGHT[1]}")
@@ -270,9 +280,10 @@ def body(w):
     with w.step("Loop on: Play Scene comes round to the start again"):
         set_loop(w, True)
         render(w, saved, 1)
+        area = camera(w)
         w.menu("Play", "Play Scene")
         for n, frame in enumerate((7, 1, 7, 1)):
-            shows(w, saved, frame, f"loop-on-{n}-{'ground' if frame == 7 else 'top'}")
+            shows(w, saved, frame, f"loop-on-{n}-{'ground' if frame == 7 else 'top'}", area=area)
         stop(w)
 
     with w.step("Play › Frame Rate › Frame Rate of the Scene"):
