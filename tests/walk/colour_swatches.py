@@ -108,11 +108,7 @@ def body(w):
 
     with w.step("start the program and make a new project"):
         w.start_program("first-start")
-        intro = w.window("Introduction")
-        w.wait_until(lambda: intro.has(w.state("active")), "the welcome screen to take the keyboard")
-        w.key("Escape")
-        w.wait_until(lambda: not any("Introduction" in c.name and c.showing for c in w.app().children()),
-                     "the welcome screen to close")
+        w.close_welcome()
         w.menu("File", "New Project")
         w.window("Untitled")
         w.maximise(w.main_window())

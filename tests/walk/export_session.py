@@ -89,12 +89,7 @@ run = thirdparty.run
 
 
 def start_new_project(w, name):
-    w.start_program(name)
-    intro = w.window("Introduction")
-    w.click(w.find("push button", "Start a New Project", root=intro))
-    w.wait_until(lambda: not any("Introduction" in c.name and c.showing for c in w.app().children()) or None,
-                 "the welcome screen to close")
-    w.maximise(w.main_window())
+    w.maximise(w.start_new_project(name))
 
 
 def full_level(w):
@@ -528,11 +523,7 @@ def start_dismissing_welcome(w, name):
     """Starts the program on the same home; Escape closes the welcome screen once it has the
     keyboard."""
     w.start_program(name)
-    intro = w.window("Introduction")
-    w.wait_until(lambda: intro.has(w.state("active")), "the welcome screen to take the keyboard")
-    w.key("Escape")
-    w.wait_until(lambda: not any("Introduction" in c.name and c.showing for c in w.app().children()) or None,
-                 "the welcome screen to close")
+    w.close_welcome()
 
 
 def reopen_carried(w, carried, first):

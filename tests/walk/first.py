@@ -101,13 +101,7 @@ def body(w):
 
     with w.step("start again on the same home"):
         w.start_program("second-start")
-        intro = w.window("Introduction")
-        # The welcome screen comes back at every start; the keyboard's Escape closes it once
-        # the window manager has given it the keyboard.
-        w.wait_until(lambda: intro.has(w.state("active")), "the welcome screen to take the keyboard")
-        w.key("Escape")
-        w.wait_until(lambda: not any("Introduction" in c.name and c.showing for c in w.app().children()),
-                     "the welcome screen to close")
+        w.close_welcome()
 
     with w.step("File › Recent Files › walk-stroke"):
         w.menu("File", "Recent Files")

@@ -138,11 +138,7 @@ def body(w):
 
     with w.step("start the program and close the welcome screen"):
         w.start_program("start")
-        intro = w.window("Introduction")
-        w.wait_until(lambda: intro.has(w.state("active")), "the welcome screen to take the keyboard")
-        w.key("Escape")
-        w.wait_until(lambda: not any("Introduction" in c.name and c.showing for c in w.app().children()),
-                     "the welcome screen to close")
+        w.close_welcome()
         w.maximise(w.main_window())
 
     with w.step("right-click the timeline's first cell: Import and Vectorize › Import from File..."):

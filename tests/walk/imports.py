@@ -230,11 +230,7 @@ def body(w):
 
     with w.step("start the program and close the welcome screen"):
         w.start_program("imports")
-        intro = w.window("Introduction")
-        w.wait_until(lambda: intro.has(w.state("active")), "the welcome screen to take the keyboard")
-        w.key("Escape")
-        w.wait_until(lambda: not any("Introduction" in c.name and c.showing for c in w.app().children()),
-                     "the welcome screen to close")
+        w.close_welcome()
 
     with w.step("File › New Project"):
         w.menu("File", "New Project")

@@ -90,12 +90,7 @@ def near(colour, wanted, tolerance):
 
 
 def start_new_project(w, name):
-    w.start_program(name)
-    intro = w.window("Introduction")
-    w.click(w.find("push button", "Start a New Project", root=intro))
-    w.wait_until(lambda: not any("Introduction" in c.name and c.showing for c in w.app().children()) or None,
-                 "the welcome screen to close")
-    w.maximise(w.main_window())
+    w.maximise(w.start_new_project(name))
 
 
 def strip_command(w, text):

@@ -34,15 +34,6 @@ def expect_no_keys(items, where):
         raise WalkFailed(f"{where} shows string keys: {keys}")
 
 
-def start_new_project(w, name):
-    w.start_program(name)
-    intro = w.window("Introduction")
-    w.click(w.find("push button", "Start a New Project", root=intro))
-    w.wait_until(lambda: not any("Introduction" in c.name and c.showing for c in w.app().children()) or None,
-                 "the welcome screen to close")
-    w.main_window()
-
-
 def quit_without_question(w):
     w.menu("File", "Quit")
 
@@ -74,7 +65,7 @@ def context_menu_items(w, point, where):
 
 def body(w):
     with w.step("start and choose Start a New Project"):
-        start_new_project(w, "first-run")
+        w.start_new_project("first-run")
 
     with w.step("the Play menu"):
         items = read_menu(w, "Play")
@@ -104,7 +95,7 @@ def body(w):
         quit_without_question(w)
 
     with w.step("start again, File › More Features"):
-        start_new_project(w, "second-run")
+        w.start_new_project("second-run")
         w.menu("File", "More Features")
         w.find(name="Timeline Layers", what="the timeline's layers pane of the next level")
         w.main_window()

@@ -443,11 +443,7 @@ def body(w):
 
     with w.step("start again on the same home, File › Recent Files › the project"):
         w.start_program("second-run")
-        intro = w.window("Introduction")
-        w.wait_until(lambda: intro.has(w.state("active")), "the welcome screen to take the keyboard")
-        w.key("Escape")
-        w.wait_until(lambda: not any("Introduction" in c.name and c.showing for c in w.app().children()),
-                     "the welcome screen to close")
+        w.close_welcome()
         w.menu("File", "Recent Files")
         item = w.wait_until(lambda: next((i for p in w.find_all("popup menu") if p.rect.w > 0 for i in p.children()
                                           if SAVED_NAME in i.name and i.rect.w > 0), None),

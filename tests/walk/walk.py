@@ -333,6 +333,26 @@ class Walk:
         self.program = Program(self, name, args)
         return self.program
 
+    def _welcome_closed(self):
+        return not any("Introduction" in c.name and c.showing for c in self.app().children()) or None
+
+    def close_welcome(self):
+        """The welcome screen comes back at every start; the keyboard's Escape closes it once
+        the window manager has given it the keyboard."""
+        intro = self.window("Introduction")
+        self.wait_until(lambda: intro.has(self.state("active")), "the welcome screen to take the keyboard")
+        self.key("Escape")
+        self.wait_until(self._welcome_closed, "the welcome screen to close")
+
+    def start_new_project(self, name):
+        """Starts the program and takes the welcome screen's "Start a New Project"; answers the
+        main window."""
+        self.start_program(name)
+        intro = self.window("Introduction")
+        self.click(self.find("push button", "Start a New Project", root=intro))
+        self.wait_until(self._welcome_closed, "the welcome screen to close")
+        return self.main_window()
+
     # ---- Waiting.
 
     def wait_until(self, condition, what, patience=PATIENCE, program_may_end=False, describe=None):
