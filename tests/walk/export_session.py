@@ -289,13 +289,14 @@ def export_flash(w, saved, movie):
             log(f"    Ruffle: numFrames {meta.get('numFrames')}, {meta}")
             if meta.get("numFrames") != FRAMES:
                 raise WalkFailed(f"Ruffle finds {meta.get('numFrames')} frames, not {FRAMES}")
-            # The player is paused once the movie has loaded; a loaded machine can let it run a
-            # frame or two first, which in this scene still shows drawing 1. Up to three tries.
+            # The player is paused once it has drawn: paused at the load, a loaded machine could
+            # shoot its stage before the first frame was drawn. It may have run a frame or two by
+            # then, which in this scene still shows drawing 1. Up to three tries.
             ours = os.path.join(work, "ours.png")
             run(["convert", render, "-alpha", "off", ours], "convert")
             allowed = int(CAMERA[0] * CAMERA[1] * FLASH_SHARE)
             for attempt in (1, 2, 3):
-                picture = readers.picture(movie, os.path.join(work, "ruffle.png"))
+                picture = readers.picture(movie, os.path.join(work, "ruffle.png"), hold="drawn")
                 count = differing(picture, ours, FUZZ, os.path.join(work, "ruffle-diff.png"))
                 log(f"    Ruffle's frame, try {attempt}: {count} of {CAMERA[0] * CAMERA[1]} pixels differ from our "
                     f"render at fuzz {FUZZ} (at most {allowed})")
