@@ -1,13 +1,13 @@
 #include "scripts/samplegen/SampleProjectWriter.h"
 
+#include "scripts/samplegen/ProjectFileWriter.h"
+
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 #include "scene/AS_PegLevelObj.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
-#include "scene/document/JyxDocument.h"
-#include "app/MMX_DocumentHost.h"
 
 #include "drawing/GR_Color.h"
 #include "drawing/GR_ColoredBezierPath2d.h"
@@ -21,10 +21,7 @@
 
 #include "functions/C3DInterpolation.h"
 
-#include "platform/PL_FileSpec.h"
 #include "platform/UT_Coordinate.h"
-#include "platform/UT_MessageHandler.h"
-#include "platform/UT_MessageHandlerScope.h"
 #include "platform/UT_StringUtils.h"
 
 #include <algorithm>
@@ -50,33 +47,6 @@ constexpr int kOutlinePoints = 48;         // corners of a ball's outline
 // The line kind of a brush line, and the layer kind the brush draws into.
 constexpr std::uint8_t kLineKind = 4;
 constexpr std::int16_t kBrushLayerKind = 0;
-
-// The program's document host (it draws the project's thumbnail) with the save dialog
-// answered by the one path and no wait cursor.
-class SampleHost : public MMX_DocumentHost {
-public:
-    explicit SampleHost(UT_String path) : m_path(std::move(path)) {}
-    PL_FileSpec GetSaveFileName(const UT_String&, const UT_String&, const UT_String&, const UT_String&,
-                                const UT_String&, const UT_String&) override {
-        return PL_FileSpec(m_path);
-    }
-    void SetWaitCursor(bool /*shown*/) override {}
-
-private:
-    UT_String m_path;
-};
-
-// Messages of the save are kept for the error text, not shown.
-class MessageKeeper : public UT_MessageHandler {
-public:
-    int ShowMessage(UT_MessageKind, const UT_String&, const UT_String& text, const UT_String&, const UT_String&,
-                    const UT_String&) override {
-        if (!messages.empty()) messages += u"\n";
-        messages += text;
-        return 1;  // the first button: go on
-    }
-    UT_String messages;
-};
 
 struct Colors {
     UT_UniqueId ball;
@@ -213,24 +183,6 @@ double HeightAt(std::int32_t frame) {
     return kBounceHeight * phase * phase;
 }
 
-bool Write(const UT_String& path, UT_String& error) {
-    MessageKeeper messages;
-    const UT_MessageHandlerScope scope(&messages);
-    (void)PL_FileSpec(path).Delete();
-    SampleHost host(path);
-    JyxDocument document(&host);
-    try {
-        document.NewProject();
-        Build(*document.GetAnimationSet());
-    } catch (const std::exception& failure) {
-        error = UT_WStringFromCString(failure.what());
-        return false;
-    }
-    if (!document.saveAs()) {
-        error = messages.messages.empty() ? UT_String(u"the project was not saved") : messages.messages;
-        return false;
-    }
-    return true;
-}
+bool Write(const UT_String& path, UT_String& error) { return ProjectFileWriter::Write(path, Build, error); }
 
 }  // namespace SampleProject
