@@ -296,7 +296,7 @@ def export_flash(w, saved, movie):
             run(["convert", render, "-alpha", "off", ours], "convert")
             allowed = int(CAMERA[0] * CAMERA[1] * FLASH_SHARE)
             for attempt in (1, 2, 3):
-                picture = readers.picture(movie, os.path.join(work, "ruffle.png"), hold="drawn")
+                picture = readers.picture(movie, os.path.join(work, "ruffle.png"))
                 count = differing(picture, ours, FUZZ, os.path.join(work, "ruffle-diff.png"))
                 log(f"    Ruffle's frame, try {attempt}: {count} of {CAMERA[0] * CAMERA[1]} pixels differ from our "
                     f"render at fuzz {FUZZ} (at most {allowed})")

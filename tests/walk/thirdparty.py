@@ -188,10 +188,11 @@ class FlashReaders:
             raise WalkFailed(f"Ruffle on {movie}: console: {'; '.join(bad)}")
         return result["metadata"] or {}
 
-    def picture(self, movie, out, hold="1"):
+    def picture(self, movie, out, hold="drawn"):
         """Ruffle's picture of the movie held at its start, cropped to the stage, without alpha,
-        into out: hold "1" pauses the player once the movie has loaded, "drawn" once it has drawn
-        (for a movie of bitmaps, which the player decodes after the load). Headless Chromium may
+        into out: hold "drawn" pauses the player once its stage first shows a picture, "1" as
+        soon as the movie has loaded (which can leave the stage blank: the first frame may not
+        have been drawn yet). Headless Chromium may
         miss its time budget or shoot before the player drew: up to three tries, each waiting
         longer."""
         name = self._served(movie)

@@ -97,7 +97,8 @@ if problems:
 PY
 
 # Ruffle's picture of the held movie beside our own rendering of each frame. The player is
-# paused once the movie has loaded, but a loaded machine can let it run a few frames first, so
+# paused once its stage first shows a picture (paused at the load, it can be held before it drew
+# its first frame), but a loaded machine can let it run a few frames first, so
 # the picture is matched against the frame it is closest to. A blank or misdrawn stage matches
 # none of them (both squares are inside the field in every frame). Up to three tries.
 allowed=$((width * height * 2 / 100))
@@ -110,7 +111,7 @@ for attempt in 1 2 3; do
     timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
         --hide-scrollbars --window-size="$width,$height" --virtual-time-budget=20000 \
         --screenshot="$work/flash-export-ruffle-full.png" \
-        "http://127.0.0.1:$port/flash-export-check.html?movie=flash-export.swf&hold=1" >"$work/flash-export-shot.log" 2>&1 || true
+        "http://127.0.0.1:$port/flash-export-check.html?movie=flash-export.swf&hold=drawn" >"$work/flash-export-shot.log" 2>&1 || true
     [ -s "$work/flash-export-ruffle-full.png" ] || continue
     convert "$work/flash-export-ruffle-full.png" -crop "${width}x${height}+0+0" +repage -alpha off "$work/flash-export-ruffle.png"
     best="" best_frame=""
