@@ -2,6 +2,7 @@
 
 #include "render/views/CPasteSpecialDialogs.h"
 #include "render/views/CViewRecord.h"
+#include "render/views/JyxCanvasImplementation.h"
 
 #include "drawing/render/GR_CanvasBinding.h"
 #include "drawing/render/GR_RendererAdaptorObj.h"
@@ -192,13 +193,18 @@ void CCanvasView::SetCanvasWidget(QWidget* widget, VS_Canvas* canvas, VS_Canvas*
     }
 }
 
-void CCanvasView::RepaintObjects() {
-    if (m_widget) m_widget->update();
+void CCanvasView::RequestRender() {
+    if (auto* backEnd = dynamic_cast<JyxCanvasImplementation*>(m_widget.data()))
+        backEnd->RequestRender();
+    else if (m_widget)
+        m_widget->update();
 }
+
+void CCanvasView::RepaintObjects() { RequestRender(); }
 
 void CCanvasView::Refresh() {
     if (m_overlay) m_overlay->Hide();
-    if (m_widget) m_widget->update();
+    RequestRender();
 }
 
 PL_WindowRef CCanvasView::GetWindowRef() {

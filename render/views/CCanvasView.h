@@ -115,6 +115,9 @@ public:
     // Whether a pointer gesture (a button pressed over the view) is running in the view.
     [[nodiscard]] bool IsPointerGestureRunning() const noexcept { return m_buttonDown || m_tabletStroke; }
     [[nodiscard]] QWidget* GetCanvasWidget() const { return m_widget.data(); }
+    // Schedules a paint of the canvas widget that draws the view again (not only shows the
+    // frame a tool presented last).
+    void RequestRender();
     void SetViewProjection(VL_View* view) noexcept { m_view = view; }
     // The record of the view window showing this view (its tool managers, projection, host).
     void SetViewRecord(CViewRecord* record) noexcept { m_record = record; }

@@ -259,7 +259,7 @@ void CSceneView::ClampScrollPosition() {
 
 void CSceneView::UpdateWidget() {
     m_pickedScreenFrame = -1;
-    if (QWidget* widget = GetCanvasWidget()) widget->update();
+    RequestRender();
 }
 
 // ---- Picking.

@@ -129,7 +129,7 @@ void CScrollDrawView::SetView(CViewRecord* record) {
     record->host = this;
     if (record->drawingToolManager != nullptr && view != nullptr) record->drawingToolManager->SetCanvasView(view);
     GetCanvasWidget()->setFocus();
-    m_backEnd->Update();
+    m_backEnd->RequestRender();
     setWindowTitle(record->title);
     // Screen readers (and the walks that read the screen as they do) name the canvas as its pane is titled.
     GetCanvasWidget()->setAccessibleName(record->title);
@@ -232,7 +232,7 @@ void CScrollDrawView::ShowDropFeedback(bool show) {
         }
         manager->SetDropFeedback(show);
     }
-    m_backEnd->Update();
+    m_backEnd->RequestRender();
 }
 
 DS_PasteOptions CScrollDrawView::DragEnter(const DD_DragMessage& message, const DD_DropSource& source) {

@@ -1,5 +1,6 @@
 #include "render/views/DS_StaticLightTableControl.h"
 
+#include "render/views/JyxCanvasImplementation.h"
 #include "render/views/MMX_RenderDrawingToCanvas.h"
 
 #include "bitmap/BM_BoxScaling.h"
@@ -342,5 +343,8 @@ void DS_StaticLightTableControl::LoadQueued() {
 }
 
 void DS_StaticLightTableControl::Repaint() const {
-    if (m_widget != nullptr) m_widget->update();
+    if (auto* backEnd = dynamic_cast<JyxCanvasImplementation*>(m_widget.data()))
+        backEnd->RequestRender();
+    else if (m_widget != nullptr)
+        m_widget->update();
 }

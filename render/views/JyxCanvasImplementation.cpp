@@ -20,6 +20,11 @@ void JyxCanvasImplementation::OnPresented() {
     GetWidget()->update();
 }
 
+void JyxCanvasImplementation::RequestRender() {
+    m_renderRequested = true;
+    Update();
+}
+
 void JyxCanvasImplementation::PaintFrame(QPainter& painter, const std::function<void()>& afterActivate) {
     if (ActivateForPaint(afterActivate)) PaintPicture(painter);
 }
@@ -27,7 +32,10 @@ void JyxCanvasImplementation::PaintFrame(QPainter& painter, const std::function<
 bool JyxCanvasImplementation::ActivateForPaint(const std::function<void()>& afterActivate) {
     CCanvasView* view = GetDelegate();
     if (view == nullptr) return false;
-    if (!m_presentedOutsidePaint) {
+    // A frame presented outside the paint (a tool's feedback drawn at once) is what the paint
+    // shows, unless the view asked to be drawn again after it: a tool that ends its gesture
+    // before the paint comes must not leave its feedback on the screen.
+    if (!m_presentedOutsidePaint || m_renderRequested) {
         m_inPaint = true;
         ++m_activations;
         view->Activate();
@@ -35,6 +43,7 @@ bool JyxCanvasImplementation::ActivateForPaint(const std::function<void()>& afte
         if (afterActivate) afterActivate();
     }
     m_presentedOutsidePaint = false;
+    m_renderRequested = false;
     return true;
 }
 

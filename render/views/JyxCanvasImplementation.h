@@ -43,6 +43,9 @@ public:
     [[nodiscard]] virtual QWidget* GetWidget() = 0;
     // Schedules a repaint.
     virtual void Update() { GetWidget()->update(); }
+    // Schedules a paint that draws the view again, also when the canvas presented a frame
+    // since the last paint: what the view shows has changed since that frame was drawn.
+    void RequestRender();
     virtual void MakeCurrent() {}
     // Paints at once.
     virtual void Repaint() { GetWidget()->repaint(); }
@@ -61,7 +64,7 @@ public:
 
 protected:
     // The body of a paint: the delegate activates unless the canvas presented a frame since
-    // the last paint, then the canvas's picture is drawn.
+    // the last paint and no render was asked for since, then the canvas's picture is drawn.
     void PaintFrame(QPainter& painter, const std::function<void()>& afterActivate = {});
     // The same in two steps. The first is false without a delegate (then nothing is shown).
     bool ActivateForPaint(const std::function<void()>& afterActivate = {});
@@ -77,5 +80,6 @@ private:
     VS_Canvas* m_canvas = nullptr;
     bool m_inPaint = false;
     bool m_presentedOutsidePaint = false;
+    bool m_renderRequested = false;
     int m_activations = 0;
 };

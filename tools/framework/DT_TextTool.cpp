@@ -88,6 +88,12 @@ QWidget* DT_TextTool::ViewWidget() const {
     return view != nullptr ? view->GetCanvasWidget() : nullptr;
 }
 
+void DT_TextTool::RequestViewRender() const {
+    DT_DrawingToolManager* manager = Manager();
+    if (auto* view = manager != nullptr ? dynamic_cast<CCanvasView*>(manager->GetCanvasView()) : nullptr)
+        view->RequestRender();
+}
+
 void DT_TextTool::ReadCorners() {
     if (m_access != nullptr) m_corners = m_access->GetCorners();
 }
@@ -318,7 +324,7 @@ void DT_TextTool::OnPointerDoubleClick(PL_KeyModifiers /*modifiers*/, const UT_P
         if (m_state == State::kIdle) StartCaret();
         ReadCorners();
     }
-    if (QWidget* widget = ViewWidget()) widget->update();
+    RequestViewRender();
 }
 
 // ---- Tool operations -----------------------------------------------------------------------
@@ -388,7 +394,7 @@ void DT_TextTool::SetColorHook(const CPenStyle& penStyle, const OB_PenStyleUpdat
 void DT_TextTool::OnFontPropertiesChanged(const OB_FontPropUpdateData& update) {
     if (m_access == nullptr) return;
     (void)m_access->ApplyFontProperty(update, true);
-    if (QWidget* widget = ViewWidget()) widget->update();
+    RequestViewRender();
 }
 
 bool DT_TextTool::HasSelection() {

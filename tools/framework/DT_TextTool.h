@@ -82,6 +82,8 @@ private:
     DT_TextAccess* EnsureAccess();
     [[nodiscard]] GR_Point2d ToModel(UT_Point point) const;
     [[nodiscard]] QWidget* ViewWidget() const;
+    // A paint of the view that draws the text's edit again.
+    void RequestViewRender() const;
     void ReadCorners();
     [[nodiscard]] bool NearHandle(GR_Point2d p) const;
     [[nodiscard]] bool NearBorder(GR_Point2d p) const;

@@ -553,6 +553,33 @@ TEST(JyxCanvasGL, TheProbeDecidesMultisampling) {
     QSurfaceFormat::setDefaultFormat(saved);
 }
 
+// A frame the canvas presented outside a paint (a tool's feedback drawn at once) is shown as
+// it is by the next paint; but when the view asked to be drawn again after that frame (the
+// gesture ended before the paint came: a fast double-click), the paint draws it again.
+TEST_F(HostFixture, ARenderAskedForAfterAPresentedFrameDrawsTheViewAgain) {
+    host.SetView(&record);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    JyxCanvasImplementation& backEnd = *host.GetBackEnd();
+    backEnd.Repaint();
+    const int drawn = backEnd.GetActivationCount();
+    ASSERT_GE(drawn, 1);
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(backEnd.GetPresenter(), "update"));
+    backEnd.Repaint();
+    EXPECT_EQ(backEnd.GetActivationCount(), drawn) << "a presented frame is shown without drawing again";
+
+    ASSERT_TRUE(QMetaObject::invokeMethod(backEnd.GetPresenter(), "update"));
+    view.RequestRender();
+    backEnd.Repaint();
+    EXPECT_EQ(backEnd.GetActivationCount(), drawn + 1) << "a render asked for after the frame draws again";
+
+    view.RequestRender();
+    ASSERT_TRUE(QMetaObject::invokeMethod(backEnd.GetPresenter(), "update"));
+    backEnd.Repaint();
+    EXPECT_EQ(backEnd.GetActivationCount(), drawn + 2) << "a frame presented after the ask does not cancel it";
+}
+
 TEST_F(HostFixture, APaintWithoutAViewDrawsNothingAndCommandsReachTheView) {
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
