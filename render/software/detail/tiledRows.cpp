@@ -88,6 +88,10 @@ struct AxisWalk {
 using Quad = __m128;
 
 [[nodiscard]] inline Quad loadQuad(const SR_Color& c) { return _mm_loadu_ps(&c.blue); }
+// A colour of a prepared row: vector storage starts on the 16 bytes operator new aligns to,
+// and its colours are 16 bytes each.
+static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16 && sizeof(SR_Color) == 16);
+[[nodiscard]] inline Quad loadAligned(const SR_Color& c) { return _mm_load_ps(&c.blue); }
 inline void storeQuad(SR_Color& c, Quad q) { _mm_storeu_ps(&c.blue, q); }
 // b + w (a - b): a at weight 1, b at weight 0.
 [[nodiscard]] inline Quad blend(Quad a, Quad b, float w) { return _mm_add_ps(b, _mm_mul_ps(_mm_set1_ps(w), _mm_sub_ps(a, b))); }
@@ -121,6 +125,7 @@ struct Quad {
 };
 
 [[nodiscard]] inline Quad loadQuad(const SR_Color& c) { return {c}; }
+[[nodiscard]] inline Quad loadAligned(const SR_Color& c) { return {c}; }
 inline void storeQuad(SR_Color& c, Quad q) { c = q.c; }
 [[nodiscard]] inline Quad blend(Quad a, Quad b, float w) {
     return {{b.c.blue + w * (a.c.blue - b.c.blue), b.c.green + w * (a.c.green - b.c.green),
@@ -267,9 +272,17 @@ bool sampleTiledBilinear(const TexelRows& rows, const TexelStep& step, std::int3
         // Premultiplying by an alpha of exactly 1 changes nothing: opaque rows skip it.
         const bool multiply = premultiply && !opaque;
         if (columns && !multiply) {
-            for (std::int32_t i = 0; i < count; ++i) {
+            // Two pixels a turn: the row's loads and the loop's count are the whole work.
+            std::int32_t i = 0;
+            for (; i + 1 < count; i += 2) {
+                const SR_Color* first = row + columns[i];
+                const SR_Color* second = row + columns[i + 1];
+                storeQuad(out[i], along(loadAligned(first[0]), loadAligned(first[1]), fractions[i]));
+                storeQuad(out[i + 1], along(loadAligned(second[0]), loadAligned(second[1]), fractions[i + 1]));
+            }
+            if (i < count) {
                 const SR_Color* pair = row + columns[i];
-                storeQuad(out[i], along(loadQuad(pair[0]), loadQuad(pair[1]), fractions[i]));
+                storeQuad(out[i], along(loadAligned(pair[0]), loadAligned(pair[1]), fractions[i]));
             }
             return true;
         }

@@ -289,6 +289,9 @@ TEST(SR_GradientShader, SpansShadeAsEachPixelDoes) {
     const std::vector<SR_GradientStop> two{stop(0.2f, 250, 30, 10), stop(0.8f, 20, 90, 240, 0.5f)};
     const std::vector<SR_GradientStop> five{stop(0.0f, 255, 0, 0), stop(0.2f, 255, 255, 0), stop(0.45f, 0, 200, 60),
                                             stop(0.7f, 0, 40, 255, 0.25f), stop(1.0f, 120, 0, 120)};
+    // Two stops at one position, which no pixel corner below lands on exactly: a hard edge.
+    const std::vector<SR_GradientStop> edge{stop(0.1f, 255, 0, 0), stop(0.6125f, 0, 255, 0, 0.5f),
+                                            stop(0.6125f, 0, 0, 255), stop(0.9f, 40, 40, 40)};
     const GR_Matrix2d rotated(0.8, 0.6, -0.6, 0.8, 0.1, -0.2);
     struct Case {
         const char* name;
@@ -306,7 +309,7 @@ TEST(SR_GradientShader, SpansShadeAsEachPixelDoes) {
         {"linear, colour transform", kTextureIdentity, scaled(1.0 / 40.0), false, true},
     };
     for (const Case& c : cases) {
-        for (const std::vector<SR_GradientStop>* stops : {&two, &five}) {
+        for (const std::vector<SR_GradientStop>* stops : {&two, &five, &edge}) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << stops->size() << " stops");
             std::unique_ptr<SR_Shader> shader = SR_GradientShader::Create(c.toTexture, c.toDrawing, *stops, c.radial);
             if (c.transform) {
