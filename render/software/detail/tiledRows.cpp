@@ -251,23 +251,19 @@ bool sampleTiledBilinear(const TexelRows& rows, const TexelStep& step, std::int3
             opaque = opaque && row[2 * x].alpha == 1.0f;
             column = next;
         }
-        const std::int32_t* columns = nullptr;
-        const float* fractions = nullptr;
+        const TexelColumn* columns = nullptr;
         if (step.sameColumns) {
             const auto kept = static_cast<std::int32_t>(scratch.columns.size());
             if (scratch.width != width || step.x < scratch.firstX || step.x + count > scratch.firstX + kept) {
                 scratch.columns.resize(static_cast<std::size_t>(count));
-                scratch.fractions.resize(static_cast<std::size_t>(count));
-                for (std::int32_t i = 0; i < count; ++i) {
-                    scratch.columns[static_cast<std::size_t>(i)] = 2 * u.Index();
-                    scratch.fractions[static_cast<std::size_t>(i)] = u.Fraction();
+                for (TexelColumn& column : scratch.columns) {
+                    column = {2 * u.Index(), u.Fraction()};
                     u.Advance();
                 }
                 scratch.firstX = step.x;
                 scratch.width = width;
             }
             columns = scratch.columns.data() + (step.x - scratch.firstX);
-            fractions = scratch.fractions.data() + (step.x - scratch.firstX);
         }
         // Premultiplying by an alpha of exactly 1 changes nothing: opaque rows skip it.
         const bool multiply = premultiply && !opaque;
@@ -275,29 +271,26 @@ bool sampleTiledBilinear(const TexelRows& rows, const TexelStep& step, std::int3
             // Two pixels a turn: the row's loads and the loop's count are the whole work.
             std::int32_t i = 0;
             for (; i + 1 < count; i += 2) {
-                const SR_Color* first = row + columns[i];
-                const SR_Color* second = row + columns[i + 1];
-                storeQuad(out[i], along(loadAligned(first[0]), loadAligned(first[1]), fractions[i]));
-                storeQuad(out[i + 1], along(loadAligned(second[0]), loadAligned(second[1]), fractions[i + 1]));
+                const TexelColumn a = columns[i];
+                const TexelColumn b = columns[i + 1];
+                storeQuad(out[i], along(loadAligned(row[a.pair]), loadAligned(row[a.pair + 1]), a.fraction));
+                storeQuad(out[i + 1], along(loadAligned(row[b.pair]), loadAligned(row[b.pair + 1]), b.fraction));
             }
             if (i < count) {
-                const SR_Color* pair = row + columns[i];
-                storeQuad(out[i], along(loadAligned(pair[0]), loadAligned(pair[1]), fractions[i]));
+                const TexelColumn a = columns[i];
+                storeQuad(out[i], along(loadAligned(row[a.pair]), loadAligned(row[a.pair + 1]), a.fraction));
             }
             return true;
         }
         for (std::int32_t i = 0; i < count; ++i) {
-            std::int32_t at = 0;
-            float fraction = 0.0f;
+            TexelColumn at;
             if (columns) {
                 at = columns[i];
-                fraction = fractions[i];
             } else {
-                at = 2 * u.Index();
-                fraction = u.Fraction();
+                at = {2 * u.Index(), u.Fraction()};
                 u.Advance();
             }
-            const Quad c = along(loadQuad(row[at]), loadQuad(row[at + 1]), fraction);
+            const Quad c = along(loadAligned(row[at.pair]), loadAligned(row[at.pair + 1]), at.fraction);
             storeQuad(out[i], multiply ? premultiplied(c) : c);
         }
         return true;

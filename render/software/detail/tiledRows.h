@@ -33,12 +33,16 @@ struct TexelStep {
 
 // What the row samplers keep between the rows of one shader: the picture row prepared for the
 // last span, and where device columns firstX .. firstX + columns.size() fell on the picture
-// (index pairs into row, and the fractions between the two), walked for a picture width
+// (each an index pair into row, and the fraction between the two), walked for a picture width
 // wide (0: nothing kept). The columns are reused while the spans stay inside them.
+struct TexelColumn {
+    std::int32_t pair = 0;
+    float fraction = 0.0f;
+};
+
 struct TexelScratch {
     std::vector<SR_Color> row;
-    std::vector<std::int32_t> columns;
-    std::vector<float> fractions;
+    std::vector<TexelColumn> columns;
     std::int32_t firstX = 0;
     std::int32_t width = 0;
 };
