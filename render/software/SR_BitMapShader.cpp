@@ -23,6 +23,7 @@ SR_BitMapShader::SR_BitMapShader(const GR_Matrix2d& drawingToTexture, const SR_M
         m_texture = &cache.FindOrCreateUnfiltered(key, bitmap, tiled);
     }
     SetTranslucent(m_texture->MayBeTranslucent());
+    m_sameColumns = IsSameOnEveryRow();
 }
 
 SR_BitMapShader::~SR_BitMapShader() { m_texture->ReleaseRef(); }
@@ -33,6 +34,16 @@ void SR_BitMapShader::End() { m_texture->Unlock(); }
 
 void SR_BitMapShader::Shade(double x, double y, SR_Color& out) {
     const TexturePoint p = MapToTextureSpace(x, y);
+    // A repeating nearest-pixel picture is read by the walk its spans take, so that a point on
+    // a texel's edge falls on the same texel either way.
+    if (m_tiled && !m_smooth) {
+        const srDetail::TexelStep point{p.s, 1.0 - p.t, 0.0, 0.0, 0, false};
+        SR_Color sample;
+        if (m_texture->SampleTiledRow(point, 1, false, &sample, m_rowScratch)) {
+            out = ApplyColorTransform(sample);
+            return;
+        }
+    }
     auto s = static_cast<float>(p.s);
     auto t = static_cast<float>(p.t);
     if (m_tiled) {
@@ -54,6 +65,17 @@ void SR_BitMapShader::ShadeSpan(std::int32_t x, std::int32_t y, std::int32_t cou
     if (!MapRowStep(static_cast<double>(x), static_cast<double>(y), start, step)) {
         SR_Shader::ShadeSpan(x, y, count, out);
         return;
+    }
+    // A repeating picture is walked along the row by its texture; the picture is read at
+    // (s, 1 - t).
+    if (m_tiled) {
+        const bool transform = HasColorTransform();
+        const srDetail::TexelStep row{start.s, 1.0 - start.t, step.s, -step.t, x, m_sameColumns};
+        if (m_texture->SampleTiledRow(row, count, !transform, out, m_rowScratch)) {
+            if (transform)
+                for (std::int32_t i = 0; i < count; ++i) out[i] = ApplyColorTransform(out[i]);
+            return;
+        }
     }
     const auto n = static_cast<std::size_t>(count);
     m_u.resize(n);

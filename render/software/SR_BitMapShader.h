@@ -1,6 +1,7 @@
 #pragma once
 #include "render/software/SR_TextureKey.h"
 #include "render/software/SR_TextureSpaceDependentShader.h"
+#include "render/software/detail/tiledRows.h"
 
 #include <cstdint>
 #include <vector>
@@ -38,8 +39,11 @@ private:
     SR_Texture* m_texture = nullptr;  // referenced, owned by the cache
     bool m_smooth = false;
     bool m_tiled = false;
+    bool m_sameColumns = false;  // u at a device column is the same on every row
     // A span's texture coordinates (u, v on the picture) and which pixels lie outside it.
     std::vector<float> m_u;
     std::vector<float> m_v;
     std::vector<std::uint8_t> m_outside;
+    // What the texture keeps between the rows of a tiled span.
+    srDetail::TexelScratch m_rowScratch;
 };

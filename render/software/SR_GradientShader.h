@@ -10,8 +10,9 @@
 // Base of the linear and radial gradients. The gradient parameter of a device pixel is the
 // texture coordinate s (linear) or the distance of (s, t) from the texture origin (radial).
 // Translucent when any stop's alpha is not exactly 1. A span is shaded from its parameters
-// stepped along the row; a linear gradient whose parameter is the same on every row keeps the
-// colours of its last span and copies them for the next row.
+// stepped along the row, its pixels taken in runs that share a pair of neighbouring stops (the
+// stops are looked up once per run, not per pixel); a linear gradient whose parameter is the
+// same on every row keeps the colours of its last span and copies them for the next row.
 class SR_GradientShader : public SR_TextureSpaceDependentShader {
 public:
     // The shader for a stop list in ascending order of position: none paints nothing, one
@@ -32,12 +33,28 @@ protected:
 
     // The gradient parameter of device point (x, y).
     [[nodiscard]] float Parameter(double x, double y) const;
-    // The premultiplied colours of count gradient parameters.
-    virtual void ColorSpan(const float* parameters, std::int32_t count, SR_Color* out) const = 0;
+    // The stops the spans interpolate, in ascending order of position: below the first the
+    // first colour, above the last the last, between two neighbours the blend of their colours;
+    // none paints opaque black. Set by the derived constructor, whose Shade answers the same.
+    void SetSpanStops(std::span<const SR_GradientStop> stops);
 
 private:
     // The parameters of the count pixels from (x, y) along the row, into m_parameters.
     void ParameterSpan(std::int32_t x, std::int32_t y, std::int32_t count);
+    // The premultiplied colours of count gradient parameters.
+    void ColorSpan(const float* parameters, std::int32_t count, SR_Color* out) const;
+    // A stop colour as the spans answer it: through the colour transform, or premultiplied.
+    [[nodiscard]] SR_Color Finished(const SR_Color& unpremultiplied) const;
+    template <class Finish>
+    void BlendRun(const float* parameters, std::int32_t count, std::size_t segment, Finish finish,
+                  SR_Color* out) const;
+
+    // Segment k blends stop k into stop k + 1: the colour at parameter p is
+    // m_spanColors[k] + m_spanDeltas[k] * (p - m_spanPositions[k]) * m_spanInverseRanges[k].
+    std::vector<float> m_spanPositions;
+    std::vector<float> m_spanInverseRanges;
+    std::vector<SR_Color> m_spanColors;  // unpremultiplied
+    std::vector<SR_Color> m_spanDeltas;
 
     bool m_radial = false;
     bool m_sameOnEveryRow = false;

@@ -19,6 +19,8 @@ SR_GradientShaderDual::SR_GradientShaderDual(const GR_Matrix2d& drawingToTexture
         const SR_GradientStop only = stops.empty() ? SR_GradientStop{} : stops[0];
         m_start = m_end = only.color;
         m_startPosition = m_endPosition = only.position;
+        const SR_GradientStop ends[] = {only, only};
+        SetSpanStops(ends);
         return;
     }
     const SR_GradientStop& first = stops[0];
@@ -31,13 +33,11 @@ SR_GradientShaderDual::SR_GradientShaderDual(const GR_Matrix2d& drawingToTexture
     m_range = m_endPosition - m_startPosition;
     m_start = start.color;
     m_end = end.color;
+    const SR_GradientStop ordered[] = {start, end};
+    SetSpanStops(ordered);
 }
 
 void SR_GradientShaderDual::Shade(double x, double y, SR_Color& out) { out = ColorAt(Parameter(x, y)); }
-
-void SR_GradientShaderDual::ColorSpan(const float* parameters, std::int32_t count, SR_Color* out) const {
-    for (std::int32_t i = 0; i < count; ++i) out[i] = ColorAt(parameters[i]);
-}
 
 SR_Color SR_GradientShaderDual::ColorAt(float p) const {
     if (HasColorTransform()) {

@@ -13,9 +13,6 @@ public:
 
     void Shade(double x, double y, SR_Color& out) override;
 
-protected:
-    void ColorSpan(const float* parameters, std::int32_t count, SR_Color* out) const override;
-
 private:
     // The premultiplied colour at parameter p.
     [[nodiscard]] SR_Color ColorAt(float p) const;

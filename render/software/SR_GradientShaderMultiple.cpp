@@ -16,6 +16,7 @@ SR_GradientShaderMultiple::SR_GradientShaderMultiple(const GR_Matrix2d& drawingT
                                                      const SR_Matrix4d& deviceToDrawing,
                                                      std::span<const SR_GradientStop> stops, bool radial)
     : SR_GradientShader(drawingToTexture, deviceToDrawing, stops, radial) {
+    SetSpanStops(stops);
     if (stops.empty()) return;
     m_nodes.reserve(stops.size());
     std::int32_t leftmost = kNone;
@@ -77,10 +78,6 @@ SR_Color SR_GradientShaderMultiple::Lookup(float p) const {
 
 void SR_GradientShaderMultiple::Shade(double x, double y, SR_Color& out) {
     out = m_root == kNone ? ColorAt(0.0f) : ColorAt(Parameter(x, y));
-}
-
-void SR_GradientShaderMultiple::ColorSpan(const float* parameters, std::int32_t count, SR_Color* out) const {
-    for (std::int32_t i = 0; i < count; ++i) out[i] = ColorAt(parameters[i]);
 }
 
 SR_Color SR_GradientShaderMultiple::ColorAt(float p) const {

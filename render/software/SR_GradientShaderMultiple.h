@@ -18,9 +18,6 @@ public:
     // The unpremultiplied colour at parameter p; opaque black without stops.
     [[nodiscard]] SR_Color Lookup(float p) const;
 
-protected:
-    void ColorSpan(const float* parameters, std::int32_t count, SR_Color* out) const override;
-
 private:
     // The premultiplied colour at parameter p.
     [[nodiscard]] SR_Color ColorAt(float p) const;

@@ -1,6 +1,7 @@
 #pragma once
 #include "render/software/SR_Color.h"
 #include "render/software/SR_TextureNode.h"
+#include "render/software/detail/tiledRows.h"
 
 #include <cstdint>
 
@@ -29,6 +30,15 @@ public:
     // along a row do it in one call.
     virtual void SampleSpan(const float* u, const float* v, std::int32_t count, SR_Color* out) {
         for (std::int32_t i = 0; i < count; ++i) Sample(u[i], v[i], out[i]);
+    }
+    // The samples of a repeating picture along a device row (see srDetail::TexelStep): the
+    // colours Sample gives at the wrapped coordinates, premultiplied when premultiply is set.
+    // scratch is the calling shader's, kept between its rows. False, with out untouched, when
+    // the texture cannot walk the row: the caller samples it point by point then.
+    [[nodiscard]] virtual bool SampleTiledRow(const srDetail::TexelStep& /*step*/, std::int32_t /*count*/,
+                                              bool /*premultiply*/, SR_Color* /*out*/,
+                                              srDetail::TexelScratch& /*scratch*/) {
+        return false;
     }
     [[nodiscard]] virtual bool MayBeTranslucent() const = 0;
 

@@ -7,6 +7,7 @@
 #include "render/software/SR_TextureUnfiltered.h"
 #include "render/software/detail/bilinearTaps.h"
 #include "render/software/detail/byteToUnit.h"
+#include "render/software/detail/tiledRows.h"
 
 #include "bitmap/BM_Resample.h"
 #include "bitmap/BM_UncompressedBitmap.h"
@@ -104,6 +105,14 @@ void SR_TextureFiltered::SampleSpan(const float* u, const float* v, std::int32_t
         return;
     }
     for (std::int32_t i = 0; i < count; ++i) out[i] = CopySample(u[i], v[i]);
+}
+
+bool SR_TextureFiltered::SampleTiledRow(const srDetail::TexelStep& step, std::int32_t count, bool premultiply,
+                                 SR_Color* out, srDetail::TexelScratch& scratch) {
+    if (!IsTiled() || !EnsureCopy()) return false;
+    const srDetail::TexelRows rows{m_data, m_copyWidth, m_copyHeight, m_bytesPerRow,
+                                   static_cast<std::int32_t>(kCopyPixelBytes), nullptr, true};
+    return srDetail::sampleTiledBilinear(rows, step, count, premultiply, out, scratch);
 }
 
 std::int64_t SR_TextureFiltered::GetMemorySize() const { return m_copy ? CopyBytes() : 0; }

@@ -27,6 +27,8 @@ public:
     [[nodiscard]] std::int64_t GetMemorySize() const override;
     void Sample(float u, float v, SR_Color& out) override;
     void SampleSpan(const float* u, const float* v, std::int32_t count, SR_Color* out) override;
+    [[nodiscard]] bool SampleTiledRow(const srDetail::TexelStep& step, std::int32_t count, bool premultiply, SR_Color* out,
+                                      srDetail::TexelScratch& scratch) override;
     void SetBitmap(const BM_Bitmap* bitmap) override;
 
     [[nodiscard]] std::int32_t GetCopyWidth() const noexcept { return m_copyWidth; }

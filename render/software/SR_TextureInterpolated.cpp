@@ -51,3 +51,9 @@ void SR_TextureInterpolated::SampleSpan(const float* u, const float* v, std::int
         out[i].alpha = bilinearBlend(t, c00.alpha, c10.alpha, c01.alpha, c11.alpha);
     }
 }
+
+bool SR_TextureInterpolated::SampleTiledRow(const srDetail::TexelStep& step, std::int32_t count, bool premultiply,
+                                 SR_Color* out, srDetail::TexelScratch& scratch) {
+    if (!IsTiled() || !EnsurePixels()) return false;
+    return srDetail::sampleTiledBilinear(PinnedRows(), step, count, premultiply, out, scratch);
+}

@@ -8,4 +8,6 @@ public:
 
     void Sample(float u, float v, SR_Color& out) override;
     void SampleSpan(const float* u, const float* v, std::int32_t count, SR_Color* out) override;
+    [[nodiscard]] bool SampleTiledRow(const srDetail::TexelStep& step, std::int32_t count, bool premultiply, SR_Color* out,
+                                      srDetail::TexelScratch& scratch) override;
 };

@@ -144,6 +144,7 @@ bool SR_TextureUnfiltered::EnsurePixels() {
     m_height = map.GetHeight();
     m_bytesPerRow = map.GetBytesPerRow();
     m_pixelBytes = static_cast<std::int32_t>(pixelBytes);
+    m_bgra = map.GetFormat() == BM_PixelBgra32::kFormat;
     return true;
 }
 
@@ -173,6 +174,12 @@ void SR_TextureUnfiltered::SampleSpan(const float* u, const float* v, std::int32
         }
         out[i] = color;
     }
+}
+
+bool SR_TextureUnfiltered::SampleTiledRow(const srDetail::TexelStep& step, std::int32_t count, bool premultiply,
+                                 SR_Color* out, srDetail::TexelScratch& scratch) {
+    if (!IsTiled() || !EnsurePixels()) return false;
+    return srDetail::sampleTiledNearest(PinnedRows(), step, count, premultiply, out, scratch);
 }
 
 std::int64_t SR_TextureUnfiltered::GetMemorySize() const { return m_ownedMap ? m_ownedMap->GetDataSize() : 0; }

@@ -1,6 +1,7 @@
 #pragma once
 #include "render/software/SR_TextureBitMap.h"
 #include "render/software/detail/pixelReaders.h"
+#include "render/software/detail/tiledRows.h"
 
 #include "bitmap/BM_CacheableBitmapBuffer.h"
 #include "bitmap/BM_PixelMap.h"
@@ -27,6 +28,8 @@ public:
     [[nodiscard]] std::int64_t GetMemorySize() const override;
     void Sample(float u, float v, SR_Color& out) override;
     void SampleSpan(const float* u, const float* v, std::int32_t count, SR_Color* out) override;
+    [[nodiscard]] bool SampleTiledRow(const srDetail::TexelStep& step, std::int32_t count, bool premultiply, SR_Color* out,
+                                      srDetail::TexelScratch& scratch) override;
     void SetBitmap(const BM_Bitmap* bitmap) override;
 
     // The pixel map read (prepared when none is held), or null when there is none.
@@ -40,6 +43,10 @@ protected:
     void ReadPixel(std::int32_t x, std::int32_t y, SR_Color& out) const {
         m_reader(m_data + static_cast<std::ptrdiff_t>(y) * m_bytesPerRow + static_cast<std::ptrdiff_t>(x) * m_pixelBytes,
                  out);
+    }
+    // The pinned map for the row samplers (EnsurePixels answered true).
+    [[nodiscard]] srDetail::TexelRows PinnedRows() const noexcept {
+        return {m_data, m_width, m_height, m_bytesPerRow, m_pixelBytes, m_reader, m_bgra};
     }
     [[nodiscard]] std::int32_t MapWidth() const noexcept { return m_width; }
     [[nodiscard]] std::int32_t MapHeight() const noexcept { return m_height; }
@@ -58,4 +65,5 @@ private:
     std::int32_t m_height = 0;
     std::int32_t m_bytesPerRow = 0;
     std::int32_t m_pixelBytes = 0;
+    bool m_bgra = false;  // the pinned map holds BGRA bytes
 };

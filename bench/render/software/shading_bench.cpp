@@ -3,7 +3,9 @@
 // Each pattern is painted by our shaders and by Cairo over the same area. The shaders sample
 // a device pixel at its integer corner and read images at (s, 1 - t); Cairo samples at pixel
 // centres, so its pattern matrix is our device-to-texture mapping after a half-pixel shift
-// (and, for images, a flip of the rows). First every pattern is compared pixel by pixel on a
+// (and, for images, a flip of the rows). Besides the patterns of the shading goal, a rotated
+// linear gradient times the per-pixel colour work that a gradient the same on every row
+// leaves out. First every pattern is compared pixel by pixel on a
 // 512 x 512 area (premultiplied channels, at most kTolerance levels apart); then both are
 // timed on a 1920 x 1080 area and the ratio ours / Cairo is printed per pattern. The program
 // exits with 1 when a comparison fails.
@@ -118,6 +120,27 @@ Pattern linear(const std::string& name, const std::vector<SR_GradientStop>& stop
             }};
 }
 
+Pattern rotatedLinear(const std::string& name, const std::vector<SR_GradientStop>& stops) {
+    // s = (0.8 x + 0.6 y) / width: the parameter changes along the rows and down the columns,
+    // so no row can take the colours of the one before.
+    return {name,
+            [stops](SR_TextureCache&, int width, int) {
+                return SR_GradientShader::Create(GR_Matrix2d(0.8, -0.6, 0.6, 0.8, 0.0, 0.0), deviceScale(1.0 / width),
+                                                 stops, false);
+            },
+            [stops](int width, int) {
+                cairo_pattern_t* p = withStops(cairo_pattern_create_linear(0.0, 0.0, 1.0, 0.0), stops);
+                const double xx = 0.8 / width;
+                const double xy = 0.6 / width;
+                const double yx = -0.6 / width;
+                const double yy = 0.8 / width;
+                cairo_matrix_t m;
+                cairo_matrix_init(&m, xx, yx, xy, yy, -0.5 * (xx + xy), -0.5 * (yx + yy));
+                cairo_pattern_set_matrix(p, &m);
+                return p;
+            }};
+}
+
 Pattern radial(const std::string& name, const std::vector<SR_GradientStop>& stops) {
     // Radius 1 is half the area's height, around its centre.
     return {name,
@@ -158,6 +181,7 @@ Pattern tiledImage() {
 
 const std::vector<Pattern>& patterns() {
     static const std::vector<Pattern> all{linear("linear 2 stops", kTwoStops), linear("linear 5 stops", kFiveStops),
+                                          rotatedLinear("linear 5 rotated", kFiveStops),
                                           radial("radial 2 stops", kTwoStops), radial("radial 5 stops", kFiveStops),
                                           tiledImage()};
     return all;

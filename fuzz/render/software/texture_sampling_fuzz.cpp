@@ -1,6 +1,7 @@
 // Bitmaps as they come from files (any format, size, pixel bytes, run-length rows and level
 // records) sampled through the software renderer's textures and shaders at any coordinates,
-// with any matrices and gradient stops: nothing may be read outside the pixel memory.
+// with any matrices and gradient stops, point by point and in row spans: nothing may be read
+// outside the pixel memory.
 #include "render/software/SR_BitMapShader.h"
 #include "render/software/SR_GradientShader.h"
 #include "render/software/SR_TextureCache.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr int kMaxSide = 40;
 constexpr int kMaxStops = 12;
 constexpr int kShadedPoints = 16;
+constexpr int kShadedSpans = 4;
+constexpr int kMaxSpan = 96;
 
 // Takes bytes from the front of the input; zeros once it runs out. An empty input may come
 // as a null pointer, which memcpy may not be given even for no bytes.
@@ -86,6 +89,21 @@ void shadeSome(SR_Shader& shader, Input& in) {
     shader.End();
 }
 
+// Row spans as the compositor shades them, twice over one row so that what a shader keeps
+// from a span is read again by a second one beside or inside it.
+void shadeSpans(SR_Shader& shader, Input& in) {
+    std::array<SR_Color, kMaxSpan> out{};
+    for (int i = 0; i < kShadedSpans; ++i) {
+        const std::int32_t x = in.Take<std::int16_t>();
+        const std::int32_t y = in.Take<std::int16_t>();
+        const std::int32_t count = 1 + in.Take<std::uint8_t>() % kMaxSpan;
+        shader.Begin();
+        shader.ShadeSpan(x, y, count, out.data());
+        shader.ShadeSpan(x + count / 2, y, count - count / 2, out.data());
+        shader.End();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -130,6 +148,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::unique_ptr<SR_Shader> gradient =
         SR_GradientShader::Create(texture, SR_Matrix4d(device), stops, (flags & 16) != 0);
     shadeSome(*gradient, in);
+    // The spans come last, so that the inputs kept from before reach the rest as they did.
+    {
+        SR_BitMapShader shader(texture, SR_Matrix4d(device), {nullptr, kind}, bitmap.get(), (flags & 2) != 0,
+                               (flags & 4) != 0, cache);
+        shadeSpans(shader, in);
+        SR_BitMapShader tiled(texture, SR_Matrix4d(device), {nullptr, kind + 256}, bitmap.get(), true,
+                              (flags & 32) != 0, cache);
+        shadeSpans(tiled, in);
+        cache.Purge();
+    }
+    shadeSpans(*gradient, in);
     cache.DestroyAll();
     return 0;
 }

@@ -289,6 +289,9 @@ TEST(SR_GradientShader, SpansShadeAsEachPixelDoes) {
     const std::vector<SR_GradientStop> two{stop(0.2f, 250, 30, 10), stop(0.8f, 20, 90, 240, 0.5f)};
     const std::vector<SR_GradientStop> five{stop(0.0f, 255, 0, 0), stop(0.2f, 255, 255, 0), stop(0.45f, 0, 200, 60),
                                             stop(0.7f, 0, 40, 255, 0.25f), stop(1.0f, 120, 0, 120)};
+    // Two stops at one position, which no pixel corner below lands on exactly: a hard edge.
+    const std::vector<SR_GradientStop> edge{stop(0.1f, 255, 0, 0), stop(0.6125f, 0, 255, 0, 0.5f),
+                                            stop(0.6125f, 0, 0, 255), stop(0.9f, 40, 40, 40)};
     const GR_Matrix2d rotated(0.8, 0.6, -0.6, 0.8, 0.1, -0.2);
     struct Case {
         const char* name;
@@ -306,7 +309,7 @@ TEST(SR_GradientShader, SpansShadeAsEachPixelDoes) {
         {"linear, colour transform", kTextureIdentity, scaled(1.0 / 40.0), false, true},
     };
     for (const Case& c : cases) {
-        for (const std::vector<SR_GradientStop>* stops : {&two, &five}) {
+        for (const std::vector<SR_GradientStop>* stops : {&two, &five, &edge}) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << stops->size() << " stops");
             std::unique_ptr<SR_Shader> shader = SR_GradientShader::Create(c.toTexture, c.toDrawing, *stops, c.radial);
             if (c.transform) {
@@ -322,6 +325,14 @@ TEST(SR_GradientShader, SpansShadeAsEachPixelDoes) {
 }
 
 TEST_F(SR_BitMapShaderTest, SpansShadeAsEachPixelDoes) {
+    // Translucent and read through a pixel reader rather than as BGRA bytes.
+    const auto translucent = srTest::makeMap<BM_PixelRgba32>(5, 3, [](int x, int y) {
+        return std::vector<std::uint8_t>{static_cast<std::uint8_t>(40 * x), 90, static_cast<std::uint8_t>(70 * y),
+                                         static_cast<std::uint8_t>(255 - 50 * x - 20 * y)};
+    });
+    const auto grey = srTest::makeGrey(3, 5, [](int x, int y) { return 30 * x + 40 * y; });
+    SR_Matrix4d far = scaled(1.0 / 9.0);
+    far[12] = 4.0e8;  // beyond what a row walk holds: pixel by pixel
     struct Case {
         const char* name;
         SR_Matrix4d toDrawing;
@@ -335,12 +346,25 @@ TEST_F(SR_BitMapShaderTest, SpansShadeAsEachPixelDoes) {
         {"bilinear, reduced", scaled(0.6), true, true},
         {"nearest, skewed with perspective", skewed(0.004), true, false},
         {"bilinear, skewed, untiled", skewed(0.0), false, true},
+        {"nearest, skewed and tiled", skewed(0.0), true, false},
+        {"bilinear, skewed and tiled", skewed(0.0), true, true},
+        {"bilinear, tiled, far from the origin", far, true, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        SR_BitMapShader shader(kTextureIdentity, c.toDrawing, {}, m_map.get(), c.tiled, c.smooth, m_cache);
-        expectSpansMatchPixels(shader, -12, -3, 64, 4);
-        shader.SetColorOffset(0.0f, 5.0f, 0.0f, -0.2f);
-        expectSpansMatchPixels(shader, -5, 7, 40, 2);
+    const std::pair<const char*, const BM_Bitmap*> maps[] = {
+        {"opaque BGRA", m_map.get()}, {"translucent RGBA", translucent.get()}, {"grey", grey.get()}};
+    for (const auto& [mapName, map] : maps) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << mapName << ", " << c.name);
+            // A cache of its own: textures found by key would carry an earlier case's tiling.
+            SR_TextureCache cache;
+            SR_BitMapShader shader(kTextureIdentity, c.toDrawing, {}, map, c.tiled, c.smooth, cache);
+            expectSpansMatchPixels(shader, -12, -3, 64, 4);
+            // Inside the first rows' span, then reaching past it: columns kept from a row must
+            // not answer for pixels they do not hold.
+            expectSpansMatchPixels(shader, -5, 7, 40, 2);
+            expectSpansMatchPixels(shader, 30, 9, 50, 1);
+            shader.SetColorOffset(0.0f, 5.0f, 0.0f, -0.2f);
+            expectSpansMatchPixels(shader, -5, 10, 40, 2);
+        }
     }
 }
