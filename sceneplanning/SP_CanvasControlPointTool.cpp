@@ -25,7 +25,7 @@
 #include "drawing/render/GR_GraphicOps.h"
 #include "functions/C3DFunction.h"
 #include "functions/C3DFunctionPoint.h"
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 #include "scene/AS_BaseLevelElement.h"
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIteratorObservable.h"

@@ -5,7 +5,7 @@
 
 #include "commands/SP_ToolContext.h"
 #include "drawing/render/GR_GraphicOps.h"
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 #include "scene/AS_CellIteratorObservable.h"
 
 #include <QtCore/Qt>

@@ -11,7 +11,7 @@
 #include "commands/SP_ToolContext.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_PickingColorTransform.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"

@@ -5,8 +5,8 @@
 
 #include "commands/SP_ToolContext.h"
 #include "drawing/render/GR_GraphicOps.h"
-#include "render/canvas/VL_View.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VL_View.h"
+#include "canvas/VS_Canvas.h"
 #include "scene/AS_CellIteratorObservable.h"
 
 #include <QtCore/Qt>

@@ -1,6 +1,6 @@
 #pragma once
 #include "drawing/render/CCanvasObj.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "render/views/CameraListWidget.h"
 #include "render/views/JyxAppCommandInterface.h"
 
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 #include "commands/DC_UpdateCameraCommand.h"
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_FormatString.h"

@@ -18,7 +18,7 @@
 #include "geometry/GR_Matrix2d.h"
 #include "geometry/GR_PointOps.h"
 #include "platform/UT_NodePath.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 #include "scene/AS_DeepCopyDrawing.h"
 #include "tools/drawing/DT_ConvertPencilToBrush.h"
 

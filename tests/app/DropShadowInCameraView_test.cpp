@@ -15,7 +15,7 @@
 #include "gui/command/GUT_Action.h"
 #include "panels/effects/FXUI_DropShadow.h"
 #include "platform/UT_CommandHistory.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 #include "render/views/CScrollDrawView.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "scene/AS_EffectLevel.h"

@@ -15,7 +15,7 @@
 #include "functions/C3DFunctionPoint.h"
 #include "gui/UI_OKCancelButtons.h"
 #include "platform/UT_CommandHistory.h"
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_LevelMatrix.h"

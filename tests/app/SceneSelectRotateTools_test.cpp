@@ -20,7 +20,7 @@
 #include "commands/SPO_SettingsMgr.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "platform/UT_CommandHistory.h"
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 #include "render/views/CSceneView.h"
 #include "render/views/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"

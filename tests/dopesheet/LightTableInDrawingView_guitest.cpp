@@ -7,8 +7,8 @@
 #include "tests/support/HostedDrawingView.h"
 
 #include "platform/PR_Preferences.h"
-#include "render/canvas/VS_Framework.h"
-#include "render/opengl/VS_FrameworkGL.h"
+#include "canvas/VS_Framework.h"
+#include "canvas/opengl/VS_FrameworkGL.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 

@@ -23,7 +23,7 @@
 #include "drawing/render/GR_PickingColorTransform.h"
 #include "drawing/render/GR_RendererAdaptorObj.h"
 #include "platform/PR_Preferences.h"
-#include "render/picking/VS_PickingCanvas.h"
+#include "canvas/picking/VS_PickingCanvas.h"
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"
 #include "scene/AS_CellIteratorObservable.h"

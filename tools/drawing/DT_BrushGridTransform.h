@@ -1,7 +1,7 @@
 #pragma once
 #include "geometry/GR_Point2d.h"
 #include "platform/UT_IntRect.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include <cstdint>
 #include <vector>

@@ -15,7 +15,7 @@
 #include "geometry/GR_BezierPath2dFitter.h"
 #include "geometry/GR_FlattenParams.h"
 #include "geometry/GR_PathFlattener.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "tools/drawing/DT_BrushGridTransform.h"
 #include "tools/framework/DT_ToolContext.h"
 
-#include "render/picking/VS_VectorizationCanvas.h"
+#include "canvas/picking/VS_VectorizationCanvas.h"
 
 #include "drawing/GR_Bitmap2Vector.h"
 #include "drawing/GR_ColoredBezierPath2d.h"
@@ -19,7 +19,7 @@
 #include "drawing/render/GR_CanvasObjList.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_RendererAdaptor.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "tools/framework/DT_Selection.h"
 #include "tools/framework/DT_ToolContext.h"
 
-#include "render/picking/VS_VectorizationCanvas.h"
+#include "canvas/picking/VS_VectorizationCanvas.h"
 
 #include "drawing/CPenStyle.h"
 #include "drawing/GR_Bitmap2Vector.h"
@@ -29,7 +29,7 @@
 #include "geometry/GR_BoundingBox.h"
 #include "geometry/GR_FlattenParams.h"
 #include "geometry/GR_PathFlattener.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 #include <algorithm>
 #include <cmath>
