@@ -8,13 +8,13 @@
 // at which the stroke was drawn.
 #include "tools/drawing/DT_BrushTool.h"
 
-#include "tools/drawing/DT_BrushGridTransform.h"
 #include "tools/framework/DT_ToolContext.h"
 
 #include "canvas/picking/VS_VectorizationCanvas.h"
 
 #include "drawing/GR_Bitmap2Vector.h"
 #include "drawing/GR_ColoredBezierPath2d.h"
+#include "drawing/edit/DT_BrushGridTransform.h"
 #include "drawing/render/CColorList.h"
 #include "drawing/render/GR_CanvasObjList.h"
 #include "drawing/render/GR_GraphicOps.h"

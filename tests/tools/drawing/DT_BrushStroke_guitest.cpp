@@ -1,12 +1,13 @@
 // The brush stroke and its outline: the grid the stroke is rasterised on, the capsule drawing,
 // the width law, and the traced outline held against the ideal capsules rasterised by Qt.
-#include "tools/drawing/DT_BrushGridTransform.h"
 #include "tools/drawing/DT_BrushStroke.h"
 #include "tools/drawing/DT_BrushTool.h"
 #include "tools/framework/DT_ToolContext.h"
 #include "tests/support/RecordingCanvas.h"
 
 #include "drawing/GR_ColoredBezierPath2d.h"
+#include "drawing/edit/DT_BrushGridTransform.h"
+#include "drawing/edit/DT_TaperedSegment.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "geometry/GR_BezierPath2dFitter.h"
 #include "geometry/GR_FlattenParams.h"

@@ -1,4 +1,4 @@
-#include "tools/drawing/DT_BrushGridTransform.h"
+#include "drawing/edit/DT_BrushGridTransform.h"
 
 #include "drawing/GR_ColoredBezierPath2d.h"
 #include "drawing/render/GR_GraphicOps.h"
