@@ -49,7 +49,7 @@
 #include "render/views/CDrawingView.h"
 #include "render/views/CSceneView.h"
 #include "render/views/Jyx_AcceleratorHandler.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/CInteractivePlaybackControl.h"
 #include "render/views/CScrollDrawView.h"
 #include "render/views/JyxCanvasBackEnds.h"

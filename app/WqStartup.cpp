@@ -8,6 +8,7 @@
 #include "commands/DD_DragObject.h"
 #include "commands/DD_LibraryItemDrop.h"
 #include "commands/DD_TemplateMerge.h"
+#include "dopesheet/DS_StaticLightTableControl.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "drawing/GR_RegisterDrawingTypes.h"
 #include "drawing/render/GR_GraphicNormalColorTransform.h"
@@ -165,6 +166,7 @@ void WqStartup() {
          });
     step("handle shapes", VS_InstallCommandHandleShapes, [] { DC_InstallHandleShapes(nullptr); });
     step("canvas overlay", [] { DT_InstallOverlayWindowMaker(); }, [] { CCanvasView_SetOverlayMaker(nullptr); });
+    step("light table", DS_InstallStaticLightTable, [] { DS_StaticLightTableInterface::InstallMaker(nullptr); });
     step("paste-special dialog", TL_InstallPasteSpecialDialogMaker,
          [] { CCanvasView_SetPasteSpecialDialogMaker(nullptr); });
     step("drawing tools",

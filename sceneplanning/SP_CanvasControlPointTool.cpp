@@ -13,7 +13,7 @@
 #include "sceneplanning/detail/sceneToolState.h"
 
 #include "render/views/CSceneViewInterface.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/SP_SplinePointClip.h"
 
 #include "commands/DC_Command.h"

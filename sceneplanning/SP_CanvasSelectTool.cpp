@@ -3,7 +3,7 @@
 #include "sceneplanning/SP_PickableFramePointObj.h"
 #include "sceneplanning/detail/sceneToolState.h"
 
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 
 #include "commands/DC_InteractiveSelectCameraCommand.h"
 #include "commands/DC_InteractiveSelectElementCommand.h"

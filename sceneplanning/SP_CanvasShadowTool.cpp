@@ -4,7 +4,7 @@
 #include "sceneplanning/SP_PickableHandle.h"
 #include "sceneplanning/detail/sceneToolState.h"
 
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/VS_OverlayShapes.h"
 
 #include "commands/DC_InteractiveShadowCommand.h"

@@ -1,7 +1,7 @@
 #include "sceneplanning/SP_CanvasTool.h"
 
 #include "render/views/CSceneViewInterface.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/VS_OverlayShapes.h"
 
 #include "commands/SPO_SettingsMgr.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "render/views/SP_SceneToolInterface.h"
+#include "sceneplanning/SP_SceneToolInterface.h"
 
 #include "canvas/VS_Vec3.h"
 

@@ -4,7 +4,7 @@
 #include "sceneplanning/detail/sceneToolState.h"
 
 #include "render/views/CSceneViewInterface.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/VS_OverlayShapes.h"
 
 #include "commands/DC_InteractiveDynamicTransformCommand.h"

@@ -1,7 +1,7 @@
 #include "sceneplanning/SP_CanvasZoomTool.h"
 
 #include "render/views/CSceneViewInterface.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 
 #include "commands/SP_ToolContext.h"
 #include "drawing/render/GR_GraphicOps.h"

@@ -11,7 +11,7 @@
 #include "render/views/CSceneView.h"
 #include "render/views/CScrollDrawView.h"
 #include "render/views/CViewRecord.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/VL_Views.h"
 
 #include "commands/SPO_SettingsMgr.h"

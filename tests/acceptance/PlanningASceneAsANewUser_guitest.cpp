@@ -55,7 +55,7 @@
 #include "render/views/CSceneView.h"
 #include "render/views/CScrollDrawView.h"
 #include "render/views/CameraListWidget.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CellIteratorObserverData.h"

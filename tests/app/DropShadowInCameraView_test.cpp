@@ -17,7 +17,7 @@
 #include "platform/UT_CommandHistory.h"
 #include "canvas/VS_Matrix4.h"
 #include "render/views/CScrollDrawView.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "scene/AS_EffectLevel.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/FX_DropShadow.h"

@@ -16,7 +16,7 @@
 #include "gui/UI_OKCancelButtons.h"
 #include "platform/UT_CommandHistory.h"
 #include "canvas/VL_View.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_LevelMatrix.h"
 #include "scene/AS_CellIteratorObserverData.h"

@@ -21,7 +21,7 @@
 #include "canvas/VS_Canvas.h"
 #include "render/views/CSceneView.h"
 #include "render/views/CameraListWidget.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"

@@ -22,7 +22,7 @@
 #include "platform/UT_CommandHistory.h"
 #include "canvas/VL_View.h"
 #include "render/views/CSceneView.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CellIteratorObserverData.h"
 #include "scene/AS_CompositionOrder.h"

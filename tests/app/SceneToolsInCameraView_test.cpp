@@ -13,7 +13,7 @@
 #include "gui/command/GUT_Action.h"
 #include "canvas/VL_View.h"
 #include "render/views/CScrollDrawView.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 
 #include <QtGui/QAction>
 #include <QtTest/QTest>

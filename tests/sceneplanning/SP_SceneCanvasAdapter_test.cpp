@@ -13,7 +13,7 @@
 #include "render/views/CToolManagerInterface.h"
 #include "render/views/JyxAppServices.h"
 #include "render/views/MMX_SceneFrameRenderer.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/VL_Views.h"
 
 #include "commands/SPO_SettingsMgr.h"

@@ -26,7 +26,7 @@
 #include "render/views/CScrollDrawView.h"
 #include "render/views/CViewRecord.h"
 #include "render/views/SP_SceneCanvasMaker.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/VL_Views.h"
 
 #include "color/CM_BaseColorObj.h"

@@ -5,7 +5,7 @@
 #include "render/views/CViewRecord.h"
 #include "render/views/JyxCanvasBackEnds.h"
 #include "render/views/SP_SceneCanvasMaker.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/VL_Views.h"
 #include "tests/render/views/HostedCanvasGrab.h"
 #include "tests/scene/ProjectTestSupport.h"

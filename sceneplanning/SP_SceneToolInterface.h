@@ -12,9 +12,9 @@ class SP_PickableObj;
 class SP_ToolContext;
 class SPO_SettingsMgr;
 
-// What the scene-planning tool manager calls on a scene tool. The tools themselves sit above
-// the views (SP_CanvasTool and the tools built on it); the manager owns them through this
-// interface. Positions are canvas-widget pixels; ctx is the manager's one tool context.
+// What the scene-planning tool manager calls on a scene tool (SP_CanvasTool and the tools
+// built on it, made by the maker the scene planning installs); the manager owns them through
+// this interface. Positions are canvas-widget pixels; ctx is the manager's one tool context.
 class SP_SceneToolInterface {
 public:
     // The paste-special options of a control-point paste.

@@ -1,6 +1,6 @@
 // The scene views' edit commands: on the selected motion-path point or on the cells at the
 // current frame.
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 
 #include "render/views/CPasteSpecialDialogs.h"
 

@@ -1,4 +1,4 @@
-#include "render/views/DS_StaticLightTableControl.h"
+#include "dopesheet/DS_StaticLightTableControl.h"
 
 #include "render/views/MMX_RenderDrawingToCanvas.h"
 
@@ -343,4 +343,9 @@ void DS_StaticLightTableControl::LoadQueued() {
 
 void DS_StaticLightTableControl::Repaint() const {
     if (m_widget != nullptr) m_widget->update();
+}
+
+void DS_InstallStaticLightTable() noexcept {
+    DS_StaticLightTableInterface::InstallMaker(
+        []() -> std::unique_ptr<DS_StaticLightTableInterface> { return std::make_unique<DS_StaticLightTableControl>(); });
 }

@@ -1,11 +1,11 @@
 #pragma once
-#include "render/views/CToolManagerInterface.h"
-#include "render/views/CameraListWidget.h"
-#include "render/views/SP_CellClipboardInterface.h"
-#include "render/views/SP_SceneToolInterface.h"
+#include "sceneplanning/SP_CellClipboardInterface.h"
+#include "sceneplanning/SP_SceneToolInterface.h"
 
 #include "commands/SPO_SettingsObserverInterface.h"
-#include "drawing/render/GR_PickableObj.h"
+#include "render/views/CameraListWidget.h"
+#include "render/views/SP_PickableObj.h"
+#include "render/views/SP_SceneToolManagerInterface.h"
 #include "scene/AS_CellIteratorObserverInterface.h"
 #include "scene/AS_DopeSheetObserverInterface.h"
 #include "platform/GUT_CmdUI.h"
@@ -36,16 +36,6 @@ class SP_ToolContext;
 class SPO_SettingsMgr;
 class TL_TimelineCommHandlerQTIntr;
 
-// What the scene views can pick: a scene-planning object that hands a hit to the current
-// scene tool (possibly null) by calling the tool's operation for its kind, and answers the
-// tool's cursor for it. Its rank decides between neighbouring hits: the higher wins.
-class SP_PickableObj : public GR_PickableObj {
-public:
-    virtual void Visit(SP_CanvasTool* tool) = 0;
-    [[nodiscard]] virtual int QueryCursorId(SP_CanvasTool* tool) = 0;
-    [[nodiscard]] virtual int GetRank() const { return 1; }
-};
-
 // A set of tools that one command steps through.
 struct SP_ToolGroup {
     std::vector<std::int32_t> ids;
@@ -60,24 +50,14 @@ struct SP_ToolGroup {
 // three views and carries the scene-planning commands as slots. The views, the project and the
 // settings are borrowed.
 class SP_ScenePlanningToolManager : public QObject,
-                                    public CToolManagerInterface,
+                                    public SP_SceneToolManagerInterface,
                                     public AS_CellIteratorObserverInterface,
                                     public AS_DopeSheetObserverInterface,
                                     public SPO_SettingsObserverInterface {
     Q_OBJECT
 public:
-    // Tool ids.
-    static constexpr std::int32_t kSelectTool = 1;
-    static constexpr std::int32_t kTransformTool = 2;
-    static constexpr std::int32_t kStaticTransformTool = 3;
-    static constexpr std::int32_t kRotateTool = 4;
-    static constexpr std::int32_t kScaleTool = 5;
-    static constexpr std::int32_t kSkewTool = 6;
-    static constexpr std::int32_t kMotionTool = 7;
-    static constexpr std::int32_t kSceneHandTool = 8;
-    static constexpr std::int32_t kSceneZoomTool = 9;
-    static constexpr std::int32_t kShadowTool = 10;
-    // The order in which the tools are made (and listed in the tool table).
+    // The order in which the tools are made (and listed in the tool table); the ids are the
+    // interface's.
     static constexpr std::array<std::int32_t, 10> kToolOrder{1, 2, 3, 10, 4, 5, 6, 7, 9, 8};
     // The pointer must leave this squared distance (pixels) from the press before a drag.
     static constexpr std::int32_t kDragRadiusSquared = 9;
@@ -108,12 +88,12 @@ public:
     [[nodiscard]] bool GetCameraViewFlag() const noexcept { return m_cameraViewFlag; }
     // The view that hands this manager its events; fills the tool context's view fields.
     void SetActiveView(CSceneViewInterface* view);
-    void SetCurrentView(CSceneViewInterface* view) { SetActiveView(view); }
+    void SetCurrentView(CSceneViewInterface* view) override { SetActiveView(view); }
     [[nodiscard]] CSceneViewInterface* GetActiveView() const noexcept { return m_activeView; }
     [[nodiscard]] CSceneViewInterface* GetCurrentView() const noexcept { return m_activeView; }
     [[nodiscard]] std::int32_t GetActiveViewType() const noexcept { return m_activeViewType; }
     // True while the project has a current scene.
-    [[nodiscard]] bool HasScene() const;
+    [[nodiscard]] bool HasScene() const override;
     [[nodiscard]] CAnimationSetObj* GetAnimationSet() const noexcept { return m_project; }
     [[nodiscard]] SP_ToolContext& GetToolContext() const noexcept { return *m_toolContext; }
     // The cell clipboard (made on first use); null while none is installed.
@@ -138,7 +118,7 @@ public:
     void SetActivationPartner(std::function<void(bool active)> partner) { m_partner = std::move(partner); }
 
     // ---- Tools.
-    [[nodiscard]] std::int32_t GetCurrentToolId() const noexcept { return m_currentToolId; }
+    [[nodiscard]] std::int32_t GetCurrentToolId() const noexcept override { return m_currentToolId; }
     [[nodiscard]] SP_SceneToolInterface* GetCurrentTool() const noexcept { return m_currentTool; }
     [[nodiscard]] SP_SceneToolInterface* GetSelectedTool() const noexcept { return m_selectedTool; }
     [[nodiscard]] SP_SceneToolInterface* GetTool(std::int32_t id) const;

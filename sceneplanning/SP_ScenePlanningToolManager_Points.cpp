@@ -1,8 +1,8 @@
 // The scene views' edit commands on the points of a peg's motion path: copy, cut, paste and
 // paste special of a point through the clipboard, deleting it, and stepping through the
 // points; and the paste parts the motion tool's paste special combines.
-#include "render/views/SP_ScenePlanningToolManager.h"
-#include "render/views/TL_TimelineCommHandlerQTIntr.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
+#include "editing/TL_TimelineCommHandlerQTIntr.h"
 
 #include "render/views/CPasteSpecialDialogs.h"
 #include "render/views/SP_SplinePointClip.h"

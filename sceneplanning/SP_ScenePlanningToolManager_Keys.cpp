@@ -1,6 +1,6 @@
 // The tool manager's key commands: the add-keyframe slots, the function flags the timeline asks
 // for, and the element and peg flips.
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 
 #include "commands/DC_ElementChange.h"
 #include "commands/DC_PegChange.h"

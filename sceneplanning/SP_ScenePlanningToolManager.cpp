@@ -1,4 +1,4 @@
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 
 #include "render/views/CSceneViewInterface.h"
 #include "render/views/CameraListWidget.h"

@@ -1,5 +1,6 @@
 #pragma once
 #include "drawing/GR_VersionId.h"
+#include "render/views/DS_StaticLightTableInterface.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QString>
@@ -46,7 +47,7 @@ struct DS_LightTableEntry {
 // Entries belong to the project that was current when they were pinned: once another project
 // (or none) is current the set is emptied, and drawings are always reached through the
 // current project by id, so no pass reads a drawing that is gone. GUI thread only.
-class DS_StaticLightTableControl {
+class DS_StaticLightTableControl : public DS_StaticLightTableInterface {
 public:
     static constexpr int kPictureWidth = 64;
     static constexpr int kPictureHeight = 61;
@@ -55,9 +56,9 @@ public:
     DS_StaticLightTableControl();
     DS_StaticLightTableControl(const DS_StaticLightTableControl&) = delete;
     DS_StaticLightTableControl& operator=(const DS_StaticLightTableControl&) = delete;
-    virtual ~DS_StaticLightTableControl();
+    ~DS_StaticLightTableControl() override;
 
-    void SetWidget(QWidget* widget) { m_widget = widget; }
+    void SetWidget(QWidget* widget) override { m_widget = widget; }
     [[nodiscard]] QWidget* GetWidget() const { return m_widget.data(); }
 
     // Pins the drawing of the current project under the key; null without a drawing or when
@@ -95,8 +96,8 @@ public:
     // preference. Contexts that do not draw through the software renderer (the OpenGL view
     // replays its own display objects of each layer), picking passes, contexts with a colour
     // transform of their own and, with caching off, every pass render the drawings themselves.
-    void DrawUnderlay(GR_GraphicOps& context) { DrawPass(context, 0); }
-    void DrawOverlay(GR_GraphicOps& context) { DrawPass(context, 1); }
+    void DrawUnderlay(GR_GraphicOps& context) override { DrawPass(context, 0); }
+    void DrawOverlay(GR_GraphicOps& context) override { DrawPass(context, 1); }
     void SetPassCaching(bool on);
     [[nodiscard]] bool IsPassCaching() const noexcept { return m_passCaching; }
     // How many times a pass picture was rendered since the control was made.
@@ -132,3 +133,6 @@ private:
     bool m_passCaching = true;
     std::int32_t m_passRenders = 0;
 };
+
+// Makes every drawing view own a DS_StaticLightTableControl from now on; the start-up calls it.
+void DS_InstallStaticLightTable() noexcept;
