@@ -1,6 +1,6 @@
 #include "app/CViewHolder.h"
 
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 #include "render/views/CCanvasView.h"
 
 #include <utility>

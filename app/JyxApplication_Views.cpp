@@ -28,7 +28,7 @@
 #include "render/views/CInteractivePlaybackControl.h"
 #include "render/views/CSceneView.h"
 #include "render/views/CScrollDrawView.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/VL_Views.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetNotifProxy.h"

@@ -5,7 +5,7 @@
 #include "app/JyxPanelWiring.h"
 #include "app/JyxWindowCommands.h"
 #include "render/views/CCanvasView.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetUpdateData.h"

@@ -6,7 +6,7 @@
 #include "platform/GUT_CmdUI.h"
 #include "platform/UT_Config.h"
 #include "render/views/CInteractivePlaybackControl.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/DS_BkgAutoExtention.h"
 #include "timeline/TL_Selection.h"

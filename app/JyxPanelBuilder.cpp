@@ -3,6 +3,7 @@
 #include "app/CViewHolder.h"
 #include "app/JyxApplication.h"
 #include "commands/SPO_SettingsMgr.h"
+#include "dopesheet/DS_StaticLightTableControl.h"
 #include "gui/FUI_FontTabDlg.h"
 #include "gui/command/GUT_CommandRoute.h"
 #include "gui/styled/ZUL_Style.h"
@@ -11,7 +12,7 @@
 #include "panels/palette/CUI_ColorDlg.h"
 #include "panels/penstyle/CPenStyleEditorDlg.h"
 #include "render/views/CDrawingView.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "sceneplanning/SP_ScenePropertyTabs.h"
 #include "timeline/TL_LayersView.h"
@@ -169,7 +170,7 @@ void JyxPanelBuilder::BuildExposureSheet() {
     sheet->SetUserLevelFunction([&application] { return application.GetUserLevel(); });
     const CViewHolder* holder = m_application.GetViewHolder(JyxApplication::kDrawingView);
     if (auto* drawing = holder != nullptr ? dynamic_cast<CDrawingView*>(holder->canvasView) : nullptr)
-        sheet->SetLightTableControl(&drawing->GetStaticLightTable());
+        sheet->SetLightTableControl(dynamic_cast<DS_StaticLightTableControl*>(drawing->GetStaticLightTable()));
     // A sub-window in a place of the layout, not a window of its own.
     sheet->setWindowFlags(Qt::Widget);
     if (QWidget* place = FindLayoutWidget("xsheet")) {

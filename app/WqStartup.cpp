@@ -8,6 +8,7 @@
 #include "commands/DD_DragObject.h"
 #include "commands/DD_LibraryItemDrop.h"
 #include "commands/DD_TemplateMerge.h"
+#include "dopesheet/DS_StaticLightTableControl.h"
 #include "drawing/GR_PenStyleManager.h"
 #include "drawing/GR_RegisterDrawingTypes.h"
 #include "drawing/render/GR_GraphicNormalColorTransform.h"
@@ -21,8 +22,8 @@
 #include "library/TB_NodeFunctions.h"
 #include "lipsync/analysis/LipsyncClipRecogniser.h"
 #include "persistence/DB_RegisterPersistenceTypes.h"
-#include "render/canvas/VS_Framework.h"
-#include "render/canvas/VS_Shader.h"
+#include "canvas/VS_Framework.h"
+#include "canvas/VS_Shader.h"
 #include "render/views/CCanvasView.h"
 #include "render/views/VS_CommandHandleShapes.h"
 #include "render/views/JyxAppCommandInterface.h"
@@ -165,6 +166,7 @@ void WqStartup() {
          });
     step("handle shapes", VS_InstallCommandHandleShapes, [] { DC_InstallHandleShapes(nullptr); });
     step("canvas overlay", [] { DT_InstallOverlayWindowMaker(); }, [] { CCanvasView_SetOverlayMaker(nullptr); });
+    step("light table", DS_InstallStaticLightTable, [] { DS_StaticLightTableInterface::InstallMaker(nullptr); });
     step("paste-special dialog", TL_InstallPasteSpecialDialogMaker,
          [] { CCanvasView_SetPasteSpecialDialogMaker(nullptr); });
     step("drawing tools",

@@ -10,9 +10,9 @@ set(PV_FOLDERS
     geometry
     bitmap
     bitmap/scanner
-    render/canvas
-    render/picking
-    render/opengl
+    canvas
+    canvas/picking
+    canvas/opengl
     color
     drawing
     drawing/render
@@ -48,5 +48,5 @@ set(PV_FOLDERS
 # Libraries that stay free of Qt Widgets, even through their links: the model, its rendering,
 # its sound, the SWF format and its commands, which tests, tools and converters use without a widget.
 set(PV_WIDGET_FREE
-    platform persistence geometry bitmap render/canvas render/picking render/opengl color
+    platform persistence geometry bitmap canvas canvas/picking canvas/opengl color
     drawing drawing/render drawing/edit functions scene sound swf commands)

@@ -2,8 +2,8 @@
 
 #include "color/detail/colorConstants.h"
 
-#include "render/canvas/VS_Framework.h"
-#include "render/canvas/VS_TextureRegistry.h"
+#include "canvas/VS_Framework.h"
+#include "canvas/VS_TextureRegistry.h"
 
 #include "persistence/DB_Archive.h"
 

@@ -3,8 +3,8 @@
 #include "color/CM_WorkingFolderSource.h"
 #include "color/detail/colorConstants.h"
 
-#include "render/canvas/VS_Framework.h"
-#include "render/canvas/VS_TextureRegistry.h"
+#include "canvas/VS_Framework.h"
+#include "canvas/VS_TextureRegistry.h"
 
 #include "bitmap/BM_ImageFiles.h"
 #include "bitmap/BM_PixelFormatConversion.h"

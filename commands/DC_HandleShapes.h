@@ -1,5 +1,5 @@
 #pragma once
-#include "render/canvas/VS_Vec3.h"
+#include "canvas/VS_Vec3.h"
 
 #include "platform/CM_ColorRGBA.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "commands/DC_InteractiveTransformCommand.h"
 
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include "functions/C3DPoint.h"
 

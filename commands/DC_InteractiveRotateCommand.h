@@ -2,7 +2,7 @@
 #include "commands/DC_InteractiveCommand.h"
 
 #include "drawing/render/GR_ManipulableObj.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include "functions/C3DPoint.h"
 

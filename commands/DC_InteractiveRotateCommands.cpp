@@ -18,7 +18,7 @@
 #include "scene/AS_PegLevelBase.h"
 #include "scene/AllChildScanner.h"
 #include "drawing/render/GR_GraphicOps.h"
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 #include "scene/AS_CameraLevelObj.h"
 
 #include "functions/C3DFunction.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "commands/DC_InteractiveRotateCommand.h"
 
-#include "render/canvas/VS_Vec3.h"
+#include "canvas/VS_Vec3.h"
 
 #include <memory>
 #include <vector>

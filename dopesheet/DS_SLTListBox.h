@@ -1,6 +1,6 @@
 #pragma once
 #include "render/views/DD_DropReceiver.h"
-#include "render/views/DS_StaticLightTableControl.h"
+#include "dopesheet/DS_StaticLightTableControl.h"
 
 #include "color/CM_ColorEditorObserverInterface.h"
 #include "gui/UI_DragListBox.h"

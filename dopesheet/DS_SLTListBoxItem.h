@@ -1,5 +1,5 @@
 #pragma once
-#include "render/views/DS_StaticLightTableControl.h"
+#include "dopesheet/DS_StaticLightTableControl.h"
 
 #include <QtCore/QRect>
 #include <QtWidgets/QListWidgetItem>

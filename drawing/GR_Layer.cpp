@@ -6,7 +6,7 @@
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
 
-#include "render/canvas/VS_TextureRegistry.h"
+#include "canvas/VS_TextureRegistry.h"
 
 #include "persistence/DB_Archive.h"
 

@@ -5,7 +5,7 @@
 #include "render/views/Kwy_BaseDrawingView.h"
 #include "render/views/VL_Views.h"
 
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 #include "render/software/SR_BitMapRenderer.h"
 
 #include "scene/AS_CellIterator.h"

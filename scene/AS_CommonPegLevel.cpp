@@ -16,7 +16,7 @@
 
 #include "platform/PR_Preferences.h"
 
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include <algorithm>
 #include <limits>

@@ -3,7 +3,7 @@
 
 #include "functions/C2DPoint.h"
 
-#include "render/canvas/C3DBoundingBox.h"
+#include "canvas/C3DBoundingBox.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 #include "scene/AS_RenderEntry.h"
 
-#include "render/canvas/C3DBoundingBox.h"
+#include "canvas/C3DBoundingBox.h"
 
 #include <cstdint>
 #include <memory>

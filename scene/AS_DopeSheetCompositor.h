@@ -2,7 +2,7 @@
 #include "scene/AS_ComposedFrame.h"
 #include "scene/AS_RenderEntry.h"
 
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include <array>
 #include <cstdint>

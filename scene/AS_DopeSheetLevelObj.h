@@ -1,7 +1,7 @@
 #pragma once
 #include "persistence/CPersistentObjBase.h"
 
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include "platform/PL_FileSpec.h"
 #include "platform/UT_String.h"

@@ -13,7 +13,7 @@
 #include "drawing/render/GR_PickingColorTransform.h"
 #include "drawing/render/GR_RendererAdaptor.h"
 
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 #include "platform/PR_Preferences.h"
 

@@ -3,7 +3,7 @@
 
 #include "drawing/render/GR_GraphicNormalColorTransform.h"
 
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include "platform/CM_ColorRGBA.h"
 

@@ -8,7 +8,7 @@
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_RendererAdaptor.h"
 
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_MessageHandler.h"
-#include "render/canvas/C3DBoundingBox.h"
+#include "canvas/C3DBoundingBox.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "functions/C3DFunction.h"
 #include "functions/CFunctionBase.h"
 
-#include "render/canvas/C3DBoundingBox.h"
+#include "canvas/C3DBoundingBox.h"
 
 #include "persistence/DB_Archive.h"
 

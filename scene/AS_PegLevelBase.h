@@ -1,5 +1,5 @@
 #pragma once
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include "functions/C3DPoint.h"
 

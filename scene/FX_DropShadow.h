@@ -3,7 +3,7 @@
 
 #include "functions/C2DPoint.h"
 
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include <array>
 #include <cstdint>

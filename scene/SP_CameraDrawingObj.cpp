@@ -3,7 +3,7 @@
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_LevelMatrix.h"
 
-#include "render/canvas/C3DBoundingBox.h"
+#include "canvas/C3DBoundingBox.h"
 
 #include <cmath>
 #include <numbers>

@@ -3,7 +3,7 @@
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_PickingColorTransform.h"
 
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 void SP_DrawingObj::SetDrawColor(VS_Canvas& canvas, const GR_GraphicOps& context) {
     SetTransformedColor(canvas, context, CM_ColorRGBA(0, 0, 0, 0));

@@ -13,7 +13,7 @@
 #include "sceneplanning/detail/sceneToolState.h"
 
 #include "render/views/CSceneViewInterface.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/SP_SplinePointClip.h"
 
 #include "commands/DC_Command.h"
@@ -25,7 +25,7 @@
 #include "drawing/render/GR_GraphicOps.h"
 #include "functions/C3DFunction.h"
 #include "functions/C3DFunctionPoint.h"
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 #include "scene/AS_BaseLevelElement.h"
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIteratorObservable.h"

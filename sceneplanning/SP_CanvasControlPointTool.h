@@ -1,8 +1,8 @@
 #pragma once
 #include "sceneplanning/SP_CanvasTool.h"
 
-#include "render/canvas/VS_Matrix4.h"
-#include "render/canvas/VS_Vec3.h"
+#include "canvas/VS_Matrix4.h"
+#include "canvas/VS_Vec3.h"
 
 #include "functions/CDiscretized3DCurve.h"
 #include "platform/PL_KeyModifiers.h"

@@ -1,11 +1,11 @@
 #include "sceneplanning/SP_CanvasGrabberTool.h"
 
 #include "render/views/CSceneViewInterface.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 
 #include "commands/SP_ToolContext.h"
 #include "drawing/render/GR_GraphicOps.h"
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 #include "scene/AS_CellIteratorObservable.h"
 
 #include <QtCore/Qt>

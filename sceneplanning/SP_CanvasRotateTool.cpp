@@ -4,7 +4,7 @@
 #include "sceneplanning/SP_CanvasSelectTool.h"
 #include "sceneplanning/detail/sceneToolState.h"
 
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 
 #include "commands/DC_InteractiveRotateCommand.h"
 #include "commands/SPO_SettingsMgr.h"

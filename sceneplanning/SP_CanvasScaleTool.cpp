@@ -4,7 +4,7 @@
 #include "sceneplanning/SP_PickableHandle.h"
 #include "sceneplanning/detail/sceneToolState.h"
 
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/VS_OverlayShapes.h"
 
 #include "commands/DC_InteractiveScalePegCommand.h"
@@ -16,7 +16,7 @@
 #include "drawing/render/GR_PickingColorTransform.h"
 #include "functions/C3DPoint.h"
 #include "functions/CFunctionBase.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 #include "scene/AS_BaseLevelElement.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"

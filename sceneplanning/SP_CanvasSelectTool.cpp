@@ -3,7 +3,7 @@
 #include "sceneplanning/SP_PickableFramePointObj.h"
 #include "sceneplanning/detail/sceneToolState.h"
 
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 
 #include "commands/DC_InteractiveSelectCameraCommand.h"
 #include "commands/DC_InteractiveSelectElementCommand.h"
@@ -19,7 +19,7 @@
 #include "drawing/render/GR_GraphicOps.h"
 #include "functions/C3DFunction.h"
 #include "functions/C3DFunctionPoint.h"
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 #include "scene/AS_BaseLevelElement.h"
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIteratorObservable.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "sceneplanning/SP_CanvasTool.h"
 
-#include "render/canvas/VS_Vec3.h"
+#include "canvas/VS_Vec3.h"
 
 #include "platform/PL_KeyModifiers.h"
 

@@ -4,14 +4,14 @@
 #include "sceneplanning/SP_PickableHandle.h"
 #include "sceneplanning/detail/sceneToolState.h"
 
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/VS_OverlayShapes.h"
 
 #include "commands/DC_InteractiveShadowCommand.h"
 #include "commands/SP_ToolContext.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_PickingColorTransform.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"

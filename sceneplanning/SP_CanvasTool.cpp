@@ -1,13 +1,13 @@
 #include "sceneplanning/SP_CanvasTool.h"
 
 #include "render/views/CSceneViewInterface.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/VS_OverlayShapes.h"
 
 #include "commands/SPO_SettingsMgr.h"
 #include "commands/SP_ToolContext.h"
 #include "drawing/render/GR_GraphicOps.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"

@@ -1,7 +1,7 @@
 #pragma once
-#include "render/views/SP_SceneToolInterface.h"
+#include "sceneplanning/SP_SceneToolInterface.h"
 
-#include "render/canvas/VS_Vec3.h"
+#include "canvas/VS_Vec3.h"
 
 #include <cstdint>
 #include <span>

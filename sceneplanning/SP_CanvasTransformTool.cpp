@@ -4,7 +4,7 @@
 #include "sceneplanning/detail/sceneToolState.h"
 
 #include "render/views/CSceneViewInterface.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/VS_OverlayShapes.h"
 
 #include "commands/DC_InteractiveDynamicTransformCommand.h"
@@ -23,8 +23,8 @@
 #include "scene/SP_CameraDrawingObj.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_PickingColorTransform.h"
-#include "render/canvas/VL_View.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VL_View.h"
+#include "canvas/VS_Canvas.h"
 #include "platform/UT_Config.h"
 
 #include <QtCore/Qt>

@@ -2,8 +2,8 @@
 #include "sceneplanning/SP_CanvasTool.h"
 
 #include "geometry/GR_BoundingBox.h"
-#include "render/canvas/VS_Matrix4.h"
-#include "render/canvas/VS_Vec3.h"
+#include "canvas/VS_Matrix4.h"
+#include "canvas/VS_Vec3.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,12 +1,12 @@
 #include "sceneplanning/SP_CanvasZoomTool.h"
 
 #include "render/views/CSceneViewInterface.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 
 #include "commands/SP_ToolContext.h"
 #include "drawing/render/GR_GraphicOps.h"
-#include "render/canvas/VL_View.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VL_View.h"
+#include "canvas/VS_Canvas.h"
 #include "scene/AS_CellIteratorObservable.h"
 
 #include <QtCore/Qt>

@@ -8,7 +8,7 @@
 
 #include "drawing/render/GR_GraphicOps.h"
 
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 #include <memory>
 

@@ -21,7 +21,7 @@
 
 #include "drawing/render/GR_GraphicOps.h"
 
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 #include "scene/SP_DrawingObj.h"
 
-#include "render/canvas/VS_Vec3.h"
+#include "canvas/VS_Vec3.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "render/views/SP_PickableObj.h"
 
 #include <cstdint>
 

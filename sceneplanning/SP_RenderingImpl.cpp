@@ -13,7 +13,7 @@
 #include "scene/AS_LevelMatrix.h"
 #include "scene/SP_CameraDrawingObj.h"
 
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 #include <memory>
 

@@ -10,7 +10,7 @@
 #include "render/views/CToolManagerInterface.h"
 #include "render/views/JyxAppServices.h"
 #include "render/views/MMX_SceneFrameRenderer.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/VS_OverlayShapes.h"
 
 #include "commands/SPO_SettingsMgr.h"
@@ -18,8 +18,8 @@
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_GraphicOpsHiliteColorTransform.h"
 #include "drawing/render/GR_PickingColorTransform.h"
-#include "render/canvas/VL_View.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VL_View.h"
+#include "canvas/VS_Canvas.h"
 #include "scene/AS_BaseLevelElement.h"
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIteratorObservable.h"
@@ -110,7 +110,8 @@ private:
 
 }  // namespace sp_scene_canvas
 
-SP_SceneCanvasAdapter::SP_SceneCanvasAdapter(const SP_SceneCanvasParts& parts) : m_parts(parts) {}
+SP_SceneCanvasAdapter::SP_SceneCanvasAdapter(const SP_SceneCanvasParts& parts)
+    : m_parts(parts), m_tools(dynamic_cast<SP_ScenePlanningToolManager*>(parts.sceneTools)) {}
 
 std::unique_ptr<SP_SceneCanvasObj> SP_SceneCanvasAdapter::Make(const SP_SceneCanvasParts& parts) {
     return std::make_unique<SP_SceneCanvasAdapter>(parts);
@@ -134,7 +135,7 @@ void SP_SceneCanvasAdapter::ComposeFrame(GR_GraphicOps& context, std::int32_t fr
     const std::int32_t height = viewport[3] - viewport[1];
     if (width > 0 && height > 0) view.SetAspectRatio(static_cast<double>(width) / height);
 
-    SP_ScenePlanningToolManager* tools = m_parts.sceneTools;
+    SP_ScenePlanningToolManager* tools = m_tools;
     m_currentTool = tools != nullptr && tools->IsActive() ? dynamic_cast<SP_CanvasTool*>(tools->GetCurrentTool())
                                                           : nullptr;
 
@@ -266,7 +267,7 @@ void SP_SceneCanvasAdapter::DrawCameraView(GR_GraphicOps& context, AS_DopeSheetL
     SP_RenderingImpl& hook = SP_RenderingImpl::Instance();
     hook.SetSceneViewRenderer(&renderer);
     hook.SetDefaultCamera(m_defaultCamera);
-    SP_ScenePlanningToolManager* tools = m_parts.sceneTools;
+    SP_ScenePlanningToolManager* tools = m_tools;
     if (tools != nullptr) tools->SetCameraViewFlag(mode == 2);
     if (context.GetPickingMode() == GR_GraphicOps::kPickElements)
         DrawPickingAreas(context, drawnOver ? currentLevel : nullptr);
@@ -410,7 +411,7 @@ void SP_SceneCanvasAdapter::DrawBoundObject(GR_GraphicOps& context, AS_DopeSheet
 
 void SP_SceneCanvasAdapter::DrawToolOverlay(GR_GraphicOps& context, AS_DopeSheetLevelObj* currentLevel, bool picking) {
     if (m_currentTool == nullptr) return;
-    SP_ScenePlanningToolManager* tools = m_parts.sceneTools;
+    SP_ScenePlanningToolManager* tools = m_tools;
     const std::int32_t id = tools != nullptr ? tools->GetCurrentToolId() : 0;
     const bool toolAlways = id == SP_ScenePlanningToolManager::kSceneZoomTool ||
                             id == SP_ScenePlanningToolManager::kTransformTool ||

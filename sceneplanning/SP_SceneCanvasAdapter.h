@@ -10,6 +10,7 @@
 class AS_CellIterator;
 class AS_DopeSheetLevelObj;
 class SP_CanvasTool;
+class SP_ScenePlanningToolManager;
 
 // The scene picture of the camera, top and side views, first canvas object of each: it
 // composes the current frame of the current scene (with onion-skin frames in the camera
@@ -75,6 +76,7 @@ private:
 
     SP_CanvasTool* m_currentTool = nullptr;
     SP_SceneCanvasParts m_parts;
+    SP_ScenePlanningToolManager* m_tools = nullptr;  // the parts' scene tools, when they are the planning's
     AS_DopeSheetLevelObj* m_viewCamera = nullptr;
     AS_DopeSheetLevelObj* m_defaultCamera = nullptr;
     VS_Matrix4 m_currentMatrix = VS_Matrix4::MakeIdentity();

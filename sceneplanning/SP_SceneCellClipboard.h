@@ -1,5 +1,5 @@
 #pragma once
-#include "render/views/SP_CellClipboardInterface.h"
+#include "sceneplanning/SP_CellClipboardInterface.h"
 
 #include "scene/AS_ViewPosition.h"
 #include "scene/DS_PasteOptions.h"

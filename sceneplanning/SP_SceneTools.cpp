@@ -13,7 +13,7 @@
 #include "sceneplanning/SP_SceneCanvasAdapter.h"
 #include "sceneplanning/SP_SceneCellClipboard.h"
 
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "editing/RM_CursorManagerInterface.h"
 
 namespace {

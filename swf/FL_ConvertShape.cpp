@@ -22,7 +22,7 @@
 #include "drawing/access/GR_DrawingAccess.h"
 #include "geometry/GR_Bezier2d.h"
 #include "platform/UT_NodePath.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include <cstddef>
 #include <memory>

@@ -8,7 +8,7 @@
 
 #include "commands/DC_ReSwitchLevelCommand.h"
 #include "commands/DC_SetSceneVisibleCommand.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "render/views/SP_SceneToolManagerInterface.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DopeSheetLevelObj.h"

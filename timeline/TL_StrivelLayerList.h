@@ -36,7 +36,7 @@ class AS_DopeSheetObservable;
 class CAnimationSetObj;
 class CDopeSheetObj;
 class QWidget;
-class SP_ScenePlanningToolManager;
+class SP_SceneToolManagerInterface;
 class TL_BasicWindow;
 class TL_DDDragObject;
 class PL_FileSpec;
@@ -423,8 +423,8 @@ public:
     [[nodiscard]] TL_SimpleMenuItem& GetWaveFormsItem() noexcept { return m_waveFormsItem; }
 
     // The scene-planning tools whose current tool decides what keyframe edits key (not owned).
-    void SetKeyframeOptions(SP_ScenePlanningToolManager* tools) noexcept { m_keyframeOptions = tools; }
-    [[nodiscard]] SP_ScenePlanningToolManager* GetKeyframeOptions() const noexcept { return m_keyframeOptions; }
+    void SetKeyframeOptions(SP_SceneToolManagerInterface* tools) noexcept { m_keyframeOptions = tools; }
+    [[nodiscard]] SP_SceneToolManagerInterface* GetKeyframeOptions() const noexcept { return m_keyframeOptions; }
     [[nodiscard]] std::int32_t GetKeyframeToolId() const;
 
     [[nodiscard]] DS_PasteOptions& GetPasteSpecialOptions() noexcept { return m_pasteSpecialOptions; }
@@ -506,7 +506,7 @@ private:
     std::set<std::int32_t> m_refreshSet;
     bool m_driveCurrentCell = false;
     std::map<std::int32_t, std::int32_t> m_rememberedChildren;
-    SP_ScenePlanningToolManager* m_keyframeOptions = nullptr;
+    SP_SceneToolManagerInterface* m_keyframeOptions = nullptr;
     DS_PasteOptions m_pasteSpecialOptions;
     bool m_pasteSpecialConfirmed = false;
     DS_PasteOptions m_dropOptions;

@@ -6,7 +6,7 @@
 
 #include "timeline/TL_Layer.h"
 
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "render/views/SP_SceneToolManagerInterface.h"
 
 #include "commands/DC_DuplicateDrawingCmd.h"
 #include "commands/DC_EffectCommands.h"
@@ -47,7 +47,7 @@ void tlKeysRecord(CAnimationSetObj* project, std::unique_ptr<UT_ComplexCommand> 
 
 SP_KeyChannels TL_StrivelLayerList::GetKeyframeChannels() const {
     // The scene-planning tools that key one channel only.
-    using Tools = SP_ScenePlanningToolManager;
+    using Tools = SP_SceneToolManagerInterface;
     switch (GetKeyframeToolId()) {
     case Tools::kRotateTool: return {.position = false, .rotation = true, .scaling = false, .skew = false};
     case Tools::kScaleTool: return {.position = false, .rotation = false, .scaling = true, .skew = false};

@@ -264,7 +264,7 @@ void TL_StrivelTimeline::Reload() {
     Update(data);
 }
 
-void TL_StrivelTimeline::SetSceneToolManager(SP_ScenePlanningToolManager* manager) {
+void TL_StrivelTimeline::SetSceneToolManager(SP_SceneToolManagerInterface* manager) {
     m_layerList.SetKeyframeOptions(manager);
 }
 

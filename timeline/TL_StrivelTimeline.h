@@ -14,7 +14,7 @@
 class AS_CellIteratorObservable;
 class AS_DopeSheetObservable;
 class CAnimationSetObj;
-class SP_ScenePlanningToolManager;
+class SP_SceneToolManagerInterface;
 class SPO_SettingsMgr;
 
 // The program's timeline: the timeline window bound to the scene model. It owns its layer list
@@ -54,7 +54,7 @@ public:
     void StopScrubSound() override;
     // Rebuilds the rows as after a scene switch.
     virtual void Reload();
-    virtual void SetSceneToolManager(SP_ScenePlanningToolManager* manager);
+    virtual void SetSceneToolManager(SP_SceneToolManagerInterface* manager);
 
     // ---- Sound. Both switches return the new value.
     bool ToggleSoundPlayback();

@@ -1,6 +1,6 @@
 #pragma once
 #include "timeline/TL_CommandHandlerQT.h"
-#include "render/views/TL_TimelineCommHandlerQTIntr.h"
+#include "editing/TL_TimelineCommHandlerQTIntr.h"
 
 #include <cstdint>
 #include <functional>

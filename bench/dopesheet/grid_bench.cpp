@@ -35,7 +35,7 @@
 
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"
-#include "render/views/DS_StaticLightTableControl.h"
+#include "dopesheet/DS_StaticLightTableControl.h"
 #include "render/views/VL_Views.h"
 
 #include "drawing/render/GR_CanvasBinding.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "render/canvas/VS_ColorTransform.h"
+#include "canvas/VS_ColorTransform.h"
 
 class GR_GraphicOpsColorTransform;
 

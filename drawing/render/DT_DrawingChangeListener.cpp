@@ -3,7 +3,7 @@
 #include "drawing/GR_Layer.h"
 #include "drawing/GR_LayerNode.h"
 
-#include "render/canvas/VS_TextureRegistry.h"
+#include "canvas/VS_TextureRegistry.h"
 
 void DT_DrawingChangeListener::OnChange(GR_VectorDrawingObj* drawing, UT_Node* node, const GR_NodeChange& change) {
     static_cast<void>(drawing);

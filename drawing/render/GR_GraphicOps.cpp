@@ -8,8 +8,8 @@
 
 #include "color/CM_Color.h"
 #include "platform/UT_Assert.h"
-#include "render/canvas/VL_View.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VL_View.h"
+#include "canvas/VS_Canvas.h"
 
 #include <cmath>
 

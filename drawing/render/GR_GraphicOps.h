@@ -9,9 +9,9 @@
 #include "geometry/GR_Point2d.h"
 #include "platform/CM_ColorRGBA.h"
 #include "platform/UT_UniqueId.h"
-#include "render/canvas/VS_Matrix4.h"
-#include "render/canvas/VS_RenderContext.h"
-#include "render/canvas/VS_Vec3.h"
+#include "canvas/VS_Matrix4.h"
+#include "canvas/VS_RenderContext.h"
+#include "canvas/VS_Vec3.h"
 
 #include <array>
 #include <cstdint>

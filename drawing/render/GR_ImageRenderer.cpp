@@ -4,10 +4,10 @@
 #include "drawing/render/GR_GraphicOpsColorTransform.h"
 
 #include "bitmap/BM_KwyBitmap.h"
-#include "render/canvas/VS_Canvas.h"
-#include "render/canvas/VS_Framework.h"
-#include "render/canvas/VS_KwyBitmapHook.h"
-#include "render/canvas/VS_TextureRegistry.h"
+#include "canvas/VS_Canvas.h"
+#include "canvas/VS_Framework.h"
+#include "canvas/VS_KwyBitmapHook.h"
+#include "canvas/VS_TextureRegistry.h"
 
 #include <algorithm>
 #include <cmath>

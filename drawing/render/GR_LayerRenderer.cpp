@@ -25,10 +25,10 @@
 #include "geometry/GR_BezierPath2d.h"
 #include "geometry/GR_Matrix2d.h"
 #include "geometry/GR_PathFlattener.h"
-#include "render/canvas/VS_Canvas.h"
-#include "render/canvas/VS_CanvasObj.h"
-#include "render/canvas/VS_CanvasRecord.h"
-#include "render/canvas/VS_TextureRegistry.h"
+#include "canvas/VS_Canvas.h"
+#include "canvas/VS_CanvasObj.h"
+#include "canvas/VS_CanvasRecord.h"
+#include "canvas/VS_TextureRegistry.h"
 
 #include "platform/UT_Assert.h"
 

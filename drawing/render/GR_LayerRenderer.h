@@ -10,7 +10,7 @@
 #include "platform/UT_SharePtr.h"
 #include "platform/UT_UniqueId.h"
 
-#include "render/canvas/VS_Vec3.h"
+#include "canvas/VS_Vec3.h"
 
 #include <cstdint>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "drawing/render/GR_PickingCanvas.h"
 
 #include "drawing/render/GR_GraphicOps.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 GR_PickingCanvas::~GR_PickingCanvas() {
     if (m_passOpen && m_context != nullptr) m_context->SetColorTransform(m_previousTransform);

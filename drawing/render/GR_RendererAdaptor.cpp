@@ -2,7 +2,7 @@
 
 #include "drawing/render/GR_GraphicOps.h"
 
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 void GR_RendererAdaptor::BeginMask(bool invert) {
     if (m_canvas != nullptr) m_canvas->BeginMask(invert, nullptr, VS_Vec3{}, VS_Vec3{});

@@ -11,8 +11,8 @@
 #include "drawing/render/GR_RendererAdaptorObj.h"
 #include "drawing/render/GR_TextLayerData.h"
 #include "drawing/text/GR_TextLayer.h"
-#include "render/canvas/VS_Canvas.h"
-#include "render/canvas/VS_CanvasObj.h"
+#include "canvas/VS_Canvas.h"
+#include "canvas/VS_CanvasObj.h"
 
 #include <memory>
 #include <vector>

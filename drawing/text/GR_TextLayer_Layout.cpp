@@ -8,7 +8,7 @@
 #include "drawing/text/GR_TextLayer.h"
 #include "platform/UT_SharePtr.h"
 #include "platform/UT_StringUtils.h"
-#include "render/canvas/VS_CanvasObj.h"
+#include "canvas/VS_CanvasObj.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 #pragma once
 #include "render/software/SR_RenderOptions.h"
 
-#include "render/canvas/VS_Canvas.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Canvas.h"
+#include "canvas/VS_Matrix4.h"
 
 #include "platform/CM_ColorRGBA.h"
 

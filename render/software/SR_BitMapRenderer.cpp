@@ -43,7 +43,7 @@
 #include "color/CM_Texture.h"
 #include "geometry/GR_Matrix2d.h"
 #include "geometry/GR_PathFlattener.h"
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 
 #include <array>
 #include <bit>

@@ -6,8 +6,8 @@
 
 #include "drawing/render/GR_CanvasBinding.h"
 #include "drawing/render/GR_RendererAdaptorObj.h"
-#include "render/canvas/VL_View.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VL_View.h"
+#include "canvas/VS_Canvas.h"
 
 #include "color/CM_ColorEditorObservable.h"
 #include "gui/GUT_MainWindow.h"

@@ -13,8 +13,8 @@
 #include "platform/PR_Preferences.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
-#include "render/canvas/VS_Canvas.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Canvas.h"
+#include "canvas/VS_Matrix4.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetNotifProxy.h"
 #include "scene/AS_DopeSheetUpdateData.h"
@@ -54,7 +54,9 @@ private:
 
 }  // namespace
 
-CDrawingView::CDrawingView(CAnimationSetObj* project) : Kwy_BaseDrawingView(project, true, QStringLiteral("DrawingView")) {
+CDrawingView::CDrawingView(CAnimationSetObj* project)
+    : Kwy_BaseDrawingView(project, true, QStringLiteral("DrawingView")),
+      m_staticLightTable(DS_StaticLightTableInterface::Make()) {
     GetGraphicOps()->SetHighQuality(true);
     CreateGridControl();
     CreateOnionSkinControl();
@@ -76,7 +78,7 @@ void CDrawingView::Attach() {
     m_autoLightTableControl->SetView(this);
     m_onionSkinControl->SetView(this);
     m_gridControl->SetView(this);
-    m_staticLightTable.SetWidget(GetCanvasWidget());
+    if (m_staticLightTable) m_staticLightTable->SetWidget(GetCanvasWidget());
     ResetCanvasState();
     if (!m_built) BuildCanvasObjects();
 }
@@ -85,7 +87,7 @@ void CDrawingView::Detach() {
     m_autoLightTableControl->SetView(nullptr);
     m_onionSkinControl->SetView(nullptr);
     m_gridControl->SetView(nullptr);
-    m_staticLightTable.SetWidget(nullptr);
+    if (m_staticLightTable) m_staticLightTable->SetWidget(nullptr);
     Kwy_BaseDrawingView::Detach();
 }
 
@@ -98,14 +100,14 @@ void CDrawingView::BuildCanvasObjects() {
     GR_CanvasObjList& list = *GetCanvasObjList();
     CToolManagerInterface* manager = GetDrawingToolManager();
     list.Add(std::make_unique<CCanvasObjFunctionAdapter<CGridControl>>(m_gridControl.get(), &CGridControl::DrawUnderlay));
-    list.Add(std::make_unique<CCanvasObjFunctionAdapter<DS_StaticLightTableControl>>(
-        &m_staticLightTable, &DS_StaticLightTableControl::DrawUnderlay));
+    list.Add(std::make_unique<CCanvasObjFunctionAdapter<DS_StaticLightTableInterface>>(
+        m_staticLightTable.get(), &DS_StaticLightTableInterface::DrawUnderlay));
     list.Add(std::make_unique<CCanvasObjAdapter<CAutoLightTableControl>>(m_autoLightTableControl.get()));
     list.Add(std::make_unique<CCanvasObjAdapter<COnionSkinControl>>(m_onionSkinControl.get()));
     list.Add(CreateCurrentDrawingObj());
     list.Add(std::make_unique<ToolManagerCanvasObj>(manager, ToolManagerCanvasObj::Pass::StrokesOverlay));
-    list.Add(std::make_unique<CCanvasObjFunctionAdapter<DS_StaticLightTableControl>>(
-        &m_staticLightTable, &DS_StaticLightTableControl::DrawOverlay));
+    list.Add(std::make_unique<CCanvasObjFunctionAdapter<DS_StaticLightTableInterface>>(
+        m_staticLightTable.get(), &DS_StaticLightTableInterface::DrawOverlay));
     list.Add(std::make_unique<CCanvasObjFunctionAdapter<CGridControl>>(m_gridControl.get(), &CGridControl::DrawOverlay));
     list.Add(std::make_unique<ToolManagerCanvasObj>(manager, ToolManagerCanvasObj::Pass::ToolFeedback));
     list.SetOverlayIndex(kOverlayIndex);

@@ -1,11 +1,12 @@
 #pragma once
-#include "render/views/DS_StaticLightTableControl.h"
+#include "render/views/DS_StaticLightTableInterface.h"
 #include "render/views/Kwy_BaseDrawingView.h"
 
 #include <QMenu>
 #include <QPointer>
 
 #include <cstdint>
+#include <memory>
 
 
 
@@ -48,7 +49,8 @@ public:
     [[nodiscard]] double GetReferenceAspect() const override;
     [[nodiscard]] CToolManagerInterface* GetToolManager() override { return GetDrawingToolManager(); }
 
-    [[nodiscard]] DS_StaticLightTableControl& GetStaticLightTable() noexcept { return m_staticLightTable; }
+    // The pinned drawings' light table (DS_StaticLightTableInterface::Make); null without a maker.
+    [[nodiscard]] DS_StaticLightTableInterface* GetStaticLightTable() const noexcept { return m_staticLightTable.get(); }
     [[nodiscard]] QMenu* GetPopupMenu() const { return m_menu.data(); }
     [[nodiscard]] bool AreCanvasObjectsBuilt() const noexcept { return m_built; }
 
@@ -86,7 +88,7 @@ private:
     // The drawing field's width in drawing units, the unit of the scroll figures.
     [[nodiscard]] double GetExtent() const;
 
-    DS_StaticLightTableControl m_staticLightTable;
+    std::unique_ptr<DS_StaticLightTableInterface> m_staticLightTable;
     bool m_built = false;
     QPointer<QMenu> m_menu;
 };

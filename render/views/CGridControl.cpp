@@ -7,9 +7,9 @@
 #include "platform/GUT_CmdUI.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
-#include "render/canvas/VS_Canvas.h"
-#include "render/canvas/VS_CanvasObj.h"
-#include "render/canvas/VS_TextureRegistry.h"
+#include "canvas/VS_Canvas.h"
+#include "canvas/VS_CanvasObj.h"
+#include "canvas/VS_TextureRegistry.h"
 
 #include <cmath>
 #include <string>

@@ -7,7 +7,7 @@
 #include "platform/PR_Preferences.h"
 #include "platform/UT_Config.h"
 #include "platform/UT_LocalizedString.h"
-#include "render/opengl/VS_CanvasGL.h"
+#include "canvas/opengl/VS_CanvasGL.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/DS_BkgAutoExtention.h"

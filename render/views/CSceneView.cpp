@@ -5,7 +5,8 @@
 #include "render/views/GlobalCellIteratorCanvasAdapter.h"
 #include "render/views/JyxAppServices.h"
 #include "render/views/SP_SceneCanvasMaker.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "render/views/SP_PickableObj.h"
+#include "render/views/SP_SceneToolManagerInterface.h"
 #include "render/views/detail/currentFrame.h"
 
 #include "commands/SPO_SettingsMgr.h"
@@ -18,8 +19,8 @@
 #include "platform/PR_Preferences.h"
 #include "platform/UT_FormatString.h"
 #include "platform/UT_LocalizedString.h"
-#include "render/canvas/VL_View.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VL_View.h"
+#include "canvas/VS_Canvas.h"
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CellIteratorObserverData.h"
@@ -108,9 +109,9 @@ bool CSceneView::IsCameraView() const {
     return view != nullptr && view->GetViewType() == VL_View::kCameraView;
 }
 
-SP_ScenePlanningToolManager* CSceneView::GetSceneToolManager() const {
+SP_SceneToolManagerInterface* CSceneView::GetSceneToolManager() const {
     const CViewRecord* record = GetViewRecord();
-    return record != nullptr ? dynamic_cast<SP_ScenePlanningToolManager*>(record->sceneToolManager) : nullptr;
+    return record != nullptr ? dynamic_cast<SP_SceneToolManagerInterface*>(record->sceneToolManager) : nullptr;
 }
 
 void CSceneView::Attach() {
@@ -170,7 +171,7 @@ CToolManagerInterface* CSceneView::GetToolManager() {
     if (IsCameraView() && drawing != nullptr && drawing->IsActiveWithTool()) return drawing;
     CViewRecord* record = GetViewRecord();
     if (record == nullptr) return nullptr;
-    if (auto* scene = dynamic_cast<SP_ScenePlanningToolManager*>(record->sceneToolManager))
+    if (auto* scene = dynamic_cast<SP_SceneToolManagerInterface*>(record->sceneToolManager))
         scene->SetCurrentView(this);
     return record->sceneToolManager;
 }
@@ -283,7 +284,7 @@ bool CSceneView::PreparePicking() {
     const bool saved = context.GetSceneRenderFlag(1);
     context.SetSceneRenderFlag(1, true);
     context.SetPickingMode(1);
-    const SP_ScenePlanningToolManager* scene = GetSceneToolManager();
+    const SP_SceneToolManagerInterface* scene = GetSceneToolManager();
     if (scene == nullptr || scene->HasScene()) list.DrawFrom(context, 0);
     m_picking.End();
     context.SetPickingMode(0);
@@ -328,7 +329,7 @@ void CSceneView::DrawScene(GR_GraphicOps& context) {
     if (VL_View* view = CCanvasView::GetView()) view->SetupRenderContext(context, views_detail::CurrentFrame());
     const bool saved = context.GetSceneRenderFlag(1);
     context.SetSceneRenderFlag(1, true);
-    const SP_ScenePlanningToolManager* scene = GetSceneToolManager();
+    const SP_SceneToolManagerInterface* scene = GetSceneToolManager();
     if (scene != nullptr && scene->HasScene()) list.Redraw(context);
     context.SetSceneRenderFlag(1, saved);
 }

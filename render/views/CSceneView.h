@@ -12,7 +12,7 @@
 
 class SPO_SettingsMgr;
 class SP_SceneCanvasObj;
-class SP_ScenePlanningToolManager;
+class SP_SceneToolManagerInterface;
 struct GUT_CmdUI;
 
 // The view object of the top and side views: draws the scene-planning picture, gives the
@@ -92,7 +92,7 @@ protected:
     void DrawScene(GR_GraphicOps& context) override;
     // The object at one pixel of the picking pass; tests give their own.
     [[nodiscard]] virtual SP_PickableObj* PickPixel(std::int32_t x, std::int32_t y) const;
-    [[nodiscard]] SP_ScenePlanningToolManager* GetSceneToolManager() const;
+    [[nodiscard]] SP_SceneToolManagerInterface* GetSceneToolManager() const;
 
 private:
     void BuildCanvasObjects();

@@ -2,7 +2,7 @@
 #include "render/views/CCanvasView.h"
 #include "render/views/DD_DropReceiver.h"
 
-#include "render/canvas/VS_Vec3.h"
+#include "canvas/VS_Vec3.h"
 
 #include <QWidget>
 

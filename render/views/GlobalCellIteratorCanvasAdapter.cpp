@@ -4,7 +4,7 @@
 
 #include "drawing/render/GR_ColorTransformScope.h"
 #include "drawing/render/GR_GraphicOps.h"
-#include "render/canvas/VS_TextureRegistry.h"
+#include "canvas/VS_TextureRegistry.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/CAnimationSetObj.h"

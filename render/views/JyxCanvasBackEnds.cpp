@@ -1,7 +1,7 @@
 #include "render/views/JyxCanvasBackEnds.h"
 
 #include "platform/PR_Preferences.h"
-#include "render/opengl/VS_CanvasGLQt.h"
+#include "canvas/opengl/VS_CanvasGLQt.h"
 #include "render/views/CCanvasView.h"
 
 #include <QCoreApplication>

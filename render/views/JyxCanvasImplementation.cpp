@@ -1,6 +1,6 @@
 #include "render/views/JyxCanvasImplementation.h"
 
-#include "render/opengl/VS_CanvasGLQt.h"
+#include "canvas/opengl/VS_CanvasGLQt.h"
 #include "render/views/CCanvasView.h"
 
 #include <QImage>

@@ -3,8 +3,8 @@
 #include "render/views/CViewRecord.h"
 #include "render/views/GlobalCellIteratorCanvasAdapter.h"
 
-#include "render/canvas/VS_Canvas.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Canvas.h"
+#include "canvas/VS_Matrix4.h"
 
 Kwy_BaseDrawingView::Kwy_BaseDrawingView(CAnimationSetObj* project, bool usesSceneBackground, const QString& name)
     : CCanvasView(project, usesSceneBackground, name) {}

@@ -12,7 +12,7 @@
 #include "drawing/render/GR_RendererAdaptor.h"
 #include "drawing/render/GR_RendererAdaptorObj.h"
 
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 #include "platform/UT_Config.h"
 

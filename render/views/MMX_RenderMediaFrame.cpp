@@ -14,7 +14,7 @@
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
 
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 namespace {
 

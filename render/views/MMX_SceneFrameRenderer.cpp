@@ -13,7 +13,7 @@
 #include "drawing/render/GR_RendererAdaptor.h"
 #include "drawing/render/GR_RendererAdaptorObj.h"
 
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 #include "render/views/VL_Views.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "render/views/SP_SceneCanvasMaker.h"
 
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_ComposedFrame.h"
 #include "scene/AS_DopeSheetCompositor.h"

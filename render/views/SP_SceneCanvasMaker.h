@@ -1,6 +1,6 @@
 #pragma once
 #include "drawing/render/CCanvasObj.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include <cstdint>
 #include <memory>
@@ -8,7 +8,7 @@
 class CAnimationSetObj;
 class CToolManagerInterface;
 class SPO_SettingsMgr;
-class SP_ScenePlanningToolManager;
+class SP_SceneToolManagerInterface;
 class VL_View;
 
 // The first canvas object of a scene view: it draws the scene frame with its scene-planning
@@ -35,7 +35,7 @@ private:
 // What a scene view hands to the maker; nothing of it is owned by the object made.
 struct SP_SceneCanvasParts {
     CAnimationSetObj* project = nullptr;
-    SP_ScenePlanningToolManager* sceneTools = nullptr;
+    SP_SceneToolManagerInterface* sceneTools = nullptr;
     CToolManagerInterface* drawingTools = nullptr;
     SPO_SettingsMgr* settings = nullptr;
     VL_View* view = nullptr;

@@ -1,5 +1,5 @@
 #pragma once
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "render/views/VS_OverlayShapes.h"
 
 #include "drawing/render/GR_GraphicOps.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 #include <algorithm>
 #include <cmath>

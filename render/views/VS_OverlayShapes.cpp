@@ -4,7 +4,7 @@
 
 #include "geometry/GR_BoundingBox.h"
 #include "platform/UT_UniqueId.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 #include <algorithm>
 #include <array>

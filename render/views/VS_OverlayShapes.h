@@ -1,6 +1,6 @@
 #pragma once
-#include "render/canvas/VS_Matrix4.h"
-#include "render/canvas/VS_Vec3.h"
+#include "canvas/VS_Matrix4.h"
+#include "canvas/VS_Vec3.h"
 
 #include "platform/CM_ColorRGBA.h"
 #include "platform/UT_DoubleRect.h"

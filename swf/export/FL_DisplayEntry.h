@@ -1,7 +1,7 @@
 #pragma once
 #include "swf/flaColorTransform.h"
 
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include <array>
 #include <cstdint>

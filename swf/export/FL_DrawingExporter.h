@@ -3,7 +3,7 @@
 #include "swf/flaGeometry.h"
 #include "swf/flaMatrix.h"
 
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include <cstdint>
 #include <map>

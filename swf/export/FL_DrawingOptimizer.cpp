@@ -11,6 +11,7 @@
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
 #include "drawing/access/GR_DrawingAccess.h"
+#include "drawing/edit/DT_ConvertDrawingPencilToBrush.h"
 #include "drawing/edit/GR_Merge.h"
 #include "geometry/GR_Bezier2d.h"
 #include "geometry/GR_CurveFlattener.h"
@@ -18,9 +19,8 @@
 #include "geometry/GR_Matrix2d.h"
 #include "geometry/GR_PointOps.h"
 #include "platform/UT_NodePath.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 #include "scene/AS_DeepCopyDrawing.h"
-#include "tools/drawing/DT_ConvertPencilToBrush.h"
 
 #include <algorithm>
 #include <bit>

@@ -27,7 +27,7 @@
 #include "drawing/GR_BitmapDrawingObj.h"
 #include "drawing/GR_VectorDrawingObj.h"
 
-#include "render/canvas/C3DBoundingBox.h"
+#include "canvas/C3DBoundingBox.h"
 
 #include "platform/PL_FileSpec.h"
 #include "platform/UT_FormatString.h"

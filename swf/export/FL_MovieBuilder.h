@@ -4,7 +4,7 @@
 
 #include "platform/UT_String.h"
 
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "render/views/VL_Views.h"
 
-#include "render/canvas/C3DBoundingBox.h"
+#include "canvas/C3DBoundingBox.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "swf/flaMatrix.h"
 
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include <optional>
 

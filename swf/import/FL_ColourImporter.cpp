@@ -6,7 +6,7 @@
 #include "swf/flaPaletteMap.h"
 #include "swf/flaStyle.h"
 
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include "drawing/GR_Color.h"
 

@@ -5,7 +5,7 @@
 #include "swf/FL_DepthTable.h"
 #include "swf/FL_DrawingCharacterType.h"
 
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include <cstdint>
 #include <map>

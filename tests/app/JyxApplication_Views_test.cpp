@@ -23,7 +23,7 @@
 #include "render/views/CameraListWidget.h"
 #include "render/views/JyxAppServices.h"
 #include "render/views/JyxCanvasImplementation.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"

@@ -15,7 +15,7 @@
 #include "render/views/CScrollDrawView.h"
 #include "render/views/JyxAppServices.h"
 #include "render/views/JyxCanvasImplementation.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_DrawingLevelObj.h"

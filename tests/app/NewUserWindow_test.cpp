@@ -14,7 +14,7 @@
 #include "tests/support/MessageRecorder.h"
 
 #include "drawing/GR_VectorDrawingObj.h"
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 #include "render/views/CScrollDrawView.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetDrawingObj.h"

@@ -34,7 +34,7 @@
 #include "render/views/CInteractivePlaybackControl.h"
 #include "render/views/CScrollDrawView.h"
 #include "render/views/CSceneView.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 #include "timeline/TL_TimelineCommandHandlerQT.h"
 #include "platform/UT_QtString.h"

@@ -11,7 +11,7 @@
 
 #include "commands/DC_DopeClipboard.h"
 #include "render/views/CScrollDrawView.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CellIteratorObserverData.h"
 #include "scene/AS_CompositionOrder.h"

@@ -10,7 +10,7 @@
 #include "gui/command/GUT_Action.h"
 #include "render/views/CCanvasView.h"
 #include "render/views/CScrollDrawView.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "scene/CAnimationSetObj.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 

@@ -11,9 +11,9 @@
 #include "drawing/render/GR_GraphicOps.h"
 #include "gui/GUT_ToolBar.h"
 #include "gui/command/GUT_Action.h"
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 #include "render/views/CScrollDrawView.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 
 #include <QtGui/QAction>
 #include <QtTest/QTest>

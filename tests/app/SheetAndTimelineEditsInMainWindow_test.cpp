@@ -12,7 +12,7 @@
 #include "dopesheet/CDopeSheetView.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
 #include "dopesheet/DS_SLTListBox.h"
-#include "render/views/DS_StaticLightTableControl.h"
+#include "dopesheet/DS_StaticLightTableControl.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_MediaLinkLevelObj.h"

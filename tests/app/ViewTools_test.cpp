@@ -7,7 +7,7 @@
 #include "tests/app/AppFirstRunSupport.h"
 #include "tests/app/AppTestSupport.h"
 
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 #include "render/views/CScrollDrawView.h"
 #include "render/views/JyxCanvasImplementation.h"
 #include "tools/framework/DT_DrawingToolManager.h"

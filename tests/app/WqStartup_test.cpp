@@ -11,7 +11,7 @@
 #include "drawing/text/FUI_FontPropObservable.h"
 #include "persistence/CPersistentType.h"
 #include "persistence/DB_MemFile.h"
-#include "render/canvas/VS_Shader.h"
+#include "canvas/VS_Shader.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/DD_DragObjectType.h"
 #include "scene/MMX_SoundFormatReader.h"

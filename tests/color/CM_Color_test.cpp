@@ -3,8 +3,8 @@
 #include "color/CM_Color.h"
 #include "color/CM_SingleVersionColor.h"
 
-#include "render/canvas/VS_GradientShader.h"
-#include "render/canvas/VS_TextureRegistry.h"
+#include "canvas/VS_GradientShader.h"
+#include "canvas/VS_TextureRegistry.h"
 
 #include "persistence/DB_Exception.h"
 

@@ -4,8 +4,8 @@
 #include "color/CM_Texture.h"
 #include "color/CM_WorkingFolderSource.h"
 
-#include "render/canvas/VS_TextureRegistry.h"
-#include "render/canvas/VS_TextureShader.h"
+#include "canvas/VS_TextureRegistry.h"
+#include "canvas/VS_TextureShader.h"
 
 #include "bitmap/BM_PixelMap.h"
 #include "bitmap/BM_Resample.h"
@@ -16,7 +16,7 @@
 #include "platform/CM_ColorRGBA.h"
 
 #include "tests/bitmap/BitmapCacheFixture.h"
-#include "tests/render/canvas/FakeShader.h"
+#include "tests/canvas/FakeShader.h"
 
 #include <QtCore/QString>
 #include <QtGui/QColor>

@@ -15,7 +15,7 @@
 #include "scene/AS_PegLevelBase.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_PickingColorTransform.h"
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 
 #include "functions/C3DFunction.h"
 #include "functions/C3DInterpolation.h"

@@ -105,7 +105,7 @@
 #include "commands/DC_InteractiveRotatePegCommand.h"
 #include "commands/DC_InteractiveScalePegCommand.h"
 #include "commands/DC_InteractiveShadowCommand.h"
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 #include "commands/DC_InteractiveSelectCameraCommand.h"
 #include "commands/DC_InteractiveStaticTransformCommand.h"
 #include "drawing/render/GR_GraphicOps.h"

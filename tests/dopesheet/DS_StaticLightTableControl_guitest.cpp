@@ -1,6 +1,6 @@
 #include "tests/dopesheet/GridTestSupport.h"
 
-#include "render/views/DS_StaticLightTableControl.h"
+#include "dopesheet/DS_StaticLightTableControl.h"
 
 #include "tests/support/MessageRecorder.h"
 

@@ -1,14 +1,14 @@
 #include "tests/dopesheet/GridTestSupport.h"
 
 #include "render/views/CDrawingView.h"
-#include "render/views/DS_StaticLightTableControl.h"
+#include "dopesheet/DS_StaticLightTableControl.h"
 #include "tests/render/views/HostedCanvasGrab.h"
 #include "tests/render/views/ViewTestSupport.h"
 #include "tests/support/HostedDrawingView.h"
 
 #include "platform/PR_Preferences.h"
-#include "render/canvas/VS_Framework.h"
-#include "render/opengl/VS_FrameworkGL.h"
+#include "canvas/VS_Framework.h"
+#include "canvas/opengl/VS_FrameworkGL.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_DopeSheetDrawingObj.h"
 
@@ -23,6 +23,7 @@ namespace {
 class LightTableInViewTest : public DopeSheetGridTest {
 protected:
     void SetUp() override {
+        DS_InstallStaticLightTable();
         VS_FrameworkGL::Register();
         VS_Framework::ResetChoice();
         ASSERT_TRUE(VS_Framework::SelectOpenGL());
@@ -38,6 +39,7 @@ protected:
     void TearDown() override {
         AS_CellIteratorObservable::GetGlobal().SetScene(nullptr, nullptr);
         VS_Framework::ResetChoice();
+        DS_StaticLightTableInterface::InstallMaker(nullptr);
     }
     void Pin(DS_StaticLightTableControl& table, AS_VectorGraphicLevelObj& level) {
         AS_DopeSheetDrawingObj* drawing = level.GetDrawingAtFrame(0);
@@ -59,7 +61,9 @@ TEST_F(LightTableInViewTest, PinnedDrawingsShowWashedUnderTheCurrentDrawing) {
     HostedDrawingView hosted(&manager, &view, {320, 240}, 5000);
     ASSERT_TRUE(hosted.WaitExposed());
     if (!hosted.HasCanvas()) GTEST_SKIP() << "no canvas on this display";
-    DS_StaticLightTableControl& table = view.GetStaticLightTable();
+    auto* installed = dynamic_cast<DS_StaticLightTableControl*>(view.GetStaticLightTable());
+    ASSERT_NE(installed, nullptr);
+    DS_StaticLightTableControl& table = *installed;
     Pin(table, *pinnedRed);
     Pin(table, *pinnedBlue);
 

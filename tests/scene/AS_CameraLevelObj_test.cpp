@@ -13,7 +13,7 @@
 #include "persistence/DB_Exception.h"
 #include "persistence/DB_MemFile.h"
 
-#include "render/canvas/C3DBoundingBox.h"
+#include "canvas/C3DBoundingBox.h"
 
 #include "tests/support/ArchiveRoundTrip.h"
 

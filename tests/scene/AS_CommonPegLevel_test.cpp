@@ -15,8 +15,8 @@
 #include "platform/PR_Preferences.h"
 #include "platform/UT_SharePtr.h"
 
-#include "render/canvas/C3DBoundingBox.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/C3DBoundingBox.h"
+#include "canvas/VS_Matrix4.h"
 
 #include "tests/support/ArchiveRoundTrip.h"
 

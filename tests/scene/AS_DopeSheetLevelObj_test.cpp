@@ -1,7 +1,7 @@
 #include "tests/scene/SceneTestLevels.h"
 
 #include "scene/DS_PasteOptions.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include "persistence/DB_Exception.h"
 #include "tests/support/ArchiveRoundTrip.h"

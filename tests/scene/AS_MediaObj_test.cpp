@@ -17,7 +17,7 @@
 
 #include "color/CM_PaletteList.h"
 #include "geometry/GR_BezierPath2d.h"
-#include "render/canvas/C3DBoundingBox.h"
+#include "canvas/C3DBoundingBox.h"
 
 #include <gtest/gtest.h>
 

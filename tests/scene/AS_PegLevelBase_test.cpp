@@ -6,7 +6,7 @@
 #include "scene/CDopeSheetObj.h"
 #include "scene/DS_PasteOptions.h"
 #include "drawing/GR_VectorDrawingObj.h"
-#include "render/canvas/C3DBoundingBox.h"
+#include "canvas/C3DBoundingBox.h"
 
 #include "functions/C3DInterpolation.h"
 #include "functions/CSpline.h"

@@ -13,7 +13,7 @@
 #include "persistence/DB_Exception.h"
 #include "persistence/DB_MemFile.h"
 
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include "tests/support/ArchiveRoundTrip.h"
 

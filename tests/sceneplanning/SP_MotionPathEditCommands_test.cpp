@@ -3,7 +3,7 @@
 #include "tests/sceneplanning/MotionToolTestSupport.h"
 
 #include "render/views/SP_SplinePointClip.h"
-#include "render/views/TL_TimelineCommHandlerQTIntr.h"
+#include "editing/TL_TimelineCommHandlerQTIntr.h"
 
 #include "functions/C3DInterpolation.h"
 #include "functions/CCatmullPoint.h"

@@ -13,7 +13,7 @@
 #include "render/views/CToolManagerInterface.h"
 #include "render/views/JyxAppServices.h"
 #include "render/views/MMX_SceneFrameRenderer.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/VL_Views.h"
 
 #include "commands/SPO_SettingsMgr.h"
@@ -23,7 +23,7 @@
 #include "drawing/render/GR_PickingColorTransform.h"
 #include "drawing/render/GR_RendererAdaptorObj.h"
 #include "platform/PR_Preferences.h"
-#include "render/picking/VS_PickingCanvas.h"
+#include "canvas/picking/VS_PickingCanvas.h"
 #include "render/software/SR_BitMapCanvasQImage.h"
 #include "render/software/SR_BitMapRenderer.h"
 #include "scene/AS_CellIteratorObservable.h"

@@ -7,7 +7,7 @@
 #include "tests/scene/SquareDrawing.h"
 
 #include "editing/TL_PasteSpecialDlgIntr.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 
 #include "commands/DC_DopeClipboard.h"
 #include "commands/DD_DragObject.h"

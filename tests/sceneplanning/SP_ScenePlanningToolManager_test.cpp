@@ -1,7 +1,7 @@
 #include "tests/sceneplanning/SceneSelectionFixture.h"
 #include "tests/sceneplanning/SceneToolTestSupport.h"
 
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 
 #include "commands/SPO_SettingsMgr.h"
 #include "scene/AS_CameraLevelObj.h"

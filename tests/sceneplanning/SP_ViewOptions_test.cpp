@@ -2,7 +2,7 @@
 #include "tests/sceneplanning/SceneToolTestSupport.h"
 
 #include "render/views/CameraListWidget.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 
 #include "commands/SPO_SettingsMgr.h"
 #include "platform/GUT_CmdUI.h"

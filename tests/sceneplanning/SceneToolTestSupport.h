@@ -2,7 +2,7 @@
 #include "sceneplanning/SP_PlainCanvasTool.h"
 
 #include "render/views/CSceneViewInterface.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/VL_Views.h"
 
 #include "commands/SP_ToolContext.h"

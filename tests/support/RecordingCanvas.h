@@ -1,5 +1,5 @@
 #pragma once
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-#include "render/canvas/VS_RenderContext.h"
+#include "canvas/VS_RenderContext.h"
 
 // A rendering context for canvas-layer tests: hands out the canvas it is given and keeps the
 // object-mask flag.

@@ -8,7 +8,7 @@
 #include "drawing/access/GR_DrawingAccess.h"
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_MemFile.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include <gtest/gtest.h>
 

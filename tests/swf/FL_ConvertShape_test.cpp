@@ -5,7 +5,7 @@
 #include "drawing/GR_Layer.h"
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "geometry/GR_BoundingBox.h"
 #include "geometry/GR_Matrix2d.h"
 #include "platform/UT_NodePath.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 #include "scene/AS_RegisterDrawingTypes.h"
 
 #include <gtest/gtest.h>

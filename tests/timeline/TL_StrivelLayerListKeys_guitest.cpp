@@ -7,7 +7,7 @@
 #include "timeline/TL_ArrangeCommands.h"
 #include "timeline/TL_LayerKinds.h"
 
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "scene/AS_LevelMatrix.h"
 #include "scene/DB_ProjectSaveLoad.h"
 #include "scene/FX_ColorTransform.h"

@@ -7,7 +7,7 @@
 #include "drawing/render/GR_CanvasObjList.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_LayerRenderer.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 #include "platform/UT_LocalizedString.h"
 

@@ -5,7 +5,7 @@
 #include "platform/UT_IntRect.h"
 #include "platform/UT_Point.h"
 
-#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -19,9 +19,6 @@ class VS_CanvasObjBuilder;
 // SmoothPressure change the stroke, so its outline is built once. A plain value.
 class DT_BrushStroke : public GR_PressureProfile {
 public:
-    // Points on the circle table that outlines every capsule end.
-    static constexpr int kCircleSteps = 28;
-
     // Half-widths in drawing units: the radius at pressure 0 and at pressure 1.
     void SetHalfWidths(std::int32_t minimum, std::int32_t maximum) noexcept;
     [[nodiscard]] std::int32_t GetMinimumHalfWidth() const noexcept { return m_minimumHalfWidth; }
@@ -57,9 +54,6 @@ public:
     // The recorded centre line is a polyline (every point an anchor).
     [[nodiscard]] bool IsPolyline() const noexcept;
 
-    // The unit circle table: (cos, sin) of i / kCircleSteps turns, made once.
-    [[nodiscard]] static const std::array<GR_Point2d, kCircleSteps>& GetCircleTable();
-
 private:
     // The capsules between consecutive points, widths at their accumulated arc lengths.
     void DrawPolyline(VS_CanvasObjBuilder& canvas, const GR_Point2d* points, std::size_t count) const;
@@ -69,8 +63,3 @@ private:
     std::int32_t m_minimumHalfWidth = 0;
     std::int32_t m_maximumHalfWidth = 0;
 };
-
-// Draws the convex hull of the circles (a, ra) and (b, rb), in drawing units, as one triangle
-// fan in the canvas's current colour, then a one-pixel line from a to b. When one circle
-// holds the other, only the larger circle's table points are drawn.
-void DT_DrawTaperedSegment(VS_CanvasObjBuilder& canvas, GR_Point2d a, GR_Point2d b, double ra, double rb);

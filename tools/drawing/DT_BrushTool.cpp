@@ -8,18 +8,18 @@
 // at which the stroke was drawn.
 #include "tools/drawing/DT_BrushTool.h"
 
-#include "tools/drawing/DT_BrushGridTransform.h"
 #include "tools/framework/DT_ToolContext.h"
 
-#include "render/picking/VS_VectorizationCanvas.h"
+#include "canvas/picking/VS_VectorizationCanvas.h"
 
 #include "drawing/GR_Bitmap2Vector.h"
 #include "drawing/GR_ColoredBezierPath2d.h"
+#include "drawing/edit/DT_BrushGridTransform.h"
 #include "drawing/render/CColorList.h"
 #include "drawing/render/GR_CanvasObjList.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_RendererAdaptor.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 #include <algorithm>
 #include <cmath>

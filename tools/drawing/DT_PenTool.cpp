@@ -8,7 +8,7 @@
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_LayerRenderer.h"
 #include "geometry/GR_BezierPath2dFitter.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 #include "platform/UT_LocalizedString.h"
 

@@ -5,7 +5,7 @@
 #include "tools/framework/DT_ToolContext.h"
 #include "tools/framework/DT_Util.h"
 
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 #include "render/views/CCanvasView.h"
 
 #include "drawing/GR_VectorStroke.h"

@@ -2,11 +2,11 @@
 
 #include "tools/framework/DT_ToolContext.h"
 
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 #include "render/views/VS_OverlayShapes.h"
 
 #include "drawing/render/GR_GraphicOps.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "tools/framework/DT_ToolContext.h"
 
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 
 #include "drawing/render/GR_CanvasObjList.h"
 #include "drawing/render/GR_GraphicOps.h"

@@ -11,7 +11,7 @@
 #include "tools/framework/DT_ToolContext.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 #include "render/views/CCanvasView.h"
 
 #include "drawing/GR_ColoredBezierPath2d.h"

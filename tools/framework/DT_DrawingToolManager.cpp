@@ -16,8 +16,8 @@
 #include "tools/framework/DT_ToolContext.h"
 
 #include "gui/command/GUT_ActionTargetList.h"
-#include "render/canvas/VL_View.h"
-#include "render/canvas/VS_TextureRegistry.h"
+#include "canvas/VL_View.h"
+#include "canvas/VS_TextureRegistry.h"
 #include "render/views/CCanvasView.h"
 #include "render/views/JyxAppServices.h"
 

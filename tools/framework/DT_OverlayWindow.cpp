@@ -1,7 +1,7 @@
 #include "tools/framework/DT_OverlayWindow.h"
 
 #include "drawing/render/GR_GraphicOps.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 #include <QPalette>
 #include <QRect>

@@ -5,7 +5,7 @@
 #include "tools/framework/DT_TextAccess.h"
 #include "tools/framework/DT_ToolContext.h"
 
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 #include "render/views/CCanvasView.h"
 #include "render/views/VS_OverlayShapes.h"
 

@@ -4,7 +4,7 @@
 #include "tools/framework/DT_DrawingToolOptions.h"
 #include "tools/framework/DT_UndoRecorder.h"
 
-#include "render/picking/VS_VectorizationCanvas.h"
+#include "canvas/picking/VS_VectorizationCanvas.h"
 
 #include "drawing/GR_Layer.h"
 #include "drawing/GR_LayerNode.h"

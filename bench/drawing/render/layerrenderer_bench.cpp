@@ -37,9 +37,9 @@
 #include "geometry/GR_FlattenParams.h"
 #include "geometry/GR_KwyTriangulation.h"
 #include "geometry/GR_PathFlattener.h"
-#include "render/canvas/VS_Canvas.h"
-#include "render/canvas/VS_CanvasObj.h"
-#include "render/canvas/VS_TextureRegistry.h"
+#include "canvas/VS_Canvas.h"
+#include "canvas/VS_CanvasObj.h"
+#include "canvas/VS_TextureRegistry.h"
 #include "tests/support/GluTessellator.h"
 
 #include <GL/glu.h>

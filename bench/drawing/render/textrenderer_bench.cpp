@@ -27,7 +27,7 @@
 #include "drawing/text/FontManagerWrap.h"
 #include "drawing/text/GR_TextLayer.h"
 #include "platform/UT_StringUtils.h"
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 #include <benchmark/benchmark.h>
 

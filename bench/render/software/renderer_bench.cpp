@@ -26,7 +26,7 @@
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
 #include "geometry/GR_Bezier2d.h"
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 
 #include "bench/support/TimeInTurn.h"
 

@@ -7,7 +7,7 @@
 #include "tools/drawing/DT_BrushTool.h"
 #include "tools/framework/DT_ToolContext.h"
 
-#include "render/canvas/VS_Canvas.h"
+#include "canvas/VS_Canvas.h"
 
 #include "drawing/GR_ColoredBezierPath2d.h"
 #include "drawing/GR_VectorDrawingObj.h"

@@ -15,7 +15,7 @@
 #include "drawing/GR_RegisterDrawingTypes.h"
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/render/GR_GraphicOps.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include "persistence/DB_RegisterPersistenceTypes.h"
 

@@ -17,7 +17,7 @@
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/access/GR_DrawingAccess.h"
 #include "drawing/render/GR_GraphicOps.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include "persistence/DB_RegisterPersistenceTypes.h"
 

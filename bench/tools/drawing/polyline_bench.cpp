@@ -16,7 +16,7 @@
 #include "drawing/GR_VectorStroke.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "geometry/GR_BezierPathIntersection.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include "persistence/DB_RegisterPersistenceTypes.h"
 

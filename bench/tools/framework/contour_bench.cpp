@@ -21,8 +21,8 @@
 #include "drawing/access/GR_DrawingAccess.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_RendererAdaptorObj.h"
-#include "render/canvas/VS_TextureRegistry.h"
-#include "render/opengl/VS_Canvas3D.h"
+#include "canvas/VS_TextureRegistry.h"
+#include "canvas/opengl/VS_Canvas3D.h"
 
 #include <benchmark/benchmark.h>
 

@@ -24,8 +24,8 @@
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/render/GR_GraphicOps.h"
 #include "drawing/render/GR_RendererAdaptorObj.h"
-#include "render/canvas/VS_TextureRegistry.h"
-#include "render/opengl/VS_Canvas3D.h"
+#include "canvas/VS_TextureRegistry.h"
+#include "canvas/opengl/VS_Canvas3D.h"
 
 #include <QGuiApplication>
 

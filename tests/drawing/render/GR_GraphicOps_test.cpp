@@ -3,7 +3,7 @@
 #include "drawing/render/GR_GraphicNormalColorTransform.h"
 #include "drawing/render/GR_RendererAdaptor.h"
 
-#include "render/canvas/VL_View.h"
+#include "canvas/VL_View.h"
 #include "tests/support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>

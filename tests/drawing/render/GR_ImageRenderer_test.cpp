@@ -5,9 +5,9 @@
 
 #include "bitmap/BM_KwyBitmap.h"
 #include "bitmap/BM_PixelMap.h"
-#include "render/canvas/VS_KwyBitmapHook.h"
-#include "render/canvas/VS_TextureRegistry.h"
-#include "render/canvas/VS_TextureShader.h"
+#include "canvas/VS_KwyBitmapHook.h"
+#include "canvas/VS_TextureRegistry.h"
+#include "canvas/VS_TextureShader.h"
 #include "tests/support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>

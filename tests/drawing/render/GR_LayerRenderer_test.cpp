@@ -16,8 +16,8 @@
 #include "geometry/GR_Bezier2d.h"
 #include "drawing/GR_Component.h"
 #include "drawing/GR_Contour.h"
-#include "render/canvas/VS_CanvasObj.h"
-#include "render/canvas/VS_TextureRegistry.h"
+#include "canvas/VS_CanvasObj.h"
+#include "canvas/VS_TextureRegistry.h"
 #include "tests/support/RecordingCanvas.h"
 
 #include <QPainterPath>

@@ -10,7 +10,7 @@
 #include "drawing/render/GR_TextLayerData.h"
 #include "drawing/text/FontManagerWrap.h"
 #include "drawing/text/GR_TextLayer.h"
-#include "render/canvas/VS_CanvasObj.h"
+#include "canvas/VS_CanvasObj.h"
 #include "tests/support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>

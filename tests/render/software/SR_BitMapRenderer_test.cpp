@@ -4,8 +4,8 @@
 
 #include "render/software/SR_ScanlineContext.h"
 
-#include "render/picking/VS_PickingCanvas.h"
-#include "render/canvas/VS_TextureRegistry.h"
+#include "canvas/picking/VS_PickingCanvas.h"
+#include "canvas/VS_TextureRegistry.h"
 #include "drawing/render/GR_GraphicOpsWashColorTransform.h"
 #include "drawing/render/GR_LayerRenderer.h"
 

@@ -4,7 +4,7 @@
 #include "tests/render/software/SR_RendererFixture.h"
 
 #include "drawing/render/GR_RendererAdaptorObj.h"
-#include "render/opengl/VS_Canvas3D.h"
+#include "canvas/opengl/VS_Canvas3D.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>

@@ -102,6 +102,28 @@ public:
     QPointer<QMenu> cameraMenu;
 };
 
+// A light table that keeps the widget it was given, and counts its passes.
+struct FakeLightTable : DS_StaticLightTableInterface {
+    void SetWidget(QWidget* given) override { widget = given; }
+    void DrawUnderlay(GR_GraphicOps& /*context*/) override { ++underlays; }
+    void DrawOverlay(GR_GraphicOps& /*context*/) override { ++overlays; }
+
+    QWidget* widget = nullptr;
+    int underlays = 0;
+    int overlays = 0;
+};
+
+// Drawing views made while it lives own a FakeLightTable.
+struct FakeLightTableScope {
+    FakeLightTableScope() {
+        DS_StaticLightTableInterface::InstallMaker(
+            []() -> std::unique_ptr<DS_StaticLightTableInterface> { return std::make_unique<FakeLightTable>(); });
+    }
+    FakeLightTableScope(const FakeLightTableScope&) = delete;
+    FakeLightTableScope& operator=(const FakeLightTableScope&) = delete;
+    ~FakeLightTableScope() { DS_StaticLightTableInterface::InstallMaker(nullptr); }
+};
+
 // A drawing view that lost its grid, as a scene view without one would be.
 class GridlessView : public CDrawingView {
 public:
@@ -150,6 +172,7 @@ struct DrawingViewFixture : ::testing::Test {
     VL_DrawingView projection;
     FakeManager manager;
     CViewRecord record;
+    FakeLightTableScope lightTables;
     CDrawingView view{nullptr};
     CDopeSheetObj scene;
     RecordingLevel* level = nullptr;
@@ -174,11 +197,11 @@ TEST_F(DrawingViewFixture, FirstAttachBuildsTheNineCanvasObjectsInDrawingOrder) 
     EXPECT_TRUE(view.AreCanvasObjectsBuilt());
     EXPECT_EQ(list.GetOverlayIndex(), 6);
     EXPECT_NE(dynamic_cast<CCanvasObjFunctionAdapter<CGridControl>*>(list.GetAt(0)), nullptr);
-    EXPECT_NE(dynamic_cast<CCanvasObjFunctionAdapter<DS_StaticLightTableControl>*>(list.GetAt(1)), nullptr);
+    EXPECT_NE(dynamic_cast<CCanvasObjFunctionAdapter<DS_StaticLightTableInterface>*>(list.GetAt(1)), nullptr);
     EXPECT_NE(dynamic_cast<CCanvasObjAdapter<CAutoLightTableControl>*>(list.GetAt(2)), nullptr);
     EXPECT_NE(dynamic_cast<CCanvasObjAdapter<COnionSkinControl>*>(list.GetAt(3)), nullptr);
     EXPECT_EQ(list.GetAt(4), view.GetCurrentDrawingObj());
-    EXPECT_NE(dynamic_cast<CCanvasObjFunctionAdapter<DS_StaticLightTableControl>*>(list.GetAt(6)), nullptr);
+    EXPECT_NE(dynamic_cast<CCanvasObjFunctionAdapter<DS_StaticLightTableInterface>*>(list.GetAt(6)), nullptr);
     EXPECT_NE(dynamic_cast<CCanvasObjFunctionAdapter<CGridControl>*>(list.GetAt(7)), nullptr);
     // the manager's passes: the current drawing (5th), the strokes (6th) and the feedback (last)
     view.Activate();
@@ -187,12 +210,23 @@ TEST_F(DrawingViewFixture, FirstAttachBuildsTheNineCanvasObjectsInDrawingOrder) 
     EXPECT_EQ(view.GetGridControl()->GetSize(), 5000);
     EXPECT_EQ(view.GetOnionSkinControl()->GetView(), static_cast<CCanvasViewInterface*>(&view));
     EXPECT_EQ(view.GetAutoLightTableControl()->GetView(), static_cast<CCanvasViewInterface*>(&view));
-    EXPECT_EQ(view.GetStaticLightTable().GetWidget(), &widget);
+    auto* lightTable = dynamic_cast<FakeLightTable*>(view.GetStaticLightTable());
+    ASSERT_NE(lightTable, nullptr);
+    EXPECT_EQ(lightTable->widget, &widget);
+    // the light table's passes are the ones under and over the current drawing
+    const int underlays = lightTable->underlays;
+    const int overlays = lightTable->overlays;
+    GR_GraphicOps context;
+    list.GetAt(1)->Draw(context);
+    EXPECT_EQ(lightTable->underlays, underlays + 1);
+    list.GetAt(6)->Draw(context);
+    EXPECT_EQ(lightTable->overlays, overlays + 1);
+    EXPECT_EQ(lightTable->underlays, underlays + 1);
 
     view.SetCanvasWidget(nullptr, nullptr, nullptr);
     EXPECT_EQ(view.GetOnionSkinControl()->GetView(), nullptr);
     EXPECT_EQ(view.GetAutoLightTableControl()->GetView(), nullptr);
-    EXPECT_EQ(view.GetStaticLightTable().GetWidget(), nullptr);
+    EXPECT_EQ(lightTable->widget, nullptr);
     view.SetCanvasWidget(&widget, &canvas, &picking);  // a second attach builds nothing
     EXPECT_EQ(list.GetCount(), CDrawingView::kCanvasObjectCount);
 }

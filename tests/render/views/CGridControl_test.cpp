@@ -5,7 +5,7 @@
 #include "drawing/render/GR_GraphicOps.h"
 #include "platform/GUT_CmdUI.h"
 #include "platform/UT_LocalizedString.h"
-#include "render/canvas/VS_TextureRegistry.h"
+#include "canvas/VS_TextureRegistry.h"
 #include "tests/support/RecordingCanvas.h"
 
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 
 #include "drawing/render/GR_GraphicOps.h"
 #include "platform/UT_DoubleRect.h"
-#include "render/canvas/VS_Canvas.h"
-#include "render/canvas/VS_Framework.h"
-#include "render/opengl/VS_FrameworkGL.h"
+#include "canvas/VS_Canvas.h"
+#include "canvas/VS_Framework.h"
+#include "canvas/opengl/VS_FrameworkGL.h"
 #include "tests/render/views/ViewTestSupport.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 
 #include "render/views/CViewRecord.h"
 #include "render/views/CameraListWidget.h"
-#include "render/views/SP_ScenePlanningToolManager.h"
+#include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "render/views/VL_Views.h"
 
 #include "scene/AS_CellIteratorObservable.h"

@@ -7,12 +7,12 @@
 #include "bitmap/BM_KwyBitmap.h"
 #include "bitmap/BM_PixelMap.h"
 #include "color/CM_Color.h"
-#include "render/canvas/VS_GradientShader.h"
-#include "render/canvas/VS_KwyBitmapHook.h"
-#include "render/canvas/VS_TextureRegistry.h"
-#include "render/canvas/VS_TextureShader.h"
-#include "render/opengl/VS_Canvas3D.h"
-#include "render/opengl/VS_CanvasGLQt.h"
+#include "canvas/VS_GradientShader.h"
+#include "canvas/VS_KwyBitmapHook.h"
+#include "canvas/VS_TextureRegistry.h"
+#include "canvas/VS_TextureShader.h"
+#include "canvas/opengl/VS_Canvas3D.h"
+#include "canvas/opengl/VS_CanvasGLQt.h"
 
 #include <QCoreApplication>
 

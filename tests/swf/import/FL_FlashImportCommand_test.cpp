@@ -6,7 +6,7 @@
 
 #include "tests/commands/CommandTestSupport.h"
 #include "tests/panels/PaletteTestSupport.h"
-#include "tests/render/canvas/FakeShader.h"
+#include "tests/canvas/FakeShader.h"
 
 #include "swf/flaDump.h"
 #include "swf/flaGeometry.h"
@@ -29,7 +29,7 @@
 #include "color/CM_PaletteList.h"
 #include "color/CM_Texture.h"
 
-#include "render/canvas/VS_TextureRegistry.h"
+#include "canvas/VS_TextureRegistry.h"
 
 #include "bitmap/BM_PixelFormatConversion.h"
 #include "bitmap/BM_PixelMap.h"

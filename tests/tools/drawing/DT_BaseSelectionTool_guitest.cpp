@@ -6,7 +6,7 @@
 #include "tools/framework/DT_BaseSelectionTool.h"
 #include "tools/framework/DT_Selection.h"
 
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include "drawing/GR_VectorStroke.h"
 #include "drawing/render/GR_CanvasObjList.h"

@@ -1,10 +1,8 @@
-// The brush stroke and its outline: the grid the stroke is rasterised on, the capsule drawing,
-// the width law, and the traced outline held against the ideal capsules rasterised by Qt.
-#include "tools/drawing/DT_BrushGridTransform.h"
+// The brush stroke and its outline: the width law, and the traced outline held against the
+// ideal capsules rasterised by Qt.
 #include "tools/drawing/DT_BrushStroke.h"
 #include "tools/drawing/DT_BrushTool.h"
 #include "tools/framework/DT_ToolContext.h"
-#include "tests/support/RecordingCanvas.h"
 
 #include "drawing/GR_ColoredBezierPath2d.h"
 #include "drawing/render/GR_GraphicOps.h"
@@ -95,127 +93,6 @@ protected:
     DT_BrushTool tool{&context};
     double scale = 1.0;
 };
-
-TEST(DT_BrushGridTransform, FactorsFitEveryExtentOnTheGrid) {
-    const struct {
-        std::int32_t extent;
-        double factor;
-    } cases[] = {{0, 3.0}, {100, 3.0}, {1000, 2.0}, {2048, 1.0}, {3000, 0.5}, {4096, 0.5}, {5000, 1.0 / 3.0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.extent);
-        EXPECT_DOUBLE_EQ(DT_BrushGridTransform::FactorFor(c.extent), c.factor);
-        const DT_BrushGridTransform grid(UT_IntRect{{-40, 25}, {-40 + c.extent, 25 + c.extent}});
-        EXPECT_LE(grid.GetGridRect().second.x, DT_BrushGridTransform::kGridSize);
-        EXPECT_EQ(grid.GetGridRect().second.x, static_cast<std::int32_t>(std::trunc(c.factor * c.extent)));
-    }
-}
-
-TEST(DT_BrushGridTransform, TheInverseUndoesTheForwardTransformAndTheMatrixAgrees) {
-    const DT_BrushGridTransform grid(UT_IntRect{{-120, 37}, {2880, 437}});  // x by 1/2, y by 3
-    EXPECT_DOUBLE_EQ(grid.GetFactorX(), 0.5);
-    EXPECT_DOUBLE_EQ(grid.GetFactorY(), 3.0);
-    const VS_Matrix4 matrix = grid.GetMatrix();
-    for (const GR_Point2d p : {GR_Point2d{-120, 37}, GR_Point2d{0.5, 100.25}, GR_Point2d{2880, 437}}) {
-        const GR_Point2d g = grid.Forward(p);
-        const GR_Point2d back = grid.Inverse(g);
-        EXPECT_NEAR(back.x, p.x, 1e-9);
-        EXPECT_NEAR(back.y, p.y, 1e-9);
-        const VS_Vec3 m = matrix.TransformPoint({static_cast<float>(p.x), static_cast<float>(p.y), 0.5F});
-        EXPECT_NEAR(m.x, g.x, 1e-3);
-        EXPECT_NEAR(m.y, g.y, 1e-3);
-        EXPECT_FLOAT_EQ(m.z, 0.5F);
-    }
-    EXPECT_EQ(grid.Forward({-120, 37}).x, 0.0);
-}
-
-TEST(DT_FitOutlinePaths, ToleranceFollowsTheSmoothingWithinItsBounds) {
-    const struct {
-        double smoothing;
-        double tolerance;
-    } cases[] = {{0.0, 0.7}, {0.5, 0.7}, {2.0, 2.0}, {3.5, 3.5}, {4.0, 4.0}, {10.0, 4.0}};
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(DT_OutlineTolerance(c.smoothing), c.tolerance) << c.smoothing;
-}
-
-TEST(DT_FitOutlinePaths, OneQuarterHalfQuarterPassMovesInteriorPointsFromTheirOldNeighbours) {
-    GR_ColoredBezierPath2d path;
-    for (const GR_Point2d p : {GR_Point2d{0, 0}, GR_Point2d{4, 0}, GR_Point2d{4, 4}, GR_Point2d{0, 8}})
-        (void)path.AddPoint(p, true);
-    DT_SmoothOutlinePoints(path);
-    const GR_Point2d expected[] = {{0, 0}, {3, 1}, {3, 4}, {0, 8}};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_DOUBLE_EQ(path.GetPoint(i).x, expected[i].x) << i;
-        EXPECT_DOUBLE_EQ(path.GetPoint(i).y, expected[i].y) << i;
-    }
-}
-
-// The vertices of the draws of one primitive type, as points.
-std::vector<GR_Point2d> brushDrawnVertices(const RecordingCanvas::Call& call) {
-    std::vector<GR_Point2d> points;
-    for (std::size_t i = 4; i + 6 < call.args.size(); i += 7) points.push_back({call.args[i], call.args[i + 1]});
-    return points;
-}
-
-TEST(DT_DrawTaperedSegment, OneCircleInsideTheOtherDrawsOnlyTheLargerCircle) {
-    for (const bool largerFirst : {true, false}) {
-        RecordingCanvas canvas;
-        canvas.logDraws = true;
-        const GR_Point2d a{10, 20};
-        const GR_Point2d b{13, 24};  // 5 apart, radii 9 and 3
-        DT_DrawTaperedSegment(canvas, a, b, largerFirst ? 9.0 : 3.0, largerFirst ? 3.0 : 9.0);
-        const auto draws = CallsNamed(canvas, "DrawArrays");
-        ASSERT_EQ(draws.size(), 2U);
-        EXPECT_EQ(draws[0].args[0], VS_CanvasObjBuilder::kTriangleFan);
-        const std::vector<GR_Point2d> fan = brushDrawnVertices(draws[0]);
-        ASSERT_EQ(fan.size(), 28U);
-        const GR_Point2d centre = largerFirst ? a : b;
-        for (std::size_t i = 0; i < fan.size(); ++i) {
-            const double angle = static_cast<double>(i) * 2.0 * std::numbers::pi / 28.0;
-            EXPECT_NEAR(fan[i].x, centre.x + 9.0 * std::cos(angle), 1e-4);
-            EXPECT_NEAR(fan[i].y, centre.y + 9.0 * std::sin(angle), 1e-4);
-        }
-        EXPECT_EQ(draws[1].args[0], VS_CanvasObjBuilder::kLines);
-        const std::vector<GR_Point2d> line = brushDrawnVertices(draws[1]);
-        ASSERT_EQ(line.size(), 2U);
-        EXPECT_NEAR(line[0].x, a.x, 1e-5);
-        EXPECT_NEAR(line[1].y, b.y, 1e-5);
-        const auto widths = CallsNamed(canvas, "SetLineWidth");
-        ASSERT_EQ(widths.size(), 1U);
-        EXPECT_EQ(widths[0].args[0], 1.0);
-    }
-}
-
-TEST(DT_DrawTaperedSegment, SeparateCirclesDrawTheirHullThroughTheTangentPoints) {
-    RecordingCanvas canvas;
-    canvas.logDraws = true;
-    const GR_Point2d a{0, 0};
-    const GR_Point2d b{50, 0};
-    DT_DrawTaperedSegment(canvas, a, b, 5.0, 15.0);
-    const auto draws = CallsNamed(canvas, "DrawArrays");
-    ASSERT_EQ(draws.size(), 2U);
-    const std::vector<GR_Point2d> fan = brushDrawnVertices(draws[0]);
-    // s = (15 - 5) / 50, c = sqrt(1 - s^2): the directions n = (-s, +-c).
-    const double s = 0.2;
-    const double c = std::sqrt(1.0 - s * s);
-    const GR_Point2d tangents[] = {{-5 * s, 5 * c}, {-5 * s, -5 * c}, {50 - 15 * s, -15 * c}, {50 - 15 * s, 15 * c}};
-    for (const GR_Point2d& t : tangents) {
-        bool found = false;
-        for (const GR_Point2d& v : fan) found = found || (std::abs(v.x - t.x) < 1e-4 && std::abs(v.y - t.y) < 1e-4);
-        EXPECT_TRUE(found) << t.x << ", " << t.y;
-    }
-    EXPECT_NEAR(fan.front().x, tangents[0].x, 1e-4);  // the outline starts at A + a n1
-    EXPECT_NEAR(fan.front().y, tangents[0].y, 1e-4);
-    // Counter-clockwise and convex: every turn goes left, and no vertex leaves the two circles.
-    for (std::size_t i = 0; i < fan.size(); ++i) {
-        const GR_Point2d& p = fan[i];
-        const GR_Point2d& q = fan[(i + 1) % fan.size()];
-        const GR_Point2d& r = fan[(i + 2) % fan.size()];
-        EXPECT_GE((q.x - p.x) * (r.y - q.y) - (q.y - p.y) * (r.x - q.x), -1e-6) << i;
-        const double inA = std::hypot(p.x - a.x, p.y - a.y) - 5.0;
-        const double inB = std::hypot(p.x - b.x, p.y - b.y) - 15.0;
-        EXPECT_LT(std::min(inA, inB), 1e-4) << i;
-    }
-    EXPECT_EQ(draws[1].args[0], VS_CanvasObjBuilder::kLines);
-}
 
 TEST_F(BrushStrokeTest, HalfWidthsFollowThePenStyleAndNeverFallBelowAScreenPixel) {
     const struct {

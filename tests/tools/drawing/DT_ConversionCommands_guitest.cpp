@@ -7,6 +7,7 @@
 #include "color/CM_PaletteList.h"
 #include "drawing/GR_Color.h"
 #include "drawing/GR_Contour.h"
+#include "drawing/edit/DT_ConvertDrawingPencilToBrush.h"
 #include "geometry/GR_BoundingBox.h"
 #include "platform/GUT_CmdUI.h"
 

@@ -6,7 +6,7 @@
 #include "tools/drawing/DT_PenTool.h"
 
 #include "geometry/GR_Bezier2d.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include <gtest/gtest.h>
 

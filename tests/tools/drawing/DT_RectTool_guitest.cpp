@@ -9,7 +9,7 @@
 #include "tools/framework/DT_DrawingToolOptions.h"
 
 #include "drawing/GR_Color.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include <gtest/gtest.h>
 

@@ -14,8 +14,8 @@
 #include "drawing/render/GR_GraphicOps.h"
 #include "platform/CM_ColorRGBA.h"
 #include "platform/UT_UniqueId.h"
-#include "render/canvas/VS_Framework.h"
-#include "render/opengl/VS_FrameworkGL.h"
+#include "canvas/VS_Framework.h"
+#include "canvas/opengl/VS_FrameworkGL.h"
 #include "scene/CAnimationSetObj.h"
 
 #include <QApplication>

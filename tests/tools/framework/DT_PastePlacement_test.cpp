@@ -1,7 +1,7 @@
 #include "tools/framework/DT_PastePlacement.h"
 #include "tools/framework/DT_ToolContext.h"
 
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include "drawing/GR_ColoredBezierPath2d.h"
 #include "drawing/render/GR_GraphicOps.h"

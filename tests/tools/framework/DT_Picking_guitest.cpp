@@ -14,8 +14,8 @@
 #include "color/CM_BaseColorObj.h"
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
-#include "render/canvas/VS_TextureRegistry.h"
-#include "render/opengl/VS_Canvas3D.h"
+#include "canvas/VS_TextureRegistry.h"
+#include "canvas/opengl/VS_Canvas3D.h"
 
 #include <gtest/gtest.h>
 

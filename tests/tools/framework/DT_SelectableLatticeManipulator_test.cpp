@@ -3,7 +3,7 @@
 #include "tools/framework/DT_SelectableLatticeManipulator.h"
 
 #include "drawing/render/GR_GraphicOps.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_MemFile.h"

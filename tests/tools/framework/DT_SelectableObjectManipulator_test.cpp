@@ -1,6 +1,6 @@
 #include "tools/framework/DT_SelectableObjectManipulator.h"
 
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include "drawing/render/GR_GraphicOps.h"
 

@@ -8,8 +8,8 @@
 #include "tools/framework/DT_OverlayWindow.h"
 #include "tools/framework/DT_TextTool.h"
 
-#include "render/canvas/VS_Framework.h"
-#include "render/opengl/VS_FrameworkGL.h"
+#include "canvas/VS_Framework.h"
+#include "canvas/opengl/VS_FrameworkGL.h"
 #include "render/views/CDrawingView.h"
 #include "render/views/CScrollDrawView.h"
 #include "render/views/JyxCanvasBackEnds.h"

@@ -11,7 +11,7 @@
 #include "drawing/text/GR_TextLayer.h"
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_MemFile.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 #include "platform/UT_LocalizedString.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 #include "tools/framework/DT_DrawingToolOptions.h"
 #include "tools/framework/DT_ToolContext.h"
 
-#include "render/picking/VS_VectorizationCanvas.h"
+#include "canvas/picking/VS_VectorizationCanvas.h"
 
 #include "drawing/GR_ColoredBezierPath2d.h"
 #include "drawing/GR_Layer.h"

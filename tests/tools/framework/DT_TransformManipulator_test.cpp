@@ -5,7 +5,7 @@
 #include "tools/framework/DT_TextureManipulator.h"
 
 #include "drawing/render/GR_GraphicOps.h"
-#include "render/canvas/VS_Matrix4.h"
+#include "canvas/VS_Matrix4.h"
 
 #include <QtGui/QTransform>
 

@@ -6,9 +6,9 @@
 #include "drawing/render/GR_CanvasObjList.h"
 #include "drawing/render/GR_RendererAdaptorObj.h"
 #include "gui/GUT_WaitCursor.h"
-#include "render/canvas/VS_Matrix4.h"
-#include "render/canvas/VS_TextureRegistry.h"
-#include "render/opengl/VS_Canvas3D.h"
+#include "canvas/VS_Matrix4.h"
+#include "canvas/VS_TextureRegistry.h"
+#include "canvas/opengl/VS_Canvas3D.h"
 
 #include <memory>
 
