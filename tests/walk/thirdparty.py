@@ -167,6 +167,7 @@ class FlashReaders:
         console = os.path.join(self.work, "ruffle.log")
         page = ""
         for budget in (20000, 60000):
+            self._fresh_profile()
             with open(dom, "w") as out, open(console, "w") as err:
                 subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
                                 f"--user-data-dir={os.path.join(self.work, 'chromium')}", "--enable-logging=stderr",
@@ -188,6 +189,11 @@ class FlashReaders:
             raise WalkFailed(f"Ruffle on {movie}: console: {'; '.join(bad)}")
         return result["metadata"] or {}
 
+    def _fresh_profile(self):
+        """Each run of Chromium starts from an empty profile: one kept from an earlier run can
+        leave the player's page blank."""
+        shutil.rmtree(os.path.join(self.work, "chromium"), ignore_errors=True)
+
     def picture(self, movie, out, hold="drawn"):
         """Ruffle's picture of the movie held at its start, cropped to the stage, without alpha,
         into out: hold "drawn" pauses the player once its stage first shows a picture, "1" as
@@ -201,6 +207,7 @@ class FlashReaders:
         for budget in (20000, 40000, 60000):
             if os.path.exists(full):
                 os.remove(full)
+            self._fresh_profile()
             with open(out[:-4] + ".log", "w") as log:
                 subprocess.run(["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
                                 f"--user-data-dir={os.path.join(self.work, 'chromium')}", "--hide-scrollbars",

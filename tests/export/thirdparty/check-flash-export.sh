@@ -68,6 +68,7 @@ done
 
 status=0
 for budget in 20000 60000; do
+    rm -rf "$work/chromium"  # a profile kept from an earlier run can leave the player's page blank
     timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
         --enable-logging=stderr --v=0 --virtual-time-budget="$budget" --dump-dom \
         "http://127.0.0.1:$port/flash-export-check.html?movie=flash-export.swf" >"$work/flash-export.dom" \
@@ -108,6 +109,7 @@ done
 matched=0
 for attempt in 1 2 3; do
     rm -f "$work/flash-export-ruffle-full.png"
+    rm -rf "$work/chromium"  # a profile kept from an earlier run can leave the player's page blank
     timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
         --hide-scrollbars --window-size="$width,$height" --virtual-time-budget=20000 \
         --screenshot="$work/flash-export-ruffle-full.png" \

@@ -75,6 +75,7 @@ done
 
 for movie in export-fws.swf export-cws.swf vector.swf random.swf text-sound.swf; do
     for budget in 20000 60000; do
+        rm -rf "$work/chromium"  # a profile kept from an earlier run can leave the player's page blank
         timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
             --enable-logging=stderr --v=0 --virtual-time-budget="$budget" --dump-dom \
             "http://127.0.0.1:$port/ruffle-check.html?movie=$movie" >"$work/$movie.dom" 2>"$work/$movie.log" || true

@@ -84,6 +84,7 @@ check_movie() {
     local movie="$1" movieFrames="$2"
     # A slow machine may need more of the page's virtual time to load the player.
     for budget in 20000 60000; do
+        rm -rf "$work/chromium"  # a profile kept from an earlier run can leave the player's page blank
         timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
             --enable-logging=stderr --v=0 --virtual-time-budget="$budget" --dump-dom \
             "http://127.0.0.1:$port/ruffle-check.html?movie=$movie" >"$work/$movie.dom" 2>"$work/$movie.log" || true

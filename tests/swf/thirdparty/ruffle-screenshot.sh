@@ -7,6 +7,7 @@ ruffle_screenshot() {
     local movie="$1" picture="$2" budget
     for budget in 20000 40000 60000; do
         rm -f "$picture"
+        rm -rf "$work/chromium"  # a profile kept from an earlier run can leave the player's page blank
         timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
             --hide-scrollbars --window-size="$width,$height" --virtual-time-budget="$budget" \
             --screenshot="$picture" "http://127.0.0.1:$port/ruffle-check.html?movie=$movie" >"${picture%.png}.log" 2>&1 || true
