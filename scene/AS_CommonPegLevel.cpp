@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -364,10 +363,6 @@ void AS_CommonPegLevel::UpdatePathBounds(const VS_Matrix4& matrix) {
 }
 
 void AS_CommonPegLevel::GetPathBoundsCopy(C3DBoundingBox& out, const VS_Matrix4& matrix) {
-    // The bounds are worked out in the peg, and its path sampled on first use, while frames of
-    // the same scene are composed on several threads (the movie export's workers).
-    static std::mutex pathBoundsLock;
-    const std::lock_guard lock(pathBoundsLock);
     UpdatePathBounds(matrix);
     out = m_pathBounds;
 }

@@ -4,6 +4,8 @@
 #include "export/MMX_FrameRenderPool.h"
 
 #include "scene/AS_BitmapLevelObj.h"
+#include "scene/AS_CompositionOrder.h"
+#include "scene/AS_PegLevelObj.h"
 #include "scene/AS_VectorGraphicLevelObj.h"
 
 #include "drawing/GR_BitmapDrawingObj.h"
@@ -11,6 +13,8 @@
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/text/FontManagerWrap.h"
 #include "drawing/text/GR_TextLayer.h"
+
+#include "functions/C3DFunction.h"
 
 #include "bitmap/BM_KwyBitmap.h"
 #include "bitmap/BM_PixelMap.h"
@@ -34,9 +38,9 @@ constexpr std::int32_t kFps = 12;
 constexpr std::int32_t kWidth = 320;
 constexpr std::int32_t kHeight = 240;
 
-// The squares over a full-frame bitmap, with an element whose drawing changes on every frame,
-// so that no two frames are alike, and a caption: the workers share drawings, colours, a
-// texture and the font manager's glyphs.
+// The squares over a full-frame bitmap, with an element on a moving peg whose drawing changes
+// on every frame, so that no two frames are alike, and a caption: the workers share drawings,
+// colours, a texture, a peg's path and the font manager's glyphs.
 struct PoolScene : SquaresScene {
     PoolScene() : SquaresScene({kFrames, kFps, kWidth, kHeight, 6, 20.0, 15.0}) {
         auto map = std::make_unique<BM_PixelMap<BM_PixelRgb24>>(kWidth, kHeight);
@@ -51,13 +55,24 @@ struct PoolScene : SquaresScene {
         background->SetCells(1, 0, kFrames);
         (void)scene->AddLevel(std::move(background));
 
+        // On a peg moving along its path: the workers evaluate one path at once.
+        auto peg = CreatePegLevel(u"Peg", scene->NewLevelId(), kFrames);
+        C3DFunction& path = *peg->GetMotionPath();
+        (void)path.SetPointPosition(0, C3DPoint(-60.0, -40.0, 0.0));
+        (void)path.SetPointPosition(1, C3DPoint(80.0, 50.0, 0.0));
+        for (const auto& point : path.GetPoints()) point->SetConstant(false);
+        const std::int32_t pegId = peg->GetId();
+        (void)scene->AddLevel(std::move(peg));
         const UT_UniqueId colour = AddSolidColor(*project.GetPaletteList(), CM_ColorRGBA(200, 40, 90, 200));
         auto growing = AS_VectorGraphicLevelObj::Create(u"Growing", scene->NewLevelId());
         for (std::int32_t frame = 0; frame < kFrames; ++frame) {
             growing->ReplaceCellDrawing(frame, frame + 1, u"g", MakeSquareDrawing(colour, 10.0 + 7.0 * frame));
             growing->SetCells(frame + 1, frame, 1);
         }
+        const std::int32_t growingId = growing->GetId();
         (void)scene->AddLevel(std::move(growing));
+        AS_CompositionOrder& order = *scene->GetCompositionOrder();
+        (void)order.Reparent(order.FindLevelIndex(growingId), order.FindLevelIndex(pegId));
 
         FontManagerWrap::resetInstance(std::make_unique<FM_FixedFontFileSource>(
             std::vector<std::string>{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}));
