@@ -7,7 +7,9 @@
 
 #include "render/software/SR_BitMapRenderer.h"
 
+#include "scene/AS_CellIterator.h"
 #include "scene/CAnimationSetObj.h"
+#include "scene/CDopeSheetObj.h"
 
 #include "platform/QT_Exception.h"
 #include "platform/QT_GWorld.h"
@@ -46,6 +48,20 @@ std::unique_ptr<MMX_QuickTimeCanvas> makeCanvas(std::int32_t width, std::int32_t
     if (!canvas->SetSize(width, height, kRenderDepth) || canvas->GetWorld() == nullptr) return nullptr;
     canvas->SetViewport(0, 0, width, height);
     return canvas;
+}
+
+// True when every piece of the range shows the same scene: the colour lookups of a scene's
+// palettes keep the choices of the scene asked for last, so workers rendering different
+// scenes at once would change them under each other.
+bool showsOneScene(const AS_RenderRange& range) {
+    AS_RenderRange walk(range);
+    AS_CellIterator cells;
+    const CDopeSheetObj* first = nullptr;
+    while (walk.NextPart(cells)) {
+        if (first == nullptr) first = cells.GetScene();
+        else if (cells.GetScene() != first) return false;
+    }
+    return first != nullptr;
 }
 
 // A render worker's objects: its canvas, its renderer and its exporter over the range.
@@ -129,7 +145,8 @@ std::int32_t MMX_VideoTrackSource::GetProperty(std::uint32_t code, void* value) 
 std::int32_t MMX_VideoTrackSource::GetData(MMX_ExportGetDataParams& params) {
     try {
         params.trackId = GetTrackId();
-        const bool pooled = m_renderThreads > 1 && (m_view == nullptr || m_range.IsCameraMode());
+        const bool pooled =
+            m_renderThreads > 1 && (m_view == nullptr || m_range.IsCameraMode()) && showsOneScene(m_range);
         if (!m_exporter && !m_pool) {
             std::unique_ptr<MMX_QuickTimeCanvas> canvas = makeCanvas(m_width, m_height);
             if (!canvas) return kMemoryFull;
@@ -142,6 +159,12 @@ std::int32_t MMX_VideoTrackSource::GetData(MMX_ExportGetDataParams& params) {
                     if (!own) return kMemoryFull;
                     renderers.push_back(std::make_unique<PoolRenderer>(std::move(own), m_range, m_view, m_depth == kRenderDepth));
                 }
+                // The first frame asked for is drawn once here, before any worker starts: what
+                // the scene fills in on first use and reads afterwards (the palettes' colour
+                // index and the scene's colour choices, sampled paths, display objects) is
+                // filled on this thread.
+                const std::int32_t first = params.requestedTime / kSampleDuration;
+                if (!renderers.front()->Render(first)) return kEndOfFile;
                 m_pool = std::make_unique<MMX_FrameRenderPool>(std::move(renderers));
             } else {
                 m_canvas = std::move(canvas);

@@ -51,7 +51,8 @@ static_assert(sizeof(MMX_SoundDescription) == 36);
 // pixels are handed over as they are. The rendering objects are made on the first request.
 // With more than one render thread, the frames are rendered ahead on a pool of workers, each
 // with its canvas, renderer and exporter, and handed over in the order asked for: the same
-// pixels as on the calling thread.
+// pixels as on the calling thread. The scene must not change while the frames are rendered
+// (the export holds the program); a range over several scenes renders on the calling thread.
 class MMX_VideoTrackSource : public MMX_TrackSource {
 public:
     static constexpr std::int32_t kSampleDuration = 100;

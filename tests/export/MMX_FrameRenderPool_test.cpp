@@ -114,7 +114,10 @@ TEST(MMX_FrameRenderPool, FramesRenderedOnWorkersEqualThoseOfTheCallingThreadByt
         SCOPED_TRACE(camera ? "through the camera" : "as drawings");
         AS_RenderRange range = scene.range;
         range.SetCameraMode(camera);
+        // The workers first, while the scene's lookups are still unfilled.
+        const std::vector<std::vector<std::uint8_t>> first = ExportFrames(range, 3);
         const std::vector<std::vector<std::uint8_t>> alone = ExportFrames(range, 1);
+        EXPECT_TRUE(first == alone);
         ASSERT_EQ(alone.size(), static_cast<std::size_t>(kFrames));
         // Neighbouring frames differ, so a frame handed out of order would show.
         for (std::size_t i = 1; i < alone.size(); ++i) EXPECT_NE(alone[i], alone[i - 1]) << "frame " << i;
