@@ -145,9 +145,9 @@ std::int32_t MMX_VideoTrackSource::GetProperty(std::uint32_t code, void* value) 
 std::int32_t MMX_VideoTrackSource::GetData(MMX_ExportGetDataParams& params) {
     try {
         params.trackId = GetTrackId();
-        const bool pooled =
-            m_renderThreads > 1 && (m_view == nullptr || m_range.IsCameraMode()) && showsOneScene(m_range);
         if (!m_exporter && !m_pool) {
+            const bool pooled =
+                m_renderThreads > 1 && (m_view == nullptr || m_range.IsCameraMode()) && showsOneScene(m_range);
             std::unique_ptr<MMX_QuickTimeCanvas> canvas = makeCanvas(m_width, m_height);
             if (!canvas) return kMemoryFull;
             const QT_GWorld& world = *canvas->GetWorld();
