@@ -10,6 +10,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -162,6 +163,17 @@ private:
     std::int32_t m_joinedIndexStart = 0;
     std::int32_t m_joinedIndexCount = 0;
 };
+
+namespace {
+
+// Guards the answers an object keeps once asked (its clip box, its size): objects are drawn
+// by canvases on several threads at once, and asking fills them in.
+std::mutex& lazyAnswersLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+}  // namespace
 
 std::uint64_t VS_CanvasObj::NextSerial() noexcept {
     static std::atomic<std::uint64_t> next{1};
@@ -538,6 +550,7 @@ void VS_CanvasObj::Replay::ArrayPrimitive(const VS_CanvasRecord& r) {
 }
 
 std::optional<std::pair<VS_Vec3, VS_Vec3>> VS_CanvasObj::ClipBox() const {
+    const std::lock_guard lock(lazyAnswersLock());
     if (!m_clipBoxKnown) {
         m_clipBox = FindClipBox();
         m_clipBoxKnown = true;
@@ -581,6 +594,7 @@ std::optional<std::pair<VS_Vec3, VS_Vec3>> VS_CanvasObj::FindClipBox() const {
 }
 
 std::int32_t VS_CanvasObj::ComputeSize() const {
+    const std::lock_guard lock(lazyAnswersLock());
     if (m_cachedSize == 0) {
         std::int64_t size = 4 * static_cast<std::int64_t>(m_colors.size()) +
                             12 * static_cast<std::int64_t>(m_vertices.size()) +

@@ -8,10 +8,12 @@ VS_TextureRegistry& VS_TextureRegistry::Instance() {
 }
 
 bool VS_TextureRegistry::Insert(std::int32_t key, const VS_ShaderRef& shader, float scale) {
+    const std::lock_guard lock(m_mutex);
     return m_entries.try_emplace({key, scale}, shader).second;
 }
 
 VS_ShaderRef VS_TextureRegistry::FindMatch(std::int32_t key, float scale, float factor) const {
+    const std::lock_guard lock(m_mutex);
     const float low = scale / factor;
     const float high = scale * factor;
     if (!(low <= high)) return {};  // a factor below 1 (or not a number) spans no range
@@ -31,11 +33,13 @@ VS_ShaderRef VS_TextureRegistry::FindMatch(std::int32_t key, float scale, float 
 }
 
 void VS_TextureRegistry::RemoveKey(std::int32_t key) {
+    // The shaders are released after the table no longer lists them, outside the lock
+    // (declared before it, so destroyed after it is let go).
+    std::map<std::pair<std::int32_t, float>, VS_ShaderRef> removed;
+    const std::lock_guard lock(m_mutex);
     auto first = m_entries.lower_bound({key, -INFINITY});
     auto last = first;
     while (last != m_entries.end() && last->first.first == key) ++last;
-    // The shaders are released after the table no longer lists them.
-    std::map<std::pair<std::int32_t, float>, VS_ShaderRef> removed;
     while (first != last) {
         auto node = m_entries.extract(first++);
         removed.insert(std::move(node));
@@ -43,32 +47,42 @@ void VS_TextureRegistry::RemoveKey(std::int32_t key) {
 }
 
 void VS_TextureRegistry::InvalidateKey(std::int32_t key) {
+    const std::lock_guard lock(m_mutex);
     for (auto entry = m_entries.lower_bound({key, -INFINITY}); entry != m_entries.end() && entry->first.first == key;
          ++entry)
         if (entry->second) entry->second->SetUnloaded(true);
 }
 
 void VS_TextureRegistry::MarkColoursEdited() {
+    const std::lock_guard lock(m_mutex);
     for (auto& [where, shader] : m_entries)
         if (shader) shader->SetColorsStale(true);
 }
 
 void VS_TextureRegistry::ReleaseDeviceTextures() {
+    const std::lock_guard lock(m_mutex);
     for (auto& [where, shader] : m_entries)
         if (shader) shader->Invalidate();
 }
 
 void VS_TextureRegistry::Reset() {
-    // The shaders are released after the table is empty.
+    // The shaders are released after the table is empty, outside the lock.
     std::map<std::pair<std::int32_t, float>, VS_ShaderRef> removed;
+    const std::lock_guard lock(m_mutex);
     removed.swap(m_entries);
     m_lastKey = 0;
 }
 
 std::size_t VS_TextureRegistry::CountEntries(std::int32_t key) const {
+    const std::lock_guard lock(m_mutex);
     std::size_t count = 0;
     for (auto entry = m_entries.lower_bound({key, -INFINITY}); entry != m_entries.end() && entry->first.first == key;
          ++entry)
         ++count;
     return count;
+}
+
+std::size_t VS_TextureRegistry::GetEntryCount() const {
+    const std::lock_guard lock(m_mutex);
+    return m_entries.size();
 }

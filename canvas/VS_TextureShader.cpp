@@ -51,16 +51,19 @@ VS_TextureShader::CellRange VS_TextureShader::GetCellRange(const VS_Vec3& min, c
 }
 
 void VS_TextureShader::SetUnloaded(bool unloaded) {
+    const std::lock_guard lock(m_tileLock);
     VS_Shader::SetUnloaded(unloaded);
     DropTile();
 }
 
 void VS_TextureShader::Invalidate() {
+    const std::lock_guard lock(m_tileLock);
     SetUnloaded(true);
     DropTile();
 }
 
 void VS_TextureShader::DropTile() {
+    const std::lock_guard lock(m_tileLock);
     for (CanvasTile& tile : m_tiles)
         if (tile.display.HasObject()) tile.display.SetObject(nullptr, 0, true, false);
 }
@@ -79,6 +82,7 @@ VS_TextureShader::CanvasTile& VS_TextureShader::TileOf(const VS_Canvas& canvas) 
 }
 
 const VS_CanvasObj* VS_TextureShader::GetTile(const VS_Canvas* canvas) {
+    const std::lock_guard lock(m_tileLock);
     for (CanvasTile& tile : m_tiles) {
         if (canvas != nullptr && tile.canvas != canvas->GetSerial()) continue;
         const VS_Shader* held = tile.display.GetConst();
@@ -88,6 +92,7 @@ const VS_CanvasObj* VS_TextureShader::GetTile(const VS_Canvas* canvas) {
 }
 
 void VS_TextureShader::Prepare(VS_Canvas& canvas) {
+    const std::lock_guard lock(m_tileLock);
     VS_ShaderPtr& display = TileOf(canvas).display;
     {
         UT_CacheablePtrRef<VS_Shader> pin;
@@ -117,6 +122,7 @@ void VS_TextureShader::Draw(VS_RenderContext& context, VS_ColorTransform* transf
     static_cast<void>(cull);
     VS_Canvas* canvas = context.GetCanvas();
     if (canvas == nullptr) return;
+    const std::lock_guard lock(m_tileLock);
     // Held for the whole draw, so that the tile outlives the pins of the single cells even
     // where no memory budget keeps it.
     UT_CacheablePtrRef<VS_Shader> keep;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <mutex>
 
 class BM_UncompressedBitmap;
 class VS_CanvasObj;
@@ -47,9 +48,10 @@ public:
     void Invalidate() override;
     // Records the canvas's tile unless a loaded one is held; nothing without pixels.
     void Prepare(VS_Canvas& canvas) override;
-    // The canvases whose tiles are kept at most; the tile of the canvas drawn on longest ago
+    // The canvases whose tiles are kept at most (room for the canvases of the views and one
+    // for each render worker of a movie export); the tile of the canvas drawn on longest ago
     // goes first.
-    static constexpr std::size_t kMaxCanvasTiles = 4;
+    static constexpr std::size_t kMaxCanvasTiles = 16;
 
     // The cells a draw over min..max covers: columns firstColumn .. endColumn - 1 and rows
     // firstRow .. endRow - 1.
@@ -82,4 +84,7 @@ private:
     // Most recently drawn canvas first; a list, so that the budget's pointers to the holders
     // stay valid while entries come and go.
     std::list<CanvasTile> m_tiles;
+    // Held by whatever touches the tiles: canvases on several threads (the movie export's
+    // render workers) draw the same shader, each with its own tile.
+    mutable std::recursive_mutex m_tileLock;
 };

@@ -4,6 +4,7 @@
 
 #include "export/MMX_BitmapExporter.h"
 #include "export/MMX_ExportTrackSources.h"
+#include "export/MMX_FrameRenderPool.h"
 #include "export/MMX_MovieExportSources.h"
 
 #include "scene/CAnimationSetObj.h"
@@ -241,6 +242,7 @@ bool EX_QuickTimeExporter::Setup(std::int32_t formatId, const UT_String& outputP
             if (const std::int32_t error = component.SetSettingsFromAtomContainer(settings); error != 0)
                 throw QT_Exception(error);
             m_video = std::make_unique<MMX_VideoTrackSource>(m_component.get(), width, height, depth, m_range, m_view);
+            m_video->SetRenderThreads(MMX_FrameRenderPool::GetDefaultWorkerCount());
             component.AddDataSource(kVideoKind, MMX_MakeVideoMovieSource(*m_video, frameRate * MMX_VideoTrackSource::kSampleDuration));
         }
         if (m_exportSound) {

@@ -10,9 +10,19 @@
 
 #include "scene/AS_CellIterator.h"
 
+#include <mutex>
+
 namespace {
 
 constexpr std::int32_t kExporterDepth = 32;
+
+// Walking the ranges prepares each scene's own composition order and taking a scene copies
+// it: exporters rendering frames of the same scene on several threads do that one at a time.
+// The rest of a frame reads only the exporter's own copies.
+std::mutex& sceneWalkLock() {
+    static std::mutex lock;
+    return lock;
+}
 
 }  // namespace
 
@@ -56,6 +66,7 @@ bool MMX_BitmapExporter::FindFrame(std::int32_t index, CDopeSheetObj*& scene, st
 
 bool MMX_BitmapExporter::RenderFrame(std::int32_t index) {
     if (index < 0) return false;
+    std::unique_lock walking(sceneWalkLock());
     if (m_pieceStart < 0 || index < m_pieceStart ||
         index - m_pieceStart > m_cells.GetSelectionLastFrame() - m_cells.GetSelectionFirstFrame()) {
         // Walk the ranges anew up to the piece holding the frame.
@@ -75,6 +86,7 @@ bool MMX_BitmapExporter::RenderFrame(std::int32_t index) {
         m_pieceStart = start;
     }
     m_frames.SetScene(m_cells.GetScene());
+    walking.unlock();
     m_cells.SetCurrentFrame(m_cells.GetSelectionFirstFrame() + index - m_pieceStart);
     m_frames.RenderCells(m_cells);
     return true;

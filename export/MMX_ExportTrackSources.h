@@ -9,6 +9,7 @@
 #include <vector>
 
 class MMX_BitmapExporter;
+class MMX_FrameRenderPool;
 class MMX_QuickTimeCanvas;
 class MMX_SoundTrackDataIterator;
 class SR_BitMapRenderer;
@@ -48,6 +49,10 @@ static_assert(sizeof(MMX_SoundDescription) == 36);
 // The picture track of a movie export: sample i (time i * 100 in the scale frame rate * 100)
 // is export frame i of the range, rendered on request into the canvas's graphics world, whose
 // pixels are handed over as they are. The rendering objects are made on the first request.
+// With more than one render thread, the frames are rendered ahead on a pool of workers, each
+// with its canvas, renderer and exporter, and handed over in the order asked for: the same
+// pixels as on the calling thread. The scene must not change while the frames are rendered
+// (the export holds the program); a range over several scenes renders on the calling thread.
 class MMX_VideoTrackSource : public MMX_TrackSource {
 public:
     static constexpr std::int32_t kSampleDuration = 100;
@@ -62,7 +67,13 @@ public:
     [[nodiscard]] std::int32_t GetProperty(std::uint32_t code, void* value) override;
     [[nodiscard]] std::int32_t GetData(MMX_ExportGetDataParams& params) override;
 
+    // Null with render threads: each worker has its own canvas.
     [[nodiscard]] MMX_QuickTimeCanvas* GetCanvas() const noexcept { return m_canvas.get(); }
+    // The threads the frames are rendered on, before the first request: 1 (the default) renders
+    // on the calling thread. Frames drawn through a drawing view given by the caller, which the
+    // workers would share, stay on the calling thread.
+    void SetRenderThreads(std::int32_t count) noexcept { m_renderThreads = count < 1 ? 1 : count; }
+    [[nodiscard]] std::int32_t GetRenderThreads() const noexcept { return m_renderThreads; }
     [[nodiscard]] std::int32_t GetFrameRate() const;
 
 private:
@@ -74,7 +85,9 @@ private:
     std::unique_ptr<MMX_QuickTimeCanvas> m_canvas;
     std::unique_ptr<SR_BitMapRenderer> m_renderer;
     std::unique_ptr<MMX_BitmapExporter> m_exporter;
+    std::unique_ptr<MMX_FrameRenderPool> m_pool;
     QT_Handle m_description;
+    std::int32_t m_renderThreads = 1;
 };
 
 // The sound track of a movie export: the tracks mixed at 44100 Hz, 16-bit stereo, handed over

@@ -1,5 +1,7 @@
 #include "platform/UT_Cache.h"
 
+#include "platform/UT_CacheLock.h"
+
 #include "platform/PL_FileSpec.h"
 #include "platform/UT_MultipleInstancesUtil.h"
 #include "platform/UT_PrivateFolder.h"
@@ -45,6 +47,7 @@ UT_Cache::~UT_Cache() {
 }
 
 UT_Cache* UT_Cache::Instance() {
+    const std::lock_guard lock(UT_GetCacheLock());
     UT_Cache*& slot = cacheSlot();
     if (slot) return slot;
     slot = new UT_Cache(UT_GetProgramTempFolder(), [] {  // owned by the slot until OnAppClosing
@@ -61,6 +64,7 @@ UT_Cache* UT_Cache::Instance() {
 UT_Cache* UT_Cache::FindInstance() noexcept { return cacheSlot(); }
 
 void UT_Cache::InstallInstance(std::unique_ptr<UT_Cache> cache) {
+    const std::lock_guard lock(UT_GetCacheLock());
     UT_Cache*& slot = cacheSlot();
     std::unique_ptr<UT_Cache> old(slot);
     slot = cache.release();
@@ -75,6 +79,7 @@ UT_String UT_Cache::GetRunFolder() const {
 }
 
 UT_String UT_Cache::NewCacheFileName() const {
+    const std::lock_guard lock(UT_GetCacheLock());
     if (m_tempFolder.empty()) return {};
     if (PL_FileSpec(GetCacheRoot()).CreateDirectories() != 0) return {};
     if (!LockRunFolder()) return {};
@@ -109,6 +114,7 @@ bool UT_Cache::HoldsLatestChange(const Record& record, const UT_CacheablePtrInte
 }
 
 void UT_Cache::StoreObject(UT_CacheablePtrInterface& pointer) {
+    const std::lock_guard lock(UT_GetCacheLock());
     const UT_UniqueId id = pointer.GetId();
     UT_String path;
     bool isNew = true;
@@ -134,6 +140,7 @@ void UT_Cache::StoreObject(UT_CacheablePtrInterface& pointer) {
 }
 
 void UT_Cache::StoreIfMissing(UT_CacheablePtrInterface& pointer) {
+    const std::lock_guard lock(UT_GetCacheLock());
     const UT_UniqueId id = pointer.GetId();
     UT_String path;
     bool isNew = true;
@@ -159,6 +166,7 @@ void UT_Cache::StoreIfMissing(UT_CacheablePtrInterface& pointer) {
 }
 
 void UT_Cache::LoadObject(UT_CacheablePtrInterface& pointer) {
+    const std::lock_guard lock(UT_GetCacheLock());
     const Record* record = Find(pointer);
     if (!record) {
         qDebug() << "Id not found";
@@ -170,6 +178,7 @@ void UT_Cache::LoadObject(UT_CacheablePtrInterface& pointer) {
 }
 
 void UT_Cache::SetFile(UT_CacheablePtrInterface& pointer, const UT_String& path, bool asSource) {
+    const std::lock_guard lock(UT_GetCacheLock());
     const UT_UniqueId id = pointer.GetId();
     UT_String newSource;
     if (!asSource && !Find(pointer)) newSource = NewFileNameFor(pointer);
@@ -183,6 +192,7 @@ void UT_Cache::SetFile(UT_CacheablePtrInterface& pointer, const UT_String& path,
 }
 
 bool UT_Cache::MoveTo(UT_CacheablePtrInterface& pointer, const UT_String& path) {
+    const std::lock_guard lock(UT_GetCacheLock());
     auto it = m_records.find(pointer.GetId());
     if (it == m_records.end() || !fileExists(it->second.cacheFile)) return false;
     Record& record = it->second;
@@ -211,21 +221,25 @@ bool UT_Cache::MoveTo(UT_CacheablePtrInterface& pointer, const UT_String& path) 
 }
 
 bool UT_Cache::IsStored(const UT_CacheablePtrInterface& pointer) const {
+    const std::lock_guard lock(UT_GetCacheLock());
     const Record* record = Find(pointer);
     return record && fileExists(record->cacheFile);
 }
 
 UT_String UT_Cache::GetCacheFile(const UT_CacheablePtrInterface& pointer) const {
+    const std::lock_guard lock(UT_GetCacheLock());
     const Record* record = Find(pointer);
     return record && fileExists(record->cacheFile) ? record->cacheFile : UT_String();
 }
 
 UT_String UT_Cache::GetExternalFile(const UT_CacheablePtrInterface& pointer) const {
+    const std::lock_guard lock(UT_GetCacheLock());
     const Record* record = Find(pointer);
     return record ? record->externalFile : UT_String();
 }
 
 UT_String UT_Cache::GetSourceFile(UT_CacheablePtrInterface& pointer) {
+    const std::lock_guard lock(UT_GetCacheLock());
     if (const Record* record = Find(pointer)) return record->sourceFile;
     const UT_String name = NewFileNameFor(pointer);
     m_records[pointer.GetId()].sourceFile = name;
@@ -233,6 +247,7 @@ UT_String UT_Cache::GetSourceFile(UT_CacheablePtrInterface& pointer) {
 }
 
 void UT_Cache::Forget(UT_CacheablePtrInterface& pointer) {
+    const std::lock_guard lock(UT_GetCacheLock());
     auto it = m_records.find(pointer.GetId());
     if (it == m_records.end()) return;
     const UT_String cacheFile = it->second.cacheFile;
@@ -242,6 +257,7 @@ void UT_Cache::Forget(UT_CacheablePtrInterface& pointer) {
 }
 
 UT_String UT_Cache::ResolveAlias(const UT_String& path) const {
+    const std::lock_guard lock(UT_GetCacheLock());
     auto it = m_aliases.find(path);
     return it == m_aliases.end() ? path : it->second;
 }
@@ -249,6 +265,7 @@ UT_String UT_Cache::ResolveAlias(const UT_String& path) const {
 bool UT_Cache::RemoveAlias(const UT_String& path) { return m_aliases.erase(path) != 0; }
 
 void UT_Cache::CleanUp() {
+    const std::lock_guard lock(UT_GetCacheLock());
     if (m_tempFolder.empty()) return;
     if (m_lockFd >= 0) {
         removeLockedFolder(GetRunFolder(), m_lockFd);

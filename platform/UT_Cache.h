@@ -13,7 +13,8 @@
 // run ("<temporary folder>CurrentProjectCache/<run id>/"), remembers for each object (by its
 // id) which file holds its data and which change of the object that file holds, decides
 // whether a store is needed at all, loads the data back on demand and removes its folder
-// when the program ends. One global instance, made on first use; GUI thread only.
+// when the program ends. One global instance, made on first use; its calls hold
+// UT_GetCacheLock, so holders pinned on render threads may store and reload through it.
 // Several runs may share the temporary folder: the run folder has a lock file beside it,
 // "<run id>.lock", held locked (flock) while the cache keeps the folder, so another run
 // removes it only once this run has provably ended; folders without a lock file go only when

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/UT_MaybeOwnedPtr.h"
 #include "platform/UT_Cache.h"
+#include "platform/UT_CacheLock.h"
 #include "platform/UT_CacheablePtrInterface.h"
 #include "platform/UT_CacheablePtrRef.h"
 #include "platform/UT_ReferencedPtrBase.h"
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 // Holder of one cacheable object (T derives from UT_CacheableObj): while pins exist the
 // object stays in memory; when the last pin goes, the disk cache writes it out (only when it
@@ -38,6 +40,7 @@ public:
     // is given back) and, when registerWithBudget and the holder is cacheable, lets the
     // memory budget keep a pin of its own. Returns whether the budget took it.
     bool Lock(UT_CacheablePtrRef<T>& pin, bool registerWithBudget = true) {
+        const std::lock_guard lock(UT_GetCacheLock());
         if (m_object && m_object->IsUnloaded()) ReloadIfStoredOut();
         pin.Attach(this);
         if (m_notCacheable || !registerWithBudget) return false;
@@ -64,12 +67,14 @@ public:
     [[nodiscard]] bool HasObject() const noexcept { return static_cast<bool>(m_object); }
 
     T* Get() override {
+        const std::lock_guard lock(UT_GetCacheLock());
         if (m_object && m_object->IsUnloaded()) ReloadIfStoredOut();
         this->OnWriteAccess();
         this->OnReadAccess();
         return m_object.Get();
     }
     const T* GetConst() override {
+        const std::lock_guard lock(UT_GetCacheLock());
         if (m_object && m_object->IsUnloaded()) ReloadIfStoredOut();
         this->OnReadAccess();
         return m_object.Get();
@@ -77,6 +82,7 @@ public:
 
     // UT_CacheablePtrInterface
     std::unique_ptr<UT_CacheablePtrRefBase> NewRef() override {
+        const std::lock_guard lock(UT_GetCacheLock());
         if (m_object && m_object->IsUnloaded()) ReloadIfStoredOut();
         return std::make_unique<UT_CacheablePtrRef<T>>(this);
     }
@@ -168,8 +174,11 @@ public:
 
 protected:
     void OnWriteAccess() override { MarkChanged(); }
+    // Under the cache's lock, and only while no pin came back meanwhile: a pin taken on another
+    // thread after the count reached 0 keeps the object in memory.
     void OnLastRelease() override {
-        if (!m_notCacheable && m_object && !m_resetting) StoreToCache();
+        const std::lock_guard lock(UT_GetCacheLock());
+        if (!m_notCacheable && m_object && !m_resetting && this->GetRefCount() == 0) StoreToCache();
     }
     virtual void StoreToCache() {
         if (!m_notCacheable) UT_Cache::Instance()->StoreObject(*this);

@@ -1,5 +1,7 @@
 #include "platform/UT_SimpleCacheMgr.h"
 
+#include "platform/UT_CacheLock.h"
+
 #include "platform/UT_Config.h"
 #include "platform/UT_Registry.h"
 
@@ -92,10 +94,16 @@ private:
     PinList m_released;
 };
 
+std::recursive_mutex& UT_GetCacheLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 UT_SimpleCacheMgr::UT_SimpleCacheMgr() = default;
 UT_SimpleCacheMgr::~UT_SimpleCacheMgr() = default;
 
 UT_SimpleCacheMgr* UT_SimpleCacheMgr::Instance() {
+    const std::lock_guard lock(UT_GetCacheLock());
     UT_SimpleCacheMgr*& slot = simpleCacheMgrSlot();
     if (!slot) slot = new UT_SimpleCacheMgr();  // owned by the slot until InstallInstance
     return slot;
@@ -104,6 +112,7 @@ UT_SimpleCacheMgr* UT_SimpleCacheMgr::Instance() {
 UT_SimpleCacheMgr* UT_SimpleCacheMgr::FindInstance() noexcept { return simpleCacheMgrSlot(); }
 
 void UT_SimpleCacheMgr::InstallInstance(std::unique_ptr<UT_SimpleCacheMgr> manager) {
+    const std::lock_guard lock(UT_GetCacheLock());
     UT_SimpleCacheMgr*& slot = simpleCacheMgrSlot();
     std::unique_ptr<UT_SimpleCacheMgr> old(slot);
     slot = manager.release();
@@ -118,6 +127,7 @@ std::int64_t UT_SimpleCacheMgr::CostOf(std::int64_t bytes) noexcept {
 }
 
 void UT_SimpleCacheMgr::SetCategoryBudget(int category, std::int64_t bytes) {
+    const std::lock_guard lock(UT_GetCacheLock());
     const std::int64_t units = BytesToUnits(bytes);
     auto it = m_categories.find(category);
     if (it != m_categories.end()) it->second->SetMaxUnits(units);
@@ -125,12 +135,14 @@ void UT_SimpleCacheMgr::SetCategoryBudget(int category, std::int64_t bytes) {
 }
 
 void UT_SimpleCacheMgr::SetTotalBudget(std::int64_t bytes) {
+    const std::lock_guard lock(UT_GetCacheLock());
     if (m_categories.empty()) return;
     const std::int64_t share = BytesToUnits(bytes) / static_cast<std::int64_t>(m_categories.size());
     for (auto& [number, category] : m_categories) category->SetMaxUnits(share);
 }
 
 bool UT_SimpleCacheMgr::Insert(int category, UT_CacheablePtrInterface& pointer) {
+    const std::lock_guard lock(UT_GetCacheLock());
     auto it = m_categories.find(category);
     if (it == m_categories.end()) return false;  // the caller's category was never registered
     const std::int64_t cost = CostOf(pointer.GetSize());
@@ -141,28 +153,33 @@ bool UT_SimpleCacheMgr::Insert(int category, UT_CacheablePtrInterface& pointer) 
 }
 
 void UT_SimpleCacheMgr::Remove(const UT_UniqueId& id) {
+    const std::lock_guard lock(UT_GetCacheLock());
     const std::uint64_t key = keyOf(id);
     for (auto& [number, category] : m_categories)
         if (category->Remove(key)) return;
 }
 
 void UT_SimpleCacheMgr::ApplyStartupBudget(int ramPercent) {
+    const std::lock_guard lock(UT_GetCacheLock());
     SetCategoryBudget(kBitmapCategory, kLeastCategoryBytes);
     SetCategoryBudget(kShaderCategory, kLeastCategoryBytes);
     SetTotalBudget(GetBudgetForPercent(ramPercent));
 }
 
 std::int64_t UT_SimpleCacheMgr::GetCategoryMaxUnits(int category) const {
+    const std::lock_guard lock(UT_GetCacheLock());
     auto it = m_categories.find(category);
     return it == m_categories.end() ? -1 : it->second->GetMaxUnits();
 }
 
 std::int64_t UT_SimpleCacheMgr::GetCategoryTotalUnits(int category) const {
+    const std::lock_guard lock(UT_GetCacheLock());
     auto it = m_categories.find(category);
     return it == m_categories.end() ? 0 : it->second->GetTotalUnits();
 }
 
 bool UT_SimpleCacheMgr::Contains(int category, const UT_UniqueId& id) const {
+    const std::lock_guard lock(UT_GetCacheLock());
     auto it = m_categories.find(category);
     return it != m_categories.end() && it->second->Contains(keyOf(id));
 }

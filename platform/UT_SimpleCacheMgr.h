@@ -9,7 +9,7 @@
 // cost-bounded list of pins, newest first. An insert that overflows its category releases
 // the oldest pins; an object whose last pin goes is written to the disk cache and freed by
 // its holder. Costs and budgets count in units of 100000 bytes, at least 1 for an object.
-// One global instance, made on first use; GUI thread only.
+// One global instance, made on first use; its calls hold UT_GetCacheLock.
 class UT_SimpleCacheMgr {
 public:
     static constexpr std::int64_t kBytesPerUnit = 100000;

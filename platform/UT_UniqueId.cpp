@@ -1,5 +1,6 @@
 #include "platform/UT_UniqueId.h"
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 
@@ -15,7 +16,7 @@ constexpr int kMillisecondShift = 20;
 constexpr std::uint64_t kCounterMask = (std::uint64_t{1} << 20) - 1;
 constexpr long kNanosecondsPerMillisecond = 1000000;
 
-std::uint32_t g_counter = 0;  // GUI thread only
+std::atomic<std::uint32_t> g_counter{0};  // ids are made on render threads too
 
 }  // namespace
 
@@ -29,7 +30,7 @@ void UT_UniqueId::Generate() {
     const std::time_t seconds = now.tv_sec;
     gmtime_r(&seconds, &utc);
 
-    ++g_counter;
+    const std::uint32_t counter = g_counter.fetch_add(1, std::memory_order_relaxed) + 1;
     const std::uint64_t value =
         (static_cast<std::uint64_t>(utc.tm_mon + 1) << kMonthShift) |
         (static_cast<std::uint64_t>(utc.tm_mday) << kDayShift) |
@@ -37,7 +38,7 @@ void UT_UniqueId::Generate() {
         (static_cast<std::uint64_t>(utc.tm_min) << kMinuteShift) |
         (static_cast<std::uint64_t>(utc.tm_sec) << kSecondShift) |
         (static_cast<std::uint64_t>(now.tv_nsec / kNanosecondsPerMillisecond) << kMillisecondShift) |
-        (g_counter & kCounterMask);
+        (counter & kCounterMask);
     m_low = static_cast<std::uint32_t>(value);
     m_high = static_cast<std::uint32_t>(value >> 32);
 }

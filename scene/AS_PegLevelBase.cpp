@@ -17,8 +17,17 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace {
+
+// A peg's paths sample themselves on first use after a change, and the peg keeps their bounds:
+// every evaluation of a path and every bounds update holds this lock, since frames of one
+// scene are composed on several threads at once (the movie export's workers).
+std::recursive_mutex& pathLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
 
 // The value within the range of a frame number.
 std::int32_t saturatedFrame(std::int64_t value) {
@@ -97,6 +106,7 @@ void AS_PegLevelBase::SnapLastKey(std::int32_t component) {
 // ---- Path bounds.
 
 void AS_PegLevelBase::GetPathBounds(C3DBoundingBox& box, const VS_Matrix4& matrix) const {
+    const std::lock_guard lock(pathLock());
     AS_CommonPegLevel* peg = GetSharedPeg();
     peg->GetPathBoundsCopy(box, matrix);
     // An empty box has no corners to repeat.
@@ -125,7 +135,10 @@ void AS_PegLevelBase::GetPathBounds(C3DBoundingBox& box, const VS_Matrix4& matri
                   VS_Vec3{high.x + shift.x, high.y + shift.y, high.z + shift.z});
 }
 
-void AS_PegLevelBase::UpdatePathBounds(const VS_Matrix4& matrix) { GetSharedPeg()->UpdatePathBounds(matrix); }
+void AS_PegLevelBase::UpdatePathBounds(const VS_Matrix4& matrix) {
+    const std::lock_guard lock(pathLock());
+    GetSharedPeg()->UpdatePathBounds(matrix);
+}
 
 // ---- Settings and loop.
 
@@ -284,6 +297,7 @@ double AS_PegLevelBase::EvaluateLooped(const CFunctionBase& function, double fra
 
 C3DPoint& AS_PegLevelBase::EvaluatePathLooped(C3DPoint& out, C3DFunction& path, double frame, bool withNeighbours,
                                               C3DPoint* previous, C3DPoint* next) const {
+    const std::lock_guard lock(pathLock());
     const double local = LoopedLocalFrame(frame);
     C3DPoint* first = withNeighbours ? previous : nullptr;
     C3DPoint* second = withNeighbours ? next : nullptr;
@@ -298,6 +312,7 @@ C3DPoint& AS_PegLevelBase::EvaluatePathLooped(C3DPoint& out, C3DFunction& path, 
 
 void AS_PegLevelBase::AddCycleOffset(C3DFunction& path, C3DPoint& position, double localFrame, bool withNeighbours,
                                      C3DPoint* previous, C3DPoint* next) const {
+    const std::lock_guard lock(pathLock());
     if (!IsLoopEnabled()) return;
     const auto passes = static_cast<float>(static_cast<std::int64_t>(localFrame) / (GetPassLength() - 1));
     const C3DPoint end = path.Evaluate(GetPassLength());
@@ -316,6 +331,7 @@ C3DPoint& AS_PegLevelBase::GetPosition(C3DPoint& out, double frame) const {
 }
 
 void AS_PegLevelBase::GetSampledPosition(std::int32_t frame, C3DPoint& out, C3DPoint& previous, C3DPoint& next) const {
+    const std::lock_guard lock(pathLock());
     C3DFunction& path = *GetMotionPath();
     const auto local = static_cast<std::int32_t>(LoopedLocalFrame(frame));
     if (!IsLoopEnabled()) {

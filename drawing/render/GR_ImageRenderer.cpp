@@ -53,6 +53,8 @@ void strip(VS_Canvas& canvas, std::initializer_list<VS_Vec3> points) {
 // the bitmap has no pixels.
 VS_ShaderRef findOrMakeTexture(BM_KwyBitmap& bitmap) {
     VS_TextureRegistry& registry = VS_TextureRegistry::Instance();
+    // The hook and the texture are the bitmap's, shared by every canvas and thread drawing it.
+    const std::unique_lock held = registry.Hold();
     auto* hook = dynamic_cast<VS_KwyBitmapHook*>(bitmap.GetHook());
     VS_ShaderRef texture;
     if (hook != nullptr) {

@@ -257,6 +257,10 @@ void GR_LayerRenderer::Render(GR_GraphicOps& ops, GR_Layer* layer) {
     if (ops.GetRenderPass() == 4 && layer->GetAttribute() == 3) return;
 
     VS_TextureRegistry& registry = VS_TextureRegistry::Instance();
+    // The layer's display object is shared by every canvas that draws the layer, on whatever
+    // thread: it is found, built and its colours refreshed under the registry's lock, and
+    // only drawn (which leaves it as it is) outside it.
+    std::unique_lock held = registry.Hold();
     const auto key = static_cast<std::int32_t>(layer->GetTextureKey());
     const float lod = LodKey(ops);
     const float tolerance = ops.IsHighQuality() ? 1.0f : 3.0f;
@@ -285,6 +289,7 @@ void GR_LayerRenderer::Render(GR_GraphicOps& ops, GR_Layer* layer) {
         ops.SetPickingMode(picking);
     }
     const std::int32_t extra = ops.GetSceneRenderFlag(2) ? 0 : kDrawNoSceneRender;
+    if (ops.GetPickingMode() == GR_GraphicOps::kPickNone) held.unlock();
     switch (ops.GetPickingMode()) {
     case GR_GraphicOps::kPickParts:
         ApplyPartPicking(ops, layer, *object);

@@ -15,7 +15,21 @@
 #include "canvas/VS_CanvasObj.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
+
+namespace {
+
+// The text layers' cached drawings and display objects and the process-wide renderer that
+// builds them are shared by every canvas, on whatever thread draws (the movie export's
+// workers): they are found, built and refreshed under this lock, and the objects only drawn
+// outside it.
+std::recursive_mutex& textBuildLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+}  // namespace
 
 GR_TextLayerRenderer::~GR_TextLayerRenderer() = default;
 
@@ -27,6 +41,7 @@ GR_TextLayerRenderer& GR_TextLayerRenderer::Instance() {
 void GR_TextLayerRenderer::RenderText(GR_GraphicOps& ops, GR_TextLayer& text) {
     const VS_Matrix4 saved = ops.GetModelMatrix();
     ops.ConcatModelTransform(text.GetPlacement());
+    std::unique_lock held(textBuildLock());
     GR_TextLayerRenderer& renderer = Instance();
     GR_VectorDrawingObj* drawing = text.GetDrawing(&ops);
     GR_LayerNode* node = drawing != nullptr ? drawing->GetLastLayerNode() : nullptr;
@@ -49,6 +64,7 @@ void GR_TextLayerRenderer::RenderText(GR_GraphicOps& ops, GR_TextLayer& text) {
             renderer.RefreshKeyColors(ops, layer, *object);
             ops.SetPickingMode(picking);
         }
+        if (ops.GetPickingMode() == GR_GraphicOps::kPickNone) held.unlock();
         switch (ops.GetPickingMode()) {
         case GR_GraphicOps::kPickParts: {
             GR_PickingColorTransform* picking = ops.GetPickingColorTransform();
@@ -89,6 +105,7 @@ void GR_TextLayerRenderer::RenderText(GR_GraphicOps& ops, GR_TextLayer& text) {
 void GR_TextLayerRenderer::RenderTextDirect(GR_GraphicOps& ops, GR_TextLayer& text) {
     const VS_Matrix4 saved = ops.GetModelMatrix();
     ops.ConcatModelTransform(text.GetPlacement());
+    const std::lock_guard held(textBuildLock());
     if (GR_VectorDrawingObj* drawing = text.GetDrawing(&ops); drawing != nullptr) drawing->Render(ops);
     ops.SetModelMatrix(saved);
 }

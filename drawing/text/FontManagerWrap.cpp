@@ -30,8 +30,21 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 #include <filesystem>
+
+namespace {
+
+// The manager's faces and glyph caches fill in as text is laid out and drawn, which render
+// threads (the movie export's workers) do beside the GUI thread: every call holds this lock.
+// The glyphs handed out stay where they are for the manager's life.
+std::recursive_mutex& fontLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+}  // namespace
 
 namespace {
 
@@ -153,6 +166,7 @@ FontManagerWrap::~FontManagerWrap() {
 }
 
 FontManagerWrap& FontManagerWrap::instance() {
+    const std::lock_guard lock(fontLock());
     std::unique_ptr<FontManagerWrap>& holder = instanceHolder();
     if (!holder) holder = std::make_unique<FontManagerWrap>(std::make_unique<FM_FolderFontFileSource>());
     if (holder->initFreeType()) holder->scanFonts();
@@ -160,6 +174,7 @@ FontManagerWrap& FontManagerWrap::instance() {
 }
 
 void FontManagerWrap::resetInstance(std::unique_ptr<FM_FontFileSource> source) {
+    const std::lock_guard lock(fontLock());
     instanceHolder() = std::make_unique<FontManagerWrap>(std::move(source));
     instance();
 }
@@ -179,6 +194,7 @@ bool FontManagerWrap::initFreeType() {
 }
 
 bool FontManagerWrap::scanFonts() {
+    const std::lock_guard lock(fontLock());
     if (!m_scanDone && initFreeType()) {
         getFontPaths();
         buildFamilyList();
@@ -228,6 +244,7 @@ void FontManagerWrap::buildFamilyList() {
 }
 
 bool FontManagerWrap::addFamily(const UT_String& name, std::int32_t styleMask) {
+    const std::lock_guard lock(fontLock());
     const FM_FamilyEntry entry{name, styleMask};
     if (std::find(m_familyList.begin(), m_familyList.end(), entry) != m_familyList.end()) return false;
     m_familyList.push_back(entry);
@@ -235,6 +252,7 @@ bool FontManagerWrap::addFamily(const UT_String& name, std::int32_t styleMask) {
 }
 
 std::int32_t FontManagerWrap::findFamily(const UT_String& name, std::int32_t& index) const {
+    const std::lock_guard lock(fontLock());
     for (std::size_t i = 0; i < m_familyList.size(); ++i)
         if (m_familyList[i].name == name) {
             index = static_cast<std::int32_t>(i);
@@ -244,6 +262,7 @@ std::int32_t FontManagerWrap::findFamily(const UT_String& name, std::int32_t& in
 }
 
 std::int32_t FontManagerWrap::getFamilyName(std::int32_t index, UT_String& name) const {
+    const std::lock_guard lock(fontLock());
     if (index < 0 || static_cast<std::size_t>(index) >= m_familyList.size()) return kBadFamilyIndex;
     name = m_familyList[static_cast<std::size_t>(index)].name;
     return kOk;
@@ -277,11 +296,13 @@ std::int32_t FontManagerWrap::openFaceKey(const FM_FaceKey& key, FT_FaceRec_*& f
 }
 
 std::int32_t FontManagerWrap::openFace(const UT_String& name, std::int32_t style) {
+    const std::lock_guard lock(fontLock());
     FT_FaceRec_* face = nullptr;
     return openFaceKey({UT_ToLower(name), style}, face);
 }
 
 std::int32_t FontManagerWrap::getFaceCache(const FM_FaceKey& key, FT_FaceRec_*& face, FM_FaceCache*& cache) {
+    const std::lock_guard lock(fontLock());
     if (const std::int32_t result = openFaceKey(key, face); result != kOk) return result;
     if (face == nullptr) return kNotInitialised;
     auto [it, inserted] = m_faceCaches.try_emplace(face);
@@ -294,6 +315,7 @@ std::int32_t FontManagerWrap::getFaceCache(const FM_FaceKey& key, FT_FaceRec_*& 
 }
 
 std::int32_t FontManagerWrap::getFaceCache(const UT_String& name, std::int32_t style, FM_FaceCache*& cache) {
+    const std::lock_guard lock(fontLock());
     FT_FaceRec_* face = nullptr;
     return getFaceCache({UT_ToLower(name), style}, face, cache);
 }
@@ -325,6 +347,7 @@ std::int32_t FontManagerWrap::decompose(FT_FaceRec_* face, FM_Glyph& glyph) {
 
 std::int32_t FontManagerWrap::getGlyph(const UT_String& name, std::int32_t style, char16_t character, float size,
                                        const FM_Glyph*& glyph) {
+    const std::lock_guard lock(fontLock());
     FT_FaceRec_* face = nullptr;
     FM_FaceCache* cache = nullptr;
     if (const std::int32_t result = getFaceCache({UT_ToLower(name), style}, face, cache); result != kOk) return result;
@@ -347,6 +370,7 @@ std::int32_t FontManagerWrap::getGlyph(const UT_String& name, std::int32_t style
 
 std::int32_t FontManagerWrap::getGlyphStrokes(const UT_String& name, std::int32_t style, char16_t character,
                                               FM_const_StrokeIterator& begin, FM_const_StrokeIterator& end) {
+    const std::lock_guard lock(fontLock());
     const FM_Glyph* glyph = nullptr;
     if (getGlyph(name, style, character, kGlyphSize, glyph) != kOk) glyph = &defaultGlyph();
     begin = glyph->GetBegin();
@@ -356,6 +380,7 @@ std::int32_t FontManagerWrap::getGlyphStrokes(const UT_String& name, std::int32_
 
 std::int32_t FontManagerWrap::getGlyphBox(const UT_String& name, std::int32_t style, char16_t character,
                                           GR_BoundingBox& box) {
+    const std::lock_guard lock(fontLock());
     const FM_Glyph* glyph = nullptr;
     if (getGlyph(name, style, character, kGlyphSize, glyph) != kOk) glyph = &defaultGlyph();
     box = glyph->box;
@@ -364,6 +389,7 @@ std::int32_t FontManagerWrap::getGlyphBox(const UT_String& name, std::int32_t st
 
 std::int32_t FontManagerWrap::getAdvance(const UT_String& name, std::int32_t style, char16_t character,
                                          std::int32_t& advance) {
+    const std::lock_guard lock(fontLock());
     const FM_Glyph* glyph = nullptr;
     if (getGlyph(name, style, character, kGlyphSize, glyph) != kOk) glyph = &defaultGlyph();
     advance = glyph->advance;
@@ -372,6 +398,7 @@ std::int32_t FontManagerWrap::getAdvance(const UT_String& name, std::int32_t sty
 
 std::int32_t FontManagerWrap::getKerning(const UT_String& name, std::int32_t style, char16_t left, char16_t right,
                                          float /*size*/, std::int32_t& x, std::int32_t& y) {
+    const std::lock_guard lock(fontLock());
     FT_FaceRec_* face = nullptr;
     if (const std::int32_t result = openFaceKey({UT_ToLower(name), style}, face); result != kOk) return result;
     if ((face->face_flags & FT_FACE_FLAG_KERNING) == 0) {
@@ -391,6 +418,7 @@ std::int32_t FontManagerWrap::getKerning(const UT_String& name, std::int32_t sty
 
 std::int32_t FontManagerWrap::getFaceMetrics(const UT_String& name, std::int32_t style, std::int32_t& unitsPerEm,
                                              FM_SizeMetrics& metrics) {
+    const std::lock_guard lock(fontLock());
     FT_FaceRec_* face = nullptr;
     FM_FaceCache* cache = nullptr;
     if (const std::int32_t result = getFaceCache({UT_ToLower(name), style}, face, cache); result != kOk) return result;
@@ -410,6 +438,7 @@ std::int32_t FontManagerWrap::getFaceMetrics(const UT_String& name, std::int32_t
 }
 
 std::int32_t FontManagerWrap::findAvailableStyle(const UT_String& name, std::int32_t& style) {
+    const std::lock_guard lock(fontLock());
     std::int32_t index = 0;
     if (findFamily(UT_ToLower(name), index) != kOk && findFamily(name, index) != kOk) return kNoFamily;
     std::size_t start = 0;
@@ -436,25 +465,31 @@ std::int32_t FontManagerWrap::findAvailableStyle(const UT_String& name, std::int
 
 std::int32_t FontManagerWrap::getGlyphStrokes(std::int32_t family, std::int32_t style, char16_t character,
                                               FM_const_StrokeIterator& begin, FM_const_StrokeIterator& end) {
+    const std::lock_guard lock(fontLock());
     FM_BY_INDEX(getGlyphStrokes(name, style, character, begin, end));
 }
 std::int32_t FontManagerWrap::getGlyphBox(std::int32_t family, std::int32_t style, char16_t character,
                                           GR_BoundingBox& box) {
+    const std::lock_guard lock(fontLock());
     FM_BY_INDEX(getGlyphBox(name, style, character, box));
 }
 std::int32_t FontManagerWrap::getAdvance(std::int32_t family, std::int32_t style, char16_t character,
                                          std::int32_t& advance) {
+    const std::lock_guard lock(fontLock());
     FM_BY_INDEX(getAdvance(name, style, character, advance));
 }
 std::int32_t FontManagerWrap::getKerning(std::int32_t family, std::int32_t style, char16_t left, char16_t right,
                                          float size, std::int32_t& x, std::int32_t& y) {
+    const std::lock_guard lock(fontLock());
     FM_BY_INDEX(getKerning(name, style, left, right, size, x, y));
 }
 std::int32_t FontManagerWrap::getFaceMetrics(std::int32_t family, std::int32_t style, std::int32_t& unitsPerEm,
                                              FM_SizeMetrics& metrics) {
+    const std::lock_guard lock(fontLock());
     FM_BY_INDEX(getFaceMetrics(name, style, unitsPerEm, metrics));
 }
 std::int32_t FontManagerWrap::findAvailableStyle(std::int32_t family, std::int32_t& style) {
+    const std::lock_guard lock(fontLock());
     FM_BY_INDEX(findAvailableStyle(name, style));
 }
 #undef FM_BY_INDEX

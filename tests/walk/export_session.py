@@ -328,6 +328,16 @@ def export_sequence(w, saved, first):
         if count != 0:
             raise WalkFailed(f"the first picture of the sequence differs from our render in {count} pixels")
 
+    with w.step("each drawing's first picture and the last are our renders of their frames, "
+                "whichever render thread drew them"):
+        for frame in (EXPOSURE + 1, 2 * EXPOSURE + 1, FRAMES):
+            name = f"render-frame-{frame}-exported"
+            w.render_frame(saved, frame, CAMERA, name, as_exported=True)
+            count = differing(pictures[frame - 1], os.path.join(w.artifacts, f"{name}.png"))
+            log(f"    picture {frame} differs from our render of frame {frame} in {count} pixels")
+            if count != 0:
+                raise WalkFailed(f"picture {frame} of the sequence differs from our render in {count} pixels")
+
 
 def pdf_checks(path, page):
     need("qpdf", "pdfinfo")
