@@ -37,57 +37,16 @@ void GR_BezierPath2d::Clear() {
     m_anchorStep = 0;
 }
 
-GR_Point2d GR_BezierPath2d::PointAt(std::size_t index) const noexcept {
-    if (m_points.empty()) return {};
-    const StoredPoint& p = m_points[std::min(index, m_points.size() - 1)];
-    return {p.x, p.y};
-}
-
-GR_Point2d GR_BezierPath2d::GetPoint(int index) const { return PointAt(static_cast<std::size_t>(std::max(index, 0))); }
-
 void GR_BezierPath2d::SetPoint(int index, GR_Point2d p) {
     if (index < 0 || static_cast<std::size_t>(index) >= m_points.size()) return;
     m_points[static_cast<std::size_t>(index)] = {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
-
-int GR_BezierPath2d::GetAnchorCount() const noexcept {
-    if (m_anchorStep != 0) {
-        if (m_points.empty()) return 0;
-        return static_cast<int>((m_points.size() - 1) / m_anchorStep + 1);
-    }
-    return static_cast<int>(m_anchors.size());
-}
-
-unsigned GR_BezierPath2d::AnchorAt(int k) const noexcept {
-    if (m_anchorStep != 0) return static_cast<unsigned>(k) * m_anchorStep;
-    if (m_anchors.empty()) return 0;
-    return m_anchors[std::min(static_cast<std::size_t>(std::max(k, 0)), m_anchors.size() - 1)];
-}
-
-unsigned GR_BezierPath2d::GetAnchorIndex(int k) const { return AnchorAt(k); }
-
-int GR_BezierPath2d::GetSegmentCount() const noexcept { return std::max(GetAnchorCount() - 1, 0); }
 
 bool GR_BezierPath2d::IsAnchorPoint(int pointIndex) const noexcept {
     if (pointIndex < 0) return false;
     if (m_anchorStep != 0) return static_cast<std::uint32_t>(pointIndex) % m_anchorStep == 0;
     return std::find(m_anchors.begin(), m_anchors.end(), pointIndex) != m_anchors.end();
 }
-
-GR_Point2d GR_BezierPath2d::GetFirstPoint() const { return PointAt(AnchorAt(0)); }
-
-unsigned GR_BezierPath2d::GetLastPointIndex() const {
-    if (m_anchorStep != 0) return m_points.empty() ? 0U : static_cast<unsigned>(m_points.size() - 1);
-    return m_anchors.empty() ? 0U : m_anchors.back();
-}
-
-GR_Point2d GR_BezierPath2d::GetLastPoint() const { return PointAt(GetLastPointIndex()); }
-
-GR_Point2d GR_BezierPath2d::GetSegmentStartPoint(int segment) const { return PointAt(AnchorAt(segment)); }
-
-GR_Point2d GR_BezierPath2d::GetSegmentEndPoint(int segment) const { return PointAt(AnchorAt(segment + 1)); }
-
-unsigned GR_BezierPath2d::GetSegmentDegree(int segment) const { return AnchorAt(segment + 1) - AnchorAt(segment); }
 
 bool GR_BezierPath2d::StartsAtAnchor() const noexcept {
     if (m_anchorStep != 0) return !m_points.empty();

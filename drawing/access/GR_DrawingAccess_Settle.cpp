@@ -62,13 +62,6 @@ std::int32_t drawsKindOne(const GR_VectorStroke* stroke) { return stroke->GetLin
 
 }  // namespace
 
-bool GR_StrokeSerialLess::operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const noexcept {
-    const std::uint64_t sa = a != nullptr ? a->GetSerial() : 0;
-    const std::uint64_t sb = b != nullptr ? b->GetSerial() : 0;
-    if (sa != sb) return sa < sb;
-    return std::less<const GR_VectorStroke*>()(a, b);
-}
-
 void GR_DrawingAccess::InsertIntoIndex(GR_VectorStroke* stroke) {
     const GR_Layer* destination = stroke->GetDestinationLayer();
     if (m_index != nullptr && destination != nullptr && destination->GetDrawing() == m_drawing)
