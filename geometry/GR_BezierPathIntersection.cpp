@@ -131,8 +131,11 @@ bool GR_IntersectsPath(const GR_BezierPath2d& a, const GR_BezierPath2d& b, bool 
 
 int GR_IntersectSegment(const GR_BezierPath2d& a, const GR_Segment2d& segment, GR_PathIntersectionList& records) {
     int count = 0;
+    const GR_BoundingBox segmentBox = segment.GetBoundingBox();
     GR_Bezier2d curve(3, 1, 1);
     for (int i = 0; i < a.GetSegmentCount(); ++i) {
+        // A segment whose box misses the segment's meets it nowhere.
+        if (segmentLiesBeyond(a, i, segmentBox)) continue;
         a.GetSegment(i, curve);
         curve.SetInterval(i, i + 1);
         count += GR_IntersectSegment(curve, segment, records);
