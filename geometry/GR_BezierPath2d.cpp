@@ -113,12 +113,25 @@ void GR_BezierPath2d::GetPathPointAt(double x, GR_PathPoint& out) const {
     out.parameter = x;
 }
 
+// A segment of degree 1 or 0 is its own chord: the tangent a curve of it would give.
+GR_Point2d GR_BezierPath2d::LineChord(int segment, bool& isLine) const noexcept {
+    const unsigned a = AnchorAt(segment);
+    const unsigned e = AnchorAt(segment + 1);
+    const unsigned degree = std::min<unsigned>(e > a ? e - a : 0U, GR_Bezier2d::kMaxDegree);
+    isLine = degree <= 1;
+    return isLine ? PointAt(a + degree) - PointAt(a) : GR_Point2d();
+}
+
 GR_Point2d GR_BezierPath2d::GetStartTangent() const {
     GR_Bezier2d curve(3, 1, 1);
     const int segments = GetSegmentCount();
     for (int i = 0; i < segments; ++i) {
-        GetSegment(i, curve);
-        const GR_Point2d t = curve.GetStartTangent();
+        bool isLine = false;
+        GR_Point2d t = LineChord(i, isLine);
+        if (!isLine) {
+            GetSegment(i, curve);
+            t = curve.GetStartTangent();
+        }
         if (!t.IsZero()) return t;
     }
     return {};
@@ -127,8 +140,12 @@ GR_Point2d GR_BezierPath2d::GetStartTangent() const {
 GR_Point2d GR_BezierPath2d::GetEndTangent() const {
     GR_Bezier2d curve(3, 1, 1);
     for (int i = GetSegmentCount() - 1; i >= 0; --i) {
-        GetSegment(i, curve);
-        const GR_Point2d t = curve.GetEndTangent();
+        bool isLine = false;
+        GR_Point2d t = LineChord(i, isLine);
+        if (!isLine) {
+            GetSegment(i, curve);
+            t = curve.GetEndTangent();
+        }
         if (!t.IsZero()) return t;
     }
     return {};

@@ -177,6 +177,8 @@ public:
 private:
     [[nodiscard]] unsigned AnchorAt(int k) const noexcept;
     [[nodiscard]] GR_Point2d PointAt(std::size_t index) const noexcept;
+    // The chord of a segment of degree 1 or less, with isLine; a curve gives isLine false.
+    [[nodiscard]] GR_Point2d LineChord(int segment, bool& isLine) const noexcept;
     void PushPoint(GR_Point2d p);
     void PushStoredPoint(StoredPoint p);
     void PushAnchor(std::size_t pointIndex);
