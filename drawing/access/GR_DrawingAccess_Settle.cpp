@@ -205,10 +205,10 @@ void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPoint
             candidate->SetFlags(static_cast<std::uint16_t>(candidate->GetFlags() & ~kCandidateMark));
         // Paths whose boxes are apart meet nowhere: most candidates of a cell end here, before
         // any finer test. (A stroke sharing the candidate's path has its box too.)
-        const GR_BoundingBox pathBox = path.GetBoundingBox();
+        const GR_BoundingBox pathBox = pending->GetPathBoundingBox();
         for (GR_VectorStroke* candidate : candidates) {
             if ((candidate->GetFlags() & kCandidateMark) != 0) continue;
-            if (!pathBox.Intersects(candidate->GetPath().GetBoundingBox())) continue;
+            if (!pathBox.Intersects(candidate->GetPathBoundingBox())) continue;
             sharingStrokes(candidate, candidateShared);
             bool stillPending = false;
             for (GR_VectorStroke* stroke : candidateShared) {
