@@ -229,6 +229,28 @@ std::uint32_t GR_BezierPath2d::CompressAnchorIndices() {
     return step;
 }
 
+void GR_BezierPath2d::AssignCompressed(const GR_BezierPath2d& source) {
+    if (this == &source) {
+        (void)CompressAnchorIndices();
+        return;
+    }
+    m_points = source.m_points;
+    m_anchors.clear();
+    m_anchors.shrink_to_fit();
+    m_anchorStep = source.m_anchorStep;
+    if (m_anchorStep != 0) return;
+    // What CompressAnchorIndices finds in the source's list, to the letter.
+    const std::vector<std::uint16_t>& list = source.m_anchors;
+    bool even = list.size() > 1 && source.StartsAtAnchor() && source.EndsAtAnchor();
+    const std::uint32_t step = even ? static_cast<std::uint32_t>(list[1] - list[0]) : 0U;
+    for (std::size_t i = 2; even && i < list.size(); ++i)
+        even = static_cast<std::uint32_t>(list[i] - list[i - 1]) == step;
+    if (even)
+        m_anchorStep = step;
+    else
+        m_anchors = list;
+}
+
 void GR_BezierPath2d::PushStoredPoint(StoredPoint p) { m_points.push_back(p); }
 
 void GR_BezierPath2d::PushPoint(GR_Point2d p) { m_points.push_back({static_cast<float>(p.x), static_cast<float>(p.y)}); }

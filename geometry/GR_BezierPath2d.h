@@ -131,6 +131,9 @@ public:
     // when the path has at most one anchor, does not start and end at an anchor, or the
     // gaps differ. An existing step is returned unchanged.
     std::uint32_t CompressAnchorIndices();
+    // This path becomes a copy of the source with its anchors compressed as
+    // CompressAnchorIndices does, without copying a list that the step replaces.
+    void AssignCompressed(const GR_BezierPath2d& source);
     // Appends a point, its index to the list when it is an anchor. Refused (false, nothing
     // changed) when the path already holds kMaxPointCount points.
     bool AddPoint(GR_Point2d p, bool isAnchor);
