@@ -621,15 +621,17 @@ IM_AiScanner::Match IM_AiScanner::LongestMatch(std::size_t at) const {
 bool IM_AiScanner::SuffixMayFollow(std::size_t at) const noexcept {
     Cache& cache = *m_cache;
     if (cache.suffixFrom == std::string_view::npos || at < cache.suffixFrom || at > cache.suffixEnd) {
-        const std::string_view input(m_input);
-        const std::size_t feed = input.find('\n', at);
-        const std::size_t end = feed == std::string_view::npos ? input.size() : feed;
+        // One pass to the line's feed or the end; the byte after the last of the line is the
+        // feed or the string's terminating NUL, which completes no pair.
+        const char* const bytes = m_input.c_str();
+        const std::size_t size = m_input.size();
+        std::size_t end = at;
         std::size_t last = std::string_view::npos;
-        for (std::size_t i = at; i + 1 < end; ++i) {
-            const char c = input[i];
-            const char next = input[i + 1];
+        for (; end < size && bytes[end] != '\n'; ++end) {
+            const char c = bytes[end];
+            const char next = bytes[end + 1];
             if ((c == 'B' && next == 'c') || (c == 'T' && (next == 'C' || next == 'p')) || (c == 'L' && next == 'b'))
-                last = i;
+                last = end;
         }
         cache.suffixFrom = at;
         cache.suffixEnd = end;
