@@ -239,14 +239,19 @@ void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPoint
             else
                 m_index->InsertStroke(stroke);
         };
+        // Nothing enters the statuses here, so the pending stroke, the first of them, stays
+        // their first until it leaves: it is found without a search.
+        const auto findPending = [&statuses, pending] {
+            return !statuses.empty() && statuses.begin()->first == pending ? statuses.begin() : statuses.end();
+        };
         for (GR_VectorStroke* stroke : shared) {
-            const auto found = statuses.find(stroke);
+            const auto found = stroke == pending ? findPending() : statuses.find(stroke);
             if (found == statuses.end()) continue;
             enter(stroke);
             statuses.erase(found);
         }
         // A stroke without a path entry is not among the strokes sharing paths.
-        if (const auto found = statuses.find(pending); found != statuses.end()) {
+        if (const auto found = findPending(); found != statuses.end()) {
             enter(pending);
             statuses.erase(found);
         }
