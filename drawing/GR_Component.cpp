@@ -99,7 +99,7 @@ void GR_Component::ChooseOuterContour() {
                 s.SetVisited();
                 s.GetOpposite().SetVisited();
                 const GR_BezierPath2d& path = stroke->GetPath();
-                const GR_BoundingBox box = path.GetBoundingBox();
+                const GR_BoundingBox box = stroke->GetPathBoundingBox();
                 const double start = vertical ? box.GetYMin() : box.GetXMin();
                 if (box.Intersects(probeBox) && start <= best) {
                     records.clear();

@@ -23,10 +23,10 @@ double roundToGrid(double v) { return std::floor(v / kGrid + 0.5) * kGrid; }
 GR_Contour::GR_Contour(const GR_StrokeSide& firstSide) : m_firstSide(firstSide) {
     ForEachSide([this](const GR_StrokeSide& s) {
         const GR_BezierPath2d& path = s.GetStroke()->GetPath();
-        const GR_BoundingBox box = path.GetBoundingBox();
+        const GR_BoundingBox box = s.GetStroke()->GetPathBoundingBox();
         m_box.Unite(box);
-        // A path of straight pieces has only knots.
-        m_knotBox.Unite(path.GetPointCount() == 2 ? box : path.GetKnotBoundingBox());
+        // A path of straight pieces has only knots: every point is one.
+        m_knotBox.Unite(path.IsPolyline() ? box : path.GetKnotBoundingBox());
     });
 }
 

@@ -203,7 +203,7 @@ void GR_SegmentGrid::LinkEntries(GR_VectorStroke* stroke, std::span<Entry> entri
 
 void GR_SegmentGrid::InsertStroke(GR_VectorStroke* stroke) {
     if (stroke == nullptr) return;
-    EnsureCovers(stroke->GetPath().GetBoundingBox());
+    EnsureCovers(stroke->GetPathBoundingBox());
     if (m_strokes.Find(stroke) != nullptr) return;
     m_building.clear();
     BuildPathEntries(m_building, stroke->GetPath());
@@ -214,7 +214,7 @@ void GR_SegmentGrid::InsertStroke(GR_VectorStroke* stroke) {
 
 void GR_SegmentGrid::InsertStroke(GR_VectorStroke* stroke, const EntryVector& built, std::uint32_t builtLayout) {
     if (stroke == nullptr) return;
-    const GR_BoundingBox box = stroke->GetPath().GetBoundingBox();
+    const GR_BoundingBox box = stroke->GetPathBoundingBox();
     if (builtLayout != m_layoutSerial || (!box.IsEmpty() && !m_box.Encloses(box))) {
         InsertStroke(stroke);  // entries for the cells as they are (after growing)
         return;

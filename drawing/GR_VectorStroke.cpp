@@ -76,7 +76,12 @@ void GR_VectorStroke::TakeAttributes(const GR_ColoredBezierPath2d& path) {
 
 void GR_VectorStroke::SetPathEntry(GR_StrokePathEntry* entry) noexcept {
     m_pathEntry = entry;
-    if (entry != nullptr) m_path = entry->path;
+    if (entry == nullptr) return;
+    m_path = entry->path;
+    const GR_BoundingBox box = m_path != nullptr ? m_path->GetBoundingBox() : GR_BoundingBox();
+    m_pathBoxFilled = !box.IsEmpty();
+    m_pathBox = {static_cast<float>(box.GetXMin()), static_cast<float>(box.GetYMin()),
+                 static_cast<float>(box.GetXMax()), static_cast<float>(box.GetYMax())};
 }
 
 void GR_VectorStroke::UpdateTangents() {

@@ -48,6 +48,11 @@ public:
 
     [[nodiscard]] const GR_BezierPath2d& GetPath() const noexcept { return *m_path; }
     [[nodiscard]] const std::shared_ptr<const GR_BezierPath2d>& GetSharedPath() const noexcept { return m_path; }
+    // GetPath().GetBoundingBox(), kept from when the path was set: a stored path never changes.
+    [[nodiscard]] GR_BoundingBox GetPathBoundingBox() const noexcept {
+        if (!m_pathBoxFilled) return {};
+        return GR_BoundingBox(m_pathBox[0], m_pathBox[1], m_pathBox[2], m_pathBox[3]);
+    }
     // The point at the path's last knot.
     [[nodiscard]] GR_Point2d GetLastPoint() const { return m_path->GetLastPoint(); }
     [[nodiscard]] GR_StrokePathEntry* GetPathEntry() const noexcept { return m_pathEntry; }
@@ -126,6 +131,10 @@ private:
     std::uint8_t m_flagByte2 = 0;
     GR_StrokePathEntry* m_pathEntry = nullptr;
     std::shared_ptr<const GR_BezierPath2d> m_path;  // the entry's path, kept for speed
+    // The path's box: its bounds are coordinates of its points, floats, so floats hold them
+    // exactly. Not filled for a path without points (an empty box).
+    std::array<float, 4> m_pathBox{};
+    bool m_pathBoxFilled = false;
     std::array<UT_SharePtr<GR_Color>, 2> m_colors;
     GR_LineStyle m_lineStyle;
     std::uint64_t m_serial = 0;

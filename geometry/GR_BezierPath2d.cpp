@@ -37,57 +37,16 @@ void GR_BezierPath2d::Clear() {
     m_anchorStep = 0;
 }
 
-GR_Point2d GR_BezierPath2d::PointAt(std::size_t index) const noexcept {
-    if (m_points.empty()) return {};
-    const StoredPoint& p = m_points[std::min(index, m_points.size() - 1)];
-    return {p.x, p.y};
-}
-
-GR_Point2d GR_BezierPath2d::GetPoint(int index) const { return PointAt(static_cast<std::size_t>(std::max(index, 0))); }
-
 void GR_BezierPath2d::SetPoint(int index, GR_Point2d p) {
     if (index < 0 || static_cast<std::size_t>(index) >= m_points.size()) return;
     m_points[static_cast<std::size_t>(index)] = {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
-
-int GR_BezierPath2d::GetAnchorCount() const noexcept {
-    if (m_anchorStep != 0) {
-        if (m_points.empty()) return 0;
-        return static_cast<int>((m_points.size() - 1) / m_anchorStep + 1);
-    }
-    return static_cast<int>(m_anchors.size());
-}
-
-unsigned GR_BezierPath2d::AnchorAt(int k) const noexcept {
-    if (m_anchorStep != 0) return static_cast<unsigned>(k) * m_anchorStep;
-    if (m_anchors.empty()) return 0;
-    return m_anchors[std::min(static_cast<std::size_t>(std::max(k, 0)), m_anchors.size() - 1)];
-}
-
-unsigned GR_BezierPath2d::GetAnchorIndex(int k) const { return AnchorAt(k); }
-
-int GR_BezierPath2d::GetSegmentCount() const noexcept { return std::max(GetAnchorCount() - 1, 0); }
 
 bool GR_BezierPath2d::IsAnchorPoint(int pointIndex) const noexcept {
     if (pointIndex < 0) return false;
     if (m_anchorStep != 0) return static_cast<std::uint32_t>(pointIndex) % m_anchorStep == 0;
     return std::find(m_anchors.begin(), m_anchors.end(), pointIndex) != m_anchors.end();
 }
-
-GR_Point2d GR_BezierPath2d::GetFirstPoint() const { return PointAt(AnchorAt(0)); }
-
-unsigned GR_BezierPath2d::GetLastPointIndex() const {
-    if (m_anchorStep != 0) return m_points.empty() ? 0U : static_cast<unsigned>(m_points.size() - 1);
-    return m_anchors.empty() ? 0U : m_anchors.back();
-}
-
-GR_Point2d GR_BezierPath2d::GetLastPoint() const { return PointAt(GetLastPointIndex()); }
-
-GR_Point2d GR_BezierPath2d::GetSegmentStartPoint(int segment) const { return PointAt(AnchorAt(segment)); }
-
-GR_Point2d GR_BezierPath2d::GetSegmentEndPoint(int segment) const { return PointAt(AnchorAt(segment + 1)); }
-
-unsigned GR_BezierPath2d::GetSegmentDegree(int segment) const { return AnchorAt(segment + 1) - AnchorAt(segment); }
 
 bool GR_BezierPath2d::StartsAtAnchor() const noexcept {
     if (m_anchorStep != 0) return !m_points.empty();
@@ -154,12 +113,25 @@ void GR_BezierPath2d::GetPathPointAt(double x, GR_PathPoint& out) const {
     out.parameter = x;
 }
 
+// A segment of degree 1 or 0 is its own chord: the tangent a curve of it would give.
+GR_Point2d GR_BezierPath2d::LineChord(int segment, bool& isLine) const noexcept {
+    const unsigned a = AnchorAt(segment);
+    const unsigned e = AnchorAt(segment + 1);
+    const unsigned degree = std::min<unsigned>(e > a ? e - a : 0U, GR_Bezier2d::kMaxDegree);
+    isLine = degree <= 1;
+    return isLine ? PointAt(a + degree) - PointAt(a) : GR_Point2d();
+}
+
 GR_Point2d GR_BezierPath2d::GetStartTangent() const {
     GR_Bezier2d curve(3, 1, 1);
     const int segments = GetSegmentCount();
     for (int i = 0; i < segments; ++i) {
-        GetSegment(i, curve);
-        const GR_Point2d t = curve.GetStartTangent();
+        bool isLine = false;
+        GR_Point2d t = LineChord(i, isLine);
+        if (!isLine) {
+            GetSegment(i, curve);
+            t = curve.GetStartTangent();
+        }
         if (!t.IsZero()) return t;
     }
     return {};
@@ -168,8 +140,12 @@ GR_Point2d GR_BezierPath2d::GetStartTangent() const {
 GR_Point2d GR_BezierPath2d::GetEndTangent() const {
     GR_Bezier2d curve(3, 1, 1);
     for (int i = GetSegmentCount() - 1; i >= 0; --i) {
-        GetSegment(i, curve);
-        const GR_Point2d t = curve.GetEndTangent();
+        bool isLine = false;
+        GR_Point2d t = LineChord(i, isLine);
+        if (!isLine) {
+            GetSegment(i, curve);
+            t = curve.GetEndTangent();
+        }
         if (!t.IsZero()) return t;
     }
     return {};
@@ -251,6 +227,28 @@ std::uint32_t GR_BezierPath2d::CompressAnchorIndices() {
     m_anchors.clear();
     m_anchors.shrink_to_fit();
     return step;
+}
+
+void GR_BezierPath2d::AssignCompressed(const GR_BezierPath2d& source) {
+    if (this == &source) {
+        (void)CompressAnchorIndices();
+        return;
+    }
+    m_points = source.m_points;
+    m_anchors.clear();
+    m_anchors.shrink_to_fit();
+    m_anchorStep = source.m_anchorStep;
+    if (m_anchorStep != 0) return;
+    // What CompressAnchorIndices finds in the source's list, to the letter.
+    const std::vector<std::uint16_t>& list = source.m_anchors;
+    bool even = list.size() > 1 && source.StartsAtAnchor() && source.EndsAtAnchor();
+    const std::uint32_t step = even ? static_cast<std::uint32_t>(list[1] - list[0]) : 0U;
+    for (std::size_t i = 2; even && i < list.size(); ++i)
+        even = static_cast<std::uint32_t>(list[i] - list[i - 1]) == step;
+    if (even)
+        m_anchorStep = step;
+    else
+        m_anchors = list;
 }
 
 void GR_BezierPath2d::PushStoredPoint(StoredPoint p) { m_points.push_back(p); }

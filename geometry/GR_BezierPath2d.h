@@ -5,6 +5,7 @@
 #include "geometry/GR_SegmentRange.h"
 #include "geometry/GR_BoundingBox.h"
 #include "geometry/GR_Point2d.h"
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -130,6 +131,9 @@ public:
     // when the path has at most one anchor, does not start and end at an anchor, or the
     // gaps differ. An existing step is returned unchanged.
     std::uint32_t CompressAnchorIndices();
+    // This path becomes a copy of the source with its anchors compressed as
+    // CompressAnchorIndices does, without copying a list that the step replaces.
+    void AssignCompressed(const GR_BezierPath2d& source);
     // Appends a point, its index to the list when it is an anchor. Refused (false, nothing
     // changed) when the path already holds kMaxPointCount points.
     bool AddPoint(GR_Point2d p, bool isAnchor);
@@ -176,6 +180,8 @@ public:
 private:
     [[nodiscard]] unsigned AnchorAt(int k) const noexcept;
     [[nodiscard]] GR_Point2d PointAt(std::size_t index) const noexcept;
+    // The chord of a segment of degree 1 or less, with isLine; a curve gives isLine false.
+    [[nodiscard]] GR_Point2d LineChord(int segment, bool& isLine) const noexcept;
     void PushPoint(GR_Point2d p);
     void PushStoredPoint(StoredPoint p);
     void PushAnchor(std::size_t pointIndex);
@@ -188,3 +194,46 @@ private:
     std::vector<std::uint16_t> m_anchors;
     std::uint32_t m_anchorStep = 0;
 };
+
+// The accessors below run for every point the drawing algorithms read: inline.
+
+inline GR_Point2d GR_BezierPath2d::PointAt(std::size_t index) const noexcept {
+    if (m_points.empty()) return {};
+    const StoredPoint& p = m_points[std::min(index, m_points.size() - 1)];
+    return {p.x, p.y};
+}
+
+inline GR_Point2d GR_BezierPath2d::GetPoint(int index) const { return PointAt(static_cast<std::size_t>(std::max(index, 0))); }
+
+inline int GR_BezierPath2d::GetAnchorCount() const noexcept {
+    if (m_anchorStep != 0) {
+        if (m_points.empty()) return 0;
+        return static_cast<int>((m_points.size() - 1) / m_anchorStep + 1);
+    }
+    return static_cast<int>(m_anchors.size());
+}
+
+inline unsigned GR_BezierPath2d::AnchorAt(int k) const noexcept {
+    if (m_anchorStep != 0) return static_cast<unsigned>(k) * m_anchorStep;
+    if (m_anchors.empty()) return 0;
+    return m_anchors[std::min(static_cast<std::size_t>(std::max(k, 0)), m_anchors.size() - 1)];
+}
+
+inline unsigned GR_BezierPath2d::GetAnchorIndex(int k) const { return AnchorAt(k); }
+
+inline int GR_BezierPath2d::GetSegmentCount() const noexcept { return std::max(GetAnchorCount() - 1, 0); }
+
+inline GR_Point2d GR_BezierPath2d::GetFirstPoint() const { return PointAt(AnchorAt(0)); }
+
+inline unsigned GR_BezierPath2d::GetLastPointIndex() const {
+    if (m_anchorStep != 0) return m_points.empty() ? 0U : static_cast<unsigned>(m_points.size() - 1);
+    return m_anchors.empty() ? 0U : m_anchors.back();
+}
+
+inline GR_Point2d GR_BezierPath2d::GetLastPoint() const { return PointAt(GetLastPointIndex()); }
+
+inline GR_Point2d GR_BezierPath2d::GetSegmentStartPoint(int segment) const { return PointAt(AnchorAt(segment)); }
+
+inline GR_Point2d GR_BezierPath2d::GetSegmentEndPoint(int segment) const { return PointAt(AnchorAt(segment + 1)); }
+
+inline unsigned GR_BezierPath2d::GetSegmentDegree(int segment) const { return AnchorAt(segment + 1) - AnchorAt(segment); }

@@ -178,6 +178,8 @@ void GR_BezierPath2d::StraightenSegments() {
     const int segments = GetSegmentCount();
     GR_Bezier2d curve(3, 1, 1);
     for (int i = 0; i < segments; ++i) {
+        // A line stays as it is: only curves are read and reduced.
+        if (GetSegmentDegree(i) < 2) continue;
         GetSegment(i, curve);
         if (curve.ReduceToLine()) SetSegment(i, curve);
     }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <span>
 
 using namespace geometry_detail;
@@ -41,6 +42,39 @@ bool segmentLiesBeyond(const GR_BezierPath2d& a, int segment, const GR_BoundingB
         above = above && y > box.GetYMax();
     }
     return left || right || below || above;
+}
+
+// The path's segment as the chord a curve of it has when it is a line (degree 1 or 0): the
+// points GetSegment gives, both ends closed as in a curve made GR_Bezier2d(3, 1, 1).
+std::optional<GR_Segment2d> lineOf(const GR_BezierPath2d& a, int segment) {
+    const std::span<const GR_BezierPath2d::StoredPoint> points = a.GetStoredPoints();
+    if (points.empty()) return std::nullopt;
+    const unsigned first = a.GetAnchorIndex(segment);
+    const unsigned end = a.GetAnchorIndex(segment + 1);
+    const unsigned degree = std::min<unsigned>(end > first ? end - first : 0U, GR_Bezier2d::kMaxDegree);
+    if (degree > 1) return std::nullopt;
+    const GR_BezierPath2d::StoredPoint& p = points[std::min<std::size_t>(first, points.size() - 1)];
+    const GR_BezierPath2d::StoredPoint& q = points[std::min<std::size_t>(first + degree, points.size() - 1)];
+    return GR_Segment2d(GR_Point2d(p.x, p.y), 1, GR_Point2d(q.x, q.y), 1);
+}
+
+// What GR_IntersectSegment of a curve gives for a line of segment index i: a flat piece from
+// the start, its box tried against the segment's, the chords' meetings with the parameter
+// mapped onto [i, i + 1].
+int intersectLine(const GR_Segment2d& line, int i, const GR_Segment2d& segment, const GR_BoundingBox& segmentBox,
+                  GR_PathIntersectionList& records) {
+    if (!line.GetBoundingBox().Intersects(segmentBox)) return 0;
+    GR_PathIntersection first;
+    GR_PathIntersection second;
+    const int n = line.GetIntersections(segment, first, second);
+    const auto t0 = static_cast<double>(i);
+    const auto t1 = static_cast<double>(i + 1);
+    for (int k = 0; k < n; ++k) {
+        GR_PathIntersection& r = k == 0 ? first : second;
+        r.a.parameter = (1.0 - r.a.parameter) * t0 + r.a.parameter * t1;
+        records.push_back(r);
+    }
+    return n;
 }
 
 int intersectRanges(const GR_BezierPath2d& a, const GR_BezierPath2d& b, const GR_SegmentRange& ra,
@@ -131,8 +165,15 @@ bool GR_IntersectsPath(const GR_BezierPath2d& a, const GR_BezierPath2d& b, bool 
 
 int GR_IntersectSegment(const GR_BezierPath2d& a, const GR_Segment2d& segment, GR_PathIntersectionList& records) {
     int count = 0;
+    const GR_BoundingBox segmentBox = segment.GetBoundingBox();
     GR_Bezier2d curve(3, 1, 1);
     for (int i = 0; i < a.GetSegmentCount(); ++i) {
+        // A segment whose box misses the segment's meets it nowhere.
+        if (segmentLiesBeyond(a, i, segmentBox)) continue;
+        if (const std::optional<GR_Segment2d> line = lineOf(a, i)) {
+            count += intersectLine(*line, i, segment, segmentBox, records);
+            continue;
+        }
         a.GetSegment(i, curve);
         curve.SetInterval(i, i + 1);
         count += GR_IntersectSegment(curve, segment, records);

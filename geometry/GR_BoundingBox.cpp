@@ -5,13 +5,6 @@
 
 namespace {
 
-// Whether a low edge at lo and a high edge at hi facing it leave no common point:
-// lo above hi, or equal unless both facing edges are closed.
-bool apartAlong(double lo, std::int32_t loClosed, double hi, std::int32_t hiClosed) {
-    if (lo > hi) return true;
-    return lo == hi && !(loClosed != 0 && hiClosed != 0);
-}
-
 // Whether an outer low edge (value a, flag aClosed) reaches an inner low edge b: at or
 // below it, strictly below where the outer edge is open and the inner one closed.
 bool lowEdgeCovers(double a, std::int32_t aClosed, double b, std::int32_t bClosed) {
@@ -20,25 +13,6 @@ bool lowEdgeCovers(double a, std::int32_t aClosed, double b, std::int32_t bClose
 }
 
 } // namespace
-
-GR_BoundingBox::GR_BoundingBox(double xMin, double yMin, double xMax, double yMax)
-    : m_empty(false), m_xMin(xMin), m_yMin(yMin), m_xMax(xMax), m_yMax(yMax) {}
-
-void GR_BoundingBox::Reset() noexcept { *this = GR_BoundingBox(); }
-
-void GR_BoundingBox::AddPoint(GR_Point2d p) noexcept {
-    if (m_empty) {
-        m_empty = false;
-        m_xMin = m_xMax = p.x;
-        m_yMin = m_yMax = p.y;
-        m_xMinClosed = m_yMinClosed = m_xMaxClosed = m_yMaxClosed = 1;
-        return;
-    }
-    if (m_xMin >= p.x) { m_xMin = p.x; m_xMinClosed = 1; }
-    if (m_yMin >= p.y) { m_yMin = p.y; m_yMinClosed = 1; }
-    if (m_xMax <= p.x) { m_xMax = p.x; m_xMaxClosed = 1; }
-    if (m_yMax <= p.y) { m_yMax = p.y; m_yMaxClosed = 1; }
-}
 
 void GR_BoundingBox::AddPointOpen(GR_Point2d p) noexcept {
     if (m_empty) {
@@ -52,15 +26,6 @@ void GR_BoundingBox::AddPointOpen(GR_Point2d p) noexcept {
     else if (m_xMax < p.x) { m_xMax = p.x; m_xMaxClosed = 0; }
     if (m_yMin > p.y) { m_yMin = p.y; m_yMinClosed = 0; }
     else if (m_yMax < p.y) { m_yMax = p.y; m_yMaxClosed = 0; }
-}
-
-void GR_BoundingBox::Unite(const GR_BoundingBox& o) noexcept {
-    if (m_empty) { *this = o; return; }
-    if (o.m_empty) return;
-    if (o.m_xMinClosed != 0 ? m_xMin >= o.m_xMin : m_xMin > o.m_xMin) { m_xMin = o.m_xMin; m_xMinClosed = o.m_xMinClosed; }
-    if (o.m_yMinClosed != 0 ? m_yMin >= o.m_yMin : m_yMin > o.m_yMin) { m_yMin = o.m_yMin; m_yMinClosed = o.m_yMinClosed; }
-    if (o.m_xMaxClosed != 0 ? m_xMax <= o.m_xMax : m_xMax < o.m_xMax) { m_xMax = o.m_xMax; m_xMaxClosed = o.m_xMaxClosed; }
-    if (o.m_yMaxClosed != 0 ? m_yMax <= o.m_yMax : m_yMax < o.m_yMax) { m_yMax = o.m_yMax; m_yMaxClosed = o.m_yMaxClosed; }
 }
 
 GR_BoundingBox& GR_BoundingBox::Inflate(double d) noexcept {
@@ -80,14 +45,6 @@ bool GR_BoundingBox::Contains(GR_Point2d p) const noexcept {
     if (m_xMaxClosed != 0 ? m_xMax < p.x : m_xMax <= p.x) return false;
     if (m_yMaxClosed != 0 ? m_yMax < p.y : m_yMax <= p.y) return false;
     return true;
-}
-
-bool GR_BoundingBox::Intersects(const GR_BoundingBox& o) const noexcept {
-    if (m_empty || o.m_empty) return false;
-    return !(apartAlong(m_xMin, m_xMinClosed, o.m_xMax, o.m_xMaxClosed) ||
-             apartAlong(m_yMin, m_yMinClosed, o.m_yMax, o.m_yMaxClosed) ||
-             apartAlong(o.m_xMin, o.m_xMinClosed, m_xMax, m_xMaxClosed) ||
-             apartAlong(o.m_yMin, o.m_yMinClosed, m_yMax, m_yMaxClosed));
 }
 
 bool GR_BoundingBox::Encloses(const GR_BoundingBox& o) const noexcept {

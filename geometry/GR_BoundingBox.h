@@ -83,6 +83,13 @@ public:
     bool operator==(const GR_BoundingBox&) const = default;
 
 private:
+    // Whether a low edge at lo and a high edge at hi facing it leave no common point:
+    // lo above hi, or equal unless both facing edges are closed.
+    [[nodiscard]] static bool ApartAlong(double lo, std::int32_t loClosed, double hi, std::int32_t hiClosed) noexcept {
+        if (lo > hi) return true;
+        return lo == hi && !(loClosed != 0 && hiClosed != 0);
+    }
+
     bool m_empty = true;
     double m_xMin = 0.0;
     double m_yMin = 0.0;
@@ -93,3 +100,41 @@ private:
     std::int32_t m_xMaxClosed = 1;
     std::int32_t m_yMaxClosed = 1;
 };
+
+// The operations below run for every point and box of the drawing algorithms: inline.
+
+inline GR_BoundingBox::GR_BoundingBox(double xMin, double yMin, double xMax, double yMax)
+    : m_empty(false), m_xMin(xMin), m_yMin(yMin), m_xMax(xMax), m_yMax(yMax) {}
+
+inline void GR_BoundingBox::Reset() noexcept { *this = GR_BoundingBox(); }
+
+inline void GR_BoundingBox::AddPoint(GR_Point2d p) noexcept {
+    if (m_empty) {
+        m_empty = false;
+        m_xMin = m_xMax = p.x;
+        m_yMin = m_yMax = p.y;
+        m_xMinClosed = m_yMinClosed = m_xMaxClosed = m_yMaxClosed = 1;
+        return;
+    }
+    if (m_xMin >= p.x) { m_xMin = p.x; m_xMinClosed = 1; }
+    if (m_yMin >= p.y) { m_yMin = p.y; m_yMinClosed = 1; }
+    if (m_xMax <= p.x) { m_xMax = p.x; m_xMaxClosed = 1; }
+    if (m_yMax <= p.y) { m_yMax = p.y; m_yMaxClosed = 1; }
+}
+
+inline void GR_BoundingBox::Unite(const GR_BoundingBox& o) noexcept {
+    if (m_empty) { *this = o; return; }
+    if (o.m_empty) return;
+    if (o.m_xMinClosed != 0 ? m_xMin >= o.m_xMin : m_xMin > o.m_xMin) { m_xMin = o.m_xMin; m_xMinClosed = o.m_xMinClosed; }
+    if (o.m_yMinClosed != 0 ? m_yMin >= o.m_yMin : m_yMin > o.m_yMin) { m_yMin = o.m_yMin; m_yMinClosed = o.m_yMinClosed; }
+    if (o.m_xMaxClosed != 0 ? m_xMax <= o.m_xMax : m_xMax < o.m_xMax) { m_xMax = o.m_xMax; m_xMaxClosed = o.m_xMaxClosed; }
+    if (o.m_yMaxClosed != 0 ? m_yMax <= o.m_yMax : m_yMax < o.m_yMax) { m_yMax = o.m_yMax; m_yMaxClosed = o.m_yMaxClosed; }
+}
+
+inline bool GR_BoundingBox::Intersects(const GR_BoundingBox& o) const noexcept {
+    if (m_empty || o.m_empty) return false;
+    return !(ApartAlong(m_xMin, m_xMinClosed, o.m_xMax, o.m_xMaxClosed) ||
+             ApartAlong(m_yMin, m_yMinClosed, o.m_yMax, o.m_yMaxClosed) ||
+             ApartAlong(o.m_xMin, o.m_xMinClosed, m_xMax, m_xMaxClosed) ||
+             ApartAlong(o.m_yMin, o.m_yMinClosed, m_yMax, m_yMaxClosed));
+}

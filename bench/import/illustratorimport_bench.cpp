@@ -2,6 +2,8 @@
 // vector element: header checks, the body read from the file, the drawing built and placed,
 // each import undone again outside the timing. Beside it, Ghostscript rendering the same paths,
 // written as PostScript, to its null device. Goal: under 2 s and under the Ghostscript time.
+// BM_IllustratorImportInTurn runs both in every iteration, in turn: its counter import/gs is the
+// ratio of their total times, the figure to go by on a busy machine, beside the goal (below 1).
 // Without Ghostscript on the path the peer is skipped.
 #include "import/illustrator/IM_IllustratorAi.h"
 
@@ -18,6 +20,7 @@
 #include "tests/support/ScratchProject.h"
 
 #include "bench/import/GhostscriptNullDevice.h"
+#include "bench/support/TimeInTurn.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,29 +72,44 @@ public:
     }
 };
 
+// The scene, the file and the cell of the import, made once for a benchmark.
+class ImportSetUp {
+public:
+    explicit ImportSetUp(int paths) {
+        std::ofstream(m_file, std::ios::binary) << IllustratorFile(paths);
+        CDopeSheetObj& scene = *m_project->GetScene(1);
+        const std::int32_t level = scene.NewLevelId();
+        (void)scene.AddLevel(AS_VectorGraphicLevelObj::Create(u"art", level));
+        m_cell = AS_CellIterator(&scene, scene.GetCompositionOrder());
+        const AS_ViewPosition column =
+            scene.GetCompositionOrder()->GetViewPosition(AS_CellIterator::kGlobalViewKind, level);
+        m_cell.SetCurrentCell(0, column.kind, column.index);
+        m_cell.SelectCurrentCell();
+    }
+
+    // One import of the file into the cell: true when it was imported.
+    [[nodiscard]] bool Import() {
+        const std::vector<PL_FileSpec> files{PL_FileSpec(UT_String(QString::fromStdString(m_file).toStdU16String()))};
+        IM_IllustratorAi reader(m_cell, files, m_project.get());
+        return reader.Import(true, nullptr) == 1;
+    }
+    [[nodiscard]] bool Undo() { return m_project->GetCommandHistory()->Undo(); }
+
+private:
+    QTemporaryDir m_folder;
+    std::string m_file = m_folder.filePath(QStringLiteral("paths.ai")).toStdString();
+    std::unique_ptr<CAnimationSetObj> m_project = test_support::MakeScratchProject();
+    AS_CellIterator m_cell;
+    SilentMessages m_messages;
+    UT_MessageHandlerScope m_scope{&m_messages};
+};
+
 void BM_IllustratorImport(benchmark::State& state) {
-    QTemporaryDir folder;
-    const std::string file = folder.filePath(QStringLiteral("paths.ai")).toStdString();
-    std::ofstream(file, std::ios::binary) << IllustratorFile(static_cast<int>(state.range(0)));
-    std::unique_ptr<CAnimationSetObj> project = test_support::MakeScratchProject();
-    CDopeSheetObj& scene = *project->GetScene(1);
-    const std::int32_t level = scene.NewLevelId();
-    (void)scene.AddLevel(AS_VectorGraphicLevelObj::Create(u"art", level));
-    AS_CellIterator cell(&scene, scene.GetCompositionOrder());
-    const AS_ViewPosition column = scene.GetCompositionOrder()->GetViewPosition(AS_CellIterator::kGlobalViewKind, level);
-    cell.SetCurrentCell(0, column.kind, column.index);
-    cell.SelectCurrentCell();
-    SilentMessages messages;
-    const UT_MessageHandlerScope scope(&messages);
-    const std::vector<PL_FileSpec> files{PL_FileSpec(UT_String(QString::fromStdString(file).toStdU16String()))};
+    ImportSetUp setUp(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        std::int32_t imported = 0;
-        {
-            IM_IllustratorAi reader(cell, files, project.get());
-            imported = reader.Import(true, nullptr);
-        }
+        const bool imported = setUp.Import();
         state.PauseTiming();
-        if (imported != 1 || !project->GetCommandHistory()->Undo()) state.SkipWithError("the file was not imported");
+        if (!imported || !setUp.Undo()) state.SkipWithError("the file was not imported");
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
@@ -102,5 +120,29 @@ void BM_GhostscriptNullDeviceFile(benchmark::State& state) {
     RunGhostscriptNullDevice(state, PostScript(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_GhostscriptNullDeviceFile)->Arg(kPaths)->Unit(benchmark::kMillisecond);
+
+// Goal of the import beside Ghostscript: its time over Ghostscript's below this.
+constexpr double kGoalRatio = 1.0;
+
+void BM_IllustratorImportInTurn(benchmark::State& state) {
+    const int paths = static_cast<int>(state.range(0));
+    ImportSetUp setUp(paths);
+    QTemporaryDir folder;
+    const std::string postScript = folder.filePath(QStringLiteral("paths.ps")).toStdString();
+    const std::string command = GhostscriptNullDeviceCommand(postScript);
+    if (command.empty()) {
+        state.SkipWithError("Ghostscript (gs) is not installed");
+        return;
+    }
+    std::ofstream(postScript) << PostScript(paths);
+    bool failed = false;
+    TimeInTurnResetting(
+        state, "import/gs", [&] { failed |= !setUp.Import(); }, [&] { failed |= !setUp.Undo(); },
+        [&] { failed |= std::system(command.c_str()) != 0; });
+    if (failed) state.SkipWithError("the file was not imported, or Ghostscript failed");
+    state.counters["goal_below"] = kGoalRatio;
+    state.counters["within_goal"] = state.counters["import/gs"] < kGoalRatio ? 1.0 : 0.0;
+}
+BENCHMARK(BM_IllustratorImportInTurn)->Arg(kPaths)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace illustrator_import_bench

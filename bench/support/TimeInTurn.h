@@ -41,3 +41,45 @@ void TimeInTurn(benchmark::State& state, const char* ratioName, Ours&& runOurs, 
     state.counters[ratioName] = std::chrono::duration<double>(ours).count() /
                                    std::max(1e-12, std::chrono::duration<double>(theirs).count());
 }
+
+// As TimeInTurn, with `resetOurs` run untimed after each run of ours (an undo that puts back
+// the state ours starts from). The counters ours_ms and theirs_ms are each side's mean time.
+template <class Ours, class Reset, class Theirs>
+void TimeInTurnResetting(benchmark::State& state, const char* ratioName, Ours&& runOurs, Reset&& resetOurs,
+                         Theirs&& runTheirs) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration ours{};
+    Clock::duration theirs{};
+    bool oursFirst = true;
+    const auto timeOurs = [&] {
+        const auto t0 = Clock::now();
+        runOurs();
+        const auto time = Clock::now() - t0;
+        ours += time;
+        resetOurs();
+        return time;
+    };
+    const auto timeTheirs = [&] {
+        const auto t0 = Clock::now();
+        runTheirs();
+        theirs += Clock::now() - t0;
+    };
+    for (auto _ : state) {
+        Clock::duration time{};
+        if (oursFirst) {
+            time = timeOurs();
+            timeTheirs();
+        } else {
+            timeTheirs();
+            time = timeOurs();
+        }
+        oursFirst = !oursFirst;
+        state.SetIterationTime(std::chrono::duration<double>(time).count());
+    }
+    const double oursSeconds = std::chrono::duration<double>(ours).count();
+    const double theirsSeconds = std::chrono::duration<double>(theirs).count();
+    const auto runs = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters[ratioName] = oursSeconds / std::max(1e-12, theirsSeconds);
+    state.counters["ours_ms"] = 1e3 * oursSeconds / runs;
+    state.counters["theirs_ms"] = 1e3 * theirsSeconds / runs;
+}

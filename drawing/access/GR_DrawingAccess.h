@@ -4,6 +4,7 @@
 #include "drawing/GR_Color.h"
 #include "drawing/GR_LineStyle.h"
 #include "drawing/GR_StrokeSide.h"
+#include "drawing/GR_VectorStroke.h"
 #include "drawing/GR_VersionId.h"
 
 #include "geometry/GR_BezierPath2d.h"
@@ -32,7 +33,6 @@ class GR_SegmentGrid;
 class GR_TextLayer;
 class GR_TextNode;
 class GR_VectorDrawingObj;
-class GR_VectorStroke;
 class UT_Node;
 
 // Pending fate of a stroke inside a change of the drawing access; the numbers are fixed.
@@ -46,8 +46,14 @@ enum class GR_StrokeStatus : std::uint32_t {
 
 // Strokes by creation serial: the order of every walk over pending strokes, so that cuts
 // and fills repeat from run to run.
+// Inline: every look-up in the pending strokes compares through it.
 struct GR_StrokeSerialLess {
-    bool operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const noexcept;
+    bool operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const noexcept {
+        const std::uint64_t sa = a != nullptr ? a->GetSerial() : 0;
+        const std::uint64_t sb = b != nullptr ? b->GetSerial() : 0;
+        if (sa != sb) return sa < sb;
+        return std::less<const GR_VectorStroke*>()(a, b);
+    }
 };
 using GR_StrokeStatusMap = std::map<GR_VectorStroke*, GR_StrokeStatus, GR_StrokeSerialLess>;
 

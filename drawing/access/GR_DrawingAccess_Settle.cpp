@@ -62,13 +62,6 @@ std::int32_t drawsKindOne(const GR_VectorStroke* stroke) { return stroke->GetLin
 
 }  // namespace
 
-bool GR_StrokeSerialLess::operator()(const GR_VectorStroke* a, const GR_VectorStroke* b) const noexcept {
-    const std::uint64_t sa = a != nullptr ? a->GetSerial() : 0;
-    const std::uint64_t sb = b != nullptr ? b->GetSerial() : 0;
-    if (sa != sb) return sa < sb;
-    return std::less<const GR_VectorStroke*>()(a, b);
-}
-
 void GR_DrawingAccess::InsertIntoIndex(GR_VectorStroke* stroke) {
     const GR_Layer* destination = stroke->GetDestinationLayer();
     if (m_index != nullptr && destination != nullptr && destination->GetDrawing() == m_drawing)
@@ -212,10 +205,10 @@ void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPoint
             candidate->SetFlags(static_cast<std::uint16_t>(candidate->GetFlags() & ~kCandidateMark));
         // Paths whose boxes are apart meet nowhere: most candidates of a cell end here, before
         // any finer test. (A stroke sharing the candidate's path has its box too.)
-        const GR_BoundingBox pathBox = path.GetBoundingBox();
+        const GR_BoundingBox pathBox = pending->GetPathBoundingBox();
         for (GR_VectorStroke* candidate : candidates) {
             if ((candidate->GetFlags() & kCandidateMark) != 0) continue;
-            if (!pathBox.Intersects(candidate->GetPath().GetBoundingBox())) continue;
+            if (!pathBox.Intersects(candidate->GetPathBoundingBox())) continue;
             sharingStrokes(candidate, candidateShared);
             bool stillPending = false;
             for (GR_VectorStroke* stroke : candidateShared) {
@@ -246,14 +239,19 @@ void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPoint
             else
                 m_index->InsertStroke(stroke);
         };
+        // Nothing enters the statuses here, so the pending stroke, the first of them, stays
+        // their first until it leaves: it is found without a search.
+        const auto findPending = [&statuses, pending] {
+            return !statuses.empty() && statuses.begin()->first == pending ? statuses.begin() : statuses.end();
+        };
         for (GR_VectorStroke* stroke : shared) {
-            const auto found = statuses.find(stroke);
+            const auto found = stroke == pending ? findPending() : statuses.find(stroke);
             if (found == statuses.end()) continue;
             enter(stroke);
             statuses.erase(found);
         }
         // A stroke without a path entry is not among the strokes sharing paths.
-        if (const auto found = statuses.find(pending); found != statuses.end()) {
+        if (const auto found = findPending(); found != statuses.end()) {
             enter(pending);
             statuses.erase(found);
         }

@@ -122,6 +122,12 @@ constexpr std::array<LetterLiterals, 128> kLetterLiterals = [] {
 // Operators that follow a number and a blank in the rules that take the number with them
 // (skipped operators, text operators, the miter limit): their first letters.
 constexpr std::string_view kNumberSuffixLetters = "ABDJMORTXij";
+// The same letters as a table by byte.
+constexpr std::array<bool, 256> kIsNumberSuffixLetter = [] {
+    std::array<bool, 256> table{};
+    for (const char c : kNumberSuffixLetters) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
 
 // Powers of ten held exactly by a double.
 constexpr std::array<double, 16> kExactPowersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -615,15 +621,17 @@ IM_AiScanner::Match IM_AiScanner::LongestMatch(std::size_t at) const {
 bool IM_AiScanner::SuffixMayFollow(std::size_t at) const noexcept {
     Cache& cache = *m_cache;
     if (cache.suffixFrom == std::string_view::npos || at < cache.suffixFrom || at > cache.suffixEnd) {
-        const std::string_view input(m_input);
-        const std::size_t feed = input.find('\n', at);
-        const std::size_t end = feed == std::string_view::npos ? input.size() : feed;
+        // One pass to the line's feed or the end; the byte after the last of the line is the
+        // feed or the string's terminating NUL, which completes no pair.
+        const char* const bytes = m_input.c_str();
+        const std::size_t size = m_input.size();
+        std::size_t end = at;
         std::size_t last = std::string_view::npos;
-        for (std::size_t i = at; i + 1 < end; ++i) {
-            const char c = input[i];
-            const char next = input[i + 1];
+        for (; end < size && bytes[end] != '\n'; ++end) {
+            const char c = bytes[end];
+            const char next = bytes[end + 1];
             if ((c == 'B' && next == 'c') || (c == 'T' && (next == 'C' || next == 'p')) || (c == 'L' && next == 'b'))
-                last = i;
+                last = end;
         }
         cache.suffixFrom = at;
         cache.suffixEnd = end;
@@ -637,7 +645,10 @@ std::int32_t IM_AiScanner::Next(IM_AiToken& token) {
     token.number = 0.0F;
     token.text.clear();
     const std::string_view input(m_input);
-    const auto charAt = [input](std::size_t i) { return i < input.size() ? input[i] : '\0'; };
+    // The string's terminating NUL reads as "no character" at the end of the input: every
+    // look-up below is at most one past the end.
+    const char* const bytes = m_input.c_str();
+    const auto charAt = [bytes](std::size_t i) { return bytes[i]; };
     while (true) {
         if (m_skipping) {
             const std::size_t star = input.find('*', m_position);
@@ -649,7 +660,10 @@ std::int32_t IM_AiScanner::Next(IM_AiToken& token) {
             m_position = star + 1;
             continue;
         }
-        const std::size_t at = m_position;
+        std::size_t at = m_position;
+        // Runs of blanks, tabs and line feeds are skipped without a token.
+        while (bytes[at] == ' ' || bytes[at] == '\n' || bytes[at] == '\t') ++at;
+        m_position = at;
         if (at >= input.size()) return kAiEndOfInput;
         // The first byte settles most matches at once; what it leaves open goes to the longest
         // match over every rule that can start with it.
@@ -658,18 +672,10 @@ std::int32_t IM_AiScanner::Next(IM_AiToken& token) {
         case FirstByte::kOther:
             m_position = at + 1;
             continue;
-        case FirstByte::kLineFeed: {
-            std::size_t end = at + 1;
-            while (end < input.size() && input[end] == '\n') ++end;
-            m_position = end;
+        case FirstByte::kLineFeed:
+        case FirstByte::kBlank:  // skipped above
+            m_position = at + 1;
             continue;
-        }
-        case FirstByte::kBlank: {
-            std::size_t end = at + 1;
-            while (end < input.size() && (input[end] == ' ' || input[end] == '\t')) ++end;
-            m_position = end;
-            continue;
-        }
         case FirstByte::kLetter: {
             const LetterLiterals& candidates = kLetterLiterals[static_cast<unsigned char>(first)];
             const char second = charAt(at + 1);
@@ -719,8 +725,8 @@ std::int32_t IM_AiScanner::Next(IM_AiToken& token) {
             // A longer match needs an operator after a blank (the operand rules) or a number
             // list's operator later on the line.
             const char after = charAt(end);
-            const bool operatorAfter = isDigit(first) && after == ' ' && charAt(end + 1) != '\0' &&
-                                       kNumberSuffixLetters.find(charAt(end + 1)) != std::string_view::npos;
+            const bool operatorAfter =
+                isDigit(first) && after == ' ' && kIsNumberSuffixLetter[static_cast<unsigned char>(charAt(end + 1))];
             const bool lineEnds = after == '\n' || end == input.size();
             if (operatorAfter || (!lineEnds && SuffixMayFollow(at))) break;
             m_position = end;

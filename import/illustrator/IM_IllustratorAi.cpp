@@ -469,9 +469,10 @@ void IM_IllustratorAi::SetLineWidth(float width) { m_pen.SetThickness(4.5F * wid
 
 void IM_IllustratorAi::EndPath(bool fill) {
     GR_Color* side = fill ? m_fillColor.Get() : nullptr;
-    // The paths are copied from the reused ones, so each takes blocks of its exact size.
+    // The paths are copied from the reused ones, so each takes blocks of its exact size; their
+    // anchors go in as the step the drawing's store keeps them as, when they are even.
     IM_AiPathItem& item = m_pathList.emplace_back();
-    static_cast<GR_BezierPath2d&>(item.main.path) = m_path;
+    item.main.path.AssignCompressed(m_path);
     item.main.path.SetSideColor(0, side);
     item.main.path.SetLineStyle(m_pen);
     item.main.compound = m_compound;
@@ -484,7 +485,7 @@ void IM_IllustratorAi::EndPath(bool fill) {
             (void)m_closingSegment.AddPoint(last, true);
             (void)m_closingSegment.AddPoint(first, true);
             IM_AiPathEntry& closing = item.closing.emplace();
-            static_cast<GR_BezierPath2d&>(closing.path) = m_closingSegment;
+            closing.path.AssignCompressed(m_closingSegment);
             closing.path.SetSideColor(0, side);
             closing.path.SetLineStyle(GR_LineStyle());
             closing.compound = m_compound;

@@ -78,6 +78,33 @@ TEST(GR_BezierPath2d, CompressingKeepsAListWhoseGapsDifferOrThatDoesNotEndAtAnAn
     EXPECT_EQ(single.CompressAnchorIndices(), 0u);
 }
 
+// A compressed copy is the copy compressed afterwards, step or list, for every kind of list;
+// the target's own anchors do not survive it.
+TEST(GR_BezierPath2d, ACompressedCopyIsTheCopyCompressed) {
+    const GR_BezierPath2d lines = MakePath({{{0, 0}, true}, {{1, 0}, true}, {{1, 1}, true}, {{0, 1}, true}});
+    const GR_BezierPath2d uneven = MakePath({{{0, 0}, true}, {{1, 0}, false}, {{2, 0}, false}, {{3, 0}, true},
+                                             {{4, 0}, false}, {{5, 0}, true}});
+    const GR_BezierPath2d open = MakePath({{{0, 0}, true}, {{1, 0}, true}, {{2, 0}, false}});
+    const GR_BezierPath2d single = MakePath({{{0, 0}, true}});
+    const GR_BezierPath2d pointsOnly = MakePath({{{0, 0}, false}, {{1, 0}, false}});
+    for (const GR_BezierPath2d& source :
+         {lines, uneven, open, single, pointsOnly, steppedPath(), TwoCubics(), GR_BezierPath2d()}) {
+        GR_BezierPath2d expected = source;
+        (void)expected.CompressAnchorIndices();
+        GR_BezierPath2d copy = uneven;
+        copy.AssignCompressed(source);
+        EXPECT_EQ(copy, expected);
+        EXPECT_EQ(copy.GetPointCount(), expected.GetPointCount());
+        EXPECT_EQ(copy.GetAnchorStep(), expected.GetAnchorStep());
+        EXPECT_EQ(std::vector<std::uint16_t>(copy.GetAnchorIndices().begin(), copy.GetAnchorIndices().end()),
+                  std::vector<std::uint16_t>(expected.GetAnchorIndices().begin(), expected.GetAnchorIndices().end()));
+    }
+    GR_BezierPath2d self = lines;
+    self.AssignCompressed(self);
+    EXPECT_EQ(self.GetAnchorStep(), 1u);
+    EXPECT_EQ(self, lines);
+}
+
 TEST(GR_BezierPath2d, ReversingTwiceRestoresThePathAndKeepsTheStep) {
     for (const GR_BezierPath2d& path : {steppedPath(), TwoCubics(), GR_BezierPath2d()}) {
         GR_BezierPath2d reversed;

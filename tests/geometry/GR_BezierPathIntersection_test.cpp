@@ -1,5 +1,6 @@
 #include "geometry/GR_BezierPath2d.h"
 #include "geometry/GR_BezierPathIntersection.h"
+#include "geometry/GR_CurveIntersection.h"
 #include "geometry/GR_Segment2d.h"
 
 #include "tests/geometry/GeometryTestHelpers.h"
@@ -97,6 +98,40 @@ TEST(GR_BezierPathIntersection, CrossingPathsReportPathParameters) {
     EXPECT_EQ(onSegment[0].a.parameter + onSegment[1].a.parameter, 2.0);
     EXPECT_TRUE(GR_HitsSegment(a, GR_Segment2d({100, -10}, 1, {100, 10}, 1)));
     EXPECT_FALSE(GR_HitsSegment(a, GR_Segment2d({0, 10}, 1, {200, 10}, 1)));
+}
+
+// A path meets a segment as its segments' curves do one by one (each on [i, i + 1], both ends
+// closed), record for record: lines, a repeated point, a curve among lines, and segments
+// crossing, touching an anchor, lying along a line, open at an end or missing.
+TEST(GR_BezierPathIntersection, APathMeetsASegmentAsItsCurvesDo) {
+    const GR_BezierPath2d mixed =
+        MakePath({{{0, 0}, true}, {{100, 0}, true}, {{150, 80}, false}, {{50, 120}, false}, {{0, 100}, true}});
+    const std::vector<GR_BezierPath2d> paths = {
+        Polyline({{0, 0}, {100, 0}, {100, 100}, {0, 100}}), Polyline({{0, 0}, {50, 50}, {50, 50}, {100, 0}}),
+        Polyline({{10.25, 3.5}, {-7.125, 40}}), mixed};
+    const std::vector<GR_Segment2d> segments = {
+        {{-10, 50}, 1, {200, 50}, 1}, {{100, -10}, 1, {100, 10}, 1}, {{-20, 0}, 1, {40, 0}, 1},
+        {{50, 50}, 0, {50, 200}, 1},  {{0, 100}, 1, {0, 100}, 1},   {{300, 300}, 1, {400, 400}, 1},
+        {{1.5, 20}, 1, {3, -20}, 0}};
+    for (const GR_BezierPath2d& path : paths) {
+        for (const GR_Segment2d& segment : segments) {
+            GR_PathIntersectionList expected;
+            GR_Bezier2d curve(3, 1, 1);
+            for (int i = 0; i < path.GetSegmentCount(); ++i) {
+                path.GetSegment(i, curve);
+                curve.SetInterval(i, i + 1);
+                (void)GR_IntersectSegment(curve, segment, expected);
+            }
+            GR_PathIntersectionList records;
+            EXPECT_EQ(GR_IntersectSegment(path, segment, records), static_cast<int>(expected.size()));
+            ASSERT_EQ(records.size(), expected.size());
+            for (std::size_t k = 0; k < records.size(); ++k) {
+                EXPECT_EQ(records[k].a, expected[k].a);
+                EXPECT_EQ(records[k].b, expected[k].b);
+                EXPECT_EQ(records[k].gap, expected[k].gap);
+            }
+        }
+    }
 }
 
 TEST(GR_BezierPathIntersection, SelfCrossingsSkipTheAnchorsBetweenSegments) {
