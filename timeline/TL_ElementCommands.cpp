@@ -93,6 +93,16 @@ bool tlRefusesMedia(const TL_StrivelLayerList& list, TL_ElementType type) {
     return true;
 }
 
+// Runs a clone or duplicate command of the copyable element as one step under its label.
+template <class CopyCommand>
+void tlCopyElement(TL_StrivelLayerList& list, const char* labelKey) {
+    const AS_DopeSheetLevelObj* level = TL_ElementCommands::GetCopyableElement(list);
+    if (list.GetProject() == nullptr || level == nullptr) return;
+    CopyCommand command(list.GetProject(), true, list.GetScene()->GetNumber(), level->GetId());
+    const UT_String label = UT_GetLocalizedString(labelKey, kElementTimelineStrings);
+    if (UT_CommandHistory* history = list.GetProject()->GetCommandHistory()) (void)history->Execute(command, label);
+}
+
 }  // namespace
 
 namespace TL_ElementCommands {
@@ -207,19 +217,11 @@ AS_DopeSheetLevelObj* GetCopyableElement(const TL_StrivelLayerList& list) {
 }
 
 void CloneCurrentElement(TL_StrivelLayerList& list) {
-    const AS_DopeSheetLevelObj* level = GetCopyableElement(list);
-    if (list.GetProject() == nullptr || level == nullptr) return;
-    DC_CloneLevelCommand command(list.GetProject(), true, list.GetScene()->GetNumber(), level->GetId());
-    const UT_String label = UT_GetLocalizedString("IDS_TL_CLONE_ELEMENT", kElementTimelineStrings);
-    if (UT_CommandHistory* history = list.GetProject()->GetCommandHistory()) (void)history->Execute(command, label);
+    tlCopyElement<DC_CloneLevelCommand>(list, "IDS_TL_CLONE_ELEMENT");
 }
 
 void DuplicateCurrentElement(TL_StrivelLayerList& list) {
-    const AS_DopeSheetLevelObj* level = GetCopyableElement(list);
-    if (list.GetProject() == nullptr || level == nullptr) return;
-    DC_DuplicateLevelCommand command(list.GetProject(), true, list.GetScene()->GetNumber(), level->GetId());
-    const UT_String label = UT_GetLocalizedString("IDS_TL_DUPLICATE_ELEMENT", kElementTimelineStrings);
-    if (UT_CommandHistory* history = list.GetProject()->GetCommandHistory()) (void)history->Execute(command, label);
+    tlCopyElement<DC_DuplicateLevelCommand>(list, "IDS_TL_DUPLICATE_ELEMENT");
 }
 
 void ModifyElementNote(TL_StrivelLayerList& list) {

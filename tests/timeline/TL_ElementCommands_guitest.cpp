@@ -6,15 +6,11 @@
 
 #include "timeline/TL_ElementCommands.h"
 
-#include "scene/AS_CameraLevelObj.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace element_commands_tests {
-
-std::string Id(const AS_DopeSheetLevelObj& level) { return std::to_string(level.GetId()); }
 
 TEST(ElementCommandsTest, EachAddElementTypeMakesItsBaseNameAndLength) {
     struct Case {
@@ -40,32 +36,7 @@ TEST(ElementCommandsTest, EachAddElementTypeMakesItsBaseNameAndLength) {
     }
 }
 
-// P (peg) holding A (drawing) and E (effect) with its parameters Q; C (camera) at the top level.
-class ElementCommandsOnRowsTest : public LayerListTest {
-protected:
-    ElementCommandsOnRowsTest() {
-        p = &Peg(u"P", 0, 10);
-        a = &Drawing(u"A", 0, "AA");
-        e = &Effect(u"E");
-        q = &Parameters(u"Q");
-        auto camera = CreateDefaultCameraLevel(u"C", scene->NewLevelId());
-        c = camera.get();
-        EXPECT_TRUE(scene->AddLevel(std::move(camera)));
-        Place(Id(*p) + ":1 " + Id(*a) + ":2 " + Id(*e) + ":2 " + Id(*q) + ":3 " + Id(*c) + ":1");
-        AttachAndBuild();
-    }
-    void SelectShown(std::initializer_list<std::int32_t> positions) {
-        TL_Selection selection;
-        for (const std::int32_t position : positions) selection.AddRow(position);
-        list.SetSelection(selection);
-    }
-
-    AS_PegLevelObj* p = nullptr;
-    AS_VectorGraphicLevelObj* a = nullptr;
-    AS_EffectLevel* e = nullptr;
-    AS_ParamGroupLevel* q = nullptr;
-    AS_DopeSheetLevelObj* c = nullptr;
-};
+using ElementCommandsOnRowsTest = ElementKindsTest;
 
 TEST_F(ElementCommandsOnRowsTest, EachKindHasItsRenameTitleAndOnlyContentElementsCanBeCopied) {
     ASSERT_EQ(ShownNames(), "P A Clipping: E Q C");
@@ -87,10 +58,10 @@ TEST_F(ElementCommandsOnRowsTest, EachKindHasItsRenameTitleAndOnlyContentElement
         const char* key = TL_ElementCommands::RenameTitleKey(*k.level);
         if (k.titleKey == nullptr) EXPECT_EQ(key, nullptr);
         else EXPECT_STREQ(key, k.titleKey);
-        SelectShown({k.selected});
+        SelectShownRows({k.selected});
         EXPECT_EQ(TL_ElementCommands::GetCopyableElement(list) != nullptr, k.copyable);
     }
-    SelectShown({});
+    SelectShownRows({});
     EXPECT_EQ(TL_ElementCommands::GetCopyableElement(list), nullptr);
 }
 

@@ -6,15 +6,12 @@
 #include "timeline/TL_KeyCommands.h"
 
 #include "render/views/SP_ScenePlanningToolManager.h"
-#include "scene/AS_CameraLevelObj.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace key_commands_tests {
-
-std::string Id(const AS_DopeSheetLevelObj& level) { return std::to_string(level.GetId()); }
 
 TEST(KeyCommandsTest, EachToolKeysItsOwnChannelAndEveryOtherToolKeysAllFour) {
     using Tools = SP_ScenePlanningToolManager;
@@ -38,28 +35,8 @@ TEST(KeyCommandsTest, EachToolKeysItsOwnChannelAndEveryOtherToolKeysAllFour) {
     }
 }
 
-// P (peg) holding A (drawing) and E (effect); C (camera) at the top level.
-class KeyCommandsOnRowsTest : public LayerListTest {
+class KeyCommandsOnRowsTest : public ElementKindsTest {
 protected:
-    KeyCommandsOnRowsTest() {
-        p = &Peg(u"P", 0, 10);
-        a = &Drawing(u"A", 0, "AA");
-        e = &Effect(u"E");
-        c = &CreateCamera();
-        Place(Id(*p) + ":1 " + Id(*a) + ":2 " + Id(*e) + ":2 " + Id(*c) + ":1");
-        AttachAndBuild();
-    }
-    AS_DopeSheetLevelObj& CreateCamera() {
-        auto level = CreateDefaultCameraLevel(u"C", scene->NewLevelId());
-        AS_DopeSheetLevelObj& added = *level;
-        EXPECT_TRUE(scene->AddLevel(std::move(level)));
-        return added;
-    }
-    void SelectShown(std::initializer_list<std::int32_t> positions) {
-        TL_Selection selection;
-        for (const std::int32_t position : positions) selection.AddRow(position);
-        list.SetSelection(selection);
-    }
     [[nodiscard]] std::string Names(const std::vector<std::int32_t>& ids) const {
         std::string names;
         for (const std::int32_t id : ids) {
@@ -68,15 +45,10 @@ protected:
         }
         return names;
     }
-
-    AS_PegLevelObj* p = nullptr;
-    AS_VectorGraphicLevelObj* a = nullptr;
-    AS_EffectLevel* e = nullptr;
-    AS_DopeSheetLevelObj* c = nullptr;
 };
 
 TEST_F(KeyCommandsOnRowsTest, EachSelectionNamesTheElementsThePegEditsReachAndTheKindsItHolds) {
-    ASSERT_EQ(ShownNames(), "P A Clipping: E C");
+    ASSERT_EQ(ShownNames(), "P A Clipping: E Q C");
     using Level = AS_DopeSheetLevelObj;
     struct Case {
         const char* what;
@@ -88,12 +60,12 @@ TEST_F(KeyCommandsOnRowsTest, EachSelectionNamesTheElementsThePegEditsReachAndTh
         {"a peg and its children", {0, 1, 2}, "P A", true, true, true},
         {"a drawing", {1}, "A", true, false, false},
         {"an effect takes no peg edit", {2}, "", false, false, true},
-        {"a camera takes no peg edit", {3}, "", false, false, false},
-        {"a drawing and the camera", {1, 3}, "A", true, false, false},
+        {"a camera takes no peg edit", {4}, "", false, false, false},
+        {"a drawing and the camera", {1, 4}, "A", true, false, false},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        SelectShown(k.selected);
+        SelectShownRows(k.selected);
         EXPECT_EQ(Names(TL_KeyCommands::PegEditLevels(list)), k.pegEdits);
         EXPECT_EQ(TL_KeyCommands::HasSelectedElementOfKind(list, {Level::kVectorDrawing, Level::kBitmapDrawing}),
                   k.drawing);
@@ -103,7 +75,7 @@ TEST_F(KeyCommandsOnRowsTest, EachSelectionNamesTheElementsThePegEditsReachAndTh
 }
 
 TEST_F(KeyCommandsOnRowsTest, WithoutASelectionThePegEditsReachTheCurrentCellsElement) {
-    SelectShown({});
+    SelectShownRows({});
     cell.SetCurrentCell(0, 1, Order().FindLevelIndex(a->GetId()));
     EXPECT_EQ(Names(TL_KeyCommands::PegEditLevels(list)), "A");
     cell.SetCurrentCell(0, 1, Order().FindLevelIndex(c->GetId()));

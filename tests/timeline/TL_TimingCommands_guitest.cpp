@@ -52,11 +52,6 @@ protected:
         Place(Id(p) + ":1 " + Id(still) + ":1 " + Id(a) + ":1 " + Id(e) + ":1");
         AttachAndBuild();
     }
-    void SelectShown(std::initializer_list<std::int32_t> positions) {
-        TL_Selection selection;
-        for (const std::int32_t position : positions) selection.AddRow(position);
-        list.SetSelection(selection);
-    }
 };
 
 TEST_F(TimingCommandsOnRowsTest, OnlyARowWhoseCycleCanRepeatTakesALoopCount) {
@@ -73,7 +68,7 @@ TEST_F(TimingCommandsOnRowsTest, OnlyARowWhoseCycleCanRepeatTakesALoopCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SelectShown(c.selected);
+        SelectShownRows(c.selected);
         EXPECT_EQ(TL_TimingCommands::CanChangeLoops(list), c.loops);
     }
 }
