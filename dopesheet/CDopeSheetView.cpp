@@ -2,6 +2,7 @@
 
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
+#include "dopesheet/DS_SoundCommands.h"
 #include "dopesheet/DS_SLTListBox.h"
 
 #include "commands/DC_DopeClipboard.h"
@@ -61,6 +62,7 @@ CDopeSheetView::CDopeSheetView(QWidget* parent)
     m_impl->SetShowElementList(PR_Preferences::ReadInt(kPreferenceGroup, kShowElementListKey, 0) != 0);
     m_impl->SetShowLightTable(PR_Preferences::ReadInt(kPreferenceGroup, kShowLightTableKey, 0) != 0);
     m_impl->BuildWidgets();
+    m_sound = std::make_unique<DS_SoundCommands>(*m_impl, this);
     if (DS_DopeSheetGrid* grid = m_impl->GetGrid())
         connect(grid, &DS_DopeSheetGrid::EditAnnotationRequested, this, &CDopeSheetView::OnInsertLevelAnnotation);
 }
@@ -68,6 +70,7 @@ CDopeSheetView::CDopeSheetView(QWidget* parent)
 CDopeSheetView::~CDopeSheetView() {
     GUT_ActionTargetList::Instance()->RemoveTarget(this);
     GUT_PasteStrategyManager::Instance()->Unregister(this);
+    m_sound.reset();
     m_impl->DetachObservers();
     // The widgets go with the window; the logic lets go of them first.
     m_impl.reset();
@@ -465,12 +468,6 @@ void CDopeSheetView::OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* command) {
     if (command != nullptr) command->Enable(true);
 }
 
-// ---- Sound. Editing a sound in place has no editor: the command stays disabled.
-
-void CDopeSheetView::OnUpdateEditSound(GUT_CmdUI* command) { enableCommand(command, false); }
-void CDopeSheetView::OnEditSound() {}
-void CDopeSheetView::OnUpdateMuteSound(GUT_CmdUI* /*command*/) {}
-void CDopeSheetView::OnMuteSound() {}
 
 // ---- Video grabbers have no driver here; import plug-ins come through the file importer.
 
@@ -532,4 +529,8 @@ void CDopeSheetView::SwitchToScene(int index) {
 void CDopeSheetView::OnShowContextMenu() {
     const DS_DopeSheetGrid* grid = m_impl->GetGrid();
     if (QMenu* menu = grid != nullptr ? grid->GetElementMenu() : nullptr) menu->popup(QCursor::pos());
+}
+
+void CDopeSheetView::GetDelegate(QObject** delegate) {
+    if (delegate != nullptr) *delegate = m_sound.get();
 }

@@ -38,7 +38,6 @@ class DD_DropSource;
 class DD_QtDragSource;
 class DS_SLTListBox;
 class DS_ThumbnailCache;
-class MMX_MediaSoundPlayer;
 class QObject;
 class QSplitter;
 class QTimer;
@@ -215,30 +214,6 @@ public:
     };
     [[nodiscard]] static SelectedDrawingLocks ReadSelectedDrawingLocks();
 
-    // ---- Sound and lip-sync editing, on the sound element of the global current cell (each
-    // does nothing on another kind of element). The players, the sound-file filter and the
-    // lip-sync dialogs are the installed sound service's.
-    enum class SoundRange { WholeClip, FromClipStart, ToClipEnd };
-    void ImportSoundFiles();                    // open-file dialog, the importer's sound import
-    void ImportSoundFile(const UT_String& path);  // a sound file dropped on the element
-    void RemoveSoundClip();
-    void SelectSoundClip(SoundRange range);
-    void ShowHideLipSync();
-    void RecomputeLipSync();
-    // Mouth shapes 1 to 8 are A to G and X; the shape already there records nothing.
-    void SetMouthShape(std::int32_t shape);
-    void ApplyLipSync();
-    void PlaySound();
-    void StopSounds(bool all);
-    void PlayMediaSound();
-    void StopMediaSound();
-    [[nodiscard]] static AS_SoundLevel* CurrentSoundLevel();
-    // The sound's name at the current frame of the current sound element; empty without one.
-    [[nodiscard]] static UT_String CurrentSoundName();
-    // A clip overlapping the selected frames of a selected sound element is playing.
-    [[nodiscard]] static bool IsSelectedSoundPlaying();
-    [[nodiscard]] bool IsMediaSoundPlaying() const noexcept { return m_mediaPlayer != nullptr; }
-
     // ---- Import into the current element.
     // Open-file dialog ("ImageImport") for images of the kinds QImageReader reads, imported
     // into the current bitmap element as one undo step.
@@ -298,6 +273,10 @@ public:
     // The project the view is attached to; null when none.
     [[nodiscard]] CAnimationSetObj* GetProject() const noexcept { return m_project; }
     [[nodiscard]] CDopeSheetObj* GetScene() const;
+    [[nodiscard]] std::int32_t SceneNumber() const;
+    // Runs the command through the project's history under the label of "DS_Strings".
+    bool Submit(UT_Command& command, const char* labelKey);
+    void RepaintGrid();
 
     // The cells of the visible range (narrowed to the selection) in the order the thumbnail
     // queue hears of them: the current element first, then alternately the elements below and
@@ -315,21 +294,15 @@ private:
     [[nodiscard]] int UserLevel() const { return m_userLevel ? m_userLevel() : 0; }
     void SwitchThumbnailMode();
     void ClearQueueOfGoneLevels();
-    void RepaintGrid();
     void SelectIntoCurrentCell();
     void SelectElementFromList(std::int32_t compositionIndex);
     void StoreDisplayFlags();
     [[nodiscard]] bool UsesColor(const AS_DopeSheetLevelObj& level, int frame, const UT_UniqueId& colorId) const;
     void RepaintCell(int row, int frame);
-    // Runs the command through the project's history under the label of "DS_Strings".
-    bool Submit(UT_Command& command, const char* labelKey);
-    [[nodiscard]] std::int32_t SceneNumber() const;
     // Shows "IDS_NO_TEMPLATE_EDIT" and answers true while a media object's scene is current.
     [[nodiscard]] bool MediaElementRefused() const;
     // Moves the global current cell to the start of its selection.
     void MoveCurrentToSelectionStart();
-    // Builds the wave form of the clip at the current frame when thumbnails are shown.
-    void ComputeCurrentWaveForm();
 
     std::unique_ptr<DS_ThumbnailCache> m_thumbnailCache;
     DS_ThumbnailQueue m_thumbnailQueue;
@@ -351,7 +324,6 @@ private:
     std::function<int()> m_userLevel;
     ColorUseTest m_colorUse;
     ColorPicker m_pickColor;
-    std::unique_ptr<MMX_MediaSoundPlayer> m_mediaPlayer;
     // The drag of grid cells.
     DragSourceFactory m_makeDragSource;
     bool m_dragFromGrid = false;

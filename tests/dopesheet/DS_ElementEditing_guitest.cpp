@@ -4,6 +4,8 @@
 // history.
 #include "tests/dopesheet/DopeSheetCellEditSupport.h"
 
+#include "dopesheet/DS_SoundCommands.h"
+
 #include "commands/DC_DopeClipboard.h"
 #include "commands/DC_RemoveLevelCommand.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
@@ -302,13 +304,16 @@ TEST_F(ElementEditingTest, WindowCommandsWithoutABackendAreDisabledAndThePasteTe
     MakeView();
     Select(0, 0, 0, 0);
     for (void (CDopeSheetView::*enabler)(GUT_CmdUI*) :
-         {&CDopeSheetView::OnUpdateEditSound, &CDopeSheetView::OnUpdateGrabberSelectDevice,
-          &CDopeSheetView::OnUpdateImportFromPlugin}) {
+         {&CDopeSheetView::OnUpdateGrabberSelectDevice, &CDopeSheetView::OnUpdateImportFromPlugin}) {
         GUT_CmdUI ui;
         ui.enabled = true;
         (view.get()->*enabler)(&ui);
         EXPECT_FALSE(ui.enabled);
     }
+    GUT_CmdUI editSound;
+    editSound.enabled = true;
+    view->GetSoundCommands().OnUpdateEditSound(&editSound);
+    EXPECT_FALSE(editSound.enabled);
     GUT_CmdUI paste;
     const bool takes = view->UpdatePaste(&paste);
     EXPECT_EQ(paste.text, Label(takes ? "IDS_DS_PASTE_CELLS" : "IDS_EDIT_PASTE"));

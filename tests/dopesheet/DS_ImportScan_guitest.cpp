@@ -3,6 +3,8 @@
 #include "tests/bitmap/scanner/SaneTestBackend.h"
 #include "tests/dopesheet/DopeSheetCellEditSupport.h"
 #include "tests/scene/SoundTestSupport.h"
+
+#include "dopesheet/DS_SoundCommands.h"
 #include "tests/support/TestFolder.h"
 
 #include "bitmap/scanner/UT_SaneSourceManager.h"
@@ -130,7 +132,7 @@ TEST_F(ImportScanTest, ASoundFileBecomesAClipAtTheCurrentFrameAsOneStep) {
     const std::vector<std::uint8_t> wave = MakeWave(1.0);
     const std::filesystem::path path = folder.WriteFile("voice.wav", std::string(wave.begin(), wave.end()));
     chosen = {QString::fromStdString(path.string())};
-    view->OnImportSound();
+    view->GetSoundCommands().OnImportSound();
     ASSERT_EQ(modes.size(), 1U);
     EXPECT_EQ(modes[0], GUT_FileDialogMode::OpenOne);
     EXPECT_EQ(UT_WStringFromQString(filters[0]), sounds.GetSoundFileFilter());
@@ -201,7 +203,7 @@ TEST_F(ImportScanTest, ADroppedSoundFileIsOneStepAndGetsItsWaveFormOnlyWhileThum
         DS_StrivelGridUpdateData event;
         event.kind = DS_GridEventKind::SoundFileChosen;
         event.text = UT_WStringFromCString(path.string());
-        Impl().Update(event);
+        Impl().GetGrid()->NotifyObservers(nullptr, event);  // as the grid tells its observers
     };
     drop(0, "quiet.wav", 3);
     ASSERT_EQ(History().GetUndoCount(), 1U);
