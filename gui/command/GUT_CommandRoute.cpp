@@ -91,7 +91,7 @@ QObject* GUT_CommandRoute::Current() const noexcept {
 
 void GUT_CommandRoute::Next() {
     if (m_current == nullptr) return;
-    if (m_named || m_atSceneTarget) {
+    if (m_named) {
         m_current = nullptr;
         return;
     }
@@ -104,6 +104,10 @@ void GUT_CommandRoute::Next() {
         }
     }
     m_delegate = nullptr;
+    if (m_atSceneTarget) {
+        m_current = nullptr;
+        return;
+    }
     QObject* const application = QCoreApplication::instance();
     QObject* const document = GUT_GetCommandDocument();
     if (m_current == application) {

@@ -7,8 +7,8 @@ struct GUT_CmdUI;
 // visits each object, then the delegate it names through its slot "GetDelegate(QObject**)"
 // (a delegate's own parents and delegates are not visited), then its parent; after the
 // top-level window come the command document, the application and last the scene's command
-// target (the exposure sheet), so that a command of the scene reaches it whichever view has the
-// focus when no object nearer the focus takes it. Without a focus widget the walk starts at the
+// target (the exposure sheet) with the delegate it names, so that a command of the scene reaches
+// it whichever view has the focus when no object nearer the focus takes it. Without a focus widget the walk starts at the
 // document, without a document at the application. A text field on the
 // walk takes undo and redo only while it has typing of its own to take back; otherwise they go
 // on to the next candidate (the project's history, through the document). A short-lived value:
@@ -46,7 +46,7 @@ void GUT_RouteEnablerForSlot(QObject* namedTarget, const char* command, GUT_CmdU
 void GUT_SetCommandDocument(QObject* document);
 [[nodiscard]] QObject* GUT_GetCommandDocument();
 
-// The scene's command target, visited after the application (without its parents or delegate);
-// null for none. Forgotten by itself when the object is destroyed.
+// The scene's command target, visited after the application, then its delegate (not its
+// parents); null for none. Forgotten by itself when the object is destroyed.
 void GUT_SetSceneCommandTarget(QObject* target);
 [[nodiscard]] QObject* GUT_GetSceneCommandTarget();

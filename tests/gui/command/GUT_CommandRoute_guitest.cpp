@@ -179,6 +179,23 @@ TEST_F(CommandRoute, TheSceneTargetComesLastAndTakesOnlyWhatNothingNearerTheFocu
     EXPECT_FALSE(gone.enabled);
 }
 
+TEST_F(CommandRoute, TheSceneTargetsDelegateTakesWhatTheSceneTargetHasNot) {
+    TestCanvasHost sheet;  // a scene target that hands some commands on to another object
+    TestView sound("sound");
+    sheet.delegate = &sound;
+    GUT_SetSceneCommandTarget(&sheet);
+    Focus(edit);
+
+    GUT_RouteCommand(nullptr, "1OnToggle()");  // only the delegate has it
+    EXPECT_EQ(sound.calls, QStringList{"OnToggle"});
+    GUT_RouteCommand(nullptr, "1OnCanvasOnly()");  // the scene target itself has it
+    EXPECT_EQ(sheet.calls, QStringList{"OnCanvasOnly"});
+    GUT_RouteCommand(nullptr, "1OnPlain()");  // both have it: the scene target comes first
+    EXPECT_EQ(sheet.calls, (QStringList{"OnCanvasOnly", "OnPlain"}));
+    EXPECT_EQ(sound.calls.size(), 1);
+    GUT_SetSceneCommandTarget(nullptr);
+}
+
 TEST_F(CommandRoute, AFocusedTextFieldTakesUndoAndRedoOnlyWhileItHasTypingOfItsOwn) {
     Focus(edit);
     ASSERT_EQ(GUT_GetFocusWidget(), edit);
