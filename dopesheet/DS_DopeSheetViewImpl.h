@@ -157,51 +157,12 @@ public:
     // something.
     [[nodiscard]] bool CanCopyCells() const;
 
-    // ---- Element editing. Each builds one scene command and runs it through the project's
-    // history; the colour and width changes are display settings and leave the history alone.
-    static constexpr std::int32_t kShortElementLength = 10;   // drawings, images, sounds, media
-    static constexpr std::int32_t kDialogElementLength = 20;  // pegs, cameras, effects, the dialog
-    static constexpr std::int32_t kDefaultColorValue = 100;
-    enum class ArrangeMove { ToBack, ToFront, Backward, Forward };
+    // ---- The element commands are DS_ElementCommands.
     using ColorPicker = std::function<QColor(const QColor&)>;
-    [[nodiscard]] static const char* DefaultNameKey(std::int32_t kind);
-    [[nodiscard]] UT_String DefaultElementName(std::int32_t kind) const;
-    void AddElementOfKind(std::int32_t kind);
-    void AddEffectOfKind(std::int32_t effectKind);  // 6 colour effect, 7 clip effect
-    void AddElementFromDialog();
-    bool AddElements(std::int32_t count, const UT_String& name, std::int32_t kind, std::int32_t length);
-    bool CreateEffects(std::int32_t count, const UT_String& name, std::int32_t effectKind);
-    // The scene keeps a drawing, image, sound or media element besides the current one.
-    [[nodiscard]] bool CanDeleteElement() const;
-    void DeleteElement();
-    void RenameElement();
-    void EditElementNote();
-    [[nodiscard]] bool CanCloneElement() const;
-    void CloneElement();
-    bool ShowElements(const std::vector<std::int32_t>& ids, bool show, const char* labelKey);
-    void HideThisElement();
-    void HideAllOthers();
-    void ShowAllElements();
-    [[nodiscard]] bool CanShowAll() const;
-    [[nodiscard]] std::int32_t ExposureViewCount() const;
-    // Entries of the whole composition order; nothing when they are equal.
-    bool ReorderElement(const char* labelKey, std::int32_t from, std::int32_t to,
-                        AS_DopeSheetObserverInterface* sender);
-    void ArrangeElement(ArrangeMove move);
     // The colour dialog; tests answer it through SetColorPicker.
     void SetColorPicker(ColorPicker picker) { m_pickColor = std::move(picker); }
-    void ChangeElementColor();
-    void DefaultElementColor();
-    void ResetElementWidths();
-    // The current media-link element has a segment over the selected frames to play again
-    // from its media's start, "IDS_DS_RESET_MEDIA"; false when nothing changed.
-    [[nodiscard]] static bool CanExtendMedia();
-    bool ExtendMedia();
-    // The validation dialog for the selected drawings taken from library templates, then their
-    // update as one step; false when cancelled or nothing was updated.
-    bool UpdateDrawingsFromTemplate();
-    [[nodiscard]] bool CanSendSelectionToLightTable() const;
-    bool SendSelectionToLightTable();
+    [[nodiscard]] const ColorPicker& GetColorPicker() const noexcept { return m_pickColor; }
+    [[nodiscard]] CDopeSheetView* GetView() const noexcept { return m_view; }
     [[nodiscard]] static bool SelectionHasContent();
     // Every selected element accepts its selected frame range as a unit.
     [[nodiscard]] static bool SelectionIsWholeUnits();
@@ -299,8 +260,6 @@ private:
     void StoreDisplayFlags();
     [[nodiscard]] bool UsesColor(const AS_DopeSheetLevelObj& level, int frame, const UT_UniqueId& colorId) const;
     void RepaintCell(int row, int frame);
-    // Shows "IDS_NO_TEMPLATE_EDIT" and answers true while a media object's scene is current.
-    [[nodiscard]] bool MediaElementRefused() const;
     // Moves the global current cell to the start of its selection.
     void MoveCurrentToSelectionStart();
 

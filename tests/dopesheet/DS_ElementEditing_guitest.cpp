@@ -4,6 +4,7 @@
 // history.
 #include "tests/dopesheet/DopeSheetCellEditSupport.h"
 
+#include "dopesheet/DS_ElementCommands.h"
 #include "dopesheet/DS_SoundCommands.h"
 
 #include "commands/DC_DopeClipboard.h"
@@ -295,7 +296,7 @@ TEST_F(ElementEditingTest, ColourCommandsStoreTheColourOutsideTheHistory) {
     EXPECT_EQ(settings.GetElementColor(level), record);
     view->OnDefaultElementColor();
     record = settings.GetElementColor(level);
-    EXPECT_EQ(record.width, DS_DopeSheetViewImpl::kDefaultColorValue);
+    EXPECT_EQ(record.width, DS_ElementCommands::kDefaultColorValue);
     EXPECT_EQ(History().GetUndoCount(), steps);
 }
 
