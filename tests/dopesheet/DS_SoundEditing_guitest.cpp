@@ -109,6 +109,37 @@ protected:
     std::int32_t soundId = -1;
 };
 
+TEST_F(SoundEditingTest, EachEnablerFollowsTheSoundElementAndTheClipAtTheCurrentFrame) {
+    const AS_VectorGraphicLevelObj* drawing = AddNamedLevel(u"A", 2);
+    MakeView();
+    DS_SoundCommands& commands = view->GetSoundCommands();
+    using Enabler = void (DS_SoundCommands::*)(GUT_CmdUI*);
+    const auto enabled = [&commands](Enabler enabler) {
+        GUT_CmdUI ui;
+        (commands.*enabler)(&ui);
+        return ui.enabled;
+    };
+    struct Case {
+        const char* what;
+        int row;
+        int frame;
+        bool import, select, remove, playOne, applyLipSync;
+    } const cases[] = {
+        {"a frame of the clip", SoundRow(), 5, false, true, true, true, true},
+        {"a frame before the clip", SoundRow(), 0, true, false, false, false, true},
+        {"a drawing element", RowOf(*drawing), 5, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Select(c.frame, c.row, c.frame, c.row);
+        EXPECT_EQ(enabled(&DS_SoundCommands::OnUpdateImportSound), c.import);
+        EXPECT_EQ(enabled(&DS_SoundCommands::OnUpdateSelectSound), c.select);
+        EXPECT_EQ(enabled(&DS_SoundCommands::OnUpdateRemoveSound), c.remove);
+        EXPECT_EQ(enabled(&DS_SoundCommands::OnUpdatePlayOneSound), c.playOne);
+        EXPECT_EQ(enabled(&DS_SoundCommands::OnUpdateApplyLipsync), c.applyLipSync);
+    }
+}
+
 TEST_F(SoundEditingTest, MouthSlotsSetShapesAToXAndTheSameShapeAgainRecordsNothing) {
     MakeView();
     Select(5, SoundRow(), 5, SoundRow());
