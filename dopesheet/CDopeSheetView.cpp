@@ -3,6 +3,7 @@
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
 #include "dopesheet/DS_ElementCommands.h"
+#include "dopesheet/DS_ImportCommands.h"
 #include "dopesheet/DS_SoundCommands.h"
 #include "dopesheet/DS_SLTListBox.h"
 
@@ -64,6 +65,7 @@ CDopeSheetView::CDopeSheetView(QWidget* parent)
     m_impl->SetShowLightTable(PR_Preferences::ReadInt(kPreferenceGroup, kShowLightTableKey, 0) != 0);
     m_impl->BuildWidgets();
     m_sound = std::make_unique<DS_SoundCommands>(*m_impl, this);
+    m_import = std::make_unique<DS_ImportCommands>(*m_impl, this);
     if (DS_DopeSheetGrid* grid = m_impl->GetGrid())
         connect(grid, &DS_DopeSheetGrid::EditAnnotationRequested, this, &CDopeSheetView::OnInsertLevelAnnotation);
 }
@@ -71,6 +73,7 @@ CDopeSheetView::CDopeSheetView(QWidget* parent)
 CDopeSheetView::~CDopeSheetView() {
     GUT_ActionTargetList::Instance()->RemoveTarget(this);
     GUT_PasteStrategyManager::Instance()->Unregister(this);
+    m_import.reset();
     m_sound.reset();
     m_impl->DetachObservers();
     // The widgets go with the window; the logic lets go of them first.
@@ -470,23 +473,6 @@ void CDopeSheetView::OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* command) {
 }
 
 
-// ---- Video grabbers have no driver here; import plug-ins come through the file importer.
-
-void CDopeSheetView::OnUpdateGrabberSelectDevice(GUT_CmdUI* command) { enableCommand(command, false); }
-void CDopeSheetView::OnGrabberSelectDevice() {}
-void CDopeSheetView::OnUpdateGrabberWithoutUI(GUT_CmdUI* command) { enableCommand(command, false); }
-void CDopeSheetView::OnGrabberWithoutUI() {}
-void CDopeSheetView::OnUpdateGrabberWithUI(GUT_CmdUI* command) { enableCommand(command, false); }
-void CDopeSheetView::OnGrabberWithUI() {}
-void CDopeSheetView::OnUpdateTwainMode(GUT_CmdUI* command) { enableCommand(command, false); }
-void CDopeSheetView::OnTwainMode() {}
-void CDopeSheetView::OnUpdateVfwMode(GUT_CmdUI* command) { enableCommand(command, false); }
-void CDopeSheetView::OnVfwMode() {}
-void CDopeSheetView::OnUpdateImportFromPlugin(GUT_CmdUI* command) {
-    enableCommand(command, DS_DopeSheetViewImpl::CanImportFromPlugins());
-}
-void CDopeSheetView::OnImportFromPlugin() { m_impl->ImportFromPlugins(); }
-
 // ---- Window.
 
 void CDopeSheetView::OnUpdateToggleAnnotation(GUT_CmdUI* command) {
@@ -532,6 +518,6 @@ void CDopeSheetView::OnShowContextMenu() {
     if (QMenu* menu = grid != nullptr ? grid->GetElementMenu() : nullptr) menu->popup(QCursor::pos());
 }
 
-void CDopeSheetView::GetDelegate(QObject** delegate) {
-    if (delegate != nullptr) *delegate = m_sound.get();
+void CDopeSheetView::GetDelegates(QObjectList* delegates) {
+    if (delegates != nullptr) *delegates = {m_sound.get(), m_import.get()};
 }

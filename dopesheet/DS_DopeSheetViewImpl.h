@@ -175,31 +175,6 @@ public:
     };
     [[nodiscard]] static SelectedDrawingLocks ReadSelectedDrawingLocks();
 
-    // ---- Import into the current element.
-    // Open-file dialog ("ImageImport") for images of the kinds QImageReader reads, imported
-    // into the current bitmap element as one undo step.
-    void ImportImages();
-    // The open-file filter of the image kinds QImageReader reads, then "All files (*)".
-    [[nodiscard]] static UT_String ImageFileFilter();
-    // Whether the plug-in import can run: a single cell of a vector element is current and
-    // an importer plug-in is loaded.
-    [[nodiscard]] static bool CanImportFromPlugins();
-    // Open-file dialog ("PluginImport") with the plug-ins' filter; the chosen files are
-    // imported into the current cell, and the files that failed are reported.
-    void ImportFromPlugins();
-    // The scanner: choosing a source, and acquiring images into the current bitmap element.
-    // Without a scanner both end silently.
-    void ScannerSelectSource();
-    void ScannerAcquire();
-    // Whether the vectorising imports can run: a single cell of a vector element is current and
-    // an image vectoriser is installed.
-    [[nodiscard]] static bool CanVectorize();
-    // Open-file dialog ("ImageImport") for one image, vectorised into a new cell at the current
-    // cell, the shapes filled with the image itself.
-    void ImportAndVectorize();
-    // Asks for the filter and threshold (the vectorise dialog), then vectorises every scanned
-    // page into a new cell from the current cell on. Without a scanner it ends silently.
-    void ScannerAcquireAndVectorize();
     // ---- Dragging cells out of the grid and dropping on it. A drag is one undo step labelled
     // by the action the drop took (nothing when cancelled), in a command group opened unless
     // the caller has one open already.

@@ -5,6 +5,7 @@
 #include "tests/dopesheet/DopeSheetCellEditSupport.h"
 
 #include "dopesheet/DS_ElementCommands.h"
+#include "dopesheet/DS_ImportCommands.h"
 #include "dopesheet/DS_SoundCommands.h"
 
 #include "commands/DC_DopeClipboard.h"
@@ -304,11 +305,11 @@ TEST_F(ElementEditingTest, WindowCommandsWithoutABackendAreDisabledAndThePasteTe
     AddNamedLevel(u"A", 2);
     MakeView();
     Select(0, 0, 0, 0);
-    for (void (CDopeSheetView::*enabler)(GUT_CmdUI*) :
-         {&CDopeSheetView::OnUpdateGrabberSelectDevice, &CDopeSheetView::OnUpdateImportFromPlugin}) {
+    for (void (DS_ImportCommands::*enabler)(GUT_CmdUI*) :
+         {&DS_ImportCommands::OnUpdateGrabberSelectDevice, &DS_ImportCommands::OnUpdateImportFromPlugin}) {
         GUT_CmdUI ui;
         ui.enabled = true;
-        (view.get()->*enabler)(&ui);
+        (view->GetImportCommands().*enabler)(&ui);
         EXPECT_FALSE(ui.enabled);
     }
     GUT_CmdUI editSound;

@@ -196,6 +196,28 @@ TEST_F(CommandRoute, TheSceneTargetsDelegateTakesWhatTheSceneTargetHasNot) {
     GUT_SetSceneCommandTarget(nullptr);
 }
 
+TEST_F(CommandRoute, SeveralDelegatesAreAskedInTheirOrderBeforeTheParent) {
+    auto* host = new TestMultiHost(&window);  // owned by the window
+    host->setGeometry(0, 240, 200, 20);
+    host->setFocusPolicy(Qt::StrongFocus);
+    host->show();  // made after the window was shown
+    TestView first("first");
+    TestCanvasHost second;  // has OnPlain and OnCanvasOnly; its own delegate is never asked
+    TestView behindSecond("behind");
+    second.delegate = &behindSecond;
+    host->delegates = {&first, nullptr, &second};
+    Focus(host);
+    ASSERT_EQ(GUT_GetFocusWidget(), host);
+
+    GUT_RouteCommand(nullptr, "1OnPlain()");  // both have it: the first in order takes it
+    EXPECT_EQ(first.calls, QStringList{"OnPlain"});
+    GUT_RouteCommand(nullptr, "1OnCanvasOnly()");
+    EXPECT_EQ(second.calls, QStringList{"OnCanvasOnly"});
+    GUT_RouteCommand(nullptr, "1OnWindowOnly()");  // then the parent
+    EXPECT_EQ(window.calls, QStringList{"OnWindowOnly"});
+    EXPECT_TRUE(behindSecond.calls.isEmpty());
+}
+
 TEST_F(CommandRoute, AFocusedTextFieldTakesUndoAndRedoOnlyWhileItHasTypingOfItsOwn) {
     Focus(edit);
     ASSERT_EQ(GUT_GetFocusWidget(), edit);
