@@ -46,21 +46,11 @@ constexpr int kReplaceAnswer = 1;  // the question's first button, "Yes"
 
 AS_CellIteratorObservable& dsSoundCells() { return AS_CellIteratorObservable::GetGlobal(); }
 
-// A progress that shows nothing, for a lip-sync analysis without the sound service.
-class QuietLipSyncProgress final : public CLipSyncProgressCallBack {
-public:
-    void Start() override {}
-    void Finish() override {}
-    void SetPartCount(int /*count*/) override {}
-    void StartPart(int /*stepCount*/) override {}
-    [[nodiscard]] bool Progress(int /*step*/) override { return true; }
-};
-
 std::unique_ptr<CLipSyncProgressCallBack> dsMakeLipSyncProgress(QWidget* parent) {
     MMX_SoundService* service = MMX_GetSoundService();
     std::unique_ptr<CLipSyncProgressCallBack> progress =
         service != nullptr ? service->CreateLipSyncProgress(parent) : nullptr;
-    return progress != nullptr ? std::move(progress) : std::make_unique<QuietLipSyncProgress>();
+    return progress != nullptr ? std::move(progress) : std::make_unique<CSilentLipSyncProgress>();
 }
 
 UT_String soundDocumentsFolder() {
