@@ -22,14 +22,7 @@
 
 namespace dopesheet_sound_editing {
 
-class QuietProgress final : public CLipSyncProgressCallBack {
-public:
-    void Start() override {}
-    void Finish() override {}
-    void SetPartCount(int /*count*/) override {}
-    void StartPart(int /*stepCount*/) override {}
-    [[nodiscard]] bool Progress(int /*step*/) override { return true; }
-};
+using QuietProgress = CSilentLipSyncProgress;
 
 // Records what the dope sheet asks of the sound layer and answers the mapping dialog with a
 // preset choice.
