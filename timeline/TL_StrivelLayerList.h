@@ -171,7 +171,7 @@ public:
     void ToggleRowVisibility(std::int32_t position) override;
 
     // A colour picked in the colour picker goes to the first selected element (a setting, not an
-    // undo step), broadcast as a display change. Where a picked colour goes: the background when set, else the bar.
+    // undo step), broadcast as a display change: to its background when set, else to its bar.
     void SetBackgroundColourTarget(bool background) noexcept { m_backgroundColourTarget = background; }
     void OnColorPicked(const CM_SingleVersionColor& color) override;
     void OnGradientModeChanged(bool gradient) override;
@@ -185,7 +185,7 @@ public:
     // Tells the current cell's observers of a change, this list marked as the one telling.
     void NotifyCurrentCell(std::int32_t code);
 
-    // ---- Drag and drop. Result flags: [0] copy, [1] move, [2] link.
+    // ---- Drag and drop (TL_DropCommands). Result flags: [0] copy, [1] move, [2] link.
     // The drag of the selection: with children every row from the first to the last selected
     // one (subtrees added), else the selected elements; the cells selection's frames, or the
     // dragged elements' exposures. Null without a selection.

@@ -2,16 +2,16 @@
 
 #include "timeline/TL_ArrangeCommands.h"
 #include "timeline/TL_CellCommands.h"
+#include "timeline/TL_ClipboardCommands.h"
 #include "timeline/TL_DropCommands.h"
 #include "timeline/TL_ElementCommands.h"
 #include "timeline/TL_KeyCommands.h"
-#include "timeline/TL_TimingCommands.h"
-#include "timeline/TL_ClipboardCommands.h"
 #include "timeline/TL_LayerKinds.h"
 #include "timeline/TL_Selection.h"
 #include "timeline/TL_SelectionCommands.h"
 #include "timeline/TL_StrivelLayerList.h"
 #include "timeline/TL_StrivelTimeline.h"
+#include "timeline/TL_TimingCommands.h"
 #include "timeline/TL_TracksView.h"
 
 #include "scene/AS_CellIterator.h"
