@@ -5,6 +5,7 @@
 
 #include "timeline/TL_StrivelTimeline.h"
 
+#include "timeline/TL_ElementCommands.h"
 #include "timeline/TL_StrivelLayerList.h"
 #include "gui/command/GUT_Action.h"
 #include "scene/AS_CellIteratorObservable.h"
@@ -165,7 +166,7 @@ void JyxDisplayToggles::OnShowHideBkg() {
     }
     if (rows.empty()) return;
     m_backgroundShown = !m_backgroundShown;
-    if (m_application.GetPanelBuilder().GetTimeline() != nullptr) m_application.GetPanelBuilder().GetTimeline()->GetLayerList().ShowHideLayers(rows);
+    if (m_application.GetPanelBuilder().GetTimeline() != nullptr) TL_ElementCommands::ShowHideLayers(m_application.GetPanelBuilder().GetTimeline()->GetLayerList(), rows);
 }
 
 // The background switch shows no state of its own.

@@ -10,6 +10,7 @@
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/DS_BkgAutoExtention.h"
 #include "timeline/TL_Selection.h"
+#include "timeline/TL_SelectionCommands.h"
 #include "timeline/TL_StrivelTimeline.h"
 #include "tools/framework/DT_DrawingToolManager.h"
 
@@ -48,8 +49,8 @@ void JyxNavigation::StepLevel(bool next) {
     if (m_application.GetDocument() == nullptr || IsDrawingPointerDown() || timeline == nullptr) return;
     TL_StrivelLayerList& list = timeline->GetLayerList();
     list.Rebuild(true);
-    if (next) list.SelectNextLevel();
-    else list.SelectPreviousLevel();
+    if (next) TL_SelectionCommands::SelectNextLevel(list);
+    else TL_SelectionCommands::SelectPreviousLevel(list);
     timeline->RefreshViews();
 }
 

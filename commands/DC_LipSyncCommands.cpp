@@ -11,16 +11,6 @@
 
 namespace {
 
-// Progress nobody watches, for a computation asked for without a callback.
-class SilentProgress : public CLipSyncProgressCallBack {
-public:
-    void Start() override {}
-    void Finish() override {}
-    void SetPartCount(int /*count*/) override {}
-    void StartPart(int /*stepCount*/) override {}
-    [[nodiscard]] bool Progress(int /*step*/) override { return true; }
-};
-
 AS_SoundClip* clipAt(const AS_CellIterator& cell) {
     AS_SoundLevel* level = cell.GetCurrentSoundLevel();
     return level != nullptr ? level->FindClipAt(cell.GetCurrentFrame()) : nullptr;
@@ -106,7 +96,7 @@ std::unique_ptr<UT_Command> DC_RecomputeLipSyncCommand::Execute() {
     inverse->m_recompute = false;
     const std::int32_t frame = m_cell.GetCurrentFrame();
     if (m_recompute) {
-        SilentProgress silent;
+        CSilentLipSyncProgress silent;
         level->RecognizeLipSyncAt(frame, m_progress != nullptr ? *m_progress : silent);
     } else if (AS_SoundClip* clip = level->FindClipAt(frame)) {
         clip->SetLipSyncTrack(m_codes, m_names, m_automatic);

@@ -2,6 +2,9 @@
 
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
+#include "dopesheet/DS_ElementCommands.h"
+#include "dopesheet/DS_ImportCommands.h"
+#include "dopesheet/DS_SoundCommands.h"
 #include "dopesheet/DS_SLTListBox.h"
 
 #include "commands/DC_DopeClipboard.h"
@@ -61,6 +64,8 @@ CDopeSheetView::CDopeSheetView(QWidget* parent)
     m_impl->SetShowElementList(PR_Preferences::ReadInt(kPreferenceGroup, kShowElementListKey, 0) != 0);
     m_impl->SetShowLightTable(PR_Preferences::ReadInt(kPreferenceGroup, kShowLightTableKey, 0) != 0);
     m_impl->BuildWidgets();
+    m_sound = std::make_unique<DS_SoundCommands>(*m_impl, this);
+    m_import = std::make_unique<DS_ImportCommands>(*m_impl, this);
     if (DS_DopeSheetGrid* grid = m_impl->GetGrid())
         connect(grid, &DS_DopeSheetGrid::EditAnnotationRequested, this, &CDopeSheetView::OnInsertLevelAnnotation);
 }
@@ -68,6 +73,8 @@ CDopeSheetView::CDopeSheetView(QWidget* parent)
 CDopeSheetView::~CDopeSheetView() {
     GUT_ActionTargetList::Instance()->RemoveTarget(this);
     GUT_PasteStrategyManager::Instance()->Unregister(this);
+    m_import.reset();
+    m_sound.reset();
     m_impl->DetachObservers();
     // The widgets go with the window; the logic lets go of them first.
     m_impl.reset();
@@ -389,25 +396,25 @@ void enableCommand(GUT_CmdUI* command, bool enabled) {
 
 }  // namespace
 
-void CDopeSheetView::OnDopeSheetAddElement() { m_impl->AddElementFromDialog(); }
-void CDopeSheetView::OnAddVectorElement() { m_impl->AddElementOfKind(AS_DopeSheetLevelObj::kVectorDrawing); }
-void CDopeSheetView::OnAddImageElement() { m_impl->AddElementOfKind(AS_DopeSheetLevelObj::kBitmapDrawing); }
-void CDopeSheetView::OnAddSoundElement() { m_impl->AddElementOfKind(AS_DopeSheetLevelObj::kSound); }
-void CDopeSheetView::OnAddPegElement() { m_impl->AddElementOfKind(AS_DopeSheetLevelObj::kPeg); }
-void CDopeSheetView::OnAddCameraElement() { m_impl->AddElementOfKind(AS_DopeSheetLevelObj::kCamera); }
-void CDopeSheetView::OnAddMediaElement() { m_impl->AddElementOfKind(AS_DopeSheetLevelObj::kMediaLink); }
-void CDopeSheetView::OnAddColorFxElement() { m_impl->AddEffectOfKind(kColorEffectKind); }
-void CDopeSheetView::OnAddClipFxElement() { m_impl->AddEffectOfKind(kClipEffectKind); }
+void CDopeSheetView::OnDopeSheetAddElement() { DS_ElementCommands::AddElementFromDialog(*m_impl); }
+void CDopeSheetView::OnAddVectorElement() { DS_ElementCommands::AddElementOfKind(*m_impl, AS_DopeSheetLevelObj::kVectorDrawing); }
+void CDopeSheetView::OnAddImageElement() { DS_ElementCommands::AddElementOfKind(*m_impl, AS_DopeSheetLevelObj::kBitmapDrawing); }
+void CDopeSheetView::OnAddSoundElement() { DS_ElementCommands::AddElementOfKind(*m_impl, AS_DopeSheetLevelObj::kSound); }
+void CDopeSheetView::OnAddPegElement() { DS_ElementCommands::AddElementOfKind(*m_impl, AS_DopeSheetLevelObj::kPeg); }
+void CDopeSheetView::OnAddCameraElement() { DS_ElementCommands::AddElementOfKind(*m_impl, AS_DopeSheetLevelObj::kCamera); }
+void CDopeSheetView::OnAddMediaElement() { DS_ElementCommands::AddElementOfKind(*m_impl, AS_DopeSheetLevelObj::kMediaLink); }
+void CDopeSheetView::OnAddColorFxElement() { DS_ElementCommands::AddEffectOfKind(*m_impl, kColorEffectKind); }
+void CDopeSheetView::OnAddClipFxElement() { DS_ElementCommands::AddEffectOfKind(*m_impl, kClipEffectKind); }
 
 void CDopeSheetView::OnUpdateDopeSheetDeleteElement(GUT_CmdUI* command) {
-    enableCommand(command, m_impl->CanDeleteElement());
+    enableCommand(command, DS_ElementCommands::CanDeleteElement(*m_impl));
 }
-void CDopeSheetView::OnDopeSheetDeleteElement() { m_impl->DeleteElement(); }
+void CDopeSheetView::OnDopeSheetDeleteElement() { DS_ElementCommands::DeleteElement(*m_impl); }
 
 void CDopeSheetView::OnUpdateDopeSheetRenameElement(GUT_CmdUI* command) {
-    enableCommand(command, m_impl->ExposureViewCount() > 0);
+    enableCommand(command, DS_ElementCommands::ExposureViewCount(*m_impl) > 0);
 }
-void CDopeSheetView::OnDopeSheetRenameElement() { m_impl->RenameElement(); }
+void CDopeSheetView::OnDopeSheetRenameElement() { DS_ElementCommands::RenameElement(*m_impl); }
 
 void CDopeSheetView::OnUpdateInsertLevelAnnotation(GUT_CmdUI* command) {
     if (command == nullptr) return;
@@ -416,78 +423,55 @@ void CDopeSheetView::OnUpdateInsertLevelAnnotation(GUT_CmdUI* command) {
     command->text = UT_GetLocalizedString(hasNote ? "IDS_UPDATE_ANNOT" : "IDS_INSERT_ANNOT", "DS_Strings");
     command->Enable(true);
 }
-void CDopeSheetView::OnInsertLevelAnnotation() { m_impl->EditElementNote(); }
+void CDopeSheetView::OnInsertLevelAnnotation() { DS_ElementCommands::EditElementNote(*m_impl); }
 
-void CDopeSheetView::OnUpdateCloneColumn(GUT_CmdUI* command) { enableCommand(command, m_impl->CanCloneElement()); }
-void CDopeSheetView::OnCloneColumn() { m_impl->CloneElement(); }
+void CDopeSheetView::OnUpdateCloneColumn(GUT_CmdUI* command) { enableCommand(command, DS_ElementCommands::CanCloneElement()); }
+void CDopeSheetView::OnCloneColumn() { DS_ElementCommands::CloneElement(*m_impl); }
 
 void CDopeSheetView::OnUpdateHideThisElement(GUT_CmdUI* command) {
     enableCommand(command, AS_CellIteratorObservable::GetGlobal().GetCurrentLevelId() >= 0 &&
-                               m_impl->ExposureViewCount() > 1);
+                               DS_ElementCommands::ExposureViewCount(*m_impl) > 1);
 }
-void CDopeSheetView::OnHideThisElement() { m_impl->HideThisElement(); }
+void CDopeSheetView::OnHideThisElement() { DS_ElementCommands::HideThisElement(*m_impl); }
 void CDopeSheetView::OnUpdateHideAllOthers(GUT_CmdUI* command) { OnUpdateHideThisElement(command); }
-void CDopeSheetView::OnHideAllOthers() { m_impl->HideAllOthers(); }
+void CDopeSheetView::OnHideAllOthers() { DS_ElementCommands::HideAllOthers(*m_impl); }
 
-void CDopeSheetView::OnUpdateShowAllElements(GUT_CmdUI* command) { enableCommand(command, m_impl->CanShowAll()); }
-void CDopeSheetView::OnShowAllElements() { m_impl->ShowAllElements(); }
+void CDopeSheetView::OnUpdateShowAllElements(GUT_CmdUI* command) { enableCommand(command, DS_ElementCommands::CanShowAll(*m_impl)); }
+void CDopeSheetView::OnShowAllElements() { DS_ElementCommands::ShowAllElements(*m_impl); }
 
 void CDopeSheetView::OnUpdateElementBringToFront(GUT_CmdUI* command) {
     const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
-    enableCommand(command, cells.GetCurrentLevelId() >= 0 && cells.GetCurrentColumn() < m_impl->ExposureViewCount() - 1);
+    enableCommand(command, cells.GetCurrentLevelId() >= 0 && cells.GetCurrentColumn() < DS_ElementCommands::ExposureViewCount(*m_impl) - 1);
 }
-void CDopeSheetView::OnElementBringToFront() { m_impl->ArrangeElement(DS_DopeSheetViewImpl::ArrangeMove::ToFront); }
+void CDopeSheetView::OnElementBringToFront() { DS_ElementCommands::ArrangeElement(*m_impl, DS_ElementCommands::ArrangeMove::ToFront); }
 void CDopeSheetView::OnUpdateElementBringForward(GUT_CmdUI* command) { OnUpdateElementBringToFront(command); }
-void CDopeSheetView::OnElementBringForward() { m_impl->ArrangeElement(DS_DopeSheetViewImpl::ArrangeMove::Forward); }
+void CDopeSheetView::OnElementBringForward() { DS_ElementCommands::ArrangeElement(*m_impl, DS_ElementCommands::ArrangeMove::Forward); }
 
 void CDopeSheetView::OnUpdateElementSendToBack(GUT_CmdUI* command) {
     const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
     enableCommand(command, cells.GetCurrentLevelId() >= 0 && cells.GetCurrentColumn() > 0);
 }
-void CDopeSheetView::OnElementSendToBack() { m_impl->ArrangeElement(DS_DopeSheetViewImpl::ArrangeMove::ToBack); }
+void CDopeSheetView::OnElementSendToBack() { DS_ElementCommands::ArrangeElement(*m_impl, DS_ElementCommands::ArrangeMove::ToBack); }
 void CDopeSheetView::OnUpdateElementSendBackward(GUT_CmdUI* command) { OnUpdateElementSendToBack(command); }
-void CDopeSheetView::OnElementSendBackward() { m_impl->ArrangeElement(DS_DopeSheetViewImpl::ArrangeMove::Backward); }
+void CDopeSheetView::OnElementSendBackward() { DS_ElementCommands::ArrangeElement(*m_impl, DS_ElementCommands::ArrangeMove::Backward); }
 
-void CDopeSheetView::OnChangeElementColor() { m_impl->ChangeElementColor(); }
-void CDopeSheetView::OnDefaultElementColor() { m_impl->DefaultElementColor(); }
-void CDopeSheetView::OnResetWidth() { m_impl->ResetElementWidths(); }
+void CDopeSheetView::OnChangeElementColor() { DS_ElementCommands::ChangeElementColor(*m_impl); }
+void CDopeSheetView::OnDefaultElementColor() { DS_ElementCommands::DefaultElementColor(*m_impl); }
+void CDopeSheetView::OnResetWidth() { DS_ElementCommands::ResetElementWidths(*m_impl); }
 
 void CDopeSheetView::OnUpdateSendSelectionToSLT(GUT_CmdUI* command) {
-    enableCommand(command, m_impl->CanSendSelectionToLightTable());
+    enableCommand(command, DS_ElementCommands::CanSendSelectionToLightTable(*m_impl));
 }
-void CDopeSheetView::OnSendSelectionToSLT() { (void)m_impl->SendSelectionToLightTable(); }
-void CDopeSheetView::OnMediaExtend() { (void)m_impl->ExtendMedia(); }
+void CDopeSheetView::OnSendSelectionToSLT() { (void)DS_ElementCommands::SendSelectionToLightTable(*m_impl); }
+void CDopeSheetView::OnMediaExtend() { (void)DS_ElementCommands::ExtendMedia(*m_impl); }
 void CDopeSheetView::OnUpdateMediaExtend(GUT_CmdUI* command) {
-    if (command != nullptr) command->Enable(DS_DopeSheetViewImpl::CanExtendMedia());
+    if (command != nullptr) command->Enable(DS_ElementCommands::CanExtendMedia());
 }
-void CDopeSheetView::OnUpdateDrawingsFromTemplate() { (void)m_impl->UpdateDrawingsFromTemplate(); }
+void CDopeSheetView::OnUpdateDrawingsFromTemplate() { (void)DS_ElementCommands::UpdateDrawingsFromTemplate(*m_impl); }
 void CDopeSheetView::OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* command) {
     if (command != nullptr) command->Enable(true);
 }
 
-// ---- Sound. Editing a sound in place has no editor: the command stays disabled.
-
-void CDopeSheetView::OnUpdateEditSound(GUT_CmdUI* command) { enableCommand(command, false); }
-void CDopeSheetView::OnEditSound() {}
-void CDopeSheetView::OnUpdateMuteSound(GUT_CmdUI* /*command*/) {}
-void CDopeSheetView::OnMuteSound() {}
-
-// ---- Video grabbers have no driver here; import plug-ins come through the file importer.
-
-void CDopeSheetView::OnUpdateGrabberSelectDevice(GUT_CmdUI* command) { enableCommand(command, false); }
-void CDopeSheetView::OnGrabberSelectDevice() {}
-void CDopeSheetView::OnUpdateGrabberWithoutUI(GUT_CmdUI* command) { enableCommand(command, false); }
-void CDopeSheetView::OnGrabberWithoutUI() {}
-void CDopeSheetView::OnUpdateGrabberWithUI(GUT_CmdUI* command) { enableCommand(command, false); }
-void CDopeSheetView::OnGrabberWithUI() {}
-void CDopeSheetView::OnUpdateTwainMode(GUT_CmdUI* command) { enableCommand(command, false); }
-void CDopeSheetView::OnTwainMode() {}
-void CDopeSheetView::OnUpdateVfwMode(GUT_CmdUI* command) { enableCommand(command, false); }
-void CDopeSheetView::OnVfwMode() {}
-void CDopeSheetView::OnUpdateImportFromPlugin(GUT_CmdUI* command) {
-    enableCommand(command, DS_DopeSheetViewImpl::CanImportFromPlugins());
-}
-void CDopeSheetView::OnImportFromPlugin() { m_impl->ImportFromPlugins(); }
 
 // ---- Window.
 
@@ -532,4 +516,8 @@ void CDopeSheetView::SwitchToScene(int index) {
 void CDopeSheetView::OnShowContextMenu() {
     const DS_DopeSheetGrid* grid = m_impl->GetGrid();
     if (QMenu* menu = grid != nullptr ? grid->GetElementMenu() : nullptr) menu->popup(QCursor::pos());
+}
+
+void CDopeSheetView::GetDelegates(QObjectList* delegates) {
+    if (delegates != nullptr) *delegates = {m_sound.get(), m_import.get()};
 }

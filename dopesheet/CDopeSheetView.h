@@ -9,6 +9,8 @@
 #include <memory>
 
 class DS_DopeSheetViewImpl;
+class DS_ImportCommands;
+class DS_SoundCommands;
 class DS_StaticLightTableControl;
 struct GUT_CmdUI;
 class QMenu;
@@ -16,8 +18,10 @@ class QStyle;
 
 // The dope sheet window ("DopeSheetView"): the exposure grid with its element list and
 // light-table strip, placed by the application in the main window's "xsheet" area. Its slots
-// forward to the view logic (DS_DopeSheetViewImpl), which it owns; the window keeps only the
-// deferred selection update, which coalesces any number of requests within one event-loop
+// forward to the view logic (DS_DopeSheetViewImpl), which it owns; the sound and import
+// commands are targets of their own (DS_SoundCommands, DS_ImportCommands), named as the
+// window's delegates. The window keeps only
+// the deferred selection update, which coalesces any number of requests within one event-loop
 // turn into one. Registered as a command target under its object name while it lives.
 class CDopeSheetView : public QMainWindow, public DC_STLComponent, public GUT_PasteStrategyInterface {
     Q_OBJECT
@@ -38,6 +42,8 @@ public:
     void RequestSelectionUpdate(bool ensureVisible);
     [[nodiscard]] bool IsSelectionUpdatePending() const noexcept { return m_selectionUpdatePending; }
     [[nodiscard]] DS_DopeSheetViewImpl& GetImpl() const noexcept { return *m_impl; }
+    [[nodiscard]] DS_SoundCommands& GetSoundCommands() const noexcept { return *m_sound; }
+    [[nodiscard]] DS_ImportCommands& GetImportCommands() const noexcept { return *m_import; }
     [[nodiscard]] bool IsDragRunning() const;
 
     // The static light table.
@@ -153,86 +159,12 @@ public slots:
     void OnUpdateMediaExtend(GUT_CmdUI* command);
     void OnUpdateDrawingsFromTemplate();
     void OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* command);
-    // Sound.
-    void OnUpdateEditSound(GUT_CmdUI* command);
-    void OnEditSound();
-    void OnUpdateMuteSound(GUT_CmdUI* command);
-    void OnMuteSound();
-    // Sound clips, playback and lip-sync.
-    void OnUpdateImportSound(GUT_CmdUI* command);
-    void OnImportSound();
-    void OnUpdateSelectSound(GUT_CmdUI* command);
-    void OnSelectSound();
-    void OnUpdateSelectSoundRange(GUT_CmdUI* command);
-    void OnSelectSoundFromBegin();
-    void OnSelectSoundToEnd();
-    void OnUpdateRemoveSound(GUT_CmdUI* command);
-    void OnRemoveSound();
-    void OnUpdatePlaySound(GUT_CmdUI* command);
-    void OnPlaySound();
-    void OnUpdatePlayOneSound(GUT_CmdUI* command);
-    void OnPlayOneSound();
-    void OnUpdateStopSound(GUT_CmdUI* command);
-    void OnStopSound();
-    void OnStopAllSound();
-    void OnUpdateActiveLipSync(GUT_CmdUI* command);
-    void OnActiveLipSync();
-    void OnUpdateRecomputeLipSync(GUT_CmdUI* command);
-    void OnRecomputeLipSync();
-    void OnUpdateLipSyncMouth(GUT_CmdUI* command);
-    void OnUpdateLipSyncMouthA(GUT_CmdUI* command);
-    void OnUpdateLipSyncMouthB(GUT_CmdUI* command);
-    void OnUpdateLipSyncMouthC(GUT_CmdUI* command);
-    void OnUpdateLipSyncMouthD(GUT_CmdUI* command);
-    void OnUpdateLipSyncMouthE(GUT_CmdUI* command);
-    void OnUpdateLipSyncMouthF(GUT_CmdUI* command);
-    void OnUpdateLipSyncMouthG(GUT_CmdUI* command);
-    void OnUpdateLipSyncMouthX(GUT_CmdUI* command);
-    void OnLipSyncMouthA();
-    void OnLipSyncMouthB();
-    void OnLipSyncMouthC();
-    void OnLipSyncMouthD();
-    void OnLipSyncMouthE();
-    void OnLipSyncMouthF();
-    void OnLipSyncMouthG();
-    void OnLipSyncMouthX();
-    void OnUpdateApplyLipsync(GUT_CmdUI* command);
-    void OnApplyLipsync();
-    void OnUpdatePlayMediaSound(GUT_CmdUI* command);
-    void OnPlayMediaSound();
-    void OnUpdateStopMediaSound(GUT_CmdUI* command);
-    void OnStopMediaSound();
-    // Import of images and scanning.
-    void OnUpdateDopeSheetImportImages(GUT_CmdUI* command);
-    void OnDopeSheetImportImages();
-    void OnUpdateTWAINSelectSource(GUT_CmdUI* command);
-    void OnTWAINSelectSource();
-    void OnUpdateTWAINAcquire(GUT_CmdUI* command);
-    void OnTWAINAcquire();
-    void DoTWAINAcquire();
-    // Vectorising imports, through the installed image vectoriser: single cell of a vector element.
-    void OnUpdateTWAINAcquireAndVectorize(GUT_CmdUI* command);
-    void OnTWAINAcquireAndVectorize();
-    void DoTWAINAcquireAndVectorize();
-    void OnUpdateImportAndVectorize(GUT_CmdUI* command);
-    void OnImportAndVectorize();
-    // Devices this platform has no driver for: the commands stay disabled and do nothing.
-    void OnUpdateGrabberSelectDevice(GUT_CmdUI* command);
-    void OnGrabberSelectDevice();
-    void OnUpdateGrabberWithoutUI(GUT_CmdUI* command);
-    void OnGrabberWithoutUI();
-    void OnUpdateGrabberWithUI(GUT_CmdUI* command);
-    void OnGrabberWithUI();
-    void OnUpdateTwainMode(GUT_CmdUI* command);
-    void OnTwainMode();
-    void OnUpdateVfwMode(GUT_CmdUI* command);
-    void OnVfwMode();
-    void OnUpdateImportFromPlugin(GUT_CmdUI* command);
-    void OnImportFromPlugin();
     // Window.
     void OnUpdateToggleAnnotation(GUT_CmdUI* command);
     void OnShowSceneList();
     void OnShowContextMenu();
+    // The command route's next stops after the window: its sound and import commands.
+    void GetDelegates(QObjectList* delegates);
 
 public:
     // The scene menu's choice; tests pick through it. Null leaves the popup to the user.
@@ -246,6 +178,8 @@ protected:
 
 private:
     std::unique_ptr<DS_DopeSheetViewImpl> m_impl;
+    std::unique_ptr<DS_SoundCommands> m_sound;  // made after the grid, gone before it
+    std::unique_ptr<DS_ImportCommands> m_import;
     bool m_selectionUpdatePending = false;
     bool m_selectionEnsureVisible = false;
     std::function<int(QMenu&)> m_chooseScene;

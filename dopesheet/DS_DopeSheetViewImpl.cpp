@@ -78,7 +78,6 @@ DS_DopeSheetViewImpl::DS_DopeSheetViewImpl()
     : m_thumbnailCache(std::make_unique<DS_ThumbnailCache>()), m_thumbnailTimer(std::make_unique<QTimer>()) {}
 
 DS_DopeSheetViewImpl::~DS_DopeSheetViewImpl() {
-    StopMediaSound();
     m_thumbnailTimer->stop();
     m_thumbnailCache->Clear();
     if (m_grid != nullptr) m_grid->RemoveObserver(this);
@@ -661,7 +660,7 @@ void DS_DopeSheetViewImpl::OnGridEvent(const DS_StrivelGridUpdateData& event) {
         break;
     case DS_GridEventKind::SelectElement: SelectElementFromList(event.first); break;
     case DS_GridEventKind::CellTextEdited: RelabelCell(event.text, event.controlHeld); break;
-    case DS_GridEventKind::SoundFileChosen: ImportSoundFile(event.text); break;
+    case DS_GridEventKind::SoundFileChosen: break;  // the sound commands take it
     case DS_GridEventKind::ExposureDragged:
         ChangeExposureByDrag(event.exposureLevel.index, event.startFrame, event.frame);
         break;

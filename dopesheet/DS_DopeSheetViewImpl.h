@@ -38,7 +38,6 @@ class DD_DropSource;
 class DD_QtDragSource;
 class DS_SLTListBox;
 class DS_ThumbnailCache;
-class MMX_MediaSoundPlayer;
 class QObject;
 class QSplitter;
 class QTimer;
@@ -158,51 +157,12 @@ public:
     // something.
     [[nodiscard]] bool CanCopyCells() const;
 
-    // ---- Element editing. Each builds one scene command and runs it through the project's
-    // history; the colour and width changes are display settings and leave the history alone.
-    static constexpr std::int32_t kShortElementLength = 10;   // drawings, images, sounds, media
-    static constexpr std::int32_t kDialogElementLength = 20;  // pegs, cameras, effects, the dialog
-    static constexpr std::int32_t kDefaultColorValue = 100;
-    enum class ArrangeMove { ToBack, ToFront, Backward, Forward };
+    // ---- The element commands are DS_ElementCommands.
     using ColorPicker = std::function<QColor(const QColor&)>;
-    [[nodiscard]] static const char* DefaultNameKey(std::int32_t kind);
-    [[nodiscard]] UT_String DefaultElementName(std::int32_t kind) const;
-    void AddElementOfKind(std::int32_t kind);
-    void AddEffectOfKind(std::int32_t effectKind);  // 6 colour effect, 7 clip effect
-    void AddElementFromDialog();
-    bool AddElements(std::int32_t count, const UT_String& name, std::int32_t kind, std::int32_t length);
-    bool CreateEffects(std::int32_t count, const UT_String& name, std::int32_t effectKind);
-    // The scene keeps a drawing, image, sound or media element besides the current one.
-    [[nodiscard]] bool CanDeleteElement() const;
-    void DeleteElement();
-    void RenameElement();
-    void EditElementNote();
-    [[nodiscard]] bool CanCloneElement() const;
-    void CloneElement();
-    bool ShowElements(const std::vector<std::int32_t>& ids, bool show, const char* labelKey);
-    void HideThisElement();
-    void HideAllOthers();
-    void ShowAllElements();
-    [[nodiscard]] bool CanShowAll() const;
-    [[nodiscard]] std::int32_t ExposureViewCount() const;
-    // Entries of the whole composition order; nothing when they are equal.
-    bool ReorderElement(const char* labelKey, std::int32_t from, std::int32_t to,
-                        AS_DopeSheetObserverInterface* sender);
-    void ArrangeElement(ArrangeMove move);
     // The colour dialog; tests answer it through SetColorPicker.
     void SetColorPicker(ColorPicker picker) { m_pickColor = std::move(picker); }
-    void ChangeElementColor();
-    void DefaultElementColor();
-    void ResetElementWidths();
-    // The current media-link element has a segment over the selected frames to play again
-    // from its media's start, "IDS_DS_RESET_MEDIA"; false when nothing changed.
-    [[nodiscard]] static bool CanExtendMedia();
-    bool ExtendMedia();
-    // The validation dialog for the selected drawings taken from library templates, then their
-    // update as one step; false when cancelled or nothing was updated.
-    bool UpdateDrawingsFromTemplate();
-    [[nodiscard]] bool CanSendSelectionToLightTable() const;
-    bool SendSelectionToLightTable();
+    [[nodiscard]] const ColorPicker& GetColorPicker() const noexcept { return m_pickColor; }
+    [[nodiscard]] CDopeSheetView* GetView() const noexcept { return m_view; }
     [[nodiscard]] static bool SelectionHasContent();
     // Every selected element accepts its selected frame range as a unit.
     [[nodiscard]] static bool SelectionIsWholeUnits();
@@ -215,55 +175,6 @@ public:
     };
     [[nodiscard]] static SelectedDrawingLocks ReadSelectedDrawingLocks();
 
-    // ---- Sound and lip-sync editing, on the sound element of the global current cell (each
-    // does nothing on another kind of element). The players, the sound-file filter and the
-    // lip-sync dialogs are the installed sound service's.
-    enum class SoundRange { WholeClip, FromClipStart, ToClipEnd };
-    void ImportSoundFiles();                    // open-file dialog, the importer's sound import
-    void ImportSoundFile(const UT_String& path);  // a sound file dropped on the element
-    void RemoveSoundClip();
-    void SelectSoundClip(SoundRange range);
-    void ShowHideLipSync();
-    void RecomputeLipSync();
-    // Mouth shapes 1 to 8 are A to G and X; the shape already there records nothing.
-    void SetMouthShape(std::int32_t shape);
-    void ApplyLipSync();
-    void PlaySound();
-    void StopSounds(bool all);
-    void PlayMediaSound();
-    void StopMediaSound();
-    [[nodiscard]] static AS_SoundLevel* CurrentSoundLevel();
-    // The sound's name at the current frame of the current sound element; empty without one.
-    [[nodiscard]] static UT_String CurrentSoundName();
-    // A clip overlapping the selected frames of a selected sound element is playing.
-    [[nodiscard]] static bool IsSelectedSoundPlaying();
-    [[nodiscard]] bool IsMediaSoundPlaying() const noexcept { return m_mediaPlayer != nullptr; }
-
-    // ---- Import into the current element.
-    // Open-file dialog ("ImageImport") for images of the kinds QImageReader reads, imported
-    // into the current bitmap element as one undo step.
-    void ImportImages();
-    // The open-file filter of the image kinds QImageReader reads, then "All files (*)".
-    [[nodiscard]] static UT_String ImageFileFilter();
-    // Whether the plug-in import can run: a single cell of a vector element is current and
-    // an importer plug-in is loaded.
-    [[nodiscard]] static bool CanImportFromPlugins();
-    // Open-file dialog ("PluginImport") with the plug-ins' filter; the chosen files are
-    // imported into the current cell, and the files that failed are reported.
-    void ImportFromPlugins();
-    // The scanner: choosing a source, and acquiring images into the current bitmap element.
-    // Without a scanner both end silently.
-    void ScannerSelectSource();
-    void ScannerAcquire();
-    // Whether the vectorising imports can run: a single cell of a vector element is current and
-    // an image vectoriser is installed.
-    [[nodiscard]] static bool CanVectorize();
-    // Open-file dialog ("ImageImport") for one image, vectorised into a new cell at the current
-    // cell, the shapes filled with the image itself.
-    void ImportAndVectorize();
-    // Asks for the filter and threshold (the vectorise dialog), then vectorises every scanned
-    // page into a new cell from the current cell on. Without a scanner it ends silently.
-    void ScannerAcquireAndVectorize();
     // ---- Dragging cells out of the grid and dropping on it. A drag is one undo step labelled
     // by the action the drop took (nothing when cancelled), in a command group opened unless
     // the caller has one open already.
@@ -298,6 +209,10 @@ public:
     // The project the view is attached to; null when none.
     [[nodiscard]] CAnimationSetObj* GetProject() const noexcept { return m_project; }
     [[nodiscard]] CDopeSheetObj* GetScene() const;
+    [[nodiscard]] std::int32_t SceneNumber() const;
+    // Runs the command through the project's history under the label of "DS_Strings".
+    bool Submit(UT_Command& command, const char* labelKey);
+    void RepaintGrid();
 
     // The cells of the visible range (narrowed to the selection) in the order the thumbnail
     // queue hears of them: the current element first, then alternately the elements below and
@@ -315,21 +230,13 @@ private:
     [[nodiscard]] int UserLevel() const { return m_userLevel ? m_userLevel() : 0; }
     void SwitchThumbnailMode();
     void ClearQueueOfGoneLevels();
-    void RepaintGrid();
     void SelectIntoCurrentCell();
     void SelectElementFromList(std::int32_t compositionIndex);
     void StoreDisplayFlags();
     [[nodiscard]] bool UsesColor(const AS_DopeSheetLevelObj& level, int frame, const UT_UniqueId& colorId) const;
     void RepaintCell(int row, int frame);
-    // Runs the command through the project's history under the label of "DS_Strings".
-    bool Submit(UT_Command& command, const char* labelKey);
-    [[nodiscard]] std::int32_t SceneNumber() const;
-    // Shows "IDS_NO_TEMPLATE_EDIT" and answers true while a media object's scene is current.
-    [[nodiscard]] bool MediaElementRefused() const;
     // Moves the global current cell to the start of its selection.
     void MoveCurrentToSelectionStart();
-    // Builds the wave form of the clip at the current frame when thumbnails are shown.
-    void ComputeCurrentWaveForm();
 
     std::unique_ptr<DS_ThumbnailCache> m_thumbnailCache;
     DS_ThumbnailQueue m_thumbnailQueue;
@@ -351,7 +258,6 @@ private:
     std::function<int()> m_userLevel;
     ColorUseTest m_colorUse;
     ColorPicker m_pickColor;
-    std::unique_ptr<MMX_MediaSoundPlayer> m_mediaPlayer;
     // The drag of grid cells.
     DragSourceFactory m_makeDragSource;
     bool m_dragFromGrid = false;

@@ -508,3 +508,21 @@ void DS_DopeSheetViewImpl::EditCell() {
     // Whether an editor opens is the grid's.
     m_grid->edit(m_grid->model()->index(current.column, current.frame));
 }
+
+bool DS_DopeSheetViewImpl::SelectionHasContent() {
+    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    return !cells.IsSelectionEmpty() && AS_CellIterator::SelectionHasContent(cells);
+}
+
+bool DS_DopeSheetViewImpl::SelectionIsWholeUnits() {
+    const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
+    if (cells.IsSelectionEmpty()) return false;
+    AS_CellIterator walk(cells);
+    for (bool more = walk.FirstSelectedColumn(); more; more = walk.NextSelectedColumn()) {
+        const AS_DopeSheetLevelObj* level = walk.GetCurrentLevel();
+        const AS_FrameRange range = walk.GetSelection().GetRangeOf(walk.GetCurrentColumn());
+        if (level != nullptr && range.count > 0 && !level->IsWholeUnitRange(range.start, range.GetLastFrame()))
+            return false;
+    }
+    return true;
+}

@@ -15,3 +15,14 @@ public:
     virtual void StartPart(int stepCount) = 0;
     [[nodiscard]] virtual bool Progress(int step) = 0;
 };
+
+// A progress nobody watches and that never cancels: for an analysis asked for without a
+// callback or without a window to show one in.
+class CSilentLipSyncProgress final : public CLipSyncProgressCallBack {
+public:
+    void Start() override {}
+    void Finish() override {}
+    void SetPartCount(int /*count*/) override {}
+    void StartPart(int /*stepCount*/) override {}
+    [[nodiscard]] bool Progress(int /*step*/) override { return true; }
+};

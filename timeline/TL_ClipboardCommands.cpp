@@ -2,6 +2,8 @@
 // it. The rows' wave forms are made again when a cut, copy or paste touched a sound.
 #include "timeline/TL_ClipboardCommands.h"
 
+#include "timeline/TL_CellCommands.h"
+
 #include "timeline/TL_LayerKinds.h"
 #include "timeline/TL_PasteSpecialDlg.h"
 #include "timeline/TL_StrivelLayerList.h"
@@ -36,7 +38,7 @@ void tlClipboardRefreshWaveforms(TL_StrivelLayerList& list, const AS_CellIterato
             return level != nullptr && level->GetKind() == AS_DopeSheetLevelObj::kSound;
         }))
         return;
-    list.RefreshWaveforms();
+    TL_CellCommands::RefreshWaveforms(list);
     list.Notify(TL_NotifyCode::Changed);
 }
 
@@ -164,7 +166,7 @@ void Paste(TL_StrivelLayerList& list, bool special, bool ask) {
             list.InvalidateRows(true);
             if (list.IsShowingWaveForms() &&
                 dynamic_cast<const TL_SoundLayer*>(list.GetLayer(list.FirstSelectedRow())) != nullptr)
-                list.RefreshWaveforms();
+                TL_CellCommands::RefreshWaveforms(list);
             list.Notify(TL_NotifyCode::Changed);
         }
         // The current cell goes back to where it was, and the other views are told.

@@ -4,6 +4,7 @@
 
 #include "timeline/TL_Layer.h"
 #include "timeline/TL_StrivelLayerList.h"
+#include "timeline/TL_TracksControl.h"
 
 #include "scene/AS_CompositionOrder.h"
 #include "scene/CDopeSheetObj.h"
@@ -49,6 +50,16 @@ void SelectOnly(TL_StrivelLayerList& list, const std::optional<std::int32_t>& ro
     selection.AddRow(*row);
     selection.SetCurrentRow(*row);
     list.ChooseSelection(selection, true);
+}
+
+// Selects the display position alone, commits it and tells the timeline; nothing for none.
+void StepSelectionTo(TL_StrivelLayerList& list, std::optional<std::int32_t> position) {
+    if (!position) return;
+    TL_Selection one(*position);
+    one.SetCurrentRow(*position);
+    list.SetSelection(one);
+    list.CommitSelection();
+    list.Notify(TL_NotifyCode::Changed);
 }
 
 }  // namespace
@@ -104,6 +115,33 @@ bool HasOneRowWithChildren(const TL_StrivelLayerList& rows) {
     return next != nullptr && next->GetDepth() > row->GetDepth();
 }
 
+std::optional<std::int32_t> SteppedPosition(const TL_StrivelLayerList& rows, bool next) {
+    TL_Selection selection;
+    rows.GetSelection(selection);
+    const std::int32_t shown = rows.GetRowCount();
+    if (selection.GetCount() == 0) {
+        if (shown > 0) return next ? 0 : shown - 1;
+    } else if (selection.GetCount() == 1) {
+        const std::int32_t current = selection.GetCurrentRow() >= 0 ? selection.GetCurrentRow() : selection.First();
+        if (next && current < shown - 1) return current + 1;
+        if (!next && current > 0) return current - 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> CurrentLevelPosition(const TL_StrivelLayerList& rows) {
+    const AS_CompositionOrder* order = OrderOf(rows);
+    std::int32_t entry = rows.CurrentLevelEntry();
+    if (order == nullptr || entry < 0) return std::nullopt;
+    while (!order->IsLayerListFlagAt(entry)) {
+        entry = order->GetParentIndex(entry);
+        if (entry < 0) return std::nullopt;
+    }
+    const std::int32_t row = rows.FindRowOfEntry(entry);
+    const std::int32_t position = row >= 0 ? rows.ShownPositionOfRow(row) : -1;
+    return position >= 0 ? std::optional<std::int32_t>(position) : std::nullopt;
+}
+
 void SelectParent(TL_StrivelLayerList& list) {
     const std::optional<std::int32_t> row = ParentRow(list);
     if (!row) return;
@@ -121,6 +159,14 @@ void DeselectAll(TL_StrivelLayerList& list) { list.ChooseSelection(TL_Selection(
 
 void SelectWithSubtrees(TL_StrivelLayerList& list, bool applyToRows) {
     list.ChooseSelection(WithSubtrees(list), applyToRows);
+}
+
+void SelectNextLevel(TL_StrivelLayerList& list) { StepSelectionTo(list, SteppedPosition(list, true)); }
+void SelectPreviousLevel(TL_StrivelLayerList& list) { StepSelectionTo(list, SteppedPosition(list, false)); }
+
+void ScrollToCurrentLevel(TL_StrivelLayerList& list) {
+    const std::optional<std::int32_t> position = CurrentLevelPosition(list);
+    if (position && list.GetHost().scrollTo) list.GetHost().scrollTo(*position * TL_TracksControl::kRowHeight);
 }
 
 }  // namespace TL_SelectionCommands

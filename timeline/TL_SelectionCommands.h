@@ -26,6 +26,12 @@ namespace TL_SelectionCommands {
 [[nodiscard]] TL_Selection WithSubtrees(const TL_StrivelLayerList& rows);
 // One selected row, and the row after it lies deeper: what the select-children commands need.
 [[nodiscard]] bool HasOneRowWithChildren(const TL_StrivelLayerList& rows);
+// The display position the application's next (previous) element goes to: from no selection
+// the first (last) shown row, from one selected row its neighbour; none otherwise.
+[[nodiscard]] std::optional<std::int32_t> SteppedPosition(const TL_StrivelLayerList& rows, bool next);
+// The display position of the current cell's element's row, or of its nearest ancestor listed
+// in the timeline; none when that row is not shown.
+[[nodiscard]] std::optional<std::int32_t> CurrentLevelPosition(const TL_StrivelLayerList& rows);
 
 // Each selects what its question answers and commits it; nothing when it answers none.
 // Selecting the parent remembers the child it was reached from.
@@ -37,5 +43,10 @@ void SelectAll(TL_StrivelLayerList& list);
 void DeselectAll(TL_StrivelLayerList& list);
 // The selection with its subtrees: applied to the rows, or only stored (the rows keep their marks).
 void SelectWithSubtrees(TL_StrivelLayerList& list, bool applyToRows);
+// The stepped position alone, committed and told (the rows keep their marks until rebuilt).
+void SelectNextLevel(TL_StrivelLayerList& list);
+void SelectPreviousLevel(TL_StrivelLayerList& list);
+// Scrolls the tracks to CurrentLevelPosition through the host.
+void ScrollToCurrentLevel(TL_StrivelLayerList& list);
 
 }  // namespace TL_SelectionCommands

@@ -886,29 +886,6 @@ std::int32_t TL_StrivelLayerList::GetKeyframeToolId() const {
     return m_keyframeOptions != nullptr ? m_keyframeOptions->GetCurrentToolId() : -1;
 }
 
-void TL_StrivelLayerList::ShowHideLayers(const std::vector<AS_ViewPosition>& rows) {
-    CDopeSheetObj* scene = GetScene();
-    const AS_CompositionOrder* order = GetOrder();
-    if (order == nullptr) return;
-    const auto isPeg = [order](AS_ViewPosition row) {
-        const AS_DopeSheetLevelObj* level = order->GetViewLevel(row);
-        return level != nullptr && level->GetKind() == AS_DopeSheetLevelObj::kPeg;
-    };
-    const bool show = std::any_of(rows.begin(), rows.end(), [&](AS_ViewPosition row) {
-        const std::int32_t entry = order->ToOrderIndex(row);
-        return entry >= 0 && !isPeg(row) && !order->IsVisibleAt(entry);
-    });
-    UT_ComplexCommand complex;
-    for (const AS_ViewPosition row : rows) {
-        const std::int32_t entry = order->ToOrderIndex(row);
-        if (entry < 0 || (show && isPeg(row))) continue;
-        if (TL_Layer* layer = GetLayer(FindRowOfEntry(entry))) layer->SetVisible(show);
-        // The command tells the views and the other observers of the scene.
-        complex.Add(std::make_unique<DC_SetSceneVisibleCommand>(m_project, true, entry, show, scene->GetNumber()));
-    }
-    if (!complex.IsEmpty()) (void)Submit(complex, show ? "IDS_TL_SHOW" : "IDS_TL_HIDE", "TL_Strings");
-}
-
 std::int32_t TL_StrivelLayerList::GetCurrentCellFrame() const {
     return m_currentCell != nullptr ? m_currentCell->GetCurrentFrame() : TL_LayerList::GetCurrentCellFrame();
 }

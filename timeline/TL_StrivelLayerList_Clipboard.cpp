@@ -5,8 +5,8 @@
 #include "timeline/TL_PasteSpecialDlg.h"
 
 bool TL_StrivelLayerList::AskPasteOptions(TL_PasteSpecialKind kind, DS_PasteOptions& options) {
-    if (m_pasteOptionsAsker) return m_pasteOptionsAsker(static_cast<int>(kind), options);
-    TL_PasteSpecialDlg dialog(kind, m_dialogParent);
+    if (m_host.askPasteOptions) return m_host.askPasteOptions(static_cast<int>(kind), options);
+    TL_PasteSpecialDlg dialog(kind, m_host.dialogParent);
     dialog.SetOptions(options);
     if (dialog.DoModal() != UI_DialogController::kResultAccepted) return false;
     options = dialog.GetOptions();

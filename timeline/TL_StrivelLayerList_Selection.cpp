@@ -1,11 +1,9 @@
 // The layer list's selection and hierarchy rules: choosing a selection (the selection commands
-// are TL_SelectionCommands), the application's next and previous element, scrolling to the
-// current element, sibling lookups, collapsing and the effect-parameter switches.
+// are TL_SelectionCommands), sibling lookups, collapsing and the effect-parameter switches.
 #include "timeline/TL_StrivelLayerList.h"
 
 #include "timeline/TL_Layer.h"
 #include "timeline/TL_LayerKinds.h"
-#include "timeline/TL_TracksControl.h"
 
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
@@ -26,44 +24,6 @@ std::int32_t TL_StrivelLayerList::CurrentLevelEntry() const {
     if (order == nullptr || m_currentCell == nullptr) return -1;
     const std::int32_t levelId = m_currentCell->GetCurrentLevelId();
     return levelId >= 0 ? order->FindLevelIndex(levelId) : -1;
-}
-
-void TL_StrivelLayerList::StepShownSelection(bool next) {
-    TL_Selection selection;
-    GetSelection(selection);
-    const std::int32_t shown = GetRowCount();
-    std::int32_t target = -1;
-    if (selection.GetCount() == 0) {
-        if (shown > 0) target = next ? 0 : shown - 1;
-    } else if (selection.GetCount() == 1) {
-        const std::int32_t current = selection.GetCurrentRow() >= 0 ? selection.GetCurrentRow() : selection.First();
-        if (next && current < shown - 1) target = current + 1;
-        else if (!next && current > 0) target = current - 1;
-    }
-    if (target < 0) return;
-    TL_Selection one(target);
-    one.SetCurrentRow(target);
-    SetSelection(one);
-    CommitSelection();
-    Notify(TL_NotifyCode::Changed);
-}
-
-void TL_StrivelLayerList::SelectNextLevel() { StepShownSelection(true); }
-void TL_StrivelLayerList::SelectPreviousLevel() { StepShownSelection(false); }
-
-void TL_StrivelLayerList::ScrollToCurrentLevel() {
-    const AS_CompositionOrder* order = GetOrder();
-    std::int32_t entry = CurrentLevelEntry();
-    if (order == nullptr || entry < 0) return;
-    while (!order->IsLayerListFlagAt(entry)) {
-        entry = order->GetParentIndex(entry);
-        if (entry < 0) return;
-    }
-    const std::int32_t row = FindRowOfEntry(entry);
-    const auto shown = std::find(m_shownRows.begin(), m_shownRows.end(), row);
-    if (row < 0 || shown == m_shownRows.end()) return;
-    const auto position = static_cast<std::int32_t>(shown - m_shownRows.begin());
-    if (m_verticalScroller) m_verticalScroller(position * TL_TracksControl::kRowHeight);
 }
 
 // ---- Hierarchy rules.

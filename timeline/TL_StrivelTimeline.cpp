@@ -1,5 +1,6 @@
 #include "timeline/TL_StrivelTimeline.h"
 
+#include "timeline/TL_CellCommands.h"
 #include "timeline/TL_DDDragObjectTypes.h"
 #include "timeline/TL_Selection.h"
 
@@ -77,13 +78,13 @@ TL_StrivelTimeline::TL_StrivelTimeline(std::unique_ptr<TL_SplitterWindowImplemen
     if (GetLayersView().GetBasicImplementation() != nullptr) GetLayersView().SetAcceptedTypes(kinds);
     SetLayerList(&m_layerList);
     // The list's dialogs ask through the tracks view and scroll it.
-    m_layerList.SetUserLevel(userLevel);
-    m_layerList.SetNumberAsker([this](const UT_String& title, const UT_String& label, std::int32_t minimum,
-                                      std::int32_t maximum, std::int32_t& value) {
+    m_layerList.GetHost().userLevel = userLevel;
+    m_layerList.GetHost().askNumber = [this](const UT_String& title, const UT_String& label, std::int32_t minimum,
+                                             std::int32_t maximum, std::int32_t& value) {
         return GetTracksView().GetBasicImplementation() != nullptr &&
                GetTracksView().AskInteger(title, label, minimum, maximum, value);
-    });
-    m_layerList.SetVerticalScroller([this](std::int32_t y) { GetTracksView().SetVerticalScroll(y, true); });
+    };
+    m_layerList.GetHost().scrollTo = [this](std::int32_t y) { GetTracksView().SetVerticalScroll(y, true); };
 }
 
 TL_StrivelTimeline::~TL_StrivelTimeline() {
@@ -250,7 +251,7 @@ void TL_StrivelTimeline::Update(const AS_DopeSheetUpdateData& data) {
     if (RemakesScrubPlayer(data)) {
         m_scrubPlayer.reset();
         PrepareScrubPlayer();
-        m_layerList.BuildMissingWaveforms();
+        TL_CellCommands::BuildMissingWaveforms(m_layerList);
     }
     SetCurrentFrame(CurrentCellFrame(), false);
 }

@@ -1,12 +1,17 @@
 #include "timeline/TL_TimelineCommandHandlerQT.h"
 
 #include "timeline/TL_ArrangeCommands.h"
+#include "timeline/TL_CellCommands.h"
 #include "timeline/TL_ClipboardCommands.h"
+#include "timeline/TL_DropCommands.h"
+#include "timeline/TL_ElementCommands.h"
+#include "timeline/TL_KeyCommands.h"
 #include "timeline/TL_LayerKinds.h"
 #include "timeline/TL_Selection.h"
 #include "timeline/TL_SelectionCommands.h"
 #include "timeline/TL_StrivelLayerList.h"
 #include "timeline/TL_StrivelTimeline.h"
+#include "timeline/TL_TimingCommands.h"
 #include "timeline/TL_TracksView.h"
 
 #include "scene/AS_CellIterator.h"
@@ -83,7 +88,7 @@ TL_Layer* TL_TimelineCommandHandlerQT::OneRow() const {
 
 int TL_TimelineCommandHandlerQT::UserLevel() const {
     const TL_StrivelLayerList* list = List();
-    return list != nullptr ? list->GetUserLevel() : 0;
+    return list != nullptr ? list->GetHost().userLevel : 0;
 }
 
 // ---- Rules of the exposure and cell commands.
@@ -141,12 +146,12 @@ bool TL_TimelineCommandHandlerQT::RuleE5() const {
 // ---- The dock window's interface.
 
 void TL_TimelineCommandHandlerQT::DeleteSelectedCells() {
-    if (TL_StrivelLayerList* list = List()) list->DeleteSelectedCells();
+    if (TL_StrivelLayerList* list = List()) TL_CellCommands::DeleteSelectedCells(*list);
 }
 
 bool TL_TimelineCommandHandlerQT::CanDeleteSelectedCells() {
     const TL_StrivelLayerList* list = List();
-    return list != nullptr && list->CanDeleteCells();
+    return list != nullptr && TL_CellCommands::CanDeleteCells(*list);
 }
 
 void TL_TimelineCommandHandlerQT::SelectAll() {
@@ -165,7 +170,7 @@ void TL_TimelineCommandHandlerQT::UpdateDeselectAll(GUT_CmdUI* ui) {
 // ---- Element commands.
 
 void TL_TimelineCommandHandlerQT::OnDopeSheetAddElement() {
-    if (TL_StrivelLayerList* list = List()) list->AddElementWithDialog();
+    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElementWithDialog(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnDopeSheetDeleteElement() {
@@ -174,19 +179,19 @@ void TL_TimelineCommandHandlerQT::OnDopeSheetDeleteElement() {
 }
 
 void TL_TimelineCommandHandlerQT::OnDopeSheetRenameElement() {
-    if (OneRow() != nullptr && dynamic_cast<TL_EffectPrmLayer*>(OneRow()) == nullptr) List()->RenameSelectedElement();
+    if (OneRow() != nullptr && dynamic_cast<TL_EffectPrmLayer*>(OneRow()) == nullptr) TL_ElementCommands::RenameSelectedElement(*List());
 }
 
 void TL_TimelineCommandHandlerQT::OnCloneColumn() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && OneRow() != nullptr) list->CloneCurrentElement();
+    if (TL_StrivelLayerList* list = List(); list != nullptr && OneRow() != nullptr) TL_ElementCommands::CloneCurrentElement(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnDuplicateColumn() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && OneRow() != nullptr) list->DuplicateCurrentElement();
+    if (TL_StrivelLayerList* list = List(); list != nullptr && OneRow() != nullptr) TL_ElementCommands::DuplicateCurrentElement(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnInsertLevelAnnotation() {
-    if (OneRow() != nullptr && dynamic_cast<TL_EffectPrmLayer*>(OneRow()) == nullptr) List()->ModifyElementNote();
+    if (OneRow() != nullptr && dynamic_cast<TL_EffectPrmLayer*>(OneRow()) == nullptr) TL_ElementCommands::ModifyElementNote(*List());
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateDopeSheetAddElement(GUT_CmdUI* io_cmdUI) {
@@ -209,7 +214,7 @@ void TL_TimelineCommandHandlerQT::OnUpdateDopeSheetRenameElement(GUT_CmdUI* io_c
 // One element row that can be copied: a drawing, sound, media-link or peg element.
 void TL_TimelineCommandHandlerQT::OnUpdateCloneColumn(GUT_CmdUI* io_cmdUI) {
     const TL_StrivelLayerList* list = List();
-    Enable(io_cmdUI, list != nullptr && OneRow() != nullptr && list->GetCopyableElement() != nullptr);
+    Enable(io_cmdUI, list != nullptr && OneRow() != nullptr && TL_ElementCommands::GetCopyableElement(*list) != nullptr);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateDuplicateColumn(GUT_CmdUI* io_cmdUI) { OnUpdateCloneColumn(io_cmdUI); }
@@ -223,34 +228,34 @@ void TL_TimelineCommandHandlerQT::OnUpdateInsertLevelAnnotation(GUT_CmdUI* io_cm
 }
 
 void TL_TimelineCommandHandlerQT::OnAddVectorElement() {
-    if (TL_StrivelLayerList* list = List()) list->AddVectorElement();
+    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElement(*list, TL_ElementType::kDrawing);
 }
 void TL_TimelineCommandHandlerQT::OnAddImageElement() {
-    if (TL_StrivelLayerList* list = List()) list->AddImageElement();
+    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElement(*list, TL_ElementType::kImage);
 }
 void TL_TimelineCommandHandlerQT::OnAddSoundElement() {
-    if (TL_StrivelLayerList* list = List()) list->AddSoundElement();
+    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElement(*list, TL_ElementType::kSound);
 }
 void TL_TimelineCommandHandlerQT::OnAddPegElement() {
-    if (TL_StrivelLayerList* list = List()) list->AddPegElement();
+    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElement(*list, TL_ElementType::kPeg);
 }
 void TL_TimelineCommandHandlerQT::OnAddPegReparent() {
     if (TL_StrivelLayerList* list = List()) (void)TL_ArrangeCommands::AddParentPegs(*list);
 }
 void TL_TimelineCommandHandlerQT::OnAddCameraElement() {
-    if (TL_StrivelLayerList* list = List()) list->AddCameraElement();
+    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElement(*list, TL_ElementType::kCamera);
 }
 void TL_TimelineCommandHandlerQT::OnAddMediaElement() {
-    if (TL_StrivelLayerList* list = List()) list->AddMediaElement();
+    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElement(*list, TL_ElementType::kMedia);
 }
 void TL_TimelineCommandHandlerQT::OnAddColorFxElement() {
-    if (TL_StrivelLayerList* list = List()) list->AddColorFxElement();
+    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElement(*list, TL_ElementType::kColorTransform);
 }
 void TL_TimelineCommandHandlerQT::OnAddClipFxElement() {
-    if (TL_StrivelLayerList* list = List()) list->AddClipFxElement();
+    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElement(*list, TL_ElementType::kClip);
 }
 void TL_TimelineCommandHandlerQT::OnAddDropShadowFxElement() {
-    if (TL_StrivelLayerList* list = List()) list->AddDropShadowFxElement();
+    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElement(*list, TL_ElementType::kDropShadow);
 }
 void TL_TimelineCommandHandlerQT::OnUpdateAddMediaElement(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, List() != nullptr); }
 
@@ -338,7 +343,7 @@ void TL_TimelineCommandHandlerQT::OnUpdateSelectChildren(GUT_CmdUI* io_cmdUI) {
 }
 
 void TL_TimelineCommandHandlerQT::OnCenterSelectedLevel() {
-    if (TL_StrivelLayerList* list = List()) list->ScrollToCurrentLevel();
+    if (TL_StrivelLayerList* list = List()) TL_SelectionCommands::ScrollToCurrentLevel(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateCenterSelectedLevel(GUT_CmdUI* io_cmdUI) {
@@ -350,17 +355,17 @@ void TL_TimelineCommandHandlerQT::OnUpdateCenterSelectedLevel(GUT_CmdUI* io_cmdU
 // ---- Visibility and display.
 
 void TL_TimelineCommandHandlerQT::OnShowAll() {
-    if (TL_StrivelLayerList* list = List()) list->ShowAll(true);
+    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::ShowAll(*list, true);
 }
 
 void TL_TimelineCommandHandlerQT::OnHideAll() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && list->HasSelection()) list->ShowAllOthers(false);
+    if (TL_StrivelLayerList* list = List(); list != nullptr && list->HasSelection()) TL_ElementCommands::ShowAllOthers(*list, false);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateHideAll(GUT_CmdUI* io_cmdUI) { UpdateDeselectAll(io_cmdUI); }
 
 void TL_TimelineCommandHandlerQT::OnShowHide() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && list->HasSelection()) list->ShowHideSelected();
+    if (TL_StrivelLayerList* list = List(); list != nullptr && list->HasSelection()) TL_ElementCommands::ShowHideSelected(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateShowHide(GUT_CmdUI* io_cmdUI) { UpdateDeselectAll(io_cmdUI); }
@@ -392,7 +397,7 @@ void TL_TimelineCommandHandlerQT::OnHideAllEffectsParameters() {
 }
 
 void TL_TimelineCommandHandlerQT::OnEditSound() {
-    if (dynamic_cast<TL_SoundLayer*>(OneRow()) != nullptr) List()->EditSound();
+    if (dynamic_cast<TL_SoundLayer*>(OneRow()) != nullptr) TL_CellCommands::EditSound(*List());
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateEditSound(GUT_CmdUI* io_cmdUI) {
@@ -400,13 +405,13 @@ void TL_TimelineCommandHandlerQT::OnUpdateEditSound(GUT_CmdUI* io_cmdUI) {
 }
 
 void TL_TimelineCommandHandlerQT::OnShowSoundWaveforms() {
-    if (TL_StrivelLayerList* list = List()) list->ToggleWaveforms();
+    if (TL_StrivelLayerList* list = List()) TL_CellCommands::ToggleWaveforms(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateShowSoundWaveforms(GUT_CmdUI* io_cmdUI) {
     if (io_cmdUI == nullptr) return;
     const TL_StrivelLayerList* list = List();
-    const bool shown = list != nullptr && list->IsShowingWaveforms();
+    const bool shown = list != nullptr && list->IsShowingWaveForms();
     io_cmdUI->Enable(list != nullptr);
     io_cmdUI->SetCheck(shown, false);
     io_cmdUI->text =
@@ -442,19 +447,19 @@ void TL_TimelineCommandHandlerQT::OnUpdateSoundScrubbing(GUT_CmdUI* io_cmdUI) {
 // ---- Element colours.
 
 void TL_TimelineCommandHandlerQT::OnChangeElementColor() {
-    if (OneRow() != nullptr) List()->ChooseElementColour(&m_timeline->GetLayersView());
+    if (OneRow() != nullptr) TL_ElementCommands::ChooseElementColour(*List(), &m_timeline->GetLayersView());
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateChangeElementColor(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, OneRow() != nullptr); }
 
 void TL_TimelineCommandHandlerQT::OnDefaultElementColor() {
-    if (OneRow() != nullptr) List()->ResetElementColours();
+    if (OneRow() != nullptr) TL_ElementCommands::ResetElementColours(*List());
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateDefaultElementColor(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, OneRow() != nullptr); }
 
 void TL_TimelineCommandHandlerQT::OnChangeElementBkColor() {
-    if (OneRow() != nullptr) List()->ChooseElementBackgroundColour(&m_timeline->GetLayersView());
+    if (OneRow() != nullptr) TL_ElementCommands::ChooseElementBackgroundColour(*List(), &m_timeline->GetLayersView());
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateChangeElementBkColor(GUT_CmdUI* io_cmdUI) {
@@ -545,19 +550,19 @@ void TL_TimelineCommandHandlerQT::OnUpdateSetExposure(GUT_CmdUI* io_cmdUI) {
 }
 
 void TL_TimelineCommandHandlerQT::OnAddExposure() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && UserLevel() != 1) list->AddRemovePage(true);
+    if (TL_StrivelLayerList* list = List(); list != nullptr && UserLevel() != 1) TL_CellCommands::AddRemovePage(*list, true);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateAddExposure(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, true); }
 
 void TL_TimelineCommandHandlerQT::OnRemoveExposure() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && UserLevel() != 1) list->AddRemovePage(false);
+    if (TL_StrivelLayerList* list = List(); list != nullptr && UserLevel() != 1) TL_CellCommands::AddRemovePage(*list, false);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateRemoveExposure(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, RuleE2()); }
 
 void TL_TimelineCommandHandlerQT::OnInsertBlankFrame() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && UserLevel() != 1 && RuleE3()) list->InsertBlankFrame();
+    if (TL_StrivelLayerList* list = List(); list != nullptr && UserLevel() != 1 && RuleE3()) TL_CellCommands::InsertBlankFrame(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateInsertBlankFrame(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, RuleE3()); }
@@ -581,35 +586,35 @@ void TL_TimelineCommandHandlerQT::OnUpdateInsertCells(GUT_CmdUI* io_cmdUI) {
 }
 
 void TL_TimelineCommandHandlerQT::OnExtendExposure() {
-    if (TL_StrivelLayerList* list = List()) list->ExtendExposure();
+    if (TL_StrivelLayerList* list = List()) TL_CellCommands::ExtendExposure(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateExtendExposure(GUT_CmdUI* io_cmdUI) {
     bool enabled = false;
-    if (const TL_StrivelLayerList* list = List()) static_cast<void>(list->GetExtendMode(enabled));
+    if (const TL_StrivelLayerList* list = List()) static_cast<void>(TL_CellCommands::GetExtendMode(*list, enabled));
     Enable(io_cmdUI, enabled);
 }
 
 void TL_TimelineCommandHandlerQT::OnCreateCycle() {
-    if (RuleE5()) List()->CreateCycle();
+    if (RuleE5()) TL_CellCommands::CreateCycle(*List());
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateCreateCycle(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, RuleE5()); }
 
 void TL_TimelineCommandHandlerQT::OnCreateAdvancedCycle() {
-    if (RuleE5()) List()->CreateAdvancedCycle();
+    if (RuleE5()) TL_CellCommands::CreateAdvancedCycle(*List());
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateCreateAdvancedCycle(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, RuleE5()); }
 
 void TL_TimelineCommandHandlerQT::OnDuplicateDrawing() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && UserLevel() != 1) list->DuplicateDrawing();
+    if (TL_StrivelLayerList* list = List(); list != nullptr && UserLevel() != 1) TL_KeyCommands::DuplicateDrawing(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateDuplicateDrawing(GUT_CmdUI* io_cmdUI) {
     const TL_StrivelLayerList* list = List();
     bool enabled = list != nullptr && list->GetCurrentCell() != nullptr &&
-                   list->HasSelectedElementOfKind(
+                   TL_KeyCommands::HasSelectedElementOfKind(*list, 
                        {AS_DopeSheetLevelObj::kVectorDrawing, AS_DopeSheetLevelObj::kBitmapDrawing});
     if (enabled) {
         const AS_CellIterator& cells = *list->GetCurrentCell();
@@ -621,13 +626,13 @@ void TL_TimelineCommandHandlerQT::OnUpdateDuplicateDrawing(GUT_CmdUI* io_cmdUI) 
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateDrawingsFromTemplate() {
-    if (TL_StrivelLayerList* list = List()) list->UpdateDrawingsFromTemplate();
+    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::UpdateDrawingsFromTemplate(*list);
 }
 
 // A selected drawing element.
 void TL_TimelineCommandHandlerQT::OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* io_cmdUI) {
     const TL_StrivelLayerList* list = List();
-    Enable(io_cmdUI, list != nullptr && list->HasSelectedElementOfKind({AS_DopeSheetLevelObj::kVectorDrawing,
+    Enable(io_cmdUI, list != nullptr && TL_KeyCommands::HasSelectedElementOfKind(*list, {AS_DopeSheetLevelObj::kVectorDrawing,
                                                                          AS_DopeSheetLevelObj::kBitmapDrawing}));
 }
 
@@ -635,7 +640,7 @@ void TL_TimelineCommandHandlerQT::OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* 
 
 void TL_TimelineCommandHandlerQT::OnChangeBarStartFrame() {
     const TL_Layer* row = OneRow();
-    if (IsKind(row, true, true, true, true, true, true) && row->GetTrack().GetLength() > 0) List()->SetStartFrame();
+    if (IsKind(row, true, true, true, true, true, true) && row->GetTrack().GetLength() > 0) TL_TimingCommands::SetStartFrame(*List());
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateChangeBarStartFrame(GUT_CmdUI* io_cmdUI) {
@@ -645,7 +650,7 @@ void TL_TimelineCommandHandlerQT::OnUpdateChangeBarStartFrame(GUT_CmdUI* io_cmdU
 
 void TL_TimelineCommandHandlerQT::OnChangeDuration() {
     const TL_Layer* row = OneRow();
-    if (IsKind(row, true, false, true, true, false, false) && row->GetTrack().GetLength() > 0) List()->ChangeDuration();
+    if (IsKind(row, true, false, true, true, false, false) && row->GetTrack().GetLength() > 0) TL_TimingCommands::ChangeDuration(*List());
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateChangeDuration(GUT_CmdUI* io_cmdUI) {
@@ -655,7 +660,7 @@ void TL_TimelineCommandHandlerQT::OnUpdateChangeDuration(GUT_CmdUI* io_cmdUI) {
 
 void TL_TimelineCommandHandlerQT::OnChangeNumberOfLoops() {
     const TL_Layer* row = OneRow();
-    if (IsKind(row, true, false, false, true, false, false) && row->GetTrack().GetLength() > 1) List()->ChangeLoops();
+    if (IsKind(row, true, false, false, true, false, false) && row->GetTrack().GetLength() > 1) TL_TimingCommands::ChangeLoops(*List());
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateChangeNumberOfLoops(GUT_CmdUI* io_cmdUI) {
@@ -710,13 +715,13 @@ void TL_TimelineCommandHandlerQT::OnUpdateChangePlaybackEndFrame(GUT_CmdUI* io_c
 // ---- Keyframes, pegs, locks and import.
 
 void TL_TimelineCommandHandlerQT::OnAddExposureKeyframe() {
-    if (TL_StrivelLayerList* list = List()) list->AddKeyframe();
+    if (TL_StrivelLayerList* list = List()) TL_KeyCommands::AddKeyframe(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateAddExposureKeyframe(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, List() != nullptr); }
 
 void TL_TimelineCommandHandlerQT::OnRemoveExposureKeyframe() {
-    if (TL_StrivelLayerList* list = List()) list->RemoveKeyframe();
+    if (TL_StrivelLayerList* list = List()) TL_KeyCommands::RemoveKeyframe(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateRemoveExposureKeyframe(GUT_CmdUI* io_cmdUI) {
@@ -740,23 +745,23 @@ void TL_TimelineCommandHandlerQT::OnClearPeg() { OnClearSelectedPegs(); }
 void TL_TimelineCommandHandlerQT::OnUpdateClearPeg(GUT_CmdUI* io_cmdUI) { OnUpdateClearSelectedPegs(io_cmdUI); }
 
 void TL_TimelineCommandHandlerQT::OnClearSelectedPegs() {
-    if (HasPegPart(List())) List()->ClearSelectedPegs();
+    if (HasPegPart(List())) TL_KeyCommands::ClearSelectedPegs(*List());
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateClearSelectedPegs(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, HasPegPart(List())); }
 
 void TL_TimelineCommandHandlerQT::OnToggleConstantZ() {
-    if (IsCurrentPeg(List())) List()->ToggleConstantZ(true);
+    if (IsCurrentPeg(List())) TL_KeyCommands::ToggleConstantZ(*List(), true);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateToggleConstantZ(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, IsCurrentPeg(List())); }
 
 void TL_TimelineCommandHandlerQT::OnSetNonConstantKeyframe() {
-    if (HasPegPart(List())) List()->SetConstantInterval(false);
+    if (HasPegPart(List())) TL_KeyCommands::SetConstantInterval(*List(), false);
 }
 
 void TL_TimelineCommandHandlerQT::OnSetConstantKeyframe() {
-    if (HasPegPart(List())) List()->SetConstantInterval(true);
+    if (HasPegPart(List())) TL_KeyCommands::SetConstantInterval(*List(), true);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateSetConstantKeyframe(GUT_CmdUI* io_cmdUI) {
@@ -768,13 +773,13 @@ void TL_TimelineCommandHandlerQT::OnUpdateSetNonConstantKeyframe(GUT_CmdUI* io_c
 }
 
 void TL_TimelineCommandHandlerQT::OnUniformLeftKeyframe() {
-    if (TL_StrivelLayerList* list = List()) list->UniformKeyframe(true, false);
+    if (TL_StrivelLayerList* list = List()) TL_KeyCommands::UniformKeyframe(*list, true, false);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateUniformLeftKeyframe(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, List() != nullptr); }
 
 void TL_TimelineCommandHandlerQT::OnUniformRightKeyframe() {
-    if (TL_StrivelLayerList* list = List()) list->UniformKeyframe(false, true);
+    if (TL_StrivelLayerList* list = List()) TL_KeyCommands::UniformKeyframe(*list, false, true);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateUniformRightKeyframe(GUT_CmdUI* io_cmdUI) {
@@ -785,11 +790,11 @@ void TL_TimelineCommandHandlerQT::OnAddDefaultKeyframe() {}
 void TL_TimelineCommandHandlerQT::OnUpdateAddDefaultKeyframe(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, false); }
 
 void TL_TimelineCommandHandlerQT::OnLock() {
-    if (TL_StrivelLayerList* list = List()) list->LockSelected();
+    if (TL_StrivelLayerList* list = List()) TL_KeyCommands::LockSelected(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUnlock() {
-    if (TL_StrivelLayerList* list = List()) list->UnlockSelected();
+    if (TL_StrivelLayerList* list = List()) TL_KeyCommands::UnlockSelected(*list);
 }
 
 // Locking every element, unlocking every element and locking the others have no effect of
@@ -802,7 +807,7 @@ void TL_TimelineCommandHandlerQT::OnUpdateUnlockAll(GUT_CmdUI* io_cmdUI) { Enabl
 void TL_TimelineCommandHandlerQT::OnUpdateLockOthers(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, false); }
 
 void TL_TimelineCommandHandlerQT::OnFileImport() {
-    if (TL_StrivelLayerList* list = List()) list->InsertFiles();
+    if (TL_StrivelLayerList* list = List()) TL_DropCommands::InsertFiles(*list);
 }
 
 void TL_TimelineCommandHandlerQT::OnUpdateFileImport(GUT_CmdUI* i_cmdUI) { Enable(i_cmdUI, List() != nullptr); }

@@ -69,14 +69,7 @@ const char* const kSentences[] = {
     "A famous penguin explored the palace with a violet ribbon.",
 };
 
-class SilentProgress : public CLipSyncProgressCallBack {
-public:
-    void Start() override {}
-    void Finish() override {}
-    void SetPartCount(int /*count*/) override {}
-    void StartPart(int /*stepCount*/) override {}
-    [[nodiscard]] bool Progress(int /*step*/) override { return true; }
-};
+using SilentProgress = CSilentLipSyncProgress;
 
 // The program's window with a sound element holding the recording, made once for the run.
 class LipSyncWindow {

@@ -35,14 +35,7 @@ constexpr double kClipSeconds = 60.0;
 constexpr std::uint32_t kFileRate = 22050;
 constexpr int kChunkSamples = 128000;
 
-class SilentProgress : public CLipSyncProgressCallBack {
-public:
-    void Start() override {}
-    void Finish() override {}
-    void SetPartCount(int /*count*/) override {}
-    void StartPart(int /*stepCount*/) override {}
-    [[nodiscard]] bool Progress(int /*step*/) override { return true; }
-};
+using SilentProgress = CSilentLipSyncProgress;
 
 void SetRealTimeCounter(benchmark::State& state) {
     state.counters["realtime_fraction"] =

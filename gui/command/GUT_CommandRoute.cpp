@@ -15,10 +15,30 @@
 #include <QtWidgets/QWidget>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
 constexpr const char* kDelegateQuery = "1GetDelegate(QObject**)";
+constexpr const char* kDelegatesQuery = "1GetDelegates(QObjectList*)";
+
+// The delegates an object names, in its order: the one of "GetDelegate", then those of
+// "GetDelegates"; the null ones are dropped.
+std::vector<QObject*> delegatesOf(QObject* object) {
+    std::vector<QObject*> delegates;
+    if (GUT_HasSlot(object, kDelegateQuery)) {
+        QObject* delegate = nullptr;
+        GUT_InvokeSlotWithPointer(object, kDelegateQuery, &delegate);
+        if (delegate != nullptr) delegates.push_back(delegate);
+    }
+    if (GUT_HasSlot(object, kDelegatesQuery)) {
+        QObjectList named;
+        GUT_InvokeSlotWithPointer(object, kDelegatesQuery, &named);
+        for (QObject* delegate : named)
+            if (delegate != nullptr) delegates.push_back(delegate);
+    }
+    return delegates;
+}
 
 QPointer<QObject>& commandDocument() {
     static QPointer<QObject> document;
@@ -86,24 +106,30 @@ GUT_CommandRoute::GUT_CommandRoute(QObject* namedTarget) {
 }
 
 QObject* GUT_CommandRoute::Current() const noexcept {
-    return m_delegate != nullptr ? m_delegate : m_current;
+    return m_delegatesAsked && m_delegateIndex < m_delegates.size() ? m_delegates[m_delegateIndex] : m_current;
 }
 
 void GUT_CommandRoute::Next() {
     if (m_current == nullptr) return;
-    if (m_named || m_atSceneTarget) {
+    if (m_named) {
         m_current = nullptr;
         return;
     }
-    if (m_delegate == nullptr && GUT_HasSlot(m_current, kDelegateQuery)) {
-        QObject* delegate = nullptr;
-        GUT_InvokeSlotWithPointer(m_current, kDelegateQuery, &delegate);
-        if (delegate != nullptr) {
-            m_delegate = delegate;
-            return;
-        }
+    if (!m_delegatesAsked) {
+        m_delegatesAsked = true;
+        m_delegates = delegatesOf(m_current);
+        m_delegateIndex = 0;
+    } else {
+        ++m_delegateIndex;
     }
-    m_delegate = nullptr;
+    if (m_delegateIndex < m_delegates.size()) return;
+    m_delegates.clear();
+    m_delegatesAsked = false;
+    m_delegateIndex = 0;
+    if (m_atSceneTarget) {
+        m_current = nullptr;
+        return;
+    }
     QObject* const application = QCoreApplication::instance();
     QObject* const document = GUT_GetCommandDocument();
     if (m_current == application) {

@@ -1,14 +1,18 @@
 #pragma once
+#include <cstddef>
+#include <vector>
+
 class QObject;
 struct GUT_CmdUI;
 
 // The walk along which a command slot is sought. With a named target, that object is the only
 // candidate. Otherwise the walk starts at the widget that last had the keyboard focus and
-// visits each object, then the delegate it names through its slot "GetDelegate(QObject**)"
-// (a delegate's own parents and delegates are not visited), then its parent; after the
+// visits each object, then the delegates it names through its slots "GetDelegate(QObject**)"
+// and "GetDelegates(QObjectList*)", in that order (a delegate's own parents and delegates are
+// not visited), then its parent; after the
 // top-level window come the command document, the application and last the scene's command
-// target (the exposure sheet), so that a command of the scene reaches it whichever view has the
-// focus when no object nearer the focus takes it. Without a focus widget the walk starts at the
+// target (the exposure sheet) with the delegates it names, so that a command of the scene reaches
+// it whichever view has the focus when no object nearer the focus takes it. Without a focus widget the walk starts at the
 // document, without a document at the application. A text field on the
 // walk takes undo and redo only while it has typing of its own to take back; otherwise they go
 // on to the next candidate (the project's history, through the document). A short-lived value:
@@ -17,13 +21,15 @@ class GUT_CommandRoute {
 public:
     explicit GUT_CommandRoute(QObject* namedTarget);
 
-    // The delegate when there is one, else the current object; null when the walk has ended.
+    // The delegate being visited, else the current object; null when the walk has ended.
     [[nodiscard]] QObject* Current() const noexcept;
     void Next();
 
 private:
     QObject* m_current = nullptr;
-    QObject* m_delegate = nullptr;
+    std::vector<QObject*> m_delegates;  // those of m_current, once asked
+    std::size_t m_delegateIndex = 0;
+    bool m_delegatesAsked = false;
     bool m_named = false;
     bool m_atSceneTarget = false;  // the last candidate: the walk ends after it
 };
@@ -46,7 +52,7 @@ void GUT_RouteEnablerForSlot(QObject* namedTarget, const char* command, GUT_CmdU
 void GUT_SetCommandDocument(QObject* document);
 [[nodiscard]] QObject* GUT_GetCommandDocument();
 
-// The scene's command target, visited after the application (without its parents or delegate);
-// null for none. Forgotten by itself when the object is destroyed.
+// The scene's command target, visited after the application, then its delegates (not its
+// parents); null for none. Forgotten by itself when the object is destroyed.
 void GUT_SetSceneCommandTarget(QObject* target);
 [[nodiscard]] QObject* GUT_GetSceneCommandTarget();

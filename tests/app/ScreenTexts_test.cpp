@@ -31,6 +31,7 @@
 #include "timeline/TL_Rulers.h"
 #include "timeline/TL_TracksControl.h"
 #include "timeline/TL_Window.h"
+#include "timeline/TL_ElementCommands.h"
 
 #include "gui/UI_DialogController.h"
 #include "platform/PR_Preferences.h"
@@ -218,7 +219,7 @@ TEST_F(ScreenTexts, EveryContextMenuOfTheTimelineTheSheetTheCanvasesAndTheLibrar
           std::pair{kDC_MediaLinkLevelKind, u"Clip"}, std::pair{-1, u"effect"}}) {
         const std::int32_t rows = Rows().GetRowCount();
         if (kind < 0)
-            Rows().AddColorFxElement();
+            TL_ElementCommands::AddElement(Rows(), TL_ElementType::kColorTransform);
         else
             ASSERT_NO_FATAL_FAILURE(AddElement(kind, name));
         Timeline().RefreshViews();

@@ -9,6 +9,7 @@
 #include "timeline/TL_Layer.h"
 #include "timeline/TL_StrivelTimeline.h"
 #include "timeline/TL_TracksView.h"
+#include "timeline/TL_KeyCommands.h"
 
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_PegLevelObj.h"
@@ -76,7 +77,7 @@ TEST_F(TimelineKeysInMainWindow, AParentPegKeyedAtThreeFramesShowsKeyMarksThere)
     List().SelectRowAlone(PositionOf(peg->GetId()));
     for (const std::int32_t frame : {0, 12, 23}) {
         List().SetCurrentCellFrame(frame);
-        List().AddKeyframe();
+        TL_KeyCommands::AddKeyframe(List());
     }
     Refresh();
     EXPECT_EQ(History().GetUndoCount(), 4U);

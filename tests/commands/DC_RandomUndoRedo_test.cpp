@@ -1319,14 +1319,7 @@ protected:
 
     // ---- Sound clips, lip-sync, effect timing and colour-transform keys.
 
-    class QuietProgress : public CLipSyncProgressCallBack {
-    public:
-        void Start() override {}
-        void Finish() override {}
-        void SetPartCount(int /*count*/) override {}
-        void StartPart(int /*stepCount*/) override {}
-        [[nodiscard]] bool Progress(int /*step*/) override { return true; }
-    };
+    using QuietProgress = CSilentLipSyncProgress;
 
     // A recogniser that gives every frame a code and an empty name, the same on every run.
     void SetUpLipSync() {

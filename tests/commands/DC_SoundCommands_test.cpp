@@ -17,14 +17,7 @@
 
 namespace {
 
-class CountingProgress : public CLipSyncProgressCallBack {
-public:
-    void Start() override {}
-    void Finish() override {}
-    void SetPartCount(int /*count*/) override {}
-    void StartPart(int /*stepCount*/) override {}
-    [[nodiscard]] bool Progress(int /*step*/) override { return true; }
-};
+using CountingProgress = CSilentLipSyncProgress;
 
 class SoundCommandTest : public CommandTest {
 protected:

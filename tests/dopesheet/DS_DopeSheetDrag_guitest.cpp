@@ -7,6 +7,7 @@
 #include "commands/DC_RemoveCellsCommand.h"
 #include "commands/DD_CellItrDragAdapter.h"
 #include "render/views/DD_QtDragSource.h"
+#include "dopesheet/DS_ElementCommands.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
 #include "render/views/DD_DropReceiver.h"
 #include "scene/AS_CameraLevelObj.h"
@@ -303,5 +304,5 @@ TEST_F(DopeSheetDragTest, ANewPegTakesTheDefaultColourOfItsKind) {
         if (scene->GetEntry(i).level->GetKind() == AS_DopeSheetLevelObj::kPeg) peg = scene->GetEntry(i).level.get();
     ASSERT_NE(peg, nullptr);
     EXPECT_EQ(settings.GetElementColor(*peg), PR_UserColorSettings::GetKindColor(*peg));
-    EXPECT_EQ(settings.GetElementColor(*peg).width, DS_DopeSheetViewImpl::kDefaultColorValue);
+    EXPECT_EQ(settings.GetElementColor(*peg).width, DS_ElementCommands::kDefaultColorValue);
 }

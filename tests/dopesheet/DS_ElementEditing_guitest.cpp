@@ -4,6 +4,10 @@
 // history.
 #include "tests/dopesheet/DopeSheetCellEditSupport.h"
 
+#include "dopesheet/DS_ElementCommands.h"
+#include "dopesheet/DS_ImportCommands.h"
+#include "dopesheet/DS_SoundCommands.h"
+
 #include "commands/DC_DopeClipboard.h"
 #include "commands/DC_RemoveLevelCommand.h"
 #include "dopesheet/DS_DopeSheetGrid.h"
@@ -293,7 +297,7 @@ TEST_F(ElementEditingTest, ColourCommandsStoreTheColourOutsideTheHistory) {
     EXPECT_EQ(settings.GetElementColor(level), record);
     view->OnDefaultElementColor();
     record = settings.GetElementColor(level);
-    EXPECT_EQ(record.width, DS_DopeSheetViewImpl::kDefaultColorValue);
+    EXPECT_EQ(record.width, DS_ElementCommands::kDefaultColorValue);
     EXPECT_EQ(History().GetUndoCount(), steps);
 }
 
@@ -301,14 +305,17 @@ TEST_F(ElementEditingTest, WindowCommandsWithoutABackendAreDisabledAndThePasteTe
     AddNamedLevel(u"A", 2);
     MakeView();
     Select(0, 0, 0, 0);
-    for (void (CDopeSheetView::*enabler)(GUT_CmdUI*) :
-         {&CDopeSheetView::OnUpdateEditSound, &CDopeSheetView::OnUpdateGrabberSelectDevice,
-          &CDopeSheetView::OnUpdateImportFromPlugin}) {
+    for (void (DS_ImportCommands::*enabler)(GUT_CmdUI*) :
+         {&DS_ImportCommands::OnUpdateGrabberSelectDevice, &DS_ImportCommands::OnUpdateImportFromPlugin}) {
         GUT_CmdUI ui;
         ui.enabled = true;
-        (view.get()->*enabler)(&ui);
+        (view->GetImportCommands().*enabler)(&ui);
         EXPECT_FALSE(ui.enabled);
     }
+    GUT_CmdUI editSound;
+    editSound.enabled = true;
+    view->GetSoundCommands().OnUpdateEditSound(&editSound);
+    EXPECT_FALSE(editSound.enabled);
     GUT_CmdUI paste;
     const bool takes = view->UpdatePaste(&paste);
     EXPECT_EQ(paste.text, Label(takes ? "IDS_DS_PASTE_CELLS" : "IDS_EDIT_PASTE"));

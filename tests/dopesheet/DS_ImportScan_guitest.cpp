@@ -5,6 +5,9 @@
 #include "tests/scene/SoundTestSupport.h"
 #include "tests/support/TestFolder.h"
 
+#include "dopesheet/DS_ImportCommands.h"
+#include "dopesheet/DS_SoundCommands.h"
+
 #include "bitmap/scanner/UT_SaneSourceManager.h"
 #include "bitmap/scanner/UT_TWAIN.h"
 #include "commands/DC_FileImporter.h"
@@ -75,14 +78,14 @@ TEST_F(ImportScanTest, ImagesComeThroughTheImporterAsOneStepAndTheDialogRemember
     MakeView();
     Select(0, 0, 0, 0);
     GUT_CmdUI ui;
-    view->OnUpdateDopeSheetImportImages(&ui);
+    view->GetImportCommands().OnUpdateDopeSheetImportImages(&ui);
     EXPECT_TRUE(ui.enabled);
 
     // The documents folder, or the nearest folder above it that is on the disk.
     const UT_String expectedStart =
         GUT_ExistingFolder(GUT_GetUserFilePath("ImageImport", PL_FileSpec(Documents())).GetString());
     chosen = {WriteImage("a1.png"), WriteImage("a2.png")};
-    view->OnDopeSheetImportImages();
+    view->GetImportCommands().OnDopeSheetImportImages();
     ASSERT_EQ(modes.size(), 1U);
     EXPECT_EQ(modes[0], GUT_FileDialogMode::OpenMany);
     EXPECT_EQ(UT_WStringFromQString(starts[0]), expectedStart);
@@ -97,7 +100,7 @@ TEST_F(ImportScanTest, ImagesComeThroughTheImporterAsOneStepAndTheDialogRemember
 
     // A cancelled dialog imports nothing; the next dialog starts in the remembered folder.
     chosen.clear();
-    view->OnDopeSheetImportImages();
+    view->GetImportCommands().OnDopeSheetImportImages();
     EXPECT_EQ(History().GetUndoCount(), 1U);
     ASSERT_EQ(starts.size(), 2);
     EXPECT_EQ(UT_WStringFromQString(starts[1]), UT_WStringFromCString(folder.Path().string()));
@@ -110,10 +113,10 @@ TEST_F(ImportScanTest, ImagesAreRefusedOutsideABitmapElement) {
     MakeView();
     Select(0, 0, 0, 0);
     GUT_CmdUI ui;
-    view->OnUpdateDopeSheetImportImages(&ui);
+    view->GetImportCommands().OnUpdateDopeSheetImportImages(&ui);
     EXPECT_FALSE(ui.enabled);
     chosen = {WriteImage("b.png")};
-    view->OnDopeSheetImportImages();
+    view->GetImportCommands().OnDopeSheetImportImages();
     EXPECT_TRUE(modes.empty());
     EXPECT_TRUE(History().IsUndoEmpty());
 }
@@ -130,7 +133,7 @@ TEST_F(ImportScanTest, ASoundFileBecomesAClipAtTheCurrentFrameAsOneStep) {
     const std::vector<std::uint8_t> wave = MakeWave(1.0);
     const std::filesystem::path path = folder.WriteFile("voice.wav", std::string(wave.begin(), wave.end()));
     chosen = {QString::fromStdString(path.string())};
-    view->OnImportSound();
+    view->GetSoundCommands().OnImportSound();
     ASSERT_EQ(modes.size(), 1U);
     EXPECT_EQ(modes[0], GUT_FileDialogMode::OpenOne);
     EXPECT_EQ(UT_WStringFromQString(filters[0]), sounds.GetSoundFileFilter());
@@ -159,11 +162,11 @@ TEST_F(ImportScanTest, AScannedPageBecomesAnImageOfTheBitmapElementAsOneStep) {
     MakeView();
     Select(2, 0, 2, 0);
     GUT_CmdUI ui;
-    view->OnUpdateTWAINAcquire(&ui);
+    view->GetImportCommands().OnUpdateTWAINAcquire(&ui);
     EXPECT_TRUE(ui.enabled);
-    view->OnUpdateTWAINAcquireAndVectorize(&ui);
+    view->GetImportCommands().OnUpdateTWAINAcquireAndVectorize(&ui);
     EXPECT_FALSE(ui.enabled);
-    view->OnTWAINAcquire();
+    view->GetImportCommands().OnTWAINAcquire();
     EXPECT_TRUE(History().IsUndoEmpty());  // the acquisition waits for the event loop
     EXPECT_TRUE(QTest::qWaitFor([this] { return History().GetUndoCount() == 1U; }, 10000));
     EXPECT_EQ(History().GetUndoLabel(), Label("IDS_IMPORT_IMAGE"));
@@ -180,8 +183,8 @@ TEST_F(ImportScanTest, WithoutTheScannerTheAcquisitionEndsSilently) {
     AddPhotoLevel();
     MakeView();
     Select(0, 0, 0, 0);
-    view->DoTWAINAcquire();
-    view->OnTWAINSelectSource();
+    view->GetImportCommands().DoTWAINAcquire();
+    view->GetImportCommands().OnTWAINSelectSource();
     QTest::qWait(50);
     EXPECT_TRUE(History().IsUndoEmpty());
     EXPECT_TRUE(messages.texts.empty());
@@ -201,7 +204,7 @@ TEST_F(ImportScanTest, ADroppedSoundFileIsOneStepAndGetsItsWaveFormOnlyWhileThum
         DS_StrivelGridUpdateData event;
         event.kind = DS_GridEventKind::SoundFileChosen;
         event.text = UT_WStringFromCString(path.string());
-        Impl().Update(event);
+        Impl().GetGrid()->NotifyObservers(nullptr, event);  // as the grid tells its observers
     };
     drop(0, "quiet.wav", 3);
     ASSERT_EQ(History().GetUndoCount(), 1U);

@@ -5,6 +5,7 @@
 #include "tests/dopesheet/DopeSheetCellEditSupport.h"
 #include "tests/support/TestFolder.h"
 
+#include "dopesheet/DS_ImportCommands.h"
 #include "dopesheet/DS_ImageVectorizer.h"
 #include "import/IM_BmpVectorizeService.h"
 
@@ -147,15 +148,15 @@ TEST_F(ImportVectorizeTest, TheCommandsNeedASingleCellOfAVectorElementAndTheVect
         Select(0, c.top, c.last, c.top);
         GUT_CmdUI files;
         GUT_CmdUI scan;
-        view->OnUpdateImportAndVectorize(&files);
-        view->OnUpdateTWAINAcquireAndVectorize(&scan);
+        view->GetImportCommands().OnUpdateImportAndVectorize(&files);
+        view->GetImportCommands().OnUpdateTWAINAcquireAndVectorize(&scan);
         EXPECT_EQ(files.enabled, c.enabled) << c.top << " " << c.last << " " << c.installed;
         EXPECT_EQ(scan.enabled, c.enabled) << c.top << " " << c.last << " " << c.installed;
     }
     // Without the vectoriser the command asks for nothing.
     chosen = {WriteDisc("disc.png")};
     Select(0, vectorRow, 0, vectorRow);
-    view->OnImportAndVectorize();
+    view->GetImportCommands().OnImportAndVectorize();
     EXPECT_TRUE(modes.empty());
     EXPECT_TRUE(History().IsUndoEmpty());
 }
@@ -167,7 +168,7 @@ TEST_F(ImportVectorizeTest, AnImageBecomesATexturedDrawingInANewCellAsOneStepTha
     const AS_DopeSheetDrawingObj* second = a->GetDrawingAtFrame(1);
     const std::size_t palettes = PaletteCount();
     chosen = {WriteDisc("disc.png")};
-    view->OnImportAndVectorize();
+    view->GetImportCommands().OnImportAndVectorize();
     ASSERT_EQ(modes.size(), 1U);
     EXPECT_EQ(modes[0], GUT_FileDialogMode::OpenOne);
     EXPECT_TRUE(filters[0].contains(QStringLiteral("*.png"))) << filters[0].toStdString();
@@ -195,7 +196,7 @@ TEST_F(ImportVectorizeTest, AnImageBecomesATexturedDrawingInANewCellAsOneStepTha
 
     // A cancelled dialog does nothing.
     chosen.clear();
-    view->OnImportAndVectorize();
+    view->GetImportCommands().OnImportAndVectorize();
     EXPECT_EQ(History().GetUndoCount(), 1U);
 }
 
@@ -205,7 +206,7 @@ TEST_F(ImportVectorizeTest, AnUnreadableImageIsWarnedAboutAndLeavesNoStepAndNoPa
     Select(0, 0, 0, 0);
     const std::size_t palettes = PaletteCount();
     chosen = {QString::fromStdString(folder.WriteFile("broken.png", "not a picture").string())};
-    view->OnImportAndVectorize();
+    view->GetImportCommands().OnImportAndVectorize();
     EXPECT_TRUE(History().IsUndoEmpty());
     EXPECT_EQ(PaletteCount(), palettes);
     EXPECT_EQ(Cells(*a), "1 ");
@@ -258,12 +259,12 @@ TEST_F(ImportVectorizeTest, ACancelledDialogOrAMissingScannerScansNothing) {
 
     UseScanner("test:0");
     AnswerNextDialog([](QWidget* dialog) { dialog->findChild<UI_OKCancelButtons*>()->GetCancelButton()->click(); });
-    view->DoTWAINAcquireAndVectorize();
+    view->GetImportCommands().DoTWAINAcquireAndVectorize();
     EXPECT_TRUE(History().IsUndoEmpty());
     EXPECT_EQ(UT_TWAIN::Instance(), nullptr);
 
     UseScanner("nosuchscanner:0");
-    view->DoTWAINAcquireAndVectorize();
+    view->GetImportCommands().DoTWAINAcquireAndVectorize();
     QTest::qWait(50);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // no dialog without a scanner
     EXPECT_TRUE(History().IsUndoEmpty());

@@ -2,6 +2,8 @@
 // with the plug-ins' filter in the dialog and the chosen files handed to the importer.
 #include "tests/dopesheet/DopeSheetCellEditSupport.h"
 
+#include "dopesheet/DS_ImportCommands.h"
+
 #include "commands/DC_FileImporter.h"
 #include "gui/GUT_FileDialogs.h"
 #include "import/IM_GeneralFileImporter.h"
@@ -81,7 +83,7 @@ protected:
     [[nodiscard]] bool Enabled() {
         GUT_CmdUI ui;
         ui.enabled = !ui.enabled;
-        view->OnUpdateImportFromPlugin(&ui);
+        view->GetImportCommands().OnUpdateImportFromPlugin(&ui);
         return ui.enabled;
     }
 
@@ -97,13 +99,13 @@ TEST_F(PluginImportTest, TheCommandFollowsTheLoadedPluginsAndHandsTheFilesToTheI
     MakeView();
     Select(0, 0, 0, 0);
     EXPECT_FALSE(Enabled());
-    view->OnImportFromPlugin();
+    view->GetImportCommands().OnImportFromPlugin();
     EXPECT_TRUE(filters.isEmpty()) << "no dialog without a plug-in";
 
     importer.pluginLoaded = true;
     EXPECT_TRUE(Enabled());
     chosen = {QStringLiteral("/data/a.tvec"), QStringLiteral("/data/b.tvec")};
-    view->OnImportFromPlugin();
+    view->GetImportCommands().OnImportFromPlugin();
     ASSERT_EQ(filters.size(), 1);
     EXPECT_EQ(UT_WStringFromQString(filters[0]), PluginImporter::kFilter);
     ASSERT_EQ(importer.imported.size(), 2U);
@@ -128,7 +130,7 @@ TEST_F(PluginImportTest, PluginFilesBecomeCellsInOneUndoStepAndAnUnknownFileOneW
     Select(2, 0, 2, 0);
     const std::size_t steps = History().GetUndoCount();
     chosen = {QStringLiteral("/data/a.fvec"), QStringLiteral("/data/b.fvec"), QStringLiteral("/data/c.unknown")};
-    view->OnImportFromPlugin();
+    view->GetImportCommands().OnImportFromPlugin();
     (void)IM_FrameworkImpl::Instance().UnregisterImporter(&plugin);
     DC_InstallFileImporter(&importer);
     EXPECT_EQ(History().GetUndoCount(), steps + 1) << "one undo step";

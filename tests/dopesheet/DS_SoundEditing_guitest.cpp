@@ -2,6 +2,8 @@
 // shapes, applying lip-sync to a drawing element, playing through a recording player, and the
 // enablers of the sound commands.
 #include "tests/dopesheet/DopeSheetCellEditSupport.h"
+
+#include "dopesheet/DS_SoundCommands.h"
 #include "tests/scene/SoundTestSupport.h"
 
 #include "sound/MMX_SoundService.h"
@@ -20,14 +22,7 @@
 
 namespace dopesheet_sound_editing {
 
-class QuietProgress final : public CLipSyncProgressCallBack {
-public:
-    void Start() override {}
-    void Finish() override {}
-    void SetPartCount(int /*count*/) override {}
-    void StartPart(int /*stepCount*/) override {}
-    [[nodiscard]] bool Progress(int /*step*/) override { return true; }
-};
+using QuietProgress = CSilentLipSyncProgress;
 
 // Records what the dope sheet asks of the sound layer and answers the mapping dialog with a
 // preset choice.
@@ -107,27 +102,58 @@ protected:
     std::int32_t soundId = -1;
 };
 
+TEST_F(SoundEditingTest, EachEnablerFollowsTheSoundElementAndTheClipAtTheCurrentFrame) {
+    const AS_VectorGraphicLevelObj* drawing = AddNamedLevel(u"A", 2);
+    MakeView();
+    DS_SoundCommands& commands = view->GetSoundCommands();
+    using Enabler = void (DS_SoundCommands::*)(GUT_CmdUI*);
+    const auto enabled = [&commands](Enabler enabler) {
+        GUT_CmdUI ui;
+        (commands.*enabler)(&ui);
+        return ui.enabled;
+    };
+    struct Case {
+        const char* what;
+        int row;
+        int frame;
+        bool import, select, remove, playOne, applyLipSync;
+    } const cases[] = {
+        {"a frame of the clip", SoundRow(), 5, false, true, true, true, true},
+        {"a frame before the clip", SoundRow(), 0, true, false, false, false, true},
+        {"a drawing element", RowOf(*drawing), 5, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Select(c.frame, c.row, c.frame, c.row);
+        EXPECT_EQ(enabled(&DS_SoundCommands::OnUpdateImportSound), c.import);
+        EXPECT_EQ(enabled(&DS_SoundCommands::OnUpdateSelectSound), c.select);
+        EXPECT_EQ(enabled(&DS_SoundCommands::OnUpdateRemoveSound), c.remove);
+        EXPECT_EQ(enabled(&DS_SoundCommands::OnUpdatePlayOneSound), c.playOne);
+        EXPECT_EQ(enabled(&DS_SoundCommands::OnUpdateApplyLipsync), c.applyLipSync);
+    }
+}
+
 TEST_F(SoundEditingTest, MouthSlotsSetShapesAToXAndTheSameShapeAgainRecordsNothing) {
     MakeView();
     Select(5, SoundRow(), 5, SoundRow());
-    using Slot = void (CDopeSheetView::*)();
+    using Slot = void (DS_SoundCommands::*)();
     const Slot mouths[] = {
-        &CDopeSheetView::OnLipSyncMouthA, &CDopeSheetView::OnLipSyncMouthB, &CDopeSheetView::OnLipSyncMouthC,
-        &CDopeSheetView::OnLipSyncMouthD, &CDopeSheetView::OnLipSyncMouthE, &CDopeSheetView::OnLipSyncMouthF,
-        &CDopeSheetView::OnLipSyncMouthG, &CDopeSheetView::OnLipSyncMouthX};
+        &DS_SoundCommands::OnLipSyncMouthA, &DS_SoundCommands::OnLipSyncMouthB, &DS_SoundCommands::OnLipSyncMouthC,
+        &DS_SoundCommands::OnLipSyncMouthD, &DS_SoundCommands::OnLipSyncMouthE, &DS_SoundCommands::OnLipSyncMouthF,
+        &DS_SoundCommands::OnLipSyncMouthG, &DS_SoundCommands::OnLipSyncMouthX};
     for (std::size_t i = 0; i < std::size(mouths); ++i) {
         const std::size_t steps = History().GetUndoCount();
-        (view.get()->*mouths[i])();
+        (view->GetSoundCommands().*mouths[i])();
         ASSERT_EQ(History().GetUndoCount(), steps + 1) << i;
         EXPECT_EQ(History().GetUndoLabel(), Label("IDS_RENAME_CELL"));
         EXPECT_EQ(Sound().GetMouthShapeAt(5), i + 1) << i;
-        (view.get()->*mouths[i])();
+        (view->GetSoundCommands().*mouths[i])();
         EXPECT_EQ(History().GetUndoCount(), steps + 1) << "the same shape again, " << i;
     }
     // A frame without a code reads as X: setting X there changes nothing either.
     Select(7, SoundRow(), 7, SoundRow());
     const std::size_t steps = History().GetUndoCount();
-    view->OnLipSyncMouthX();
+    view->GetSoundCommands().OnLipSyncMouthX();
     EXPECT_EQ(History().GetUndoCount(), steps);
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(Sound().GetMouthShapeAt(5), 7);
@@ -137,7 +163,7 @@ TEST_F(SoundEditingTest, ApplyingLipSyncWithoutADrawingElementWarnsAndChangesNot
     MakeView();
     Select(3, SoundRow(), 3, SoundRow());
     service.answerMapping = {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"x"};
-    view->OnApplyLipsync();
+    view->GetSoundCommands().OnApplyLipsync();
     EXPECT_EQ(Warnings("IDS_DS_APPLY_LIP_WARNING"), 1U);
     EXPECT_TRUE(History().IsUndoEmpty());
     EXPECT_TRUE(service.askedElements.empty());
@@ -152,7 +178,7 @@ TEST_F(SoundEditingTest, ApplyingLipSyncExposesTheMappedDrawingsAndUnshapedFrame
     Select(2, SoundRow(), 2, SoundRow());
     service.answerMapping = {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"rest"};
     messages.SetReply(1);  // "Yes" to the question
-    view->OnApplyLipsync();
+    view->GetSoundCommands().OnApplyLipsync();
     EXPECT_EQ(service.askedSound, u"Voice");
     EXPECT_EQ(service.askedElements, std::vector<UT_String>{u"Mouth"});
     ASSERT_EQ(History().GetUndoCount(), 1U);
@@ -175,7 +201,7 @@ TEST_F(SoundEditingTest, ApplyingLipSyncAsksBeforeReplacingAndNamesTheShapesWith
     Select(2, SoundRow(), 2, SoundRow());
     // A first run, cancelled, for the list of elements the dialog offers.
     service.answerOk = false;
-    view->OnApplyLipsync();
+    view->GetSoundCommands().OnApplyLipsync();
     const auto indexOf = [&](const char16_t* name) {
         const auto found = std::find(service.askedElements.begin(), service.askedElements.end(), name);
         return static_cast<std::int32_t>(found - service.askedElements.begin());
@@ -185,7 +211,7 @@ TEST_F(SoundEditingTest, ApplyingLipSyncAsksBeforeReplacingAndNamesTheShapesWith
     service.answerIndex = indexOf(u"Mouth");
     service.answerMapping = {u"1", u"b", u"c", u"d", u"e", u"f", u"g", u"rest"};
     messages.SetReply(2);  // "No"
-    view->OnApplyLipsync();
+    view->GetSoundCommands().OnApplyLipsync();
     ASSERT_EQ(messages.texts.size(), 1U);
     const std::u16string text(messages.texts.front());
     EXPECT_NE(text.find(u"\"Mouth\""), std::u16string::npos) << UT_QStringFromWString(text).toStdString();
@@ -200,7 +226,7 @@ TEST_F(SoundEditingTest, ApplyingLipSyncAsksBeforeReplacingAndNamesTheShapesWith
     service.answerMapping = std::vector<UT_String>(8, u"");
     service.answerMapping.back() = u"rest";
     Select(2, SoundRow(), 2, SoundRow());
-    view->OnApplyLipsync();
+    view->GetSoundCommands().OnApplyLipsync();
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(History().GetUndoCount(), 1U);
 }
@@ -213,13 +239,13 @@ TEST_F(SoundEditingTest, ApplyingLipSyncComputesTheShapesOfAClipWithoutThemInThe
     Select(2, SoundRow(), 2, SoundRow());
     service.answerMapping = {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"x"};
     messages.SetReply(2);  // "No": the computed shapes go again
-    view->OnApplyLipsync();
+    view->GetSoundCommands().OnApplyLipsync();
     EXPECT_EQ(service.progressWindows, 1);
     EXPECT_FALSE(Clip().GetCompleteFlag());
     EXPECT_TRUE(History().IsUndoEmpty());
 
     messages.SetReply(1);
-    view->OnApplyLipsync();
+    view->GetSoundCommands().OnApplyLipsync();
     EXPECT_EQ(service.progressWindows, 2);
     EXPECT_TRUE(Clip().GetCompleteFlag()) << "analysed";
     ASSERT_EQ(History().GetUndoCount(), 1U);
@@ -238,14 +264,14 @@ TEST_F(SoundEditingTest, ApplyingLipSyncWithAnEmptyOrCancelledMappingChangesNoth
     Select(2, SoundRow(), 2, SoundRow());
     for (const std::vector<UT_String>& mapping : {std::vector<UT_String>{}, std::vector<UT_String>(8)}) {
         service.answerMapping = mapping;
-        view->OnApplyLipsync();
+        view->GetSoundCommands().OnApplyLipsync();
     }
     service.answerMapping = {u"a", u"b", u"c", u"d", u"e", u"f", u"g", u"x"};
     service.answerOk = false;
-    view->OnApplyLipsync();
+    view->GetSoundCommands().OnApplyLipsync();
     service.answerOk = true;
     service.answerIndex = 3;  // past the one drawing element
-    view->OnApplyLipsync();
+    view->GetSoundCommands().OnApplyLipsync();
     EXPECT_TRUE(History().IsUndoEmpty());
     EXPECT_EQ(Cells(*mouth), "1 2 ");
 }
@@ -263,7 +289,7 @@ TEST_F(SoundEditingTest, PlayStartsAtTheFirstSelectedFrameAndRunsToTheLastOrToTh
     for (const Case& c : cases) {
         service.plays.clear();
         Select(c.first, SoundRow(), c.last, SoundRow());
-        view->OnPlaySound();
+        view->GetSoundCommands().OnPlaySound();
         ASSERT_EQ(service.plays.size(), 1U) << c.first;
         EXPECT_EQ(service.plays[0].sound, Clip().GetSound());
         EXPECT_EQ(service.plays[0].lastFrame, c.lastFrame) << c.first;
@@ -273,10 +299,10 @@ TEST_F(SoundEditingTest, PlayStartsAtTheFirstSelectedFrameAndRunsToTheLastOrToTh
     // Without a clip at the first selected frame nothing plays; the one-sound slot is the same.
     service.plays.clear();
     Select(0, SoundRow(), 6, SoundRow());
-    view->OnPlaySound();
+    view->GetSoundCommands().OnPlaySound();
     EXPECT_TRUE(service.plays.empty());
     Select(3, SoundRow(), 3, SoundRow());
-    view->OnPlayOneSound();
+    view->GetSoundCommands().OnPlayOneSound();
     EXPECT_EQ(service.plays.size(), 1U);
 }
 
@@ -284,28 +310,28 @@ TEST_F(SoundEditingTest, StopSoundStopsTheElementsClipsAndIsEnabledWhileOneOfThe
     MakeView();
     Select(4, SoundRow(), 6, SoundRow());
     GUT_CmdUI ui;
-    view->OnUpdateStopSound(&ui);
+    view->GetSoundCommands().OnUpdateStopSound(&ui);
     EXPECT_FALSE(ui.enabled);
     service.playing = Clip().GetSound();
-    view->OnUpdateStopSound(&ui);
+    view->GetSoundCommands().OnUpdateStopSound(&ui);
     EXPECT_TRUE(ui.enabled);
     Select(0, SoundRow(), 1, SoundRow());  // before the clip
-    view->OnUpdateStopSound(&ui);
+    view->GetSoundCommands().OnUpdateStopSound(&ui);
     EXPECT_FALSE(ui.enabled);
-    view->OnStopSound();
+    view->GetSoundCommands().OnStopSound();
     EXPECT_EQ(service.stopped, std::vector<const MMX_SoundBuffer*>{Clip().GetSound()});
-    view->OnStopAllSound();
+    view->GetSoundCommands().OnStopAllSound();
     EXPECT_EQ(service.stopAlls, 1);
 }
 
 TEST_F(SoundEditingTest, ShowingAndHidingLipSyncAreUndoStepsAndShowingHasAProgressWindow) {
     MakeView();
     Select(4, SoundRow(), 4, SoundRow());
-    view->OnActiveLipSync();
+    view->GetSoundCommands().OnActiveLipSync();
     ASSERT_EQ(History().GetUndoCount(), 1U);
     EXPECT_EQ(History().GetUndoLabel(), Label("IDS_SHOW_LIPSYNC"));
     EXPECT_TRUE(Sound().IsLipSyncShownAt(4));
-    view->OnActiveLipSync();
+    view->GetSoundCommands().OnActiveLipSync();
     ASSERT_EQ(History().GetUndoCount(), 2U);
     EXPECT_EQ(History().GetUndoLabel(), Label("IDS_HIDE_LIPSYNC"));
     EXPECT_FALSE(Sound().IsLipSyncShownAt(4));
@@ -316,25 +342,25 @@ TEST_F(SoundEditingTest, RemoveSoundIsOneStepAndTheEnablersFollowTheClip) {
     MakeView();
     GUT_CmdUI ui;
     Select(0, SoundRow(), 0, SoundRow());
-    view->OnUpdateImportSound(&ui);
+    view->GetSoundCommands().OnUpdateImportSound(&ui);
     EXPECT_TRUE(ui.enabled);
-    view->OnUpdateRemoveSound(&ui);
+    view->GetSoundCommands().OnUpdateRemoveSound(&ui);
     EXPECT_FALSE(ui.enabled);
-    view->OnUpdateEditSound(&ui);
+    view->GetSoundCommands().OnUpdateEditSound(&ui);
     EXPECT_FALSE(ui.enabled);  // there is no sound editor: never enabled
 
     Select(6, SoundRow(), 6, SoundRow());
-    view->OnUpdateImportSound(&ui);
+    view->GetSoundCommands().OnUpdateImportSound(&ui);
     EXPECT_FALSE(ui.enabled);
-    view->OnUpdateRemoveSound(&ui);
+    view->GetSoundCommands().OnUpdateRemoveSound(&ui);
     EXPECT_TRUE(ui.enabled);
     EXPECT_EQ(ui.text, Label("IDS_DELETE_SOUND") + u" voice.wav");
-    view->OnUpdateLipSyncMouthA(&ui);
+    view->GetSoundCommands().OnUpdateLipSyncMouthA(&ui);
     EXPECT_FALSE(ui.enabled);  // lip-sync hidden
-    view->OnUpdateEditSound(&ui);
+    view->GetSoundCommands().OnUpdateEditSound(&ui);
     EXPECT_FALSE(ui.enabled);
 
-    view->OnRemoveSound();
+    view->GetSoundCommands().OnRemoveSound();
     ASSERT_EQ(History().GetUndoCount(), 1U);
     EXPECT_EQ(History().GetUndoLabel(), Label("IDS_REMOVE_SOUND"));
     EXPECT_TRUE(Sound().GetClips().empty());
@@ -346,14 +372,14 @@ TEST_F(SoundEditingTest, SelectingTheClipSelectsItsFramesOnTheSoundRow) {
     MakeView();
     const int row = SoundRow();
     struct Case {
-        void (CDopeSheetView::*slot)();
+        void (DS_SoundCommands::*slot)();
         int first;
         int last;
     };
-    for (const Case& c : {Case{&CDopeSheetView::OnSelectSound, 2, 11}, Case{&CDopeSheetView::OnSelectSoundFromBegin, 2, 6},
-                          Case{&CDopeSheetView::OnSelectSoundToEnd, 6, 11}}) {
+    for (const Case& c : {Case{&DS_SoundCommands::OnSelectSound, 2, 11}, Case{&DS_SoundCommands::OnSelectSoundFromBegin, 2, 6},
+                          Case{&DS_SoundCommands::OnSelectSoundToEnd, 6, 11}}) {
         Select(6, row, 6, row);
-        (view.get()->*c.slot)();
+        (view->GetSoundCommands().*c.slot)();
         const AS_CellIteratorObservable& cells = AS_CellIteratorObservable::GetGlobal();
         EXPECT_EQ(cells.GetSelectionFirstFrame(), c.first);
         EXPECT_EQ(cells.GetSelectionLastFrame(), c.last);

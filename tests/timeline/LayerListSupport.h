@@ -2,6 +2,7 @@
 #include "timeline/TL_Layer.h"
 #include "timeline/TL_StrivelLayerList.h"
 
+#include "scene/AS_CameraLevelObj.h"
 #include "scene/AS_CellIteratorObservable.h"
 #include "scene/AS_CompositionOrder.h"
 #include "scene/AS_EffectLevel.h"
@@ -15,6 +16,7 @@
 #include "tests/scene/ProjectTestSupport.h"
 #include "tests/scene/SceneTestLevels.h"
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -91,6 +93,13 @@ protected:
         list.InvalidateRows(true);
         list.Rebuild(restoreSelection);
     }
+    // Selects the rows at the display positions, the first one current.
+    void SelectShownRows(std::initializer_list<std::int32_t> positions) {
+        TL_Selection selection;
+        for (const std::int32_t position : positions) selection.AddRow(position);
+        if (positions.size() > 0) selection.SetCurrentRow(*positions.begin());
+        list.SetSelection(selection);
+    }
     // The names of the shown rows, in order, separated by blanks.
     [[nodiscard]] std::string ShownNames() const {
         std::string names;
@@ -109,4 +118,28 @@ protected:
     CDopeSheetObj* scene = nullptr;
     AS_CellIteratorObservable cell;
     TL_StrivelLayerList list;
+};
+
+// One element of each kind the commands tell apart: P (peg) holding A (drawing) and E (effect)
+// with its parameters Q; C (camera) at the top level. Shown as "P A Clipping: E Q C".
+class ElementKindsTest : public LayerListTest {
+protected:
+    ElementKindsTest() {
+        p = &Peg(u"P", 0, 10);
+        a = &Drawing(u"A", 0, "AA");
+        e = &Effect(u"E");
+        q = &Parameters(u"Q");
+        auto camera = CreateDefaultCameraLevel(u"C", scene->NewLevelId());
+        c = camera.get();
+        EXPECT_TRUE(scene->AddLevel(std::move(camera)));
+        const auto id = [](const AS_DopeSheetLevelObj& level) { return std::to_string(level.GetId()); };
+        Place(id(*p) + ":1 " + id(*a) + ":2 " + id(*e) + ":2 " + id(*q) + ":3 " + id(*c) + ":1");
+        AttachAndBuild();
+    }
+
+    AS_PegLevelObj* p = nullptr;
+    AS_VectorGraphicLevelObj* a = nullptr;
+    AS_EffectLevel* e = nullptr;
+    AS_ParamGroupLevel* q = nullptr;
+    AS_DopeSheetLevelObj* c = nullptr;
 };

@@ -71,7 +71,7 @@ TEST_F(ClipboardCommandsTest, EachSelectionGivesItsCellsAndWhetherCopyAndCutAppl
 
 TEST_F(ClipboardCommandsTest, ACutIsOneUndoStepAndACancelledCutSpecialChangesNothing) {
     UT_CommandHistory& history = *project.GetCommandHistory();
-    list.SetPasteOptionsAsker([](int, DS_PasteOptions&) { return false; });
+    list.GetHost().askPasteOptions = [](int, DS_PasteOptions&) { return false; };
     list.SelectCells(3, 1, 3, 2);
     TL_ClipboardCommands::Cut(list, true);
     EXPECT_TRUE(history.IsUndoEmpty());

@@ -11,6 +11,8 @@
 
 #include "timeline/TL_ClipboardCommands.h"
 #include "timeline/TL_DDDragObject.h"
+#include "timeline/TL_DropCommands.h"
+#include "timeline/TL_ElementCommands.h"
 
 #include "commands/DC_CreateLevelCommand.h"
 #include "commands/DD_DragFileDescriptor.h"
@@ -160,14 +162,14 @@ TEST_F(DropsTest, ACancelledColourDialogChangesAndBroadcastsNothing) {
     project.GetNotifProxy()->AddObserver(&log);
     ColourWindow window;
     const TL_Colour before = list.GetLayer(0)->GetTrack().GetColour();
-    list.ChooseElementColour(&window);
+    TL_ElementCommands::ChooseElementColour(list, &window);
     EXPECT_EQ(list.GetLayer(0)->GetTrack().GetColour(), before);
     EXPECT_TRUE(project.GetUserColorSettings()->GetElementColors().empty());
     EXPECT_TRUE(log.kinds.empty());
 
     window.native->accept = true;
     window.native->answer = {10, 20, 30, 0};
-    list.ChooseElementColour(&window);
+    TL_ElementCommands::ChooseElementColour(list, &window);
     EXPECT_EQ(list.GetLayer(0)->GetTrack().GetColour(), TL_MakeColour(10, 20, 30));
     const PR_UserColorSettings::ElementColorRecord stored = project.GetUserColorSettings()->GetElementColor(a);
     EXPECT_EQ(stored, (PR_UserColorSettings::ElementColorRecord{100, 10, 20, 30}));
@@ -176,11 +178,11 @@ TEST_F(DropsTest, ACancelledColourDialogChangesAndBroadcastsNothing) {
     EXPECT_TRUE(History().IsUndoEmpty());
 
     window.native->answer = {1, 2, 3, 0};
-    list.ChooseElementBackgroundColour(&window);
+    TL_ElementCommands::ChooseElementBackgroundColour(list, &window);
     EXPECT_EQ(list.GetLayer(0)->GetTrack().GetBackgroundColour(), TL_MakeColour(1, 2, 3));
     EXPECT_TRUE(project.GetUserColorSettings()->HasBackgroundColor(a));
 
-    list.ResetElementColours();
+    TL_ElementCommands::ResetElementColours(list);
     EXPECT_EQ(list.GetLayer(0)->GetTrack().GetColour(),
               TL_MakeColour(PR_UserColorSettings::GetKindColor(a).red, PR_UserColorSettings::GetKindColor(a).green,
                             PR_UserColorSettings::GetKindColor(a).blue));
@@ -228,11 +230,11 @@ TEST_F(DropsTest, PasteSpecialAsksUntilConfirmedOnceAndAgainWhenAsked) {
     SelectShown({0});
     int asked = 0;
     bool accept = false;
-    list.SetPasteOptionsAsker([&](int kind, DS_PasteOptions&) {
+    list.GetHost().askPasteOptions = [&](int kind, DS_PasteOptions&) {
         EXPECT_EQ(kind, 2);
         ++asked;
         return accept;
-    });
+    };
     TL_ClipboardCommands::Paste(list, true, false);
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(list.IsPasteSpecialConfirmed());
@@ -409,11 +411,11 @@ TEST_F(DropsTest, OnlyVectorFilesImportAsOneInsertFileStep) {
     VectorImporter importer(project);
     DC_InstallFileImporter(&importer);
     std::int32_t categories = 0;
-    list.SetFileChooser([&](std::int32_t mask) {
+    list.GetHost().chooseFiles = [&](std::int32_t mask) {
         categories = mask;
         return std::vector<PL_FileSpec>{PL_FileSpec(UT_String(u"/tmp/one.ai")), PL_FileSpec(UT_String(u"/tmp/two.ai"))};
-    });
-    list.InsertFiles();
+    };
+    TL_DropCommands::InsertFiles(list);
     DC_InstallFileImporter(nullptr);
     EXPECT_EQ(categories, 4369 | DC_FileImporter::kMovieCategory);
     EXPECT_EQ(importer.imported, 2);
@@ -424,11 +426,11 @@ TEST_F(DropsTest, OnlyVectorFilesImportAsOneInsertFileStep) {
 
     // With a file of another kind the insertion reports the failures, those of the vector
     // files among them.
-    list.SetFileChooser([&](std::int32_t) {
+    list.GetHost().chooseFiles = [&](std::int32_t) {
         return std::vector<PL_FileSpec>{PL_FileSpec(UT_String(u"/tmp/three.ai")), PL_FileSpec(UT_String(u"/tmp/p.png"))};
-    });
+    };
     DC_InstallFileImporter(&importer);
-    list.InsertFiles();
+    TL_DropCommands::InsertFiles(list);
     DC_InstallFileImporter(nullptr);
     EXPECT_EQ(importer.imported, 3);
     EXPECT_EQ(importer.reports, 2);
@@ -508,7 +510,7 @@ TEST_F(DropsTest, FilesFromOutsidePassingOverTheTracksAreOfferedTheDrop) {
     options = DS_PasteOptions();
     EXPECT_TRUE(list.DragMove(&passing, options, 0, none, 3, false));
     EXPECT_TRUE(options.selectionFlags[0]);  // a copy
-    EXPECT_EQ(list.GetDropRowCount(&passing), 1);
+    EXPECT_EQ(TL_DropCommands::GetDropRowCount(&passing), 1);
 
     DC_InstallFileImporter(nullptr);
     AS_CellIteratorObservable::GetGlobal().Reset(nullptr, nullptr);
@@ -533,8 +535,8 @@ TEST_F(DropsTest, TheInsertFileDialogOffersTheImportersFilter) {
             shown = filter;
             return QStringList();
         });
-    list.SetFileChooser({});
-    list.InsertFiles();
+    list.GetHost().chooseFiles = {};
+    TL_DropCommands::InsertFiles(list);
     (void)GUT_SetFileDialogFunction(previous);
     DC_InstallFileImporter(nullptr);
     EXPECT_EQ(importer.mask, 4369 | DC_FileImporter::kMovieCategory);  // Flash, images, sounds, vectors, movies

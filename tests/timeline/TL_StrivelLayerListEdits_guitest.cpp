@@ -6,6 +6,9 @@
 
 #include "timeline/TL_LayerKinds.h"
 #include "timeline/TL_SelectionCommands.h"
+#include "timeline/TL_CellCommands.h"
+#include "timeline/TL_KeyCommands.h"
+#include "timeline/TL_TimingCommands.h"
 
 #include "sound/MMX_SoundPlayers.h"
 #include "commands/SE_EditSoundLevelCmd.h"
@@ -121,19 +124,19 @@ TEST_F(EditsTest, GlobalNextAndPreviousStepOneSelectedRowOrStartFromNone) {
     AS_VectorGraphicLevelObj& c = Drawing(u"C", 0, "C");
     Place(Id(a) + ":1 " + Id(b) + ":1 " + Id(c) + ":1");
     AttachAndBuild();
-    list.SelectNextLevel();
+    TL_SelectionCommands::SelectNextLevel(list);
     EXPECT_EQ(SelectedNames(), "A");
-    list.SelectNextLevel();
+    TL_SelectionCommands::SelectNextLevel(list);
     EXPECT_EQ(SelectedNames(), "B");
-    list.SelectPreviousLevel();
-    list.SelectPreviousLevel();  // the first row stays
+    TL_SelectionCommands::SelectPreviousLevel(list);
+    TL_SelectionCommands::SelectPreviousLevel(list);  // the first row stays
     EXPECT_EQ(SelectedNames(), "A");
     SelectShown({});
-    list.SelectPreviousLevel();
+    TL_SelectionCommands::SelectPreviousLevel(list);
     EXPECT_EQ(SelectedNames(), "C");
     SelectShown({0, 2});
-    list.SelectNextLevel();
-    list.SelectPreviousLevel();
+    TL_SelectionCommands::SelectNextLevel(list);
+    TL_SelectionCommands::SelectPreviousLevel(list);
     EXPECT_EQ(SelectedNames(), "A C");
 }
 
@@ -146,11 +149,11 @@ TEST_F(EditsTest, ScrollingToAHiddenElementScrollsToItsNearestShownAncestor) {
     AttachAndBuild();
     ASSERT_EQ(ShownNames(), "X P");
     std::vector<std::int32_t> scrolled;
-    list.SetVerticalScroller([&](std::int32_t y) { scrolled.push_back(y); });
+    list.GetHost().scrollTo = [&](std::int32_t y) { scrolled.push_back(y); };
     MakeCurrent(a);
-    list.ScrollToCurrentLevel();
+    TL_SelectionCommands::ScrollToCurrentLevel(list);
     MakeCurrent(x);
-    list.ScrollToCurrentLevel();
+    TL_SelectionCommands::ScrollToCurrentLevel(list);
     EXPECT_EQ(scrolled, (std::vector<std::int32_t>{19, 0}));
 }
 
@@ -233,12 +236,12 @@ TEST_F(EditsTest, InsertBlankFrameInsertsOneEmptyCellAtTheCurrentCellOnly) {
     cell.SetCurrentCell(1, 1, ColumnOf(a).index);
     History().Clear();
 
-    list.SetUserLevel(1);
-    list.InsertBlankFrame();
+    list.GetHost().userLevel = 1;
+    TL_CellCommands::InsertBlankFrame(list);
     EXPECT_EQ(History().GetUndoCount(), 0U);
 
-    list.SetUserLevel(3);
-    list.InsertBlankFrame();
+    list.GetHost().userLevel = 3;
+    TL_CellCommands::InsertBlankFrame(list);
     EXPECT_EQ(Exposures(a, 3), "A.B.");  // an empty cell, no new drawing
     EXPECT_EQ(Exposures(b, 3), "CD..");
     EXPECT_EQ(History().GetUndoLabel(), u"Add Empty Cells");
@@ -259,7 +262,7 @@ TEST_F(EditsTest, ACancelledCycleDialogRecordsNothing) {
             dialog->reject();
         }
     });
-    list.CreateCycle();
+    TL_CellCommands::CreateCycle(list);
     EXPECT_TRUE(sawDialog);
     EXPECT_EQ(History().GetUndoCount(), 0U);
     EXPECT_EQ(Exposures(a, 3), "AB..");
@@ -270,15 +273,15 @@ TEST_F(EditsTest, ExposuresCanBeExtendedFromAnEmptyCellButNotAtItsEnd) {
     Place(Id(a) + ":1");
     AttachAndBuild();
     bool atEnd = true;
-    EXPECT_FALSE(list.CanExtendExposures(atEnd));  // nothing selected
+    EXPECT_FALSE(TL_CellCommands::CanExtendExposures(list, atEnd));  // nothing selected
     SelectShown({0});
     cell.SetCurrentCell(5, 1, ColumnOf(a).index);
     cell.SelectCurrentCell();
-    EXPECT_TRUE(list.CanExtendExposures(atEnd));
+    EXPECT_TRUE(TL_CellCommands::CanExtendExposures(list, atEnd));
     EXPECT_FALSE(atEnd);
     cell.SetCurrentCell(1, 1, ColumnOf(a).index);
     cell.SelectCurrentCell();
-    EXPECT_TRUE(list.CanExtendExposures(atEnd));
+    EXPECT_TRUE(TL_CellCommands::CanExtendExposures(list, atEnd));
     EXPECT_TRUE(atEnd);
 }
 
@@ -290,13 +293,13 @@ TEST_F(EditsTest, WaveFormsAreBuiltWhenTurnedOnOnly) {
         auto* window = dynamic_cast<QProgressDialog*>(progress);
         titles.push_back(window != nullptr ? window->windowTitle().toStdString() : "?");
     });
-    list.ToggleWaveforms();
-    EXPECT_TRUE(list.IsShowingWaveforms());
-    list.ToggleWaveforms();
-    EXPECT_FALSE(list.IsShowingWaveforms());
-    list.RefreshWaveforms();
-    list.ToggleWaveforms();
-    list.RefreshWaveforms();
+    TL_CellCommands::ToggleWaveforms(list);
+    EXPECT_TRUE(list.IsShowingWaveForms());
+    TL_CellCommands::ToggleWaveforms(list);
+    EXPECT_FALSE(list.IsShowingWaveForms());
+    TL_CellCommands::RefreshWaveforms(list);
+    TL_CellCommands::ToggleWaveforms(list);
+    TL_CellCommands::RefreshWaveforms(list);
     (void)MMX_SetComputeAllWaveFormsHandler(previous);
     EXPECT_EQ(titles, (std::vector<std::string>{"Working...", "Working...", "Working..."}));
 }
@@ -320,17 +323,17 @@ TEST_F(EditsTest, TheSoundEditorRecordsAStepOnlyWhenItChangedTheSound) {
     AttachAndBuild();
     SelectShown({0});
     History().Clear();
-    list.EditSound();  // no editor installed
+    TL_CellCommands::EditSound(list);  // no editor installed
     int runs = 0;
     bool change = false;
     const auto previous = SE_EditSoundLevelCmd::SetEditHandler(
         [&](CAnimationSetObj*, const AS_CellIterator&, std::int32_t, std::uint32_t, UT_Progress*) {
             return change ? std::make_unique<CountingCommand>(runs) : std::unique_ptr<UT_Command>();
         });
-    list.EditSound();
+    TL_CellCommands::EditSound(list);
     EXPECT_EQ(History().GetUndoCount(), 0U);
     change = true;
-    list.EditSound();
+    TL_CellCommands::EditSound(list);
     (void)SE_EditSoundLevelCmd::SetEditHandler(previous);
     EXPECT_EQ(History().GetUndoCount(), 1U);
     EXPECT_EQ(History().GetUndoLabel(), u"Edit Sound");
@@ -345,13 +348,13 @@ TEST_F(EditsTest, ClearingAPegResetsItAndALevelWithoutAPegSideIsLeftAlone) {
     Place(Id(peg) + ":1 " + Id(effect) + ":1");
     AttachAndBuild();
     History().Clear();
-    list.ClearPeg(effect.GetId(), nullptr);
+    TL_KeyCommands::ClearPeg(list, effect.GetId(), nullptr);
     EXPECT_EQ(History().GetUndoCount(), 0U);
     UT_ComplexCommand outer;
-    list.ClearPeg(effect.GetId(), &outer);
+    TL_KeyCommands::ClearPeg(list, effect.GetId(), &outer);
     EXPECT_TRUE(outer.IsEmpty());
     peg.SetOffsetX(5.0);
-    list.ClearPeg(peg.GetId(), nullptr);
+    TL_KeyCommands::ClearPeg(list, peg.GetId(), nullptr);
     EXPECT_EQ(peg.GetOffsetX(), 0.0);
     EXPECT_EQ(History().GetUndoLabel(), u"Clear Peg");
     ASSERT_TRUE(History().Undo());
@@ -417,15 +420,6 @@ TEST_F(EditsTest, AnEffectMovedWithAnElementIsPartOfTheSameUndoStep) {
     EXPECT_EQ(a.GetFirstExposedFrame(), 0);
 }
 
-TEST_F(EditsTest, LoopCountsOfPegsShareTheirEndKeys) {
-    EXPECT_EQ(TL_StrivelLayerList::LoopsOfLength(true, 5, 13), 3);
-    EXPECT_EQ(TL_StrivelLayerList::LengthOfLoops(true, 5, 4), 17);
-    EXPECT_EQ(TL_StrivelLayerList::LoopsOfLength(false, 4, 13), 3);
-    EXPECT_EQ(TL_StrivelLayerList::LengthOfLoops(false, 4, 3), 12);
-    EXPECT_EQ(TL_StrivelLayerList::LoopsOfLength(true, 1, 13), 0);
-    EXPECT_EQ(TL_StrivelLayerList::LoopsOfLength(false, 0, 13), 0);
-}
-
 TEST_F(EditsTest, ChangingLoopsAsksTheCountAndLoopsThePegsCycle) {
     AS_PegLevelObj& peg = Peg(u"P", 0, 5);
     AS_PegLevelObj& still = Peg(u"S", 0, 1);
@@ -434,15 +428,15 @@ TEST_F(EditsTest, ChangingLoopsAsksTheCountAndLoopsThePegsCycle) {
     History().Clear();
     std::vector<std::int32_t> asked;  // value, minimum, maximum
     std::int32_t answer = 4;
-    list.SetNumberAsker([&](const UT_String&, const UT_String&, std::int32_t minimum, std::int32_t maximum,
+    list.GetHost().askNumber = [&](const UT_String&, const UT_String&, std::int32_t minimum, std::int32_t maximum,
                             std::int32_t& value) {
         asked = {value, minimum, maximum};
         value = answer;
         return true;
-    });
+    };
     SelectShown({0});
     EXPECT_TRUE(list.CanChangeLoops());
-    list.ChangeLoops();
+    TL_TimingCommands::ChangeLoops(list);
     EXPECT_EQ(asked, (std::vector<std::int32_t>{1, 0, 4000}));
     EXPECT_EQ(peg.GetPassLength(), 5);
     EXPECT_EQ(peg.GetAnimationLength(), 17);
@@ -451,7 +445,7 @@ TEST_F(EditsTest, ChangingLoopsAsksTheCountAndLoopsThePegsCycle) {
     RebuildAll();
     SelectShown({0});
     answer = 0;  // counts as one loop
-    list.ChangeLoops();
+    TL_TimingCommands::ChangeLoops(list);
     EXPECT_EQ(asked.front(), 4);
     EXPECT_EQ(peg.GetAnimationLength(), 5);
     ASSERT_TRUE(History().Undo());
@@ -461,7 +455,7 @@ TEST_F(EditsTest, ChangingLoopsAsksTheCountAndLoopsThePegsCycle) {
     SelectShown({1});
     EXPECT_FALSE(list.CanChangeLoops());
     asked.clear();
-    list.ChangeLoops();
+    TL_TimingCommands::ChangeLoops(list);
     EXPECT_TRUE(asked.empty());
 }
 
@@ -473,14 +467,14 @@ TEST_F(EditsTest, ShorteningAPegRemovesItsElementsExposuresAfterTheNewEnd) {
     AttachAndBuild();
     History().Clear();
     std::vector<std::int32_t> asked;
-    list.SetNumberAsker([&](const UT_String&, const UT_String&, std::int32_t minimum, std::int32_t maximum,
+    list.GetHost().askNumber = [&](const UT_String&, const UT_String&, std::int32_t minimum, std::int32_t maximum,
                             std::int32_t& value) {
         asked = {value, minimum, maximum};
         value = 6;
         return true;
-    });
+    };
     SelectShown({0});
-    list.ChangeDuration();
+    TL_TimingCommands::ChangeDuration(list);
     EXPECT_EQ(asked, (std::vector<std::int32_t>{10, 2, 16000}));
     EXPECT_EQ(peg.GetAnimationLength(), 6);
     EXPECT_EQ(Exposures(a, 10), "AAAABB.....");
@@ -497,18 +491,18 @@ TEST_F(EditsTest, SettingTheStartFrameAsksOneBasedWithinTheLastFrame) {
     AttachAndBuild();
     std::vector<std::int32_t> asked;
     bool accept = false;
-    list.SetNumberAsker([&](const UT_String&, const UT_String&, std::int32_t minimum, std::int32_t maximum,
+    list.GetHost().askNumber = [&](const UT_String&, const UT_String&, std::int32_t minimum, std::int32_t maximum,
                             std::int32_t& value) {
         asked = {value, minimum, maximum};
         value = 6;
         return accept;
-    });
+    };
     SelectShown({0});
-    list.SetStartFrame();
+    TL_TimingCommands::SetStartFrame(list);
     EXPECT_EQ(asked, (std::vector<std::int32_t>{3, 1, 15999}));
     EXPECT_EQ(a.GetFirstExposedFrame(), 2);  // cancelled
     accept = true;
-    list.SetStartFrame();
+    TL_TimingCommands::SetStartFrame(list);
     EXPECT_EQ(a.GetFirstExposedFrame(), 5);
 }
 
@@ -520,15 +514,15 @@ TEST_F(EditsTest, APageMoreOrLessAtTheCurrentFrameIsOneStepForEveryElement) {
     History().Clear();
     SelectShown({0, 1});
     cell.SetCurrentFrame(0);
-    list.AddRemovePage(true);
+    TL_CellCommands::AddRemovePage(list, true);
     EXPECT_EQ(Exposures(a, 3), "AAB.");
     EXPECT_EQ(Exposures(b, 3), "CCD.");
     EXPECT_EQ(History().GetUndoCount(), 1U);
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(Exposures(a, 3), "AB..");
     EXPECT_EQ(Exposures(b, 3), "CD..");
-    list.SetApplicationStateFunction([] { return 1; });
-    list.AddRemovePage(true);
+    list.GetHost().applicationState = [] { return 1; };
+    TL_CellCommands::AddRemovePage(list, true);
     EXPECT_EQ(Exposures(a, 3), "AB..");
 }
 

@@ -6,6 +6,8 @@
 
 #include "timeline/TL_ArrangeCommands.h"
 #include "timeline/TL_LayerKinds.h"
+#include "timeline/TL_ElementCommands.h"
+#include "timeline/TL_KeyCommands.h"
 
 #include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "scene/AS_LevelMatrix.h"
@@ -84,7 +86,7 @@ TEST_F(KeysTest, TheCurrentScenePlanningToolDecidesWhichChannelsAKeyframeKeys) {
         list.SetKeyframeOptions(&tools);
         MakeCurrent(peg, 12);
         History().Clear();
-        list.AddKeyframe();
+        TL_KeyCommands::AddKeyframe(list);
         EXPECT_EQ(KeyedChannels(peg, 12), c.keyed);
         EXPECT_EQ(History().GetUndoCount(), 1U);
         EXPECT_EQ(History().GetUndoLabel(), u"Add Keyframe");
@@ -103,11 +105,11 @@ TEST_F(KeysTest, WithoutToolsAKeyframeKeysEveryChannelAndRemovingItIsOneStep) {
     AttachAndBuild();
     MakeCurrent(a, 6);
     SelectShown({0, 1});
-    list.AddKeyframe();
+    TL_KeyCommands::AddKeyframe(list);
     EXPECT_EQ(KeyedChannels(a, 6), "PRSK");
     EXPECT_EQ(KeyedChannels(b, 6), "PRSK");
     EXPECT_EQ(History().GetUndoCount(), 1U);
-    list.RemoveKeyframe();
+    TL_KeyCommands::RemoveKeyframe(list);
     EXPECT_EQ(KeyedChannels(a, 6), "");
     EXPECT_EQ(KeyedChannels(b, 6), "");
     EXPECT_EQ(History().GetUndoLabel(), u"Remove Keyframe");
@@ -123,15 +125,15 @@ TEST_F(KeysTest, UniformAndConstantIntervalEditTheKeysAtTheCurrentFrame) {
     Place(Id(peg) + ":1");
     AttachAndBuild();
     MakeCurrent(peg, 8);
-    list.AddKeyframe();
+    TL_KeyCommands::AddKeyframe(list);
     History().Clear();
-    list.SetConstantInterval(true);
+    TL_KeyCommands::SetConstantInterval(list, true);
     ASSERT_NE(peg.GetRotation()->FindSegmentStartKey(8), nullptr);
     EXPECT_TRUE(peg.GetRotation()->FindSegmentStartKey(8)->IsHold());
     EXPECT_EQ(History().GetUndoCount(), 1U);
     ASSERT_TRUE(History().Undo());
     EXPECT_FALSE(peg.GetRotation()->FindSegmentStartKey(8)->IsHold());
-    list.UniformKeyframe(true, true);
+    TL_KeyCommands::UniformKeyframe(list, true, true);
     EXPECT_EQ(History().GetUndoLabel(), u"Uniform Keyframe");
 }
 
@@ -148,11 +150,11 @@ TEST_F(KeysTest, AColourTransformKeyIsPlacedRelativeToTheEffectStartAndNotPastIt
     const std::int32_t last = tint.GetStartFrame() + tint.GetFrameCount() - 1;
 
     MakeCurrent(tint, last + 1);
-    list.AddKeyframe();
+    TL_KeyCommands::AddKeyframe(list);
     EXPECT_TRUE(History().IsUndoEmpty());
 
     MakeCurrent(tint, 8);
-    list.AddKeyframe();
+    TL_KeyCommands::AddKeyframe(list);
     EXPECT_EQ(History().GetUndoCount(), 1U);
     EXPECT_TRUE(transform->IsKeyFrame(3.0));
     EXPECT_FALSE(transform->IsKeyFrame(8.0));
@@ -170,7 +172,7 @@ TEST_F(KeysTest, ConstantZFromAFirstPegWithTheOptionOnTurnsItOffOnEverySelectedP
     Place(Id(a) + ":1 " + Id(b) + ":1");
     AttachAndBuild();
     SelectShown({0, 1});
-    list.ToggleConstantZ(true);
+    TL_KeyCommands::ToggleConstantZ(list, true);
     EXPECT_FALSE(dynamic_cast<CCatmullCurve*>(a.GetMotionPath())->GetOptionFlag());
     EXPECT_FALSE(dynamic_cast<CCatmullCurve*>(b.GetMotionPath())->GetOptionFlag());
     EXPECT_EQ(History().GetUndoCount(), 1U);
@@ -184,11 +186,11 @@ TEST_F(KeysTest, LockingMarksLevelsAndRowsWithoutAnUndoStep) {
     Place(Id(a) + ":1");
     AttachAndBuild();
     SelectShown({0});
-    list.LockSelected();
+    TL_KeyCommands::LockSelected(list);
     EXPECT_TRUE(a.IsLocked());
     EXPECT_TRUE(list.GetLayer(0)->IsLocked());
     EXPECT_TRUE(History().IsUndoEmpty());
-    list.UnlockSelected();
+    TL_KeyCommands::UnlockSelected(list);
     EXPECT_FALSE(a.IsLocked());
     EXPECT_TRUE(History().IsUndoEmpty());
 }
@@ -199,7 +201,7 @@ TEST_F(KeysTest, KeysAtThreeFramesSurviveASavedAndReopenedProject) {
     AttachAndBuild();
     for (const std::int32_t frame : {0, 12, 23}) {
         MakeCurrent(peg, frame);
-        list.AddKeyframe();
+        TL_KeyCommands::AddKeyframe(list);
     }
     ASSERT_TRUE(peg.GetRotation()->SetKeyValue(peg.GetRotation()->GetKeyIndexAt(12), 30.0));
     const double rotation12 = peg.GetRotationAt(12);
@@ -226,11 +228,11 @@ TEST_F(KeysTest, ShowingASelectionWithAHiddenDrawingLeavesHiddenPegsHiddenAsOneS
     Order().SetVisibleAt(1, false);
     AttachAndBuild();
     SelectShown({0, 1});
-    list.ShowHideSelected();
+    TL_ElementCommands::ShowHideSelected(list);
     EXPECT_EQ(ShownVisibility(), "-v");
     EXPECT_EQ(History().GetUndoCount(), 1U);
     // All shown but the peg (hidden): the next press hides both, pegs included.
-    list.ShowHideSelected();
+    TL_ElementCommands::ShowHideSelected(list);
     EXPECT_EQ(ShownVisibility(), "--");
     ASSERT_TRUE(History().Undo());
     EXPECT_EQ(ShownVisibility(), "-v");
@@ -244,15 +246,15 @@ TEST_F(KeysTest, ShowAllNeverTouchesPegsHideAllHidesThemAndHideAllOthersIsOneSte
     Order().SetVisibleAt(0, false);
     Order().SetVisibleAt(1, false);
     AttachAndBuild();
-    list.ShowAll(true);
+    TL_ElementCommands::ShowAll(list, true);
     EXPECT_EQ(ShownVisibility(), "-vv");
-    list.ShowAll(false);
+    TL_ElementCommands::ShowAll(list, false);
     EXPECT_EQ(ShownVisibility(), "---");
-    list.ShowAll(true);
+    TL_ElementCommands::ShowAll(list, true);
     RebuildAll();
     SelectShown({1});
     History().Clear();
-    list.ShowAllOthers(false);
+    TL_ElementCommands::ShowAllOthers(list, false);
     EXPECT_EQ(ShownVisibility(), "-v-");
     EXPECT_EQ(History().GetUndoCount(), 1U);
     ASSERT_TRUE(History().Undo());
@@ -313,9 +315,9 @@ TEST_F(KeysTest, AddingElementsStopsAtTheElementLimit) {
     AS_VectorGraphicLevelObj& a = Drawing(u"A", 0, "A");
     Place(Id(a) + ":1");
     limited.Attach(&project, &cell, false);
-    limited.AddElements(5, u"New", TL_ElementType::kDrawing, 10);
+    TL_ElementCommands::AddElements(limited, 5, u"New", TL_ElementType::kDrawing, 10);
     EXPECT_EQ(Order().GetCount(), 2);
-    limited.AddElements(1, u"More", TL_ElementType::kDrawing, 10);
+    TL_ElementCommands::AddElements(limited, 1, u"More", TL_ElementType::kDrawing, 10);
     EXPECT_EQ(Order().GetCount(), 2);
     EXPECT_EQ(History().GetUndoCount(), 1U);
     limited.Attach(nullptr, nullptr, false);
@@ -323,9 +325,9 @@ TEST_F(KeysTest, AddingElementsStopsAtTheElementLimit) {
 
 TEST_F(KeysTest, AClassWithoutATitleKeyRenamesUnderAnEmptyTitle) {
     AS_ParamGroupLevel& group = Parameters(u"G");
-    EXPECT_EQ(TL_StrivelLayerList::RenameTitleKey(group), nullptr);
+    EXPECT_EQ(TL_ElementCommands::RenameTitleKey(group), nullptr);
     AS_VectorGraphicLevelObj& a = Drawing(u"A", 0, "A");
-    EXPECT_STREQ(TL_StrivelLayerList::RenameTitleKey(a), "IDS_TL_RENAME_DRAWING_ELEMENT");
+    EXPECT_STREQ(TL_ElementCommands::RenameTitleKey(a), "IDS_TL_RENAME_DRAWING_ELEMENT");
 }
 
 TEST_F(KeysTest, AMediaTypeInAMediaObjectsSceneIsRefused) {
@@ -333,7 +335,7 @@ TEST_F(KeysTest, AMediaTypeInAMediaObjectsSceneIsRefused) {
     Place(Id(a) + ":1");
     AttachAndBuild();
     project.SetCurrentScene(scene, CAnimationSetObj::kMediaSceneKind);
-    list.AddElementsOfType(1, u"M", 5);
+    TL_ElementCommands::AddElement(list, TL_ElementType::kMedia);
     EXPECT_EQ(Order().GetCount(), 1);
 }
 

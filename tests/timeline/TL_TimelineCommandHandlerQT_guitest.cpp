@@ -164,7 +164,7 @@ TEST_F(TimelineCommandHandler, ExposureRulesFollowTheFlagsTheUserLevelAndTheSele
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         UT_Config::SetInstance(new FlagsConfig(c.flagsOff));
-        Rows().SetUserLevel(c.userLevel);
+        Rows().GetHost().userLevel = c.userLevel;
         // The current cell moved as a click in the exposure sheet moves it; the rows follow.
         cell.SetWholeColumnMode(false);
         cell.SetCurrentCell(c.frame, AS_CellIterator::kGlobalViewKind, column);
@@ -211,7 +211,7 @@ TEST_F(TimelineCommandHandler, PlaybackStartAndEndAreDisabledInAutomaticFit) {
 }
 
 TEST_F(TimelineCommandHandler, AtUserLevelOneExposureCommandsDoNothing) {
-    Rows().SetUserLevel(1);
+    Rows().GetHost().userLevel = 1;
     SelectRows(0, 0, 2, 2);
     const std::size_t before = project.GetCommandHistory()->GetUndoCount();
     handler.OnAddExposure();
@@ -219,7 +219,7 @@ TEST_F(TimelineCommandHandler, AtUserLevelOneExposureCommandsDoNothing) {
     handler.OnInsertBlankFrame();
     handler.OnDuplicateDrawing();
     EXPECT_EQ(project.GetCommandHistory()->GetUndoCount(), before);
-    Rows().SetUserLevel(3);
+    Rows().GetHost().userLevel = 3;
     handler.OnAddExposure();
     EXPECT_EQ(project.GetCommandHistory()->GetUndoCount(), before + 1);
 }

@@ -25,6 +25,8 @@ TestCanvasHost::TestCanvasHost(QWidget* parent) : QWidget(parent) {
 }
 
 void TestCanvasHost::GetDelegate(QObject** result) { *result = delegate.data(); }
+
+void TestMultiHost::GetDelegates(QObjectList* result) { *result = delegates; }
 void TestCanvasHost::OnCanvasOnly() { calls << "OnCanvasOnly"; }
 void TestCanvasHost::OnPlain() { calls << "OnPlain"; }
 

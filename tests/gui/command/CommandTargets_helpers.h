@@ -57,6 +57,18 @@ public slots:
     void OnPlain();  // the view object has it too, but the host comes first
 };
 
+// A widget that hands commands on to several objects, in their order.
+class TestMultiHost : public QWidget {
+    Q_OBJECT
+public:
+    explicit TestMultiHost(QWidget* parent = nullptr) : QWidget(parent) {}
+
+    QObjectList delegates;
+
+public slots:
+    void GetDelegates(QObjectList* result);
+};
+
 // A top-level window with commands of its own.
 class TestWindow : public QWidget {
     Q_OBJECT

@@ -179,6 +179,45 @@ TEST_F(CommandRoute, TheSceneTargetComesLastAndTakesOnlyWhatNothingNearerTheFocu
     EXPECT_FALSE(gone.enabled);
 }
 
+TEST_F(CommandRoute, TheSceneTargetsDelegateTakesWhatTheSceneTargetHasNot) {
+    TestCanvasHost sheet;  // a scene target that hands some commands on to another object
+    TestView sound("sound");
+    sheet.delegate = &sound;
+    GUT_SetSceneCommandTarget(&sheet);
+    Focus(edit);
+
+    GUT_RouteCommand(nullptr, "1OnToggle()");  // only the delegate has it
+    EXPECT_EQ(sound.calls, QStringList{"OnToggle"});
+    GUT_RouteCommand(nullptr, "1OnCanvasOnly()");  // the scene target itself has it
+    EXPECT_EQ(sheet.calls, QStringList{"OnCanvasOnly"});
+    GUT_RouteCommand(nullptr, "1OnPlain()");  // both have it: the scene target comes first
+    EXPECT_EQ(sheet.calls, (QStringList{"OnCanvasOnly", "OnPlain"}));
+    EXPECT_EQ(sound.calls.size(), 1);
+    GUT_SetSceneCommandTarget(nullptr);
+}
+
+TEST_F(CommandRoute, SeveralDelegatesAreAskedInTheirOrderBeforeTheParent) {
+    auto* host = new TestMultiHost(&window);  // owned by the window
+    host->setGeometry(0, 240, 200, 20);
+    host->setFocusPolicy(Qt::StrongFocus);
+    host->show();  // made after the window was shown
+    TestView first("first");
+    TestCanvasHost second;  // has OnPlain and OnCanvasOnly; its own delegate is never asked
+    TestView behindSecond("behind");
+    second.delegate = &behindSecond;
+    host->delegates = {&first, nullptr, &second};
+    Focus(host);
+    ASSERT_EQ(GUT_GetFocusWidget(), host);
+
+    GUT_RouteCommand(nullptr, "1OnPlain()");  // both have it: the first in order takes it
+    EXPECT_EQ(first.calls, QStringList{"OnPlain"});
+    GUT_RouteCommand(nullptr, "1OnCanvasOnly()");
+    EXPECT_EQ(second.calls, QStringList{"OnCanvasOnly"});
+    GUT_RouteCommand(nullptr, "1OnWindowOnly()");  // then the parent
+    EXPECT_EQ(window.calls, QStringList{"OnWindowOnly"});
+    EXPECT_TRUE(behindSecond.calls.isEmpty());
+}
+
 TEST_F(CommandRoute, AFocusedTextFieldTakesUndoAndRedoOnlyWhileItHasTypingOfItsOwn) {
     Focus(edit);
     ASSERT_EQ(GUT_GetFocusWidget(), edit);

@@ -1,6 +1,9 @@
-// The dope sheet's edits of whole elements: adding, deleting, renaming, cloning, notes,
-// showing and hiding, stacking order, display colour and width, media segments played again
-// from their start, drawings updated from their templates, and the light-table strip.
+// The exposure sheet's element commands: adding, deleting, renaming, cloning, notes, showing
+// and hiding, stacking order, display colour and width, media segments played again from their
+// start, drawings updated from their templates, and the light-table strip. Each reads the sheet
+// and the global current cell and runs one scene command through the project's history.
+#include "dopesheet/DS_ElementCommands.h"
+
 #include "editing/CAddLevelDlg.h"
 #include "dopesheet/detail/dsLevelKinds.h"
 #include "dopesheet/CDopeSheetView.h"
@@ -51,274 +54,6 @@ bool isContentKind(const AS_DopeSheetLevelObj* level) {
     return level != nullptr && ds_levels::HasCellsOfItsOwn(level->GetKind());
 }
 
-}  // namespace
-
-const char* DS_DopeSheetViewImpl::DefaultNameKey(std::int32_t kind) {
-    switch (kind) {
-    case AS_DopeSheetLevelObj::kVectorDrawing: return "IDS_DRAWING_BASE_NAME";
-    case AS_DopeSheetLevelObj::kBitmapDrawing: return "IDS_BASE_IMAGE_NAME";
-    case AS_DopeSheetLevelObj::kSound: return "IDS_BASE_SOUND_NAME";
-    case AS_DopeSheetLevelObj::kPeg: return "IDS_BASE_PEG_NAME";
-    case AS_DopeSheetLevelObj::kCamera: return "IDS_BASE_CAMERA_NAME";
-    case AS_DopeSheetLevelObj::kMediaLink: return "IDS_BASE_MEDIA_NAME";
-    default: return "IDS_EFFECT_BASE_NAME";
-    }
-}
-
-UT_String DS_DopeSheetViewImpl::DefaultElementName(std::int32_t kind) const {
-    const UT_String base = UT_GetLocalizedString(DefaultNameKey(kind), kElementStrings);
-    const CDopeSheetObj* scene = GetScene();
-    return scene != nullptr ? scene->MakeUniqueLevelName(base) : base;
-}
-
-bool DS_DopeSheetViewImpl::MediaElementRefused() const {
-    if (m_project == nullptr || !m_project->IsMediaSceneCurrent()) return false;
-    (void)UT_ShowWarning(UT_GetLocalizedString("IDS_NO_TEMPLATE_EDIT", kElementStrings));
-    return true;
-}
-
-void DS_DopeSheetViewImpl::AddElementOfKind(std::int32_t kind) {
-    if (kind == AS_DopeSheetLevelObj::kMediaLink && MediaElementRefused()) return;
-    const bool long_ = kind == AS_DopeSheetLevelObj::kPeg || kind == AS_DopeSheetLevelObj::kCamera;
-    AddElements(1, DefaultElementName(kind), kind, long_ ? kDialogElementLength : kShortElementLength);
-}
-
-void DS_DopeSheetViewImpl::AddEffectOfKind(std::int32_t effectKind) {
-    CreateEffects(1, DefaultElementName(AS_DopeSheetLevelObj::kEffect), effectKind);
-}
-
-void DS_DopeSheetViewImpl::AddElementFromDialog() {
-    CAddLevelDlg dialog(m_view);
-    dialog.SetScene(GetScene());
-    dialog.SetName(DefaultElementName(AS_DopeSheetLevelObj::kVectorDrawing));
-    dialog.SetNumber(1);
-    dialog.SetType(0);
-    if (dialog.Exec() != UI_DialogController::kResultAccepted) return;
-    const int kind = dialog.GetType();
-    if (kind < 0 || kind > 7) return;
-    if (kind >= 6) {
-        CreateEffects(dialog.GetNumber(), dialog.GetName(), kind);
-        return;
-    }
-    if (kind == AS_DopeSheetLevelObj::kMediaLink && MediaElementRefused()) return;
-    AddElements(dialog.GetNumber(), dialog.GetName(), kind, kDialogElementLength);
-}
-
-bool DS_DopeSheetViewImpl::AddElements(std::int32_t count, const UT_String& name, std::int32_t kind,
-                                       std::int32_t length) {
-    const AS_CellIteratorObservable& cells = elementCells();
-    if (m_project == nullptr || GetScene() == nullptr || count < 1) return false;
-    const AS_ViewPosition column{cells.GetCurrentViewKind(), cells.GetCurrentColumn()};
-    DC_CreateLevelCommand command(m_project, true, count, name, kind, column, length, SceneNumber());
-    // The command places the new elements in the scene's hierarchy beside the current one: a
-    // peg, a camera or an effect is connected as any other element, and nothing is asked of
-    // the user.
-    return Submit(command, "IDS_ADD_ELEMENT");
-}
-
-bool DS_DopeSheetViewImpl::CreateEffects(std::int32_t count, const UT_String& name, std::int32_t effectKind) {
-    if (m_project == nullptr || GetScene() == nullptr || count < 1) return false;
-    DC_CreateEffectCommand command(m_project, true, name, count, effectKind, SceneNumber());
-    return Submit(command, "IDS_DS_CREATE_EFFECT");
-}
-
-bool DS_DopeSheetViewImpl::CanDeleteElement() const {
-    const CDopeSheetObj* scene = GetScene();
-    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
-    if (order == nullptr) return false;
-    const std::int32_t current = elementCells().GetCurrentLevelId();
-    if (current < 0) return false;
-    for (std::int32_t i = 0; i < order->GetCount(); ++i) {
-        if (order->GetLevelIdAt(i) == current) continue;
-        if (isContentKind(order->GetLevelAt(i))) return true;
-    }
-    return false;
-}
-
-void DS_DopeSheetViewImpl::DeleteElement() {
-    if (m_project == nullptr || !CanDeleteElement()) return;
-    DC_RemoveLevelCommand command(m_project, true, SceneNumber(), {elementCells().GetCurrentLevelId()});
-    (void)Submit(command, "IDS_DELETE_ELEMENT");
-}
-
-void DS_DopeSheetViewImpl::RenameElement() {
-    const AS_DopeSheetLevelObj* level = elementCells().GetCurrentLevel();
-    if (m_project == nullptr || level == nullptr) return;
-    // A peg, a camera or an effect is renamed under the general title, which also names the
-    // undo step.
-    const char* key = "IDS_RENAME_ELEMENT";
-    switch (level->GetKind()) {
-    case AS_DopeSheetLevelObj::kVectorDrawing: key = "IDS_RENAME_DRAWING_ELEMENT"; break;
-    case AS_DopeSheetLevelObj::kBitmapDrawing: key = "IDS_RENAME_IMAGE_ELEMENT"; break;
-    case AS_DopeSheetLevelObj::kSound: key = "IDS_RENAME_SOUND_ELEMENT"; break;
-    case AS_DopeSheetLevelObj::kMediaLink: key = "IDS_RENAME_MEDIA_ELEMENT"; break;
-    default: break;
-    }
-    const UT_String label = UT_GetLocalizedString(key, kElementStrings);
-    CRenameDlg dialog(label, m_view);
-    dialog.SetScene(GetScene());
-    dialog.SetName(level->GetName());
-    if (dialog.Exec() != UI_DialogController::kResultAccepted) return;
-    const UT_String name = dialog.GetName();
-    if (name == level->GetName()) return;
-    DC_RenameLevelCommand command(m_project, true, level->GetId(), name, SceneNumber());
-    if (UT_CommandHistory* history = m_project->GetCommandHistory()) (void)history->Execute(command, label);
-}
-
-void DS_DopeSheetViewImpl::EditElementNote() {
-    const AS_DopeSheetLevelObj* level = elementCells().GetCurrentLevel();
-    if (m_project == nullptr || level == nullptr) return;
-    DS_AnnotationDlg dialog(m_view);
-    dialog.SetText(level->GetNote());
-    if (dialog.Exec() != UI_DialogController::kResultAccepted) return;
-    DC_ModifyElementNoteCommand command(m_project, dialog.GetText(), level->GetId(), SceneNumber());
-    (void)Submit(command, "IDS_DS_MOD_ELEMENT_NOTE");
-}
-
-bool DS_DopeSheetViewImpl::CanCloneElement() const {
-    const AS_DopeSheetLevelObj* level = elementCells().GetCurrentLevel();
-    return level != nullptr && (isContentKind(level) || level->GetKind() == AS_DopeSheetLevelObj::kPeg);
-}
-
-void DS_DopeSheetViewImpl::CloneElement() {
-    const std::int32_t id = elementCells().GetCurrentLevelId();
-    if (m_project == nullptr || id < 0) return;
-    DC_CloneLevelCommand command(m_project, true, SceneNumber(), id);
-    (void)Submit(command, "IDS_DS_CLONE_ELEMENT");
-}
-
-bool DS_DopeSheetViewImpl::ShowElements(const std::vector<std::int32_t>& ids, bool show, const char* labelKey) {
-    if (m_project == nullptr || GetScene() == nullptr || ids.empty()) return false;
-    DC_ShowLevelCommand command(m_project, true, ids, show, elementCells(), SceneNumber());
-    return Submit(command, labelKey);
-}
-
-void DS_DopeSheetViewImpl::HideThisElement() {
-    const std::int32_t id = elementCells().GetCurrentLevelId();
-    if (id >= 0) (void)ShowElements({id}, false, "IDS_HIDE_ELEMENT");
-}
-
-void DS_DopeSheetViewImpl::HideAllOthers() {
-    const CDopeSheetObj* scene = GetScene();
-    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
-    const std::int32_t current = elementCells().GetCurrentLevelId();
-    if (order == nullptr || current < 0) return;
-    std::vector<std::int32_t> ids;
-    for (std::int32_t i = 0; i < order->GetViewCount(kElementRowView); ++i) {
-        const std::int32_t id = order->GetViewLevelId({kElementRowView, i});
-        if (id != current) ids.push_back(id);
-    }
-    (void)ShowElements(ids, false, "IDS_DS_HIDE_ALL_OTHERS");
-}
-
-void DS_DopeSheetViewImpl::ShowAllElements() {
-    const CDopeSheetObj* scene = GetScene();
-    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
-    if (order == nullptr) return;
-    std::vector<std::int32_t> ids;
-    for (std::int32_t i = 0; i < order->GetCount(); ++i)
-        if (!order->IsShownAt(i)) ids.push_back(order->GetLevelIdAt(i));
-    (void)ShowElements(ids, true, "IDS_SHOW_ALL_ELEMENT");
-}
-
-bool DS_DopeSheetViewImpl::CanShowAll() const {
-    const CDopeSheetObj* scene = GetScene();
-    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
-    return order != nullptr && order->GetViewCount(kElementRowView) < order->GetCount();
-}
-
-std::int32_t DS_DopeSheetViewImpl::ExposureViewCount() const {
-    const CDopeSheetObj* scene = GetScene();
-    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
-    return order != nullptr ? order->GetViewCount(kElementRowView) : 0;
-}
-
-bool DS_DopeSheetViewImpl::ReorderElement(const char* labelKey, std::int32_t from, std::int32_t to,
-                                          AS_DopeSheetObserverInterface* sender) {
-    const CDopeSheetObj* scene = GetScene();
-    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
-    if (m_project == nullptr || order == nullptr || from == to) return false;
-    const std::int32_t id = order->GetLevelIdAt(from);
-    if (id < 0) return false;
-    DC_SwitchLevelCommand command(m_project, true, elementCells(), {id}, from, to, sender, SceneNumber());
-    return Submit(command, labelKey);
-}
-
-void DS_DopeSheetViewImpl::ArrangeElement(ArrangeMove move) {
-    const CDopeSheetObj* scene = GetScene();
-    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
-    const AS_CellIteratorObservable& cells = elementCells();
-    if (order == nullptr || cells.GetCurrentLevelId() < 0) return;
-    const std::int32_t position = cells.GetCurrentColumn();
-    const std::int32_t last = order->GetViewCount(kElementRowView) - 1;
-    std::int32_t target = position;
-    const char* label = nullptr;
-    switch (move) {
-    case ArrangeMove::ToBack: target = 0; label = "IDS_DS_ARRANGE_SEND_TO_BACK"; break;
-    case ArrangeMove::ToFront: target = last; label = "IDS_DS_ARRANGE_SEND_TO_FRONT"; break;
-    case ArrangeMove::Backward: target = position - 1; label = "IDS_DS_ARRANGE_SEND_BACKWARD"; break;
-    case ArrangeMove::Forward: target = position + 1; label = "IDS_DS_ARRANGE_SEND_FORWARD"; break;
-    }
-    if (target < 0 || target > last || target == position) return;
-    // The exposure view's positions are turned into entries of the whole order.
-    const std::int32_t from = order->ToOrderIndex(kElementRowView, position);
-    const std::int32_t to = order->ToOrderIndex(kElementRowView, target);
-    if (!ReorderElement(label, from, to, nullptr)) return;
-    RebuildGrid();
-    RefreshElementList();
-    SyncGridSelection(false);
-}
-
-void DS_DopeSheetViewImpl::ChangeElementColor() {
-    const AS_DopeSheetLevelObj* level = elementCells().GetCurrentLevel();
-    PR_UserColorSettings* settings = m_project != nullptr ? m_project->GetUserColorSettings() : nullptr;
-    if (level == nullptr || settings == nullptr) return;
-    PR_UserColorSettings::ElementColorRecord record = settings->GetElementColor(*level);
-    const QColor current(record.red, record.green, record.blue, 255);
-    const QColor picked = m_pickColor ? m_pickColor(current) : QColorDialog::getColor(current, m_view);
-    if (!picked.isValid() || picked.rgb() == current.rgb()) return;
-    record.red = static_cast<std::uint8_t>(picked.red());
-    record.green = static_cast<std::uint8_t>(picked.green());
-    record.blue = static_cast<std::uint8_t>(picked.blue());
-    settings->SetElementColor(*level, record);
-    if (AS_DopeSheetNotifProxy* proxy = m_project->GetNotifProxy()) proxy->NotifyDisplayChange(this);
-    RepaintGrid();
-}
-
-void DS_DopeSheetViewImpl::DefaultElementColor() {
-    const AS_DopeSheetLevelObj* level = elementCells().GetCurrentLevel();
-    PR_UserColorSettings* settings = m_project != nullptr ? m_project->GetUserColorSettings() : nullptr;
-    if (level == nullptr || settings == nullptr) return;
-    using Color = PR_Preferences::UIColor;
-    PR_UserColorSettings::ElementColorRecord record;
-    const auto fromPreference = [&record](Color which) {
-        const CM_ColorRGBA color = PR_Preferences::Instance().GetUIColor(which);
-        record.red = color.r;
-        record.green = color.g;
-        record.blue = color.b;
-    };
-    switch (level->GetKind()) {
-    case AS_DopeSheetLevelObj::kVectorDrawing:
-    case AS_DopeSheetLevelObj::kBitmapDrawing: fromPreference(Color::Drawing); break;
-    case AS_DopeSheetLevelObj::kSound: fromPreference(Color::Sound); break;
-    case AS_DopeSheetLevelObj::kMediaLink: fromPreference(Color::Media); break;
-    default: record.red = 255; break;
-    }
-    record.width = kDefaultColorValue;
-    settings->SetElementColor(*level, record);
-    UpdateElementWidth(level);
-    if (AS_DopeSheetNotifProxy* proxy = m_project->GetNotifProxy()) proxy->NotifyDisplayChange(this);
-}
-
-void DS_DopeSheetViewImpl::ResetElementWidths() {
-    if (PR_UserColorSettings* settings = m_project != nullptr ? m_project->GetUserColorSettings() : nullptr)
-        settings->ResetColumnWidths();
-    if (m_grid != nullptr) m_grid->ResetColumnWidths();
-}
-
-// ---- Media segments and template drawings.
-
-namespace {
 
 // The current media-link element and the selected frames, first and count; null without one.
 AS_MediaLinkLevelObj* selectedMediaRange(std::int32_t& first, std::int32_t& count) {
@@ -339,60 +74,309 @@ bool sameSegments(const AS_MediaLinkLevelObj::SegmentList& a, const AS_MediaLink
 
 }  // namespace
 
-bool DS_DopeSheetViewImpl::CanExtendMedia() {
+namespace DS_ElementCommands {
+
+const char* DefaultNameKey(std::int32_t kind) {
+    switch (kind) {
+    case AS_DopeSheetLevelObj::kVectorDrawing: return "IDS_DRAWING_BASE_NAME";
+    case AS_DopeSheetLevelObj::kBitmapDrawing: return "IDS_BASE_IMAGE_NAME";
+    case AS_DopeSheetLevelObj::kSound: return "IDS_BASE_SOUND_NAME";
+    case AS_DopeSheetLevelObj::kPeg: return "IDS_BASE_PEG_NAME";
+    case AS_DopeSheetLevelObj::kCamera: return "IDS_BASE_CAMERA_NAME";
+    case AS_DopeSheetLevelObj::kMediaLink: return "IDS_BASE_MEDIA_NAME";
+    default: return "IDS_EFFECT_BASE_NAME";
+    }
+}
+
+UT_String DefaultElementName(const DS_DopeSheetViewImpl& sheet, std::int32_t kind) {
+    const UT_String base = UT_GetLocalizedString(DefaultNameKey(kind), kElementStrings);
+    const CDopeSheetObj* scene = sheet.GetScene();
+    return scene != nullptr ? scene->MakeUniqueLevelName(base) : base;
+}
+
+bool MediaElementRefused(const DS_DopeSheetViewImpl& sheet) {
+    if (sheet.GetProject() == nullptr || !sheet.GetProject()->IsMediaSceneCurrent()) return false;
+    (void)UT_ShowWarning(UT_GetLocalizedString("IDS_NO_TEMPLATE_EDIT", kElementStrings));
+    return true;
+}
+
+void AddElementOfKind(DS_DopeSheetViewImpl& sheet, std::int32_t kind) {
+    if (kind == AS_DopeSheetLevelObj::kMediaLink && MediaElementRefused(sheet)) return;
+    const bool long_ = kind == AS_DopeSheetLevelObj::kPeg || kind == AS_DopeSheetLevelObj::kCamera;
+    AddElements(sheet, 1, DefaultElementName(sheet, kind), kind, long_ ? kDialogElementLength : kShortElementLength);
+}
+
+void AddEffectOfKind(DS_DopeSheetViewImpl& sheet, std::int32_t effectKind) {
+    CreateEffects(sheet, 1, DefaultElementName(sheet, AS_DopeSheetLevelObj::kEffect), effectKind);
+}
+
+void AddElementFromDialog(DS_DopeSheetViewImpl& sheet) {
+    CAddLevelDlg dialog(sheet.GetView());
+    dialog.SetScene(sheet.GetScene());
+    dialog.SetName(DefaultElementName(sheet, AS_DopeSheetLevelObj::kVectorDrawing));
+    dialog.SetNumber(1);
+    dialog.SetType(0);
+    if (dialog.Exec() != UI_DialogController::kResultAccepted) return;
+    const int kind = dialog.GetType();
+    if (kind < 0 || kind > 7) return;
+    if (kind >= 6) {
+        CreateEffects(sheet, dialog.GetNumber(), dialog.GetName(), kind);
+        return;
+    }
+    if (kind == AS_DopeSheetLevelObj::kMediaLink && MediaElementRefused(sheet)) return;
+    AddElements(sheet, dialog.GetNumber(), dialog.GetName(), kind, kDialogElementLength);
+}
+
+bool AddElements(DS_DopeSheetViewImpl& sheet, std::int32_t count, const UT_String& name, std::int32_t kind,
+                                       std::int32_t length) {
+    const AS_CellIteratorObservable& cells = elementCells();
+    if (sheet.GetProject() == nullptr || sheet.GetScene() == nullptr || count < 1) return false;
+    const AS_ViewPosition column{cells.GetCurrentViewKind(), cells.GetCurrentColumn()};
+    DC_CreateLevelCommand command(sheet.GetProject(), true, count, name, kind, column, length, sheet.SceneNumber());
+    // The command places the new elements in the scene's hierarchy beside the current one: a
+    // peg, a camera or an effect is connected as any other element, and nothing is asked of
+    // the user.
+    return sheet.Submit(command, "IDS_ADD_ELEMENT");
+}
+
+bool CreateEffects(DS_DopeSheetViewImpl& sheet, std::int32_t count, const UT_String& name, std::int32_t effectKind) {
+    if (sheet.GetProject() == nullptr || sheet.GetScene() == nullptr || count < 1) return false;
+    DC_CreateEffectCommand command(sheet.GetProject(), true, name, count, effectKind, sheet.SceneNumber());
+    return sheet.Submit(command, "IDS_DS_CREATE_EFFECT");
+}
+
+bool CanDeleteElement(const DS_DopeSheetViewImpl& sheet) {
+    const CDopeSheetObj* scene = sheet.GetScene();
+    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
+    if (order == nullptr) return false;
+    const std::int32_t current = elementCells().GetCurrentLevelId();
+    if (current < 0) return false;
+    for (std::int32_t i = 0; i < order->GetCount(); ++i) {
+        if (order->GetLevelIdAt(i) == current) continue;
+        if (isContentKind(order->GetLevelAt(i))) return true;
+    }
+    return false;
+}
+
+void DeleteElement(DS_DopeSheetViewImpl& sheet) {
+    if (sheet.GetProject() == nullptr || !CanDeleteElement(sheet)) return;
+    DC_RemoveLevelCommand command(sheet.GetProject(), true, sheet.SceneNumber(), {elementCells().GetCurrentLevelId()});
+    (void)sheet.Submit(command, "IDS_DELETE_ELEMENT");
+}
+
+void RenameElement(DS_DopeSheetViewImpl& sheet) {
+    const AS_DopeSheetLevelObj* level = elementCells().GetCurrentLevel();
+    if (sheet.GetProject() == nullptr || level == nullptr) return;
+    // A peg, a camera or an effect is renamed under the general title, which also names the
+    // undo step.
+    const char* key = "IDS_RENAME_ELEMENT";
+    switch (level->GetKind()) {
+    case AS_DopeSheetLevelObj::kVectorDrawing: key = "IDS_RENAME_DRAWING_ELEMENT"; break;
+    case AS_DopeSheetLevelObj::kBitmapDrawing: key = "IDS_RENAME_IMAGE_ELEMENT"; break;
+    case AS_DopeSheetLevelObj::kSound: key = "IDS_RENAME_SOUND_ELEMENT"; break;
+    case AS_DopeSheetLevelObj::kMediaLink: key = "IDS_RENAME_MEDIA_ELEMENT"; break;
+    default: break;
+    }
+    const UT_String label = UT_GetLocalizedString(key, kElementStrings);
+    CRenameDlg dialog(label, sheet.GetView());
+    dialog.SetScene(sheet.GetScene());
+    dialog.SetName(level->GetName());
+    if (dialog.Exec() != UI_DialogController::kResultAccepted) return;
+    const UT_String name = dialog.GetName();
+    if (name == level->GetName()) return;
+    DC_RenameLevelCommand command(sheet.GetProject(), true, level->GetId(), name, sheet.SceneNumber());
+    if (UT_CommandHistory* history = sheet.GetProject()->GetCommandHistory()) (void)history->Execute(command, label);
+}
+
+void EditElementNote(DS_DopeSheetViewImpl& sheet) {
+    const AS_DopeSheetLevelObj* level = elementCells().GetCurrentLevel();
+    if (sheet.GetProject() == nullptr || level == nullptr) return;
+    DS_AnnotationDlg dialog(sheet.GetView());
+    dialog.SetText(level->GetNote());
+    if (dialog.Exec() != UI_DialogController::kResultAccepted) return;
+    DC_ModifyElementNoteCommand command(sheet.GetProject(), dialog.GetText(), level->GetId(), sheet.SceneNumber());
+    (void)sheet.Submit(command, "IDS_DS_MOD_ELEMENT_NOTE");
+}
+
+bool CanCloneElement() {
+    const AS_DopeSheetLevelObj* level = elementCells().GetCurrentLevel();
+    return level != nullptr && (isContentKind(level) || level->GetKind() == AS_DopeSheetLevelObj::kPeg);
+}
+
+void CloneElement(DS_DopeSheetViewImpl& sheet) {
+    const std::int32_t id = elementCells().GetCurrentLevelId();
+    if (sheet.GetProject() == nullptr || id < 0) return;
+    DC_CloneLevelCommand command(sheet.GetProject(), true, sheet.SceneNumber(), id);
+    (void)sheet.Submit(command, "IDS_DS_CLONE_ELEMENT");
+}
+
+bool ShowElements(DS_DopeSheetViewImpl& sheet, const std::vector<std::int32_t>& ids, bool show, const char* labelKey) {
+    if (sheet.GetProject() == nullptr || sheet.GetScene() == nullptr || ids.empty()) return false;
+    DC_ShowLevelCommand command(sheet.GetProject(), true, ids, show, elementCells(), sheet.SceneNumber());
+    return sheet.Submit(command, labelKey);
+}
+
+void HideThisElement(DS_DopeSheetViewImpl& sheet) {
+    const std::int32_t id = elementCells().GetCurrentLevelId();
+    if (id >= 0) (void)ShowElements(sheet, {id}, false, "IDS_HIDE_ELEMENT");
+}
+
+void HideAllOthers(DS_DopeSheetViewImpl& sheet) {
+    const CDopeSheetObj* scene = sheet.GetScene();
+    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
+    const std::int32_t current = elementCells().GetCurrentLevelId();
+    if (order == nullptr || current < 0) return;
+    std::vector<std::int32_t> ids;
+    for (std::int32_t i = 0; i < order->GetViewCount(kElementRowView); ++i) {
+        const std::int32_t id = order->GetViewLevelId({kElementRowView, i});
+        if (id != current) ids.push_back(id);
+    }
+    (void)ShowElements(sheet, ids, false, "IDS_DS_HIDE_ALL_OTHERS");
+}
+
+void ShowAllElements(DS_DopeSheetViewImpl& sheet) {
+    const CDopeSheetObj* scene = sheet.GetScene();
+    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
+    if (order == nullptr) return;
+    std::vector<std::int32_t> ids;
+    for (std::int32_t i = 0; i < order->GetCount(); ++i)
+        if (!order->IsShownAt(i)) ids.push_back(order->GetLevelIdAt(i));
+    (void)ShowElements(sheet, ids, true, "IDS_SHOW_ALL_ELEMENT");
+}
+
+bool CanShowAll(const DS_DopeSheetViewImpl& sheet) {
+    const CDopeSheetObj* scene = sheet.GetScene();
+    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
+    return order != nullptr && order->GetViewCount(kElementRowView) < order->GetCount();
+}
+
+std::int32_t ExposureViewCount(const DS_DopeSheetViewImpl& sheet) {
+    const CDopeSheetObj* scene = sheet.GetScene();
+    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
+    return order != nullptr ? order->GetViewCount(kElementRowView) : 0;
+}
+
+bool ReorderElement(DS_DopeSheetViewImpl& sheet, const char* labelKey, std::int32_t from, std::int32_t to,
+                                          AS_DopeSheetObserverInterface* sender) {
+    const CDopeSheetObj* scene = sheet.GetScene();
+    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
+    if (sheet.GetProject() == nullptr || order == nullptr || from == to) return false;
+    const std::int32_t id = order->GetLevelIdAt(from);
+    if (id < 0) return false;
+    DC_SwitchLevelCommand command(sheet.GetProject(), true, elementCells(), {id}, from, to, sender, sheet.SceneNumber());
+    return sheet.Submit(command, labelKey);
+}
+
+void ArrangeElement(DS_DopeSheetViewImpl& sheet, ArrangeMove move) {
+    const CDopeSheetObj* scene = sheet.GetScene();
+    const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
+    const AS_CellIteratorObservable& cells = elementCells();
+    if (order == nullptr || cells.GetCurrentLevelId() < 0) return;
+    const std::int32_t position = cells.GetCurrentColumn();
+    const std::int32_t last = order->GetViewCount(kElementRowView) - 1;
+    std::int32_t target = position;
+    const char* label = nullptr;
+    switch (move) {
+    case ArrangeMove::ToBack: target = 0; label = "IDS_DS_ARRANGE_SEND_TO_BACK"; break;
+    case ArrangeMove::ToFront: target = last; label = "IDS_DS_ARRANGE_SEND_TO_FRONT"; break;
+    case ArrangeMove::Backward: target = position - 1; label = "IDS_DS_ARRANGE_SEND_BACKWARD"; break;
+    case ArrangeMove::Forward: target = position + 1; label = "IDS_DS_ARRANGE_SEND_FORWARD"; break;
+    }
+    if (target < 0 || target > last || target == position) return;
+    // The exposure view's positions are turned into entries of the whole order.
+    const std::int32_t from = order->ToOrderIndex(kElementRowView, position);
+    const std::int32_t to = order->ToOrderIndex(kElementRowView, target);
+    if (!ReorderElement(sheet, label, from, to, nullptr)) return;
+    sheet.RebuildGrid();
+    sheet.RefreshElementList();
+    sheet.SyncGridSelection(false);
+}
+
+void ChangeElementColor(DS_DopeSheetViewImpl& sheet) {
+    const AS_DopeSheetLevelObj* level = elementCells().GetCurrentLevel();
+    PR_UserColorSettings* settings = sheet.GetProject() != nullptr ? sheet.GetProject()->GetUserColorSettings() : nullptr;
+    if (level == nullptr || settings == nullptr) return;
+    PR_UserColorSettings::ElementColorRecord record = settings->GetElementColor(*level);
+    const QColor current(record.red, record.green, record.blue, 255);
+    const QColor picked = sheet.GetColorPicker() ? sheet.GetColorPicker()(current) : QColorDialog::getColor(current, sheet.GetView());
+    if (!picked.isValid() || picked.rgb() == current.rgb()) return;
+    record.red = static_cast<std::uint8_t>(picked.red());
+    record.green = static_cast<std::uint8_t>(picked.green());
+    record.blue = static_cast<std::uint8_t>(picked.blue());
+    settings->SetElementColor(*level, record);
+    if (AS_DopeSheetNotifProxy* proxy = sheet.GetProject()->GetNotifProxy()) proxy->NotifyDisplayChange(&sheet);
+    sheet.RepaintGrid();
+}
+
+void DefaultElementColor(DS_DopeSheetViewImpl& sheet) {
+    const AS_DopeSheetLevelObj* level = elementCells().GetCurrentLevel();
+    PR_UserColorSettings* settings = sheet.GetProject() != nullptr ? sheet.GetProject()->GetUserColorSettings() : nullptr;
+    if (level == nullptr || settings == nullptr) return;
+    using Color = PR_Preferences::UIColor;
+    PR_UserColorSettings::ElementColorRecord record;
+    const auto fromPreference = [&record](Color which) {
+        const CM_ColorRGBA color = PR_Preferences::Instance().GetUIColor(which);
+        record.red = color.r;
+        record.green = color.g;
+        record.blue = color.b;
+    };
+    switch (level->GetKind()) {
+    case AS_DopeSheetLevelObj::kVectorDrawing:
+    case AS_DopeSheetLevelObj::kBitmapDrawing: fromPreference(Color::Drawing); break;
+    case AS_DopeSheetLevelObj::kSound: fromPreference(Color::Sound); break;
+    case AS_DopeSheetLevelObj::kMediaLink: fromPreference(Color::Media); break;
+    default: record.red = 255; break;
+    }
+    record.width = kDefaultColorValue;
+    settings->SetElementColor(*level, record);
+    sheet.UpdateElementWidth(level);
+    if (AS_DopeSheetNotifProxy* proxy = sheet.GetProject()->GetNotifProxy()) proxy->NotifyDisplayChange(&sheet);
+}
+
+void ResetElementWidths(DS_DopeSheetViewImpl& sheet) {
+    if (PR_UserColorSettings* settings = sheet.GetProject() != nullptr ? sheet.GetProject()->GetUserColorSettings() : nullptr)
+        settings->ResetColumnWidths();
+    if (sheet.GetGrid() != nullptr) sheet.GetGrid()->ResetColumnWidths();
+}
+
+bool CanExtendMedia() {
     std::int32_t first = 0;
     std::int32_t count = 0;
     const AS_MediaLinkLevelObj* level = selectedMediaRange(first, count);
     return level != nullptr && level->FindSegmentAt(first, count) != nullptr;
 }
 
-bool DS_DopeSheetViewImpl::ExtendMedia() {
+bool ExtendMedia(DS_DopeSheetViewImpl& sheet) {
     std::int32_t first = 0;
     std::int32_t count = 0;
     AS_MediaLinkLevelObj* level = selectedMediaRange(first, count);
-    UT_CommandHistory* history = m_project != nullptr ? m_project->GetCommandHistory() : nullptr;
+    UT_CommandHistory* history = sheet.GetProject() != nullptr ? sheet.GetProject()->GetCommandHistory() : nullptr;
     if (level == nullptr || history == nullptr) return false;
     const AS_CellIteratorObservable& cells = elementCells();
-    auto snapshot = std::make_unique<DC_MediaCommand>(m_project, true, cells, SceneNumber());
+    auto snapshot = std::make_unique<DC_MediaCommand>(sheet.GetProject(), true, cells, sheet.SceneNumber());
     const AS_MediaLinkLevelObj::SegmentList before = level->GetSegments();
     if (!level->ResetSegments(first, count) || sameSegments(before, level->GetSegments())) return false;
     history->Record(std::move(snapshot), UT_GetLocalizedString("IDS_DS_RESET_MEDIA", kElementStrings));
-    if (AS_DopeSheetNotifProxy* broadcaster = m_project->GetNotifProxy())
+    if (AS_DopeSheetNotifProxy* broadcaster = sheet.GetProject()->GetNotifProxy())
         broadcaster->NotifyCellsChange(nullptr, AS_DopeSheetUpdateData::kCodeCellsChanged, cells);
     return true;
 }
 
-bool DS_DopeSheetViewImpl::UpdateDrawingsFromTemplate() {
+bool UpdateDrawingsFromTemplate(DS_DopeSheetViewImpl& sheet) {
     const AS_CellIteratorObservable& cells = elementCells();
-    return DS_TemplateDrawingsUpdate::Run(m_project, cells, DS_TemplateDrawingsUpdate::SelectedColumns(cells), m_view);
+    return DS_TemplateDrawingsUpdate::Run(sheet.GetProject(), cells, DS_TemplateDrawingsUpdate::SelectedColumns(cells), sheet.GetView());
 }
 
-bool DS_DopeSheetViewImpl::CanSendSelectionToLightTable() const {
+bool CanSendSelectionToLightTable(const DS_DopeSheetViewImpl& sheet) {
     const AS_DopeSheetLevelObj* level = elementCells().GetCurrentLevel();
     if (level == nullptr || (level->GetKind() != AS_DopeSheetLevelObj::kVectorDrawing &&
                              level->GetKind() != AS_DopeSheetLevelObj::kBitmapDrawing))
         return false;
-    return SelectionHasContent();
+    return sheet.SelectionHasContent();
 }
 
-bool DS_DopeSheetViewImpl::SendSelectionToLightTable() {
-    return m_lightTableList != nullptr && m_lightTableList->AddSelection();
+bool SendSelectionToLightTable(DS_DopeSheetViewImpl& sheet) {
+    return sheet.GetLightTableList() != nullptr && sheet.GetLightTableList()->AddSelection();
 }
 
-bool DS_DopeSheetViewImpl::SelectionHasContent() {
-    const AS_CellIteratorObservable& cells = elementCells();
-    return !cells.IsSelectionEmpty() && AS_CellIterator::SelectionHasContent(cells);
-}
-
-bool DS_DopeSheetViewImpl::SelectionIsWholeUnits() {
-    const AS_CellIteratorObservable& cells = elementCells();
-    if (cells.IsSelectionEmpty()) return false;
-    AS_CellIterator walk(cells);
-    for (bool more = walk.FirstSelectedColumn(); more; more = walk.NextSelectedColumn()) {
-        const AS_DopeSheetLevelObj* level = walk.GetCurrentLevel();
-        const AS_FrameRange range = walk.GetSelection().GetRangeOf(walk.GetCurrentColumn());
-        if (level != nullptr && range.count > 0 && !level->IsWholeUnitRange(range.start, range.GetLastFrame()))
-            return false;
-    }
-    return true;
-}
+}  // namespace DS_ElementCommands

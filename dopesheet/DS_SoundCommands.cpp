@@ -1,8 +1,12 @@
-// The dope sheet's sound and lip-sync edits: importing and removing clips, selecting a clip's
-// frames, playing and stopping sound, and the lip-sync track of a sound element.
-#include "dopesheet/CDopeSheetView.h"
+// The exposure sheet's sound and lip-sync commands: importing and removing clips, selecting a
+// clip's frames, playing and stopping sound, the lip-sync track of a sound element, and the
+// enablers of each command.
+#include "dopesheet/DS_SoundCommands.h"
+
+#include "dopesheet/DS_DopeSheetGrid.h"
 #include "dopesheet/DS_DopeSheetViewImpl.h"
 
+#include "gui/command/GUT_ActionTargetList.h"
 #include "commands/DC_FileImporter.h"
 #include "commands/DC_ImportSoundCommand.h"
 #include "commands/DC_LipSyncCommands.h"
@@ -20,6 +24,7 @@
 #include "scene/CDopeSheetObj.h"
 #include "scene/CLipSyncProgressCallBack.h"
 
+#include "platform/GUT_CmdUI.h"
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_ComplexCommand.h"
 #include "platform/UT_FormatString.h"
@@ -41,21 +46,11 @@ constexpr int kReplaceAnswer = 1;  // the question's first button, "Yes"
 
 AS_CellIteratorObservable& dsSoundCells() { return AS_CellIteratorObservable::GetGlobal(); }
 
-// A progress that shows nothing, for a lip-sync analysis without the sound service.
-class QuietLipSyncProgress final : public CLipSyncProgressCallBack {
-public:
-    void Start() override {}
-    void Finish() override {}
-    void SetPartCount(int /*count*/) override {}
-    void StartPart(int /*stepCount*/) override {}
-    [[nodiscard]] bool Progress(int /*step*/) override { return true; }
-};
-
 std::unique_ptr<CLipSyncProgressCallBack> dsMakeLipSyncProgress(QWidget* parent) {
     MMX_SoundService* service = MMX_GetSoundService();
     std::unique_ptr<CLipSyncProgressCallBack> progress =
         service != nullptr ? service->CreateLipSyncProgress(parent) : nullptr;
-    return progress != nullptr ? std::move(progress) : std::make_unique<QuietLipSyncProgress>();
+    return progress != nullptr ? std::move(progress) : std::make_unique<CSilentLipSyncProgress>();
 }
 
 UT_String soundDocumentsFolder() {
@@ -72,43 +67,83 @@ void soundSelectedFrames(const AS_CellIterator& cells, std::int32_t& first, std:
     last = cells.GetSelectionLastFrame();
 }
 
+void scEnable(GUT_CmdUI* command, bool enabled) {
+    if (command != nullptr) command->Enable(enabled);
+}
+
+// The clip at the current frame of the current sound element; null without one.
+const AS_SoundClip* scCurrentClip() {
+    const AS_SoundLevel* level = DS_SoundCommands::CurrentSoundLevel();
+    return level != nullptr ? level->FindClipAt(AS_CellIteratorObservable::GetGlobal().GetCurrentFrame()) : nullptr;
+}
+
+bool scLipSyncShownHere() {
+    const AS_SoundLevel* level = DS_SoundCommands::CurrentSoundLevel();
+    return level != nullptr && level->IsLipSyncShownAt(AS_CellIteratorObservable::GetGlobal().GetCurrentFrame());
+}
+
+// "<label> <sound name>", enabled when the current frame of a sound element holds a named sound.
+void scSoundNameCommand(GUT_CmdUI* command, const char* labelKey) {
+    if (command == nullptr) return;
+    const UT_String name = DS_SoundCommands::CurrentSoundName();
+    command->text = UT_GetLocalizedString(labelKey, "DS_Strings") + u" " + name;
+    command->Enable(!name.empty());
+}
+
 }  // namespace
 
-AS_SoundLevel* DS_DopeSheetViewImpl::CurrentSoundLevel() { return dsSoundCells().GetCurrentSoundLevel(); }
+DS_SoundCommands::DS_SoundCommands(DS_DopeSheetViewImpl& sheet, QWidget* dialogParent)
+    : m_sheet(sheet), m_dialogParent(dialogParent), m_grid(sheet.GetGrid()) {
+    setObjectName(QString::fromLatin1(kObjectName));
+    GUT_ActionTargetList::Instance()->AddTarget(this);
+    if (m_grid != nullptr) m_grid->AddObserver(this);
+}
 
-UT_String DS_DopeSheetViewImpl::CurrentSoundName() {
+DS_SoundCommands::~DS_SoundCommands() {
+    StopMediaSound();
+    if (m_grid != nullptr) m_grid->RemoveObserver(this);
+    GUT_ActionTargetList::Instance()->RemoveTarget(this);
+}
+
+void DS_SoundCommands::Update(const DS_StrivelGridUpdateData& data) {
+    if (data.kind == DS_GridEventKind::SoundFileChosen) ImportSoundFile(data.text);
+}
+
+AS_SoundLevel* DS_SoundCommands::CurrentSoundLevel() { return dsSoundCells().GetCurrentSoundLevel(); }
+
+UT_String DS_SoundCommands::CurrentSoundName() {
     UT_String name;
     if (const AS_SoundLevel* level = CurrentSoundLevel()) (void)level->GetSoundNameAt(dsSoundCells().GetCurrentFrame(), name);
     return name;
 }
 
-void DS_DopeSheetViewImpl::ComputeCurrentWaveForm() {
-    if (!m_showThumbnails) return;
+void DS_SoundCommands::ComputeCurrentWaveForm() {
+    if (!m_sheet.GetShowThumbnails()) return;
     const AS_SoundLevel* level = CurrentSoundLevel();
     const AS_SoundClip* clip = level != nullptr ? level->FindClipAt(dsSoundCells().GetCurrentFrame()) : nullptr;
     if (clip == nullptr || clip->GetSound() == nullptr) return;
-    GUT_ProgressWnd progress(m_view);
+    GUT_ProgressWnd progress(m_dialogParent);
     progress.SetTitle(UT_GetLocalizedString("IDS_COMPUTE_WAVEFORM", kSoundEditStrings));
     (void)clip->GetSound()->BuildWaveForm(&progress);
     progress.Finish();
-    RepaintGrid();
+    m_sheet.RepaintGrid();
 }
 
-void DS_DopeSheetViewImpl::ImportSoundFiles() {
+void DS_SoundCommands::ImportSoundFiles() {
     AS_CellIteratorObservable& cells = dsSoundCells();
     DC_FileImporter* importer = DC_GetFileImporter();
-    UT_CommandHistory* history = m_project != nullptr ? m_project->GetCommandHistory() : nullptr;
+    UT_CommandHistory* history = m_sheet.GetProject() != nullptr ? m_sheet.GetProject()->GetCommandHistory() : nullptr;
     if (cells.GetCurrentSoundLevel() == nullptr || importer == nullptr || history == nullptr) return;
     MMX_SoundService* service = MMX_GetSoundService();
     if (service != nullptr && !service->CheckSoundSupport()) return;
     std::vector<PL_FileSpec> files;
     const UT_String filter = service != nullptr ? service->GetSoundFileFilter() : UT_String();
-    GUT_GetOpenFileNames(files, false, soundDocumentsFolder(), filter, m_view, "SoundImport", UT_String());
+    GUT_GetOpenFileNames(files, false, soundDocumentsFolder(), filter, m_dialogParent, "SoundImport", UT_String());
     if (files.empty()) return;
     auto group = std::make_unique<UT_ComplexCommand>();
     bool imported = false;
     {
-        GUT_ProgressWnd progress(m_view);
+        GUT_ProgressWnd progress(m_dialogParent);
         imported = importer->ImportSounds(files, cells, *group, true, &progress);
         progress.Finish();
     }
@@ -117,24 +152,24 @@ void DS_DopeSheetViewImpl::ImportSoundFiles() {
     ComputeCurrentWaveForm();
 }
 
-void DS_DopeSheetViewImpl::ImportSoundFile(const UT_String& path) {
+void DS_SoundCommands::ImportSoundFile(const UT_String& path) {
     AS_CellIteratorObservable& cells = dsSoundCells();
-    UT_CommandHistory* history = m_project != nullptr ? m_project->GetCommandHistory() : nullptr;
+    UT_CommandHistory* history = m_sheet.GetProject() != nullptr ? m_sheet.GetProject()->GetCommandHistory() : nullptr;
     if (cells.GetCurrentSoundLevel() == nullptr || history == nullptr || path.empty()) return;
-    std::unique_ptr<UT_Command> undo = DC_ImportSoundAtCell(m_project, true, cells, path, SceneNumber());
+    std::unique_ptr<UT_Command> undo = DC_ImportSoundAtCell(m_sheet.GetProject(), true, cells, path, m_sheet.SceneNumber());
     if (undo == nullptr) return;
     history->Record(std::move(undo), UT_GetLocalizedString("IDS_IMPORT_SOUND", kSoundEditStrings));
     ComputeCurrentWaveForm();
 }
 
-void DS_DopeSheetViewImpl::RemoveSoundClip() {
+void DS_SoundCommands::RemoveSoundClip() {
     AS_CellIteratorObservable& cells = dsSoundCells();
     if (cells.GetCurrentSoundLevel() == nullptr) return;
-    DC_RemoveSoundCommand command(m_project, true, cells, cells.GetCurrentFrame(), SceneNumber());
-    (void)Submit(command, "IDS_REMOVE_SOUND");
+    DC_RemoveSoundCommand command(m_sheet.GetProject(), true, cells, cells.GetCurrentFrame(), m_sheet.SceneNumber());
+    (void)m_sheet.Submit(command, "IDS_REMOVE_SOUND");
 }
 
-void DS_DopeSheetViewImpl::SelectSoundClip(SoundRange range) {
+void DS_SoundCommands::SelectSoundClip(SoundRange range) {
     AS_CellIteratorObservable& cells = dsSoundCells();
     const AS_SoundLevel* level = cells.GetCurrentSoundLevel();
     const std::int32_t frame = cells.GetCurrentFrame();
@@ -150,35 +185,35 @@ void DS_DopeSheetViewImpl::SelectSoundClip(SoundRange range) {
     cells.SetSelection(viewKind, first, column, last, column);
     cells.SetCurrentCell(frame, viewKind, column);
     cells.NotifyObservers(nullptr, {AS_CellIteratorObserverData::kMoved, -1});
-    SyncGridSelection(true);
+    m_sheet.SyncGridSelection(true);
 }
 
-void DS_DopeSheetViewImpl::ShowHideLipSync() {
+void DS_SoundCommands::ShowHideLipSync() {
     AS_CellIteratorObservable& cells = dsSoundCells();
     const AS_SoundLevel* level = cells.GetCurrentSoundLevel();
     if (level == nullptr) return;
-    std::unique_ptr<CLipSyncProgressCallBack> progress = dsMakeLipSyncProgress(m_view);
+    std::unique_ptr<CLipSyncProgressCallBack> progress = dsMakeLipSyncProgress(m_dialogParent);
     const bool shown = level->IsLipSyncShownAt(cells.GetCurrentFrame());
-    DC_ShowHideLipSyncCommand command(m_project, true, cells, shown ? nullptr : progress.get(), SceneNumber());
-    (void)Submit(command, shown ? "IDS_HIDE_LIPSYNC" : "IDS_SHOW_LIPSYNC");
+    DC_ShowHideLipSyncCommand command(m_sheet.GetProject(), true, cells, shown ? nullptr : progress.get(), m_sheet.SceneNumber());
+    (void)m_sheet.Submit(command, shown ? "IDS_HIDE_LIPSYNC" : "IDS_SHOW_LIPSYNC");
     progress->Finish();
 }
 
-void DS_DopeSheetViewImpl::RecomputeLipSync() {
+void DS_SoundCommands::RecomputeLipSync() {
     AS_CellIteratorObservable& cells = dsSoundCells();
     if (cells.GetCurrentSoundLevel() == nullptr) return;
-    std::unique_ptr<CLipSyncProgressCallBack> progress = dsMakeLipSyncProgress(m_view);
-    DC_RecomputeLipSyncCommand command(m_project, true, cells, SceneNumber(), progress.get());
-    (void)Submit(command, "IDS_RECOMPUTE_LIPSYNC");
+    std::unique_ptr<CLipSyncProgressCallBack> progress = dsMakeLipSyncProgress(m_dialogParent);
+    DC_RecomputeLipSyncCommand command(m_sheet.GetProject(), true, cells, m_sheet.SceneNumber(), progress.get());
+    (void)m_sheet.Submit(command, "IDS_RECOMPUTE_LIPSYNC");
     progress->Finish();
 }
 
-void DS_DopeSheetViewImpl::SetMouthShape(std::int32_t shape) {
+void DS_SoundCommands::SetMouthShape(std::int32_t shape) {
     AS_CellIteratorObservable& cells = dsSoundCells();
     if (cells.GetCurrentSoundLevel() == nullptr || shape < 1 || shape > MMX_SoundService::kMouthShapeCount) return;
-    DC_SetLipSyncUserInfoCommand command(m_project, true, cells, shape, false, SceneNumber());
+    DC_SetLipSyncUserInfoCommand command(m_sheet.GetProject(), true, cells, shape, false, m_sheet.SceneNumber());
     if (!command.ChangesCode()) return;
-    (void)Submit(command, "IDS_RENAME_CELL");
+    (void)m_sheet.Submit(command, "IDS_RENAME_CELL");
 }
 
 namespace {
@@ -235,12 +270,12 @@ bool dsExposesAnything(AS_NamedCellLevelInterface& element, std::int32_t count) 
 
 }  // namespace
 
-void DS_DopeSheetViewImpl::ApplyLipSync() {
+void DS_SoundCommands::ApplyLipSync() {
     AS_CellIteratorObservable& cells = dsSoundCells();
     const AS_SoundLevel* sound = cells.GetCurrentSoundLevel();
-    CDopeSheetObj* scene = GetScene();
+    CDopeSheetObj* scene = m_sheet.GetScene();
     const AS_CompositionOrder* order = scene != nullptr ? scene->GetCompositionOrder() : nullptr;
-    UT_CommandHistory* history = m_project != nullptr ? m_project->GetCommandHistory() : nullptr;
+    UT_CommandHistory* history = m_sheet.GetProject() != nullptr ? m_sheet.GetProject()->GetCommandHistory() : nullptr;
     if (sound == nullptr || order == nullptr || history == nullptr) return;
 
     std::vector<std::int32_t> columns;
@@ -259,7 +294,7 @@ void DS_DopeSheetViewImpl::ApplyLipSync() {
     MMX_SoundService* service = MMX_GetSoundService();
     std::int32_t chosen = 0;
     std::vector<UT_String> mapping;
-    if (service == nullptr || !service->RunLipSyncMapping(sound->GetName(), names, chosen, mapping, m_view)) return;
+    if (service == nullptr || !service->RunLipSyncMapping(sound->GetName(), names, chosen, mapping, m_dialogParent)) return;
     // A mapping without names has nothing to expose: the element keeps its cells.
     const bool named = std::any_of(mapping.begin(), mapping.end(), [](const UT_String& name) { return !name.empty(); });
     if (!named || chosen < 0 || static_cast<std::size_t>(chosen) >= columns.size()) return;
@@ -273,7 +308,7 @@ void DS_DopeSheetViewImpl::ApplyLipSync() {
 
     // The shapes first, where the sound has none yet; all of it is one step of the history.
     auto group = std::make_unique<UT_ComplexCommand>();
-    dsComputeMissingShapes(m_project, cells, *sound, SceneNumber(), m_view, *group);
+    dsComputeMissingShapes(m_sheet.GetProject(), cells, *sound, m_sheet.SceneNumber(), m_dialogParent, *group);
 
     std::vector<DC_LipsyncFrame> frames;
     const std::int32_t lastFrame = sound->GetLastExposedFrame();
@@ -302,28 +337,28 @@ void DS_DopeSheetViewImpl::ApplyLipSync() {
         }
     }
 
-    DC_ApplyLipsync command(m_project, true, target, std::move(frames), SceneNumber());
+    DC_ApplyLipsync command(m_sheet.GetProject(), true, target, std::move(frames), m_sheet.SceneNumber());
     group->Add(command.Execute());
     history->Record(std::move(group), UT_GetLocalizedString("IDS_DS_APPLY_LIP", kSoundEditStrings));
 }
 
-void DS_DopeSheetViewImpl::PlaySound() {
+void DS_SoundCommands::PlaySound() {
     const AS_CellIteratorObservable& cells = dsSoundCells();
     const AS_SoundLevel* level = cells.GetCurrentSoundLevel();
     MMX_SoundService* service = MMX_GetSoundService();
-    if (level == nullptr || service == nullptr || m_project == nullptr) return;
+    if (level == nullptr || service == nullptr || m_sheet.GetProject() == nullptr) return;
     std::int32_t first = 0;
     std::int32_t last = 0;
     soundSelectedFrames(cells, first, last);
     const AS_SoundClip* clip = level->FindClipAt(first);
     if (clip == nullptr || clip->GetSound() == nullptr) return;
     const std::int32_t start = clip->GetStartFrame();
-    const std::int32_t rate = std::max<std::int32_t>(1, m_project->GetFrameRate());
+    const std::int32_t rate = std::max<std::int32_t>(1, m_sheet.GetProject()->GetFrameRate());
     service->PlaySound(*clip->GetSound(), first == last ? -1 : last - start, rate,
                        static_cast<double>(first - start) / rate);
 }
 
-void DS_DopeSheetViewImpl::StopSounds(bool all) {
+void DS_SoundCommands::StopSounds(bool all) {
     MMX_SoundService* service = MMX_GetSoundService();
     if (service == nullptr) return;
     if (all) {
@@ -334,7 +369,7 @@ void DS_DopeSheetViewImpl::StopSounds(bool all) {
         for (const AS_SoundClip& clip : level->GetClips()) service->StopSound(clip.GetSound());
 }
 
-bool DS_DopeSheetViewImpl::IsSelectedSoundPlaying() {
+bool DS_SoundCommands::IsSelectedSoundPlaying() {
     const MMX_SoundService* service = MMX_GetSoundService();
     const AS_CellIteratorObservable& cells = dsSoundCells();
     if (service == nullptr) return false;
@@ -355,16 +390,104 @@ bool DS_DopeSheetViewImpl::IsSelectedSoundPlaying() {
     return false;
 }
 
-void DS_DopeSheetViewImpl::PlayMediaSound() {
+void DS_SoundCommands::PlayMediaSound() {
     StopMediaSound();
     MMX_SoundService* service = MMX_GetSoundService();
-    if (service == nullptr || m_project == nullptr) return;
+    if (service == nullptr || m_sheet.GetProject() == nullptr) return;
     m_mediaPlayer = service->CreateMediaSoundPlayer(AS_CellIterator(dsSoundCells()));
-    if (m_mediaPlayer != nullptr) m_mediaPlayer->Start(m_project->GetFrameRate());
+    if (m_mediaPlayer != nullptr) m_mediaPlayer->Start(m_sheet.GetProject()->GetFrameRate());
 }
 
-void DS_DopeSheetViewImpl::StopMediaSound() {
+void DS_SoundCommands::StopMediaSound() {
     if (m_mediaPlayer == nullptr) return;
     m_mediaPlayer->Stop();
     m_mediaPlayer.reset();
 }
+
+// ---- Sound clips. The exposure sheet has no sound editor of its own and no mute.
+
+void DS_SoundCommands::OnUpdateEditSound(GUT_CmdUI* command) { scEnable(command, false); }
+void DS_SoundCommands::OnEditSound() {}
+void DS_SoundCommands::OnUpdateMuteSound(GUT_CmdUI* /*command*/) {}
+void DS_SoundCommands::OnMuteSound() {}
+
+void DS_SoundCommands::OnUpdateImportSound(GUT_CmdUI* command) {
+    scEnable(command, CurrentSoundLevel() != nullptr && scCurrentClip() == nullptr);
+}
+void DS_SoundCommands::OnImportSound() { ImportSoundFiles(); }
+
+void DS_SoundCommands::OnUpdateSelectSound(GUT_CmdUI* command) { scSoundNameCommand(command, "IDS_SELECT_SOUND"); }
+void DS_SoundCommands::OnSelectSound() { SelectSoundClip(SoundRange::WholeClip); }
+void DS_SoundCommands::OnUpdateSelectSoundRange(GUT_CmdUI* command) {
+    scEnable(command, !CurrentSoundName().empty());
+}
+void DS_SoundCommands::OnSelectSoundFromBegin() {
+    SelectSoundClip(SoundRange::FromClipStart);
+}
+void DS_SoundCommands::OnSelectSoundToEnd() { SelectSoundClip(SoundRange::ToClipEnd); }
+
+void DS_SoundCommands::OnUpdateRemoveSound(GUT_CmdUI* command) { scSoundNameCommand(command, "IDS_DELETE_SOUND"); }
+void DS_SoundCommands::OnRemoveSound() { RemoveSoundClip(); }
+
+// ---- Playback.
+
+void DS_SoundCommands::OnUpdatePlaySound(GUT_CmdUI* command) {
+    scEnable(command, CurrentSoundLevel() != nullptr);
+}
+void DS_SoundCommands::OnPlaySound() { PlaySound(); }
+void DS_SoundCommands::OnUpdatePlayOneSound(GUT_CmdUI* command) { scEnable(command, scCurrentClip() != nullptr); }
+void DS_SoundCommands::OnPlayOneSound() { PlaySound(); }
+void DS_SoundCommands::OnUpdateStopSound(GUT_CmdUI* command) {
+    scEnable(command, IsSelectedSoundPlaying());
+}
+void DS_SoundCommands::OnStopSound() { StopSounds(false); }
+void DS_SoundCommands::OnStopAllSound() { StopSounds(true); }
+
+void DS_SoundCommands::OnUpdatePlayMediaSound(GUT_CmdUI* command) { scEnable(command, true); }
+void DS_SoundCommands::OnPlayMediaSound() { PlayMediaSound(); }
+void DS_SoundCommands::OnUpdateStopMediaSound(GUT_CmdUI* command) { scEnable(command, true); }
+void DS_SoundCommands::OnStopMediaSound() { StopMediaSound(); }
+
+// ---- Lip-sync.
+
+void DS_SoundCommands::OnUpdateActiveLipSync(GUT_CmdUI* command) {
+    if (command == nullptr) return;
+    if (CurrentSoundLevel() == nullptr) {
+        command->Enable(false);
+        return;
+    }
+    (void)command->SetCheck(scLipSyncShownHere(), true);
+    command->Enable(scCurrentClip() != nullptr);
+}
+void DS_SoundCommands::OnActiveLipSync() { ShowHideLipSync(); }
+
+void DS_SoundCommands::OnUpdateRecomputeLipSync(GUT_CmdUI* command) {
+    const AS_SoundLevel* level = CurrentSoundLevel();
+    const std::int32_t frame = AS_CellIteratorObservable::GetGlobal().GetCurrentFrame();
+    scEnable(command, level != nullptr && scCurrentClip() != nullptr && level->IsLipSyncShownAt(frame) &&
+                                    level->IsLipSyncCompleteAt(frame));
+}
+void DS_SoundCommands::OnRecomputeLipSync() { RecomputeLipSync(); }
+
+void DS_SoundCommands::OnUpdateLipSyncMouth(GUT_CmdUI* command) { scEnable(command, scLipSyncShownHere()); }
+void DS_SoundCommands::OnUpdateLipSyncMouthA(GUT_CmdUI* command) { OnUpdateLipSyncMouth(command); }
+void DS_SoundCommands::OnUpdateLipSyncMouthB(GUT_CmdUI* command) { OnUpdateLipSyncMouth(command); }
+void DS_SoundCommands::OnUpdateLipSyncMouthC(GUT_CmdUI* command) { OnUpdateLipSyncMouth(command); }
+void DS_SoundCommands::OnUpdateLipSyncMouthD(GUT_CmdUI* command) { OnUpdateLipSyncMouth(command); }
+void DS_SoundCommands::OnUpdateLipSyncMouthE(GUT_CmdUI* command) { OnUpdateLipSyncMouth(command); }
+void DS_SoundCommands::OnUpdateLipSyncMouthF(GUT_CmdUI* command) { OnUpdateLipSyncMouth(command); }
+void DS_SoundCommands::OnUpdateLipSyncMouthG(GUT_CmdUI* command) { OnUpdateLipSyncMouth(command); }
+void DS_SoundCommands::OnUpdateLipSyncMouthX(GUT_CmdUI* command) { OnUpdateLipSyncMouth(command); }
+void DS_SoundCommands::OnLipSyncMouthA() { SetMouthShape(1); }
+void DS_SoundCommands::OnLipSyncMouthB() { SetMouthShape(2); }
+void DS_SoundCommands::OnLipSyncMouthC() { SetMouthShape(3); }
+void DS_SoundCommands::OnLipSyncMouthD() { SetMouthShape(4); }
+void DS_SoundCommands::OnLipSyncMouthE() { SetMouthShape(5); }
+void DS_SoundCommands::OnLipSyncMouthF() { SetMouthShape(6); }
+void DS_SoundCommands::OnLipSyncMouthG() { SetMouthShape(7); }
+void DS_SoundCommands::OnLipSyncMouthX() { SetMouthShape(8); }
+
+void DS_SoundCommands::OnUpdateApplyLipsync(GUT_CmdUI* command) {
+    scEnable(command, CurrentSoundLevel() != nullptr);
+}
+void DS_SoundCommands::OnApplyLipsync() { ApplyLipSync(); }

@@ -1,13 +1,17 @@
-// The layer list's drag and drop: the drag of the selection, whether a drag may be dropped on
+// The timeline's drag and drop: the drag of the selection, whether a drag may be dropped on
 // the layers area (between rows or onto a row) and on the tracks area (with the landing
 // frames shown on the rows), the drops themselves, and inserting files chosen in a dialog.
 // Every drop is one undo step at most; a drop that builds nothing leaves no step, and a
 // refused drag changes nothing.
-#include "timeline/TL_StrivelLayerList.h"
+#include "timeline/TL_DropCommands.h"
 
+#include "timeline/TL_CellCommands.h"
 #include "timeline/TL_DDDragObject.h"
 #include "timeline/TL_Layer.h"
+#include "timeline/TL_StrivelLayerList.h"
+#include "timeline/TL_TimingCommands.h"
 
+#include "gui/GUT_FileDialogs.h"
 #include "commands/DC_CellSelectionCommand.h"
 #include "commands/DC_FileImporter.h"
 #include "commands/DC_InsertFileCommand.h"
@@ -22,9 +26,6 @@
 #include "scene/AS_DopeSheetLevelObj.h"
 #include "scene/CAnimationSetObj.h"
 #include "scene/CDopeSheetObj.h"
-
-#include "gui/GUT_FileDialogs.h"
-
 #include "platform/PL_FileSpec.h"
 #include "platform/PL_KeyModifiers.h"
 #include "platform/UT_CommandHistory.h"
@@ -114,33 +115,33 @@ std::unique_ptr<UT_Command> tlDropFiles(const DD_DragObject& drag, const DS_Past
 
 }  // namespace
 
-// ---- The drag of the selection.
+namespace TL_DropCommands {
 
-std::unique_ptr<TL_DragObject> TL_StrivelLayerList::CreateDragObject(bool withChildren, bool fromFrameZero) {
-    CDopeSheetObj* scene = GetScene();
-    AS_CompositionOrder* order = GetOrder();
-    if (scene == nullptr || order == nullptr || m_currentCell == nullptr || m_selection.GetCount() == 0) return nullptr;
-    TL_Selection dragged = m_selection;
-    if (withChildren) AddChildrenToSelection(dragged);
+std::unique_ptr<TL_DragObject> CreateDragObject(TL_StrivelLayerList& list, bool withChildren, bool fromFrameZero) {
+    CDopeSheetObj* scene = list.GetScene();
+    AS_CompositionOrder* order = list.GetOrder();
+    if (scene == nullptr || order == nullptr || list.GetCurrentCell() == nullptr || list.GetRowSelection().GetCount() == 0) return nullptr;
+    TL_Selection dragged = list.GetRowSelection();
+    if (withChildren) list.AddChildrenToSelection(dragged);
     std::vector<AS_ViewPosition> columns;
     if (withChildren) {
         std::int32_t firstRow = INT_MAX;
         std::int32_t lastRow = -1;
-        for (std::int32_t row = 0; row < GetLayerCount(); ++row) {
+        for (std::int32_t row = 0; row < list.GetLayerCount(); ++row) {
             if (!dragged.ContainsRow(row)) continue;
             firstRow = std::min(firstRow, row);
             lastRow = std::max(lastRow, row);
         }
-        for (std::int32_t row = firstRow; row <= lastRow; ++row) columns.push_back(ColumnOfRow(row));
+        for (std::int32_t row = firstRow; row <= lastRow; ++row) columns.push_back(list.ColumnOfRow(row));
     } else {
-        (void)CollectElementsOf(dragged, columns, true, false, false);
+        (void)list.CollectElementsOf(dragged, columns, true, false, false);
     }
     if (columns.empty()) return nullptr;
     std::int32_t first = 0;
     std::int32_t last = -1;
-    if (m_selection.HasCells()) {
-        AS_CellIterator cell = *m_currentCell;
-        SelectionToCurrentCell(dragged, cell, true, false, fromFrameZero);
+    if (list.GetRowSelection().HasCells()) {
+        AS_CellIterator cell = *list.GetCurrentCell();
+        list.SelectionToCurrentCell(dragged, cell, true, false, fromFrameZero);
         first = cell.GetSelectionStartCell().frame;
         last = cell.GetSelectionEndCell().frame;
     } else {
@@ -153,17 +154,17 @@ std::unique_ptr<TL_DragObject> TL_StrivelLayerList::CreateDragObject(bool withCh
         }
         if (first == INT_MAX) first = 0;
     }
-    return std::make_unique<TL_DDDragObject>(scene, order, columns, first, last, m_project);
+    return std::make_unique<TL_DDDragObject>(scene, order, columns, first, last, list.GetProject());
 }
 
-std::int32_t TL_StrivelLayerList::GetDropRowCount(const TL_DDDragObject* drag) const {
+std::int32_t GetDropRowCount(const TL_DDDragObject* drag) {
     const TlDropParts parts = tlDropParts(drag);
     if (parts.levels != nullptr) return parts.levels->Count();
     if (parts.outsideFiles != nullptr) return parts.outsideFiles->GetCount();
     return 0;
 }
 
-std::int32_t TL_StrivelLayerList::GetDropFrameCount(const TL_DDDragObject* drag) const {
+std::int32_t GetDropFrameCount(const TL_DDDragObject* drag) {
     const TlDropParts parts = tlDropParts(drag);
     if (parts.levels != nullptr) {
         std::int32_t longest = 0;
@@ -176,7 +177,7 @@ std::int32_t TL_StrivelLayerList::GetDropFrameCount(const TL_DDDragObject* drag)
     return 0;
 }
 
-std::int32_t TL_StrivelLayerList::GetDropFirstFrame(const TL_DDDragObject* drag) const {
+std::int32_t GetDropFirstFrame(const TL_DDDragObject* drag) {
     const TlDropParts parts = tlDropParts(drag);
     if (parts.levels == nullptr) return 0;
     std::int32_t earliest = INT_MAX;
@@ -186,18 +187,16 @@ std::int32_t TL_StrivelLayerList::GetDropFirstFrame(const TL_DDDragObject* drag)
     return earliest == INT_MAX ? 0 : earliest;
 }
 
-// ---- The layers area.
-
-bool TL_StrivelLayerList::CanDrop(const TL_DDDragObject* drag, DS_PasteOptions& result, std::int32_t target,
+bool CanDrop(TL_StrivelLayerList& list, const TL_DDDragObject* drag, DS_PasteOptions& result, std::int32_t target,
                                   const PL_KeyModifiers& modifiers, bool onto, bool after) {
     const bool link = modifiers.IsAltDown();
     result.selectionFlags = {};
     result.selectionFlags[link ? kLinkTarget : kCopyTarget] = true;
-    if (link && m_project != nullptr && m_project->IsMediaSceneCurrent()) return false;
+    if (link && list.GetProject() != nullptr && list.GetProject()->IsMediaSceneCurrent()) return false;
     const TlDropParts parts = tlDropParts(drag);
     if (onto) {
         if (target == -1) return true;
-        const TL_Layer* row = GetRow(target);
+        const TL_Layer* row = list.GetRow(target);
         if (row == nullptr || !row->CanAdoptChildren()) return false;
         const auto* list = dynamic_cast<const DD_DragObjectDescriptorList*>(parts.top);
         if (parts.top == nullptr || (list != nullptr && list->Count() == 0)) return true;
@@ -208,7 +207,7 @@ bool TL_StrivelLayerList::CanDrop(const TL_DDDragObject* drag, DS_PasteOptions& 
         }
         return true;
     }
-    const TL_Layer* row = GetRow(target);
+    const TL_Layer* row = list.GetRow(target);
     if (row == nullptr) return false;
     if (row->GetDepth() <= 1) return true;
     if (after ? row->BlocksDropAfter() : row->BlocksDropBefore()) return false;
@@ -216,37 +215,37 @@ bool TL_StrivelLayerList::CanDrop(const TL_DDDragObject* drag, DS_PasteOptions& 
     return first != nullptr && !tlHasSoundLevel(*first);
 }
 
-std::int32_t TL_StrivelLayerList::DropOnLayers(TL_DDDragObject* drag, const DS_PasteOptions& options,
+std::int32_t DropOnLayers(TL_StrivelLayerList& list, TL_DDDragObject* drag, const DS_PasteOptions& options,
                                                std::int32_t target, const PL_KeyModifiers& modifiers, bool onto,
                                                bool after) {
-    CDopeSheetObj* scene = GetScene();
-    UT_CommandHistory* history = m_project != nullptr ? m_project->GetCommandHistory() : nullptr;
+    CDopeSheetObj* scene = list.GetScene();
+    UT_CommandHistory* history = list.GetProject() != nullptr ? list.GetProject()->GetCommandHistory() : nullptr;
     if (scene == nullptr || history == nullptr || drag == nullptr) return 0;
     DS_PasteOptions check = options;
-    if (!CanDrop(drag, check, target, modifiers, onto, after)) return 0;
+    if (!CanDrop(list, drag, check, target, modifiers, onto, after)) return 0;
     const TlDropParts parts = tlDropParts(drag);
     const bool groupOpenedHere = !history->IsGroupOpen();
     if (groupOpenedHere) history->BeginGroup();
     std::unique_ptr<UT_Command> undo;
-    const std::int32_t targetRow = target >= 0 ? GetShownRow(target) : -1;
+    const std::int32_t targetRow = target >= 0 ? list.GetShownRow(target) : -1;
     if (parts.levels != nullptr && drag->GetDrag() != nullptr) {
         // The dragged levels become new elements where they were dropped, their cells at their
         // own frames: under the target row when dropped onto it, else in front of it (of the
         // row after it with the after flag), at the end without a row.
         const bool asChildren = onto && targetRow >= 0;
         std::int32_t entry = -1;
-        if (asChildren) entry = ColumnOfRow(targetRow).index;
-        else if (targetRow >= 0 && !after) entry = ColumnOfRow(targetRow).index;
-        else if (targetRow >= 0 && targetRow + 1 < GetLayerCount()) entry = ColumnOfRow(targetRow + 1).index;
+        if (asChildren) entry = list.ColumnOfRow(targetRow).index;
+        else if (targetRow >= 0 && !after) entry = list.ColumnOfRow(targetRow).index;
+        else if (targetRow >= 0 && targetRow + 1 < list.GetLayerCount()) entry = list.ColumnOfRow(targetRow + 1).index;
         DD_DropOutcome outcome;
-        undo = DD_DropOnCell(*drag->GetDrag(), options, m_project, scene, GetOrder(), kEntryView, entry,
+        undo = DD_DropOnCell(*drag->GetDrag(), options, list.GetProject(), scene, list.GetOrder(), kEntryView, entry,
                              GetDropFirstFrame(drag), true, asChildren, true, outcome);
     } else if (parts.outsideFiles != nullptr && drag->GetDrag() != nullptr) {
         // New elements at the target row (after it with the after flag), from frame 0: they
         // are placed after the element in front of that place.
         const std::int32_t row = targetRow >= 0 ? targetRow + (after ? 1 : 0) : -1;
-        const AS_ViewPosition inFront = row > 0 ? ColumnOfRow(row - 1) : AS_ViewPosition{1, -1};
-        undo = tlDropFiles(*drag->GetDrag(), options, m_project, scene, inFront, 0, true);
+        const AS_ViewPosition inFront = row > 0 ? list.ColumnOfRow(row - 1) : AS_ViewPosition{1, -1};
+        undo = tlDropFiles(*drag->GetDrag(), options, list.GetProject(), scene, inFront, 0, true);
     }
     // The scene's cameras keep their sizes: a drop adds cells and elements only.
     const bool recorded = undo != nullptr;
@@ -255,37 +254,35 @@ std::int32_t TL_StrivelLayerList::DropOnLayers(TL_DDDragObject* drag, const DS_P
         if (recorded) history->EndGroup(UT_GetLocalizedString("IDS_DC_INSERT_FILE", "DC_Strings"));
         else history->DiscardGroup();
     }
-    ApplySelection(TL_Selection());
-    CommitSelection();
-    InvalidateRows(true);
-    if (IsShowingWaveForms()) RefreshWaveforms();
-    Notify(TL_NotifyCode::Changed);
+    list.ApplySelection(TL_Selection());
+    list.CommitSelection();
+    list.InvalidateRows(true);
+    if (list.IsShowingWaveForms()) TL_CellCommands::RefreshWaveforms(list);
+    list.Notify(TL_NotifyCode::Changed);
     return recorded ? 2 : 0;
 }
 
-// ---- The tracks area.
-
-std::string TL_StrivelLayerList::RowKindTags() const {
+std::string RowKindTags(const TL_StrivelLayerList& list) {
     std::string tags;
-    const AS_CompositionOrder* order = GetOrder();
-    for (std::int32_t row = 0; row < GetLayerCount(); ++row) {
-        const AS_DopeSheetLevelObj* level = order != nullptr ? order->GetViewLevel(ColumnOfRow(row)) : nullptr;
+    const AS_CompositionOrder* order = list.GetOrder();
+    for (std::int32_t row = 0; row < list.GetLayerCount(); ++row) {
+        const AS_DopeSheetLevelObj* level = order != nullptr ? order->GetViewLevel(list.ColumnOfRow(row)) : nullptr;
         tags += DD_GetLevelKindTag(level);
     }
     return tags;
 }
 
-bool TL_StrivelLayerList::DragMove(const TL_DDDragObject* drag, DS_PasteOptions& result, std::int32_t target,
+bool DragMove(TL_StrivelLayerList& list, const TL_DDDragObject* drag, DS_PasteOptions& result, std::int32_t target,
                                    const PL_KeyModifiers& modifiers, std::int32_t frame, bool internal) {
-    const AS_CompositionOrder* order = GetOrder();
+    const AS_CompositionOrder* order = list.GetOrder();
     result.selectionFlags = {};
-    const bool cellsSelected = m_selection.HasCells();
+    const bool cellsSelected = list.GetRowSelection().HasCells();
     if (internal) result.selectionFlags[modifiers.IsControlDown() && cellsSelected ? kCopyTarget : kMoveTarget] = true;
     else result.selectionFlags[kCopyTarget] = true;
-    ResetRows();
+    list.ResetRows();
     result.drawingMode = modifiers.IsShiftDown() ? kKeepDrawings : kReplaceDrawings;
     const TlDropParts parts = tlDropParts(drag);
-    const std::int32_t targetRow = GetShownRow(target);
+    const std::int32_t targetRow = list.GetShownRow(target);
     if (order == nullptr || (targetRow < 0 && !internal)) {
         result.selectionFlags = {};
         return false;
@@ -293,9 +290,9 @@ bool TL_StrivelLayerList::DragMove(const TL_DDDragObject* drag, DS_PasteOptions&
     if (parts.levels != nullptr) {
         const std::string dragged = parts.levels->GetKindTags();
         std::vector<AS_ViewPosition> elements;
-        if (internal) (void)CollectSelectedElements(elements, true, false, false);
+        if (internal) (void)list.CollectSelectedElements(elements, true, false, false);
         const DS_PasteOptions matched = internal ? DD_MatchDropElements(result, dragged, *order, elements)
-                                                 : DD_MatchDropKind(result, dragged, RowKindTags(), targetRow);
+                                                 : DD_MatchDropKind(result, dragged, RowKindTags(list), targetRow);
         result.selectionFlags = matched.selectionFlags;
         if (!result.IsTargetSet()) return false;
         const bool drawingsOrPegs = dragged.find("SND") == std::string::npos &&
@@ -311,19 +308,19 @@ bool TL_StrivelLayerList::DragMove(const TL_DDDragObject* drag, DS_PasteOptions&
             const DD_DragLevelDescriptor* level = parts.levels->LevelAt(i);
             if (level == nullptr) continue;
             const std::int32_t row = internal ? (static_cast<std::size_t>(i) < elements.size()
-                                                     ? FindRowOfEntry(order->ToOrderIndex(elements[static_cast<std::size_t>(i)]))
+                                                     ? list.FindRowOfEntry(order->ToOrderIndex(elements[static_cast<std::size_t>(i)]))
                                                      : -1)
                                               : targetRow + i;
-            if (TL_Layer* layer = GetLayer(row)) {
+            if (TL_Layer* layer = list.GetLayer(row)) {
                 const auto [first, count] = tlLevelSpan(*level);
                 layer->SetFeedback(frame + first - earliest, count);
             }
         }
-        Notify(TL_NotifyCode::Changed);
+        list.Notify(TL_NotifyCode::Changed);
         return true;
     }
     if (parts.outsideFiles != nullptr && parts.outsideFiles->GetCount() > 0) {
-        const std::string tags = RowKindTags();
+        const std::string tags = RowKindTags(list);
         const DS_PasteOptions matched = DD_MatchFileKind(result, "EFL", tags, targetRow);
         const std::size_t at = static_cast<std::size_t>(targetRow) * kTagLength;
         const bool mediaLink = at < tags.size() && tags.compare(at, kTagLength, "MML") == 0;
@@ -333,12 +330,12 @@ bool TL_StrivelLayerList::DragMove(const TL_DDDragObject* drag, DS_PasteOptions&
         if (!newElements) result.selectionFlags = matched.selectionFlags;
         if (!result.selectionFlags[kCopyTarget] && !result.selectionFlags[kLinkTarget]) return false;
         if (!newElements)
-            if (TL_Layer* layer = GetLayer(targetRow)) layer->SetFeedback(frame, parts.outsideFiles->GetCount());
-        Notify(TL_NotifyCode::Changed);
+            if (TL_Layer* layer = list.GetLayer(targetRow)) layer->SetFeedback(frame, parts.outsideFiles->GetCount());
+        list.Notify(TL_NotifyCode::Changed);
         return true;
     }
     if (parts.file != nullptr) {
-        const DS_PasteOptions matched = DD_MatchFileKind(result, parts.file->GetTag(), RowKindTags(), targetRow);
+        const DS_PasteOptions matched = DD_MatchFileKind(result, parts.file->GetTag(), RowKindTags(list), targetRow);
         result.selectionFlags = matched.selectionFlags;
         return result.selectionFlags[kCopyTarget] || result.selectionFlags[kLinkTarget];
     }
@@ -346,38 +343,38 @@ bool TL_StrivelLayerList::DragMove(const TL_DDDragObject* drag, DS_PasteOptions&
     return false;
 }
 
-std::int32_t TL_StrivelLayerList::DropOnTracks(TL_DDDragObject* drag, const DS_PasteOptions& options,
+std::int32_t DropOnTracks(TL_StrivelLayerList& list, TL_DDDragObject* drag, const DS_PasteOptions& options,
                                                std::int32_t target, const PL_KeyModifiers& modifiers,
                                                std::int32_t frame, std::int32_t frameOffset, bool internal) {
-    CDopeSheetObj* scene = GetScene();
-    UT_CommandHistory* history = m_project != nullptr ? m_project->GetCommandHistory() : nullptr;
-    if (scene == nullptr || history == nullptr || drag == nullptr || m_currentCell == nullptr) return 0;
-    const bool cellsSelected = m_selection.HasCells();
+    CDopeSheetObj* scene = list.GetScene();
+    UT_CommandHistory* history = list.GetProject() != nullptr ? list.GetProject()->GetCommandHistory() : nullptr;
+    if (scene == nullptr || history == nullptr || drag == nullptr || list.GetCurrentCell() == nullptr) return 0;
+    const bool cellsSelected = list.GetRowSelection().HasCells();
     // Bars of whole elements dragged along the tracks: their start frames move.
     if (internal && !cellsSelected) {
         std::vector<AS_ViewPosition> elements;
-        if (!CollectSelectedElements(elements, true, false, false)) return 0;
+        if (!list.CollectSelectedElements(elements, true, false, false)) return 0;
         for (const AS_ViewPosition element : elements) {
-            const std::int32_t row = FindRowOfEntry(GetOrder()->ToOrderIndex(element));
-            TL_Layer* layer = GetLayer(row);
+            const std::int32_t row = list.FindRowOfEntry(list.GetOrder()->ToOrderIndex(element));
+            TL_Layer* layer = list.GetLayer(row);
             if (layer == nullptr || layer->GetTrack().GetLength() <= 0) continue;
             layer->GetTrack().SetStart(layer->GetTrack().GetStart() + frameOffset, true);
         }
         UT_ComplexCommand outer;
         for (const AS_ViewPosition element : elements)
-            ApplyStartFrame(FindRowOfEntry(GetOrder()->ToOrderIndex(element)), &outer);
-        if (!outer.IsEmpty()) (void)Submit(outer, "IDS_TL_CHANGE_START_FRAME", "TL_Strings");
-        InvalidateRows(false);
-        Notify(TL_NotifyCode::Changed);
+            TL_TimingCommands::ApplyStartFrame(list, list.FindRowOfEntry(list.GetOrder()->ToOrderIndex(element)), &outer);
+        if (!outer.IsEmpty()) (void)list.Submit(outer, "IDS_TL_CHANGE_START_FRAME", "TL_Strings");
+        list.InvalidateRows(false);
+        list.Notify(TL_NotifyCode::Changed);
         return 2;
     }
-    DS_PasteOptions dropOptions = m_dropOptions;
+    DS_PasteOptions dropOptions = list.GetDropOptions();
     DS_PasteOptions feedback = options;
-    if (!DragMove(drag, feedback, target, modifiers, frame, internal)) {
-        ResetRows();
+    if (!DragMove(list, drag, feedback, target, modifiers, frame, internal)) {
+        list.ResetRows();
         return 0;
     }
-    ResetRows();
+    list.ResetRows();
     if (modifiers.IsShiftDown()) {
         dropOptions.pasteMode = DS_PasteOptions::kInsert;
         dropOptions.subMode = 0;
@@ -396,25 +393,25 @@ std::int32_t TL_StrivelLayerList::DropOnTracks(TL_DDDragObject* drag, const DS_P
     std::unique_ptr<UT_Command> undo;
     if (internal) {
         std::vector<AS_ViewPosition> elements;
-        (void)CollectSelectedElements(elements, false, false, false);
+        (void)list.CollectSelectedElements(elements, false, false, false);
         if (move) {
-            AS_CellIterator cell = *m_currentCell;
-            SelectionToCurrentCell(m_selection, cell, true, false, false);
-            DS_PasteOptions removal = m_dropOptions;
+            AS_CellIterator cell = *list.GetCurrentCell();
+            list.SelectionToCurrentCell(list.GetRowSelection(), cell, true, false, false);
+            DS_PasteOptions removal = list.GetDropOptions();
             removal.createKeyframe = false;
-            DC_RemoveCellsCommand remove(m_project, true, cell, removal, scene->GetNumber(), frame);
-            recorded |= Submit(remove, "IDS_TL_DELETE_CELLS", "TL_Strings");
+            DC_RemoveCellsCommand remove(list.GetProject(), true, cell, removal, scene->GetNumber(), frame);
+            recorded |= list.Submit(remove, "IDS_TL_DELETE_CELLS", "TL_Strings");
         }
         if (drag->GetDrag() != nullptr)
-            undo = DD_CreateInternalDropCommand(m_project, scene, *drag->GetDrag(), dropOptions, elements, frame);
+            undo = DD_CreateInternalDropCommand(list.GetProject(), scene, *drag->GetDrag(), dropOptions, elements, frame);
     } else {
         const TlDropParts parts = tlDropParts(drag);
-        const std::int32_t targetRow = GetShownRow(target);
+        const std::int32_t targetRow = list.GetShownRow(target);
         if ((parts.outsideFiles != nullptr || parts.file != nullptr) && drag->GetDrag() != nullptr && targetRow >= 0)
-            undo = tlDropFiles(*drag->GetDrag(), dropOptions, m_project, scene, ColumnOfRow(targetRow), frame, false);
+            undo = tlDropFiles(*drag->GetDrag(), dropOptions, list.GetProject(), scene, list.ColumnOfRow(targetRow), frame, false);
         else if (parts.levels != nullptr && drag->GetDrag() != nullptr && targetRow >= 0)
-            undo = DD_CreateInternalDropCommand(m_project, scene, *drag->GetDrag(), dropOptions,
-                                                {ColumnOfRow(targetRow)}, frame);
+            undo = DD_CreateInternalDropCommand(list.GetProject(), scene, *drag->GetDrag(), dropOptions,
+                                                {list.ColumnOfRow(targetRow)}, frame);
     }
     if (undo != nullptr) {
         history->Record(std::move(undo), UT_String(u"internal timeline drop"));
@@ -424,34 +421,32 @@ std::int32_t TL_StrivelLayerList::DropOnTracks(TL_DDDragObject* drag, const DS_P
         if (recorded) history->EndGroup(UT_GetLocalizedString("IDS_DC_INSERT_FILE", "DC_Strings"));
         else history->DiscardGroup();
     }
-    InvalidateRows(false);
-    if (IsShowingWaveForms()) RefreshWaveforms();
-    Notify(TL_NotifyCode::Changed);
+    list.InvalidateRows(false);
+    if (list.IsShowingWaveForms()) TL_CellCommands::RefreshWaveforms(list);
+    list.Notify(TL_NotifyCode::Changed);
     return recorded ? (move ? 1 : 2) : 0;
 }
 
-// ---- Inserting files.
-
-void TL_StrivelLayerList::InsertFiles() {
+void InsertFiles(TL_StrivelLayerList& list) {
     constexpr std::int32_t categories = DC_FileImporter::kFlashCategory | DC_FileImporter::kImageCategory |
                                         DC_FileImporter::kSoundCategory | DC_FileImporter::kVectorCategory |
                                         DC_FileImporter::kMovieCategory;
     std::vector<PL_FileSpec> files;
-    if (m_fileChooser) {
-        files = m_fileChooser(categories);
+    if (list.GetHost().chooseFiles) {
+        files = list.GetHost().chooseFiles(categories);
     } else {
         UT_String filter;
         if (DC_FileImporter* importer = DC_GetFileImporter()) importer->GetFileFilter(filter, categories);
-        GUT_GetOpenFileNames(files, true, UT_String(), filter, m_dialogParent, "LastImport", UT_String());
+        GUT_GetOpenFileNames(files, true, UT_String(), filter, list.GetHost().dialogParent, "LastImport", UT_String());
     }
-    if (!files.empty()) InsertChosenFiles(files);
+    if (!files.empty()) InsertChosenFiles(list, files);
 }
 
-void TL_StrivelLayerList::InsertChosenFiles(const std::vector<PL_FileSpec>& files) {
-    CDopeSheetObj* scene = GetScene();
-    UT_CommandHistory* history = m_project != nullptr ? m_project->GetCommandHistory() : nullptr;
+void InsertChosenFiles(TL_StrivelLayerList& list, const std::vector<PL_FileSpec>& files) {
+    CDopeSheetObj* scene = list.GetScene();
+    UT_CommandHistory* history = list.GetProject() != nullptr ? list.GetProject()->GetCommandHistory() : nullptr;
     DC_FileImporter* importer = DC_GetFileImporter();
-    if (scene == nullptr || history == nullptr || importer == nullptr || m_currentCell == nullptr || files.empty())
+    if (scene == nullptr || history == nullptr || importer == nullptr || list.GetCurrentCell() == nullptr || files.empty())
         return;
     std::vector<PL_FileSpec> vectors;
     std::vector<UT_String> others;
@@ -463,11 +458,11 @@ void TL_StrivelLayerList::InsertChosenFiles(const std::vector<PL_FileSpec>& file
         else others.push_back(path);
     }
     history->BeginGroup();
-    DC_CellSelectionCommand::RecordBefore(*history, m_project);
+    DC_CellSelectionCommand::RecordBefore(*history, list.GetProject());
     bool done = false;
-    if (!vectors.empty()) done = importer->ImportVectorFiles(vectors, *m_currentCell, nullptr);
+    if (!vectors.empty()) done = importer->ImportVectorFiles(vectors, *list.GetCurrentCell(), nullptr);
     if (!others.empty()) {
-        DC_InsertFileCommand command(m_project, true, *m_currentCell, scene->GetNumber(), others, nullptr);
+        DC_InsertFileCommand command(list.GetProject(), true, *list.GetCurrentCell(), scene->GetNumber(), others, nullptr);
         if (std::unique_ptr<UT_Command> undo = command.Execute()) {
             history->Record(std::move(undo), UT_GetLocalizedString("IDS_DC_INSERT_FILE", "DC_Strings"));
             done = true;
@@ -477,11 +472,13 @@ void TL_StrivelLayerList::InsertChosenFiles(const std::vector<PL_FileSpec>& file
     }
     importer->ClearFailedFiles();
     if (done) {
-        DC_CellSelectionCommand::RecordAfter(*history, m_project);
+        DC_CellSelectionCommand::RecordAfter(*history, list.GetProject());
         history->EndGroup(UT_GetLocalizedString("IDS_DC_INSERT_FILE", "DC_Strings"));
     } else {
         history->DiscardGroup();
     }
-    InvalidateRows(true);
-    Notify(TL_NotifyCode::Changed);
+    list.InvalidateRows(true);
+    list.Notify(TL_NotifyCode::Changed);
 }
+
+}  // namespace TL_DropCommands
