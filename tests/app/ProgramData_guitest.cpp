@@ -16,7 +16,9 @@
 #include "app/UI_ActionDefinition.h"
 #include "app/WqApplication.h"
 #include "dopesheet/CDopeSheetView.h"
+#include "dopesheet/DS_ImportCommands.h"
 #include "dopesheet/DS_SLTListBox.h"
+#include "dopesheet/DS_SoundCommands.h"
 #include "gui/GUT_IconLoaders.h"
 #include "gui/GUT_ToolBar.h"
 #include "gui/UI_ActionTable.h"
@@ -252,7 +254,8 @@ TEST_F(ProgramData, EverySlotIsImplementedOrListedForTheClassThatBringsIt) {
                                     &WqApplication::staticMetaObject, &DT_DrawingToolManager::staticMetaObject,
                                     &CDrawingView::staticMetaObject, &CMainSceneView::staticMetaObject,
                                     &DS_SLTListBox::staticMetaObject, &JyxPropertyDock::staticMetaObject,
-                                    &CDopeSheetView::staticMetaObject, &JyxFileImport::staticMetaObject,
+                                    &CDopeSheetView::staticMetaObject, &DS_SoundCommands::staticMetaObject,
+                                    &DS_ImportCommands::staticMetaObject, &JyxFileImport::staticMetaObject,
                                     &TL_TimelineCommandHandlerQT::staticMetaObject,
                                     &SP_ScenePlanningToolManager::staticMetaObject,
                                     &TB_ArtLibrary::staticMetaObject, &TB_RightListCtrl::staticMetaObject,
