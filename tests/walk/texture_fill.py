@@ -1,0 +1,88 @@
+#!/usr/bin/python3
+"""A texture fill as a hand makes one: a rectangle is drawn, the palette's Add Texture button asks
+for a picture file, the chosen picture (a checkerboard of two colours) becomes a new current
+swatch, and the Paint Tool fills the rectangle with it. The saved frame's render shows both of
+the picture's colours inside the rectangle, and the Camera view shows the same picture."""
+import os
+
+import walk as harness
+from drawing_tools import DrawingWalk, VIEW_LEVEL, VIEW_SHARE, CONTENT_SHARE
+from walk import WalkFailed
+
+TEXTURE = "Texture"
+# The picture's two colours, in squares of CELL pixels; a rendered pixel counts as one of them
+# within NEAR levels in every channel, and each must cover at least SHARE of the fill.
+DARK, LIGHT = (40, 120, 40), (230, 200, 60)
+CELL = 8
+NEAR = 40
+SHARE = 0.2
+
+
+def write_checkerboard(path, size=64):
+    from PIL import Image
+    picture = Image.new("RGB", (size, size))
+    for y in range(size):
+        for x in range(size):
+            picture.putpixel((x, y), DARK if (x // CELL + y // CELL) % 2 == 0 else LIGHT)
+    picture.save(path)
+
+
+def near(pixel, colour):
+    return all(abs(a - b) <= NEAR for a, b in zip(pixel[:3], colour))
+
+
+def body(w):
+    saved = os.path.join(w.documents, "texture-fill.zvp")
+    picture = os.path.join(w.documents, "checkerboard.png")
+    write_checkerboard(picture)
+    t = DrawingWalk(w, saved)
+
+    with w.step("start the program and make a new project"):
+        w.start_program("first-start")
+        w.close_welcome()
+        w.menu("File", "New Project")
+        w.window("Untitled")
+        w.maximise(w.main_window())
+    d, camera = t.views()
+
+    with w.step("a rectangle drawn in the Drawing view"):
+        t.choose("Rectangle Tool")
+        w.drag([d.at(0.25, 0.35), d.at(0.5, 0.5), d.at(0.75, 0.65)])
+        w.wait_screen_still(d)
+
+    with w.step("the palette's Add Texture button makes the chosen picture a current swatch"):
+        button = w.find("push button", "Add Texture")
+        if not button.enabled:
+            raise WalkFailed("the palette's Add Texture button is greyed")
+        w.click(button)
+        w.file_dialog(picture, "the picture file dialog")
+        swatches = w.find("list", "Swatches")
+        item = w.wait_until(lambda: next((i for i in w.find_all("list item", root=swatches)
+                                          if i.name.startswith(TEXTURE)), None), f"a swatch named '{TEXTURE}'")
+        harness._log(f"    the new swatch: '{item.name}'")
+
+    with w.step("the Paint Tool fills the rectangle with the texture"):
+        t.choose("Paint Tool")
+        w.click(d.at(0.5, 0.5))
+        w.wait_screen_still(d)
+        t.save()
+        render = w.render_frame(saved, 1, (camera.w, camera.h), "texture-render")
+        box = render.convert("L").point(lambda v: 255 if v < 200 else 0).getbbox()
+        if box is None:
+            raise WalkFailed("the saved frame's render shows nothing")
+        left, top, right, bottom = box
+        inside = [render.getpixel((x, y)) for y in range(top + 4, bottom - 4, 2) for x in range(left + 4, right - 4, 2)]
+        dark = sum(near(p, DARK) for p in inside) / len(inside)
+        light = sum(near(p, LIGHT) for p in inside) / len(inside)
+        harness._log(f"    inside the fill {dark:.0%} of the pixels are the picture's dark colour, {light:.0%} its light one")
+        if dark < SHARE or light < SHARE:
+            raise WalkFailed(f"the fill does not show the picture: {dark:.0%} dark and {light:.0%} light pixels")
+        w.wait_view_matches(camera, render, "texture-camera", VIEW_LEVEL, VIEW_SHARE, CONTENT_SHARE)
+
+    with w.step("quit"):
+        w.menu("File", "Quit")
+        w.program.wait_exit("the program to end")
+
+
+if __name__ == "__main__":
+    harness.run("texture_fill", body)
