@@ -2,11 +2,13 @@
 """A texture fill as a hand makes one: a rectangle is drawn, the palette's Add Texture button asks
 for a picture file, the chosen picture (a checkerboard of two colours) becomes a new current
 swatch, and the Paint Tool fills the rectangle with it. The saved frame's render shows both of
-the picture's colours inside the rectangle, and the Camera view shows the same picture."""
+the picture's colours inside the rectangle, and the Camera view shows the same picture. The
+project is then closed and opened again through File › Open Project...: the Camera view still
+shows both colours and agrees with the render of the saved frame, as an export of it does."""
 import os
 
 import walk as harness
-from drawing_tools import DrawingWalk, VIEW_LEVEL, VIEW_SHARE, CONTENT_SHARE
+from drawing_tools import DrawingWalk, VIEW_LEVEL, CONTENT_SHARE
 from walk import WalkFailed
 
 TEXTURE = "Texture"
@@ -16,6 +18,11 @@ DARK, LIGHT = (40, 120, 40), (230, 200, 60)
 CELL = 8
 NEAR = 40
 SHARE = 0.2
+# The Camera view against the render as the drawing walks compare them, but for the share of the
+# view's pixels that may differ: the two renderers sample the picture's squares a pixel apart at
+# their edges, which adds to the camera frame's outline. A fill in the wrong colours still
+# differs over most of the render's content, which the content share bounds as before.
+TEXTURE_VIEW_SHARE = 0.04
 
 
 def write_checkerboard(path, size=64):
@@ -29,6 +36,25 @@ def write_checkerboard(path, size=64):
 
 def near(pixel, colour):
     return all(abs(a - b) <= NEAR for a, b in zip(pixel[:3], colour))
+
+
+def picture_shares(picture, what, box=None):
+    """Checks the shares of the checkerboard's dark and light colours inside the fill: in the
+    box given, else the box of the picture's non-white pixels, less a margin for the outline.
+    Fails when the fill is not the picture; answers the box."""
+    box = box or picture.convert("L").point(lambda v: 255 if v < 200 else 0).getbbox()
+    if box is None:
+        raise WalkFailed(f"{what} shows nothing")
+    left, top, right, bottom = box
+    inside = [picture.getpixel((x, y)) for y in range(top + 4, bottom - 4, 2) for x in range(left + 4, right - 4, 2)]
+    if not inside:
+        raise WalkFailed(f"{what} shows no fill inside the outline, only a box of {box}")
+    dark = sum(near(p, DARK) for p in inside) / len(inside)
+    light = sum(near(p, LIGHT) for p in inside) / len(inside)
+    harness._log(f"    in {what} {dark:.0%} of the fill's pixels are the picture's dark colour, {light:.0%} its light one")
+    if dark < SHARE or light < SHARE:
+        raise WalkFailed(f"{what} does not show the picture: {dark:.0%} dark and {light:.0%} light pixels")
+    return box
 
 
 def body(w):
@@ -67,17 +93,26 @@ def body(w):
         w.wait_screen_still(d)
         t.save()
         render = w.render_frame(saved, 1, (camera.w, camera.h), "texture-render")
-        box = render.convert("L").point(lambda v: 255 if v < 200 else 0).getbbox()
-        if box is None:
-            raise WalkFailed("the saved frame's render shows nothing")
-        left, top, right, bottom = box
-        inside = [render.getpixel((x, y)) for y in range(top + 4, bottom - 4, 2) for x in range(left + 4, right - 4, 2)]
-        dark = sum(near(p, DARK) for p in inside) / len(inside)
-        light = sum(near(p, LIGHT) for p in inside) / len(inside)
-        harness._log(f"    inside the fill {dark:.0%} of the pixels are the picture's dark colour, {light:.0%} its light one")
-        if dark < SHARE or light < SHARE:
-            raise WalkFailed(f"the fill does not show the picture: {dark:.0%} dark and {light:.0%} light pixels")
-        w.wait_view_matches(camera, render, "texture-camera", VIEW_LEVEL, VIEW_SHARE, CONTENT_SHARE)
+        picture_shares(render, "the saved frame's render")
+        picture_shares(w.render_frame(saved, 1, (camera.w, camera.h), "texture-exported", as_exported=True),
+                       "the saved frame as an export renders it")
+        w.wait_view_matches(camera, render, "texture-camera", VIEW_LEVEL, TEXTURE_VIEW_SHARE, CONTENT_SHARE)
+
+    with w.step("File › Close Project, then File › Open Project... opens the saved file again"):
+        w.menu("File", "Close Project")
+        w.wait_until(lambda: not any(c.rect.w > 50 for c in w.find_all(name="Camera View") if c.role != "label"),
+                     "the project's views to close")
+        w.menu("File", "Open Project...")
+        w.file_dialog(saved, "the open dialog")
+        w.window(os.path.splitext(os.path.basename(saved))[0])
+    d, camera = t.views()
+
+    with w.step("the reopened Camera view shows both of the picture's colours, as the saved frame's render does"):
+        render = w.render_frame(saved, 1, (camera.w, camera.h), "reopened-render")
+        fill = picture_shares(render, "the reopened project's render")
+        seen = w.wait_view_matches(camera, render, "reopened-camera", VIEW_LEVEL, TEXTURE_VIEW_SHARE, CONTENT_SHARE)
+        # The view draws the camera frame around the picture: the fill is where the render has it.
+        picture_shares(seen, "the reopened Camera view", fill)
 
     with w.step("quit"):
         w.menu("File", "Quit")
