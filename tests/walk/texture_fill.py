@@ -4,8 +4,11 @@ for a picture file, the chosen picture (a checkerboard of two colours) becomes a
 swatch, and the Paint Tool fills the rectangle with it. The saved frame's render shows both of
 the picture's colours inside the rectangle, and the Camera view shows the same picture. The
 project is then closed and opened again through File › Open Project...: the Camera view still
-shows both colours and agrees with the render of the saved frame, as an export of it does."""
+shows both colours and agrees with the render of the saved frame, as an export of it does. A
+copy of the project whose picture file went missing opens with a message naming the picture,
+and its rectangle is still there, filled with the placeholder's red."""
 import os
+import zipfile
 
 import walk as harness
 from drawing_tools import DrawingWalk, VIEW_LEVEL, CONTENT_SHARE
@@ -36,6 +39,24 @@ def write_checkerboard(path, size=64):
 
 def near(pixel, colour):
     return all(abs(a - b) <= NEAR for a, b in zip(pixel[:3], colour))
+
+
+def without_picture(project, copy):
+    """A copy of the saved project whose Textures folder lacks the checkerboard's file."""
+    with zipfile.ZipFile(project) as source, zipfile.ZipFile(copy, "w", zipfile.ZIP_DEFLATED) as target:
+        for item in source.infolist():
+            if item.filename != "Textures/checkerboard.png":
+                target.writestr(item, source.read(item))
+
+
+def message_text(w):
+    """The text of the program's message box on the screen, and the box."""
+    for top in w.app().children():
+        if top.role in ("alert", "dialog") and top.showing:
+            texts = [x.name for x in w.find_all("label", root=top) if x.name]
+            if texts:
+                return " ".join(texts), top
+    return None
 
 
 def picture_shares(picture, what, box=None):
@@ -113,6 +134,33 @@ def body(w):
         seen = w.wait_view_matches(camera, render, "reopened-camera", VIEW_LEVEL, TEXTURE_VIEW_SHARE, CONTENT_SHARE)
         # The view draws the camera frame around the picture: the fill is where the render has it.
         picture_shares(seen, "the reopened Camera view", fill)
+
+    lost = os.path.join(w.documents, "texture-lost.zvp")
+    without_picture(saved, lost)
+    with w.step("a copy whose Textures folder lost the picture opens with a message naming it"):
+        w.menu("File", "Open Project...")
+        w.file_dialog(lost, "the open dialog")
+        text, box = w.wait_until(lambda: message_text(w), "a message box")
+        harness._log(f"    the message: {text}")
+        if "checkerboard.png" not in text or "could not be read" not in text:
+            raise WalkFailed(f"the message does not name the missing picture: {text}")
+        w.click(w.find("push button", "OK", root=box))
+        w.wait_until(lambda: message_text(w) is None, "the message box to close")
+        w.window(os.path.splitext(os.path.basename(lost))[0])
+    d, camera = t.views()
+
+    with w.step("the rest of the copy is there: the rectangle's fill shows the placeholder's red"):
+        render = w.render_frame(lost, 1, (camera.w, camera.h), "lost-render")
+        fill = render.convert("L").point(lambda v: 255 if v < 200 else 0).getbbox()
+        if fill is None:
+            raise WalkFailed("the copy's render shows nothing: the rectangle was lost with its picture")
+        seen = w.wait_view_matches(camera, render, "lost-camera", VIEW_LEVEL, TEXTURE_VIEW_SHARE, CONTENT_SHARE)
+        left, top, right, bottom = fill
+        inside = [seen.getpixel((x, y)) for y in range(top + 4, bottom - 4, 2) for x in range(left + 4, right - 4, 2)]
+        red = sum(near(p, (255, 0, 0)) for p in inside) / max(len(inside), 1)
+        harness._log(f"    {red:.0%} of the Camera view's fill is the placeholder's red")
+        if red < SHARE:
+            raise WalkFailed(f"the Camera view does not show the placeholder in the fill: {red:.0%} red pixels")
 
     with w.step("quit"):
         w.menu("File", "Quit")
