@@ -12,6 +12,7 @@
 #include "bitmap/BM_Resample.h"
 
 #include "persistence/DB_Archive.h"
+#include "persistence/DB_ErrorCollector.h"
 #include "persistence/DB_Exception.h"
 #include "persistence/DB_FileWrappers.h"
 
@@ -19,7 +20,9 @@
 #include "platform/QT_Exception.h"
 #include "platform/UT_Cache.h"
 #include "platform/UT_CacheablePtrRef.h"
+#include "platform/UT_FormatString.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -230,6 +233,10 @@ void CM_ShareTextureData::StorePixels(DB_Archive& archive) const {
 }
 
 void CM_ShareTextureData::StoreAsFile(DB_Archive& archive) {
+    if (!m_missingFileName.empty()) {
+        archive.WriteString(m_missingFileName);
+        return;
+    }
     if (GetPixelMap() == nullptr) {
         archive.WriteString(UT_String());
         return;
@@ -293,8 +300,29 @@ UT_String CM_ShareTextureData::ChooseFileName(const PL_FileSpec& folder, bool& a
 
 // ---- Reading
 
+void CM_ShareTextureData::LoadTextureFile(const PL_FileSpec& path, const UT_String& name) {
+    bool read = false;
+    try {
+        read = m_image.LoadFromFile(path, true, false, UT_String());
+    } catch (const QT_Exception&) {
+        read = false;  // missing, unreadable or not a picture: told below
+    }
+    if (read) return;
+    // The rest of the project reads on. The user is told which picture is missing, the fill
+    // shows the placeholder, and a save names the file again (writing none), so that the
+    // picture put back into "Textures" is found by the next open.
+    const SharedHandle<DB_ErrorCollector> collector = DB_GetCurrentErrorCollector();
+    const UT_String text = UT_FormatWString(DB_GetString("IDS_DB_CANT_LOAD_IMAGE"), name);
+    // The palettes and every drawing that uses the texture name the file: it is told once.
+    const std::vector<UT_String>& told = collector->GetErrors();
+    if (std::find(told.begin(), told.end(), text) == told.end()) collector->AddError(text);
+    m_image.SetPixelMap(MakePlaceholder());
+    m_missingFileName = name;
+}
+
 void CM_ShareTextureData::Load(DB_Archive& archive) {
     const bool storedAsFile = archive.GetVersion() >= kFileNameVersion && archive.ReadBool();
+    m_missingFileName.clear();
     if (!storedAsFile) {
         m_image.Load(archive);
     } else {
@@ -303,7 +331,7 @@ void CM_ShareTextureData::Load(DB_Archive& archive) {
             if (!IsPlainFileName(name)) archive.ThrowUnexpectedData();
             const PL_FileSpec folder = texturesFolder(CM_WorkingFolderSource::GetCurrentFolder());
             // Without a project there is no folder to read from: the image stays empty.
-            if (folder.IsSet()) (void)m_image.LoadFromFile(childOf(folder, name), true, false, UT_String());
+            if (folder.IsSet()) LoadTextureFile(childOf(folder, name), name);
         }
         m_fileName = name;
     }

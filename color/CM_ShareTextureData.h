@@ -46,8 +46,13 @@ public:
     void Store(DB_Archive& archive) override;
     // Reads either form (files before version 58: the pixels inline, no flag) and registers
     // the shader again. A stored file name that is not one plain path component is damaged
-    // data. The image reader's exception passes out of the read.
+    // data. A named file that is missing or gives no picture is reported to the current
+    // error collector ("IDS_DB_CANT_LOAD_IMAGE") and the read goes on: the image becomes the
+    // placeholder and the name is kept (see IsMissingFile).
     void Load(DB_Archive& archive) override;
+    // Whether the image stands for a texture file that could not be read: project saves
+    // write its name again and no file.
+    [[nodiscard]] bool IsMissingFile() const noexcept { return !m_missingFileName.empty(); }
 
     // Applies the tile flag to the image's registered texture shader.
     void SetTiled(bool tiled);
@@ -79,6 +84,7 @@ private:
     [[nodiscard]] PL_PixmapRef BuildSwatch(std::int32_t size) const;
     void StorePixels(DB_Archive& archive) const;
     void StoreAsFile(DB_Archive& archive);
+    void LoadTextureFile(const PL_FileSpec& path, const UT_String& name);
     // alreadyThere: whether the chosen file holds the image's pixels already.
     [[nodiscard]] UT_String ChooseFileName(const PL_FileSpec& folder, bool& alreadyThere);
 
@@ -86,5 +92,6 @@ private:
     PL_PixmapRef m_swatch32;
     PL_PixmapRef m_swatch64;
     std::int32_t m_renderKey = 0;
-    UT_String m_fileName;  // see GetFileName
+    UT_String m_fileName;         // see GetFileName
+    UT_String m_missingFileName;  // the texture file that could not be read; see IsMissingFile
 };

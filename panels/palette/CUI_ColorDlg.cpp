@@ -97,6 +97,7 @@ void CUI_ColorDlg::InitPanel() {
     UI_DialogController::ApplyHelpTooltips(this);
     m_showPickerButton = findChild<QAbstractButton*>(QStringLiteral("showColorPickerButton"));
     m_addColorButton = findChild<QAbstractButton*>(QStringLiteral("addColorButton"));
+    m_addTextureButton = findChild<QAbstractButton*>(QStringLiteral("addTextureButton"));
     m_removeColorButton = findChild<QAbstractButton*>(QStringLiteral("removeColorButton"));
     m_colorList = findChild<CUI_ColorListBox*>(QStringLiteral("colorListBox"));
     const QColor buttonColor = QApplication::palette().color(QPalette::Active, QPalette::Button);
@@ -110,6 +111,7 @@ void CUI_ColorDlg::InitPanel() {
         void (CUI_ColorDlg::*slot)();
     } buttons[] = {{m_showPickerButton, u"icons/Show_Picker.png", "...", &CUI_ColorDlg::OnShowColorPicker},
                    {m_addColorButton, u"icons/add.png", "+", &CUI_ColorDlg::OnAddColor},
+                   {m_addTextureButton, u"icons/add_texture.png", "T", &CUI_ColorDlg::OnAddTexture},
                    {m_removeColorButton, u"icons/delete.png", "-", &CUI_ColorDlg::OnRemoveColor}};
     for (const auto& entry : buttons) {
         if (entry.button == nullptr) continue;
@@ -311,6 +313,8 @@ void CUI_ColorDlg::SetPenStyleColor(bool flag) {
 
 void CUI_ColorDlg::UpdateButtons() {
     if (m_addColorButton != nullptr) m_addColorButton->setEnabled(HasPalettes(1));
+    if (m_addTextureButton != nullptr)
+        m_addTextureButton->setEnabled(HasCurrentPalette() && BM_IsQuickTimeImageSupportAvailable());
     if (m_showPickerButton != nullptr) m_showPickerButton->setEnabled(HasCurrentPalette());
     if (m_removeColorButton != nullptr)
         m_removeColorButton->setEnabled(m_colorList != nullptr && m_colorList->currentRow() >= 0 &&

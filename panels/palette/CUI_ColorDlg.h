@@ -79,6 +79,7 @@ public:
     [[nodiscard]] CUI_ColorListBox* GetColorList() const noexcept { return m_colorList; }
     [[nodiscard]] QAbstractButton* GetAddColorButton() const noexcept { return m_addColorButton; }
     [[nodiscard]] QAbstractButton* GetRemoveColorButton() const noexcept { return m_removeColorButton; }
+    [[nodiscard]] QAbstractButton* GetAddTextureButton() const noexcept { return m_addTextureButton; }
     [[nodiscard]] CM_PaletteList* GetPaletteList() const noexcept { return m_paletteList; }
     [[nodiscard]] UT_CommandHistory* GetCommandHistory() const noexcept { return m_history; }
     [[nodiscard]] const UT_UniqueId& GetCurrentPaletteId() const noexcept { return m_currentPaletteId; }
@@ -155,6 +156,7 @@ private:
 
     CUI_ColorListBox* m_colorList = nullptr;
     QAbstractButton* m_addColorButton = nullptr;
+    QAbstractButton* m_addTextureButton = nullptr;
     QAbstractButton* m_removeColorButton = nullptr;
     QAbstractButton* m_showPickerButton = nullptr;
     std::int32_t m_newStyleCounter = 1;

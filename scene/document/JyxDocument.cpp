@@ -13,6 +13,9 @@
 #include "scene/CDopeSheetObj.h"
 #include "scene/DB_ProjectSaveLoad.h"
 
+#include "persistence/DB_ErrorCollector.h"
+#include "persistence/DB_Exception.h"
+
 #include "platform/PL_FileSpec.h"
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_FormatString.h"
@@ -175,6 +178,9 @@ void JyxDocument::OpenProject(const UT_String& path) {
             UT_ShowWarning(UT_FormatWString(UT_GetLocalizedString("IDS_KWY_PROJECT_INDEX_DAMAGED"), path));
         project.SetPath(PL_FileSpec(working));
         project.SetName(baseName(path));
+        // What the reader finds missing but reads past (a texture's picture, say) is told in
+        // one message once the project is open; a project that does not open says why itself.
+        const SharedHandle<DB_ErrorCollector> readErrors = DB_GetCurrentErrorCollector();
         const UT_String sceneFile = JyxFindNewestSceneFile(working, file.GetExtension());
         if (AS_SceneConfig::GetFlag(AS_SceneConfig::Flag::ReloadLibrary)) Host().ReloadLibrary();
         // The reader reports what it found wrong; a folder without a scene file is the caller's
@@ -185,6 +191,7 @@ void JyxDocument::OpenProject(const UT_String& path) {
                                                  partName(working, sceneFile), failure));
             throw JyxOpenError(kCannotOpen, true);
         }
+        if (!readErrors->IsClaimed()) readErrors->SetHeader(DB_GetString("IDS_DB_ERROR_OPEN"));
         ResetCellIterator();
         Host().BuildDocumentViews();
         if (Host().GetBackgroundAutoExtensionMode() == kExtendBackgroundsMode && project.GetCurrentScene() != nullptr)

@@ -10,6 +10,7 @@
 #include "bitmap/BM_PixelMap.h"
 #include "bitmap/BM_Resample.h"
 
+#include "persistence/DB_ErrorCollector.h"
 #include "persistence/DB_Exception.h"
 #include "persistence/DB_FileWrappers.h"
 
@@ -24,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -430,6 +433,91 @@ TEST_F(CM_TextureTest, ATextureWrittenAtAnOlderVersionReadsBackWithItsPixels) {
         }
     }
     EXPECT_FALSE(std::filesystem::exists(Textures()));
+}
+
+TEST_F(CM_TextureTest, ASavedTextureReadsBackFromTexturesPixelForPixel) {
+    // A picture whose rows and channels all differ, as a user's texture does.
+    const std::filesystem::path picture = m_folder.Path() / "pictures" / "checkerboard.png";
+    std::filesystem::create_directories(picture.parent_path());
+    QImage image(16, 12, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y, (x / 4 + y / 4) % 2 ? QColor(40, 120, 40) : QColor(230, 200, 8 * x + y));
+    ASSERT_TRUE(image.save(QString::fromStdString(picture.string()), "PNG"));
+    const UT_UniqueId version = UT_UniqueId::New();
+    CM_Texture texture(version, u"Texture", PL_FileSpec(wide(picture)), true);
+    DB_MemFile file;
+    Save(file, {&texture});
+    ASSERT_TRUE(std::filesystem::exists(Textures() / "checkerboard.png"));
+
+    DB_Archive reader(&file, false);
+    const auto read = reader.ReadNewObjectOf<CM_Texture>();
+    ASSERT_NE(read, nullptr);
+    const BM_UncompressedBitmap* bitmap = read->GetBitmap(version);
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_EQ(bitmap->GetWidth(), image.width());
+    ASSERT_EQ(bitmap->GetHeight(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor expected = image.pixelColor(x, y);
+            ASSERT_EQ(pixelAt(*bitmap, x, y), (CM_ColorRGBA{static_cast<std::uint8_t>(expected.red()),
+                                                              static_cast<std::uint8_t>(expected.green()),
+                                                              static_cast<std::uint8_t>(expected.blue()), 255}))
+                << x << ',' << y;
+        }
+    EXPECT_TRUE(read->IsTiled(version));
+    EXPECT_FALSE(read->FindVersion(version)->GetData()->IsMissingFile());
+}
+
+TEST_F(CM_TextureTest, AMissingOrUnreadableTextureFileIsToldAndTheRestReadsOn) {
+    std::filesystem::create_directories(Textures());
+    {
+        std::FILE* junk = std::fopen((Textures() / "junk.png").string().c_str(), "wb");
+        ASSERT_NE(junk, nullptr);
+        std::fputs("not a picture", junk);
+        std::fclose(junk);
+    }
+    SavePicture(Textures() / "here.png", QColor(90, 80, 70));
+    for (const std::u16string name : {u"gone.png", u"junk.png"}) {
+        SCOPED_TRACE(std::string(name.begin(), name.end()));
+        const SharedHandle<DB_ErrorCollector> errors = DB_GetCurrentErrorCollector();
+        RecordBytes bytes;
+        bytes.Int16(CM_ShareTextureData::kTypeId).Byte(1).String(name);     // the lost picture
+        bytes.Int16(CM_ShareTextureData::kTypeId).Byte(1).String(u"here.png");  // what follows it
+        DB_MemFile file;
+        bytes.FillInto(file);
+        DB_Archive archive(&file, false);
+        std::unique_ptr<CM_ShareTextureData> lost;
+        ASSERT_NO_THROW(lost = archive.ReadNewObjectOf<CM_ShareTextureData>());
+        const auto next = archive.ReadNewObjectOf<CM_ShareTextureData>();
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(pixelAt(*next->GetPixelMap(), 3, 2), (CM_ColorRGBA{90, 80, 70, 255}));
+        EXPECT_FALSE(next->IsMissingFile());
+
+        ASSERT_NE(lost, nullptr);
+        EXPECT_TRUE(lost->IsMissingFile());
+        ASSERT_NE(lost->GetPixelMap(), nullptr);  // the placeholder shows where the picture was
+        EXPECT_EQ(pixelAt(*lost->GetPixelMap(), 0, 0), (CM_ColorRGBA{255, 0, 0, 255}));
+        ASSERT_EQ(errors->GetErrors().size(), 1u);
+        EXPECT_NE(errors->GetErrors()[0].find(name), UT_String::npos);
+        EXPECT_NE(errors->GetErrors()[0].find(u"could not be read"), UT_String::npos);
+
+        // A save names the file again and writes none: the picture put back is found next time.
+        const auto filesBefore = std::distance(std::filesystem::directory_iterator(Textures()), std::filesystem::directory_iterator());
+        DB_MemFile saved;
+        {
+            SharedHandle<DB_FileTransaction> transaction = DB_GetCurrentTransaction();
+            DB_Archive writer(&saved, false);
+            writer.WriteObject(*lost);
+            EXPECT_TRUE(transaction->Commit());
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Textures()), std::filesystem::directory_iterator()), filesBefore);
+        saved.Rewind();
+        DB_Archive savedReader(&saved, false);
+        EXPECT_EQ(savedReader.ReadUInt16(), CM_ShareTextureData::kTypeId);
+        EXPECT_TRUE(savedReader.ReadBool());
+        EXPECT_EQ(savedReader.ReadString(), name);
+    }
 }
 
 }  // namespace

@@ -53,6 +53,7 @@
 #include "platform/UT_MessageHandler.h"
 #include "platform/UT_MessageHandlerScope.h"
 #include "platform/UT_Registry.h"
+#include "platform/UT_SimpleCacheMgr.h"
 #include "platform/UT_StringUtils.h"
 
 #include <QtCore/QFileInfo>
@@ -218,6 +219,10 @@ int Run(int argc, char** argv) {
     UT_RegSetStoreFolder(UT_RegRoot::CurrentUser, home.path().toStdString() + "/settings");
     UT_Config::SetInstance(new WqConfig());
     WqStartup();
+    // The memory budget of bitmap buffers and shader data, as the program sets it at start-up:
+    // without it every picture is written out and freed the moment it is read, which the
+    // program never does to a picture that fits its budget.
+    UT_SimpleCacheMgr::Instance()->ApplyStartupBudget(UT_SimpleCacheMgr::ReadRamPercentPreference());
 
     StderrMessages messages;
     const UT_MessageHandlerScope scope(&messages);

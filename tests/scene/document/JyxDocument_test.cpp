@@ -10,11 +10,22 @@
 #include "scene/CDopeSheetObj.h"
 #include "scene/DB_ProjectSaveLoad.h"
 
+#include "color/CM_Palette.h"
+#include "color/CM_PaletteList.h"
+#include "color/CM_Texture.h"
+
+#include "bitmap/BM_PixelMap.h"
+#include "bitmap/BM_Resample.h"
+
 #include "platform/UT_Command.h"
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_MessageHandlerScope.h"
+#include "platform/UT_SimpleCacheMgr.h"
+
+#include "tests/support/BitmapBudget.h"
 
 #include <QtCore/QMetaMethod>
+#include <QtGui/QColor>
 #include <QtGui/QImage>
 #include <QtXml/QDomDocument>
 
@@ -405,4 +416,87 @@ TEST_F(JyxDocumentTest, AProjectSavedForReloadOpensAgainInPlace) {
     JyxDocument again(&host);
     again.ReloadProject(second);
     EXPECT_NE(again.GetAnimationSet()->GetCurrentScene()->FindLevelByName(u"Sketch"), nullptr);
+}
+
+// A texture's picture goes into the packed project's Textures folder and comes back from it
+// pixel for pixel; a copy that lost the picture still opens whole, and says which picture.
+TEST_F(JyxDocumentTest, ATexturesPictureComesBackWithTheProjectAndItsLossLosesNothingElse) {
+    resources.Write("English.lproj/DB_Strings.strings",
+                    "\"IDS_DB_ERROR_OPEN\" = \"Opened, but:\";\n\"IDS_DB_CANT_LOAD_IMAGE\" = \"Unreadable %S\";\n");
+    InstallBitmapBudget(100'000'000);  // as the program sets it up at start-up
+    struct BudgetGoes {
+        ~BudgetGoes() { UT_SimpleCacheMgr::InstallInstance(nullptr); }
+    } budgetGoes;
+    const fs::path picture = folder.Path() / "pictures" / "checkerboard.png";
+    fs::create_directories(picture.parent_path());
+    QImage image(16, 12, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y, (x / 4 + y / 4) % 2 ? QColor(40, 120, 40) : QColor(230, 200, 8 * x + y));
+    ASSERT_TRUE(image.save(QString::fromStdString(picture.string()), "PNG"));
+
+    const fs::path path = folder.Path() / "textured.zvp";
+    UT_UniqueId textureId;
+    UT_UniqueId version;
+    {
+        JyxDocument document(&host);
+        document.NewProject();
+        AddTestLevel(*document.GetAnimationSet()->GetCurrentScene(), u"Walk", 2, 4, 16);
+        CM_Palette* palette = document.GetAnimationSet()->GetPaletteList()->GetPalette(0);
+        version = palette->GetFlavours().empty() ? palette->GetCurrentFlavourVersion() : palette->GetFlavours().front().version;
+        auto texture = std::make_unique<CM_Texture>(version, u"Texture", PL_FileSpec(W(picture)), true);
+        textureId = texture->GetId();
+        palette->InsertColor(std::move(texture), palette->GetColorCount());
+        document.GetAnimationSet()->SetModified(true);
+        host.answer = PL_FileSpec(W(path));
+        ASSERT_TRUE(document.saveAs());
+    }
+    const auto entries = ZipEntries(path);
+    ASSERT_EQ(entries.count("Textures/checkerboard.png"), 1u);
+
+    const auto textureOf = [&](JyxDocument& document) -> CM_Texture* {
+        CM_Palette* palette = nullptr;
+        std::int32_t index = 0;
+        if (!document.GetAnimationSet()->GetPaletteList()->FindColorPosition(textureId, palette, index)) return nullptr;
+        return dynamic_cast<CM_Texture*>(palette->FindColor(textureId));
+    };
+    {
+        StartRun();
+        JyxDocument document(&host);
+        document.OpenProject(W(path));
+        CM_Texture* texture = textureOf(document);
+        ASSERT_NE(texture, nullptr);
+        const BM_UncompressedBitmap* bitmap = texture->GetBitmap(version);
+        ASSERT_NE(bitmap, nullptr);
+        ASSERT_EQ(bitmap->GetWidth(), image.width());
+        ASSERT_EQ(bitmap->GetHeight(), image.height());
+        BM_PixelMap<BM_PixelRgba32> rgba(bitmap->GetWidth(), bitmap->GetHeight());
+        ASSERT_TRUE(BM_ResizeBitmap(*bitmap, bitmap->GetWidth(), bitmap->GetHeight(), rgba));
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const std::uint8_t* p = rgba.GetConstPixelAddress(x, y);
+                const QColor expected = image.pixelColor(x, y);
+                ASSERT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}),
+                          (std::vector<int>{expected.red(), expected.green(), expected.blue(), 255}))
+                    << x << ',' << y;
+            }
+    }
+    EXPECT_TRUE(messages.texts.empty()) << U8(messages.texts.front());
+
+    const fs::path lost = folder.Path() / "lost.zvp";
+    std::vector<std::pair<std::string, QByteArray>> kept;
+    for (const auto& [name, bytes] : entries)
+        if (name != "Textures/checkerboard.png" && name.back() != '/') kept.emplace_back(name, bytes);
+    WriteZip(lost, kept);
+    StartRun();
+    JyxDocument document(&host);
+    ASSERT_NO_THROW(document.OpenProject(W(lost)));
+    ASSERT_NE(document.GetAnimationSet(), nullptr);
+    EXPECT_NE(document.GetAnimationSet()->GetCurrentScene()->FindLevelByName(u"Walk"), nullptr);
+    CM_Texture* texture = textureOf(document);
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(texture->GetBitmap(version), nullptr);  // the placeholder
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_NE(messages.texts[0].find(u"Opened, but:"), UT_String::npos) << U8(messages.texts[0]);
+    EXPECT_NE(messages.texts[0].find(u"Unreadable checkerboard.png"), UT_String::npos) << U8(messages.texts[0]);
 }
