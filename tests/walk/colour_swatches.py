@@ -107,11 +107,7 @@ def body(w):
     t = SwatchWalk(w, saved)
 
     with w.step("start the program and make a new project"):
-        w.start_program("first-start")
-        w.close_welcome()
-        w.menu("File", "New Project")
-        w.window("Untitled")
-        w.maximise(w.main_window())
+        t.new_project()
     d, _ = t.views()
 
     with w.step("the Brush Size slider widens the brush"):

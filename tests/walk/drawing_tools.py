@@ -69,6 +69,21 @@ class DrawingWalk:
     def views(self):
         return self.w.canvas("Drawing View").rect, self.w.canvas("Camera View").rect
 
+    def new_project(self):
+        """Starts the program as a new user does, closes the welcome screen, makes a new project
+        with File › New Project and maximises its window."""
+        self.w.start_program("first-start")
+        self.w.close_welcome()
+        self.w.menu("File", "New Project")
+        self.w.window("Untitled")
+        self.w.maximise(self.w.main_window())
+
+    def draw_rectangle(self, drawing):
+        """Tools › Rectangle Tool, and a rectangle dragged across the middle of the Drawing view."""
+        self.choose("Rectangle Tool")
+        self.w.drag([drawing.at(0.25, 0.35), drawing.at(0.5, 0.5), drawing.at(0.75, 0.65)])
+        self.w.wait_screen_still(drawing)
+
     def choose(self, tool):
         """Tools › <tool>, and the Tools menu shows it checked; the next press in the Drawing
         view is the tool's first."""
@@ -172,11 +187,7 @@ def body(w):
     t = DrawingWalk(w, saved)
 
     with w.step("start the program and make a new project"):
-        w.start_program("first-start")
-        w.close_welcome()
-        w.menu("File", "New Project")
-        w.window("Untitled")
-        w.maximise(w.main_window())
+        t.new_project()
     d, _ = t.views()
     inside = d.at(0.4, 0.5)
     left, right = d.at(0.38, 0.58), d.at(0.62, 0.58)

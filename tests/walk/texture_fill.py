@@ -85,17 +85,11 @@ def body(w):
     t = DrawingWalk(w, saved)
 
     with w.step("start the program and make a new project"):
-        w.start_program("first-start")
-        w.close_welcome()
-        w.menu("File", "New Project")
-        w.window("Untitled")
-        w.maximise(w.main_window())
+        t.new_project()
     d, camera = t.views()
 
     with w.step("a rectangle drawn in the Drawing view"):
-        t.choose("Rectangle Tool")
-        w.drag([d.at(0.25, 0.35), d.at(0.5, 0.5), d.at(0.75, 0.65)])
-        w.wait_screen_still(d)
+        t.draw_rectangle(d)
 
     with w.step("the palette's Add Texture button makes the chosen picture a current swatch"):
         button = w.find("push button", "Add Texture")
