@@ -8,42 +8,9 @@
 #include <algorithm>
 #include <chrono>
 
-template <class Ours, class Theirs>
-void TimeInTurn(benchmark::State& state, const char* ratioName, Ours&& runOurs, Theirs&& runTheirs) {
-    using Clock = std::chrono::steady_clock;
-    Clock::duration ours{};
-    Clock::duration theirs{};
-    bool oursFirst = true;
-    const auto timeOurs = [&] {
-        const auto t0 = Clock::now();
-        runOurs();
-        const auto time = Clock::now() - t0;
-        ours += time;
-        return time;
-    };
-    const auto timeTheirs = [&] {
-        const auto t0 = Clock::now();
-        runTheirs();
-        theirs += Clock::now() - t0;
-    };
-    for (auto _ : state) {
-        Clock::duration time{};
-        if (oursFirst) {
-            time = timeOurs();
-            timeTheirs();
-        } else {
-            timeTheirs();
-            time = timeOurs();
-        }
-        oursFirst = !oursFirst;
-        state.SetIterationTime(std::chrono::duration<double>(time).count());
-    }
-    state.counters[ratioName] = std::chrono::duration<double>(ours).count() /
-                                   std::max(1e-12, std::chrono::duration<double>(theirs).count());
-}
-
-// As TimeInTurn, with `resetOurs` run untimed after each run of ours (an undo that puts back
-// the state ours starts from). The counters ours_ms and theirs_ms are each side's mean time.
+// Times ours and a peer in turn, with `resetOurs` run untimed after each run of ours (an undo
+// that puts back the state ours starts from). The counters ours_ms and theirs_ms are each side's
+// mean time.
 template <class Ours, class Reset, class Theirs>
 void TimeInTurnResetting(benchmark::State& state, const char* ratioName, Ours&& runOurs, Reset&& resetOurs,
                          Theirs&& runTheirs) {
@@ -82,4 +49,10 @@ void TimeInTurnResetting(benchmark::State& state, const char* ratioName, Ours&& 
     state.counters[ratioName] = oursSeconds / std::max(1e-12, theirsSeconds);
     state.counters["ours_ms"] = 1e3 * oursSeconds / runs;
     state.counters["theirs_ms"] = 1e3 * theirsSeconds / runs;
+}
+
+// TimeInTurn with nothing to put back between runs.
+template <class Ours, class Theirs>
+void TimeInTurn(benchmark::State& state, const char* ratioName, Ours&& runOurs, Theirs&& runTheirs) {
+    TimeInTurnResetting(state, ratioName, runOurs, [] {}, runTheirs);
 }
