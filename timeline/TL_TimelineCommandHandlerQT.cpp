@@ -3,8 +3,9 @@
 #include "timeline/TL_ArrangeCommands.h"
 #include "timeline/TL_CellCommands.h"
 #include "timeline/TL_ClipboardCommands.h"
-#include "timeline/TL_DropCommands.h"
+#include "timeline/TL_ElementCommandTarget.h"
 #include "timeline/TL_ElementCommands.h"
+#include "timeline/TL_KeyCommandTarget.h"
 #include "timeline/TL_KeyCommands.h"
 #include "timeline/TL_LayerKinds.h"
 #include "timeline/TL_Selection.h"
@@ -63,6 +64,21 @@ bool IsKind(const TL_Layer* row, bool peg, bool drawing, bool camera, bool effec
 }
 
 }  // namespace
+
+TL_TimelineCommandHandlerQT::TL_TimelineCommandHandlerQT()
+    : m_elements(std::make_unique<TL_ElementCommandTarget>()), m_keys(std::make_unique<TL_KeyCommandTarget>()) {}
+
+TL_TimelineCommandHandlerQT::~TL_TimelineCommandHandlerQT() = default;
+
+void TL_TimelineCommandHandlerQT::SetTimeline(TL_StrivelTimeline* timeline) noexcept {
+    m_timeline = timeline;
+    m_elements->SetTimeline(timeline);
+    m_keys->SetTimeline(timeline);
+}
+
+void TL_TimelineCommandHandlerQT::GetDelegates(QObjectList* delegates) {
+    if (delegates != nullptr) *delegates = {m_elements.get(), m_keys.get()};
+}
 
 TL_StrivelLayerList* TL_TimelineCommandHandlerQT::List() const {
     return m_timeline != nullptr ? &m_timeline->GetLayerList() : nullptr;
@@ -167,98 +183,6 @@ void TL_TimelineCommandHandlerQT::UpdateDeselectAll(GUT_CmdUI* ui) {
     Enable(ui, list != nullptr && list->GetRowSelection().GetCount() > 0);
 }
 
-// ---- Element commands.
-
-void TL_TimelineCommandHandlerQT::OnDopeSheetAddElement() {
-    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElementWithDialog(*list);
-}
-
-void TL_TimelineCommandHandlerQT::OnDopeSheetDeleteElement() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && list->CanDeleteSelectedElements())
-        list->DeleteSelectedElements();
-}
-
-void TL_TimelineCommandHandlerQT::OnDopeSheetRenameElement() {
-    if (OneRow() != nullptr && dynamic_cast<TL_EffectPrmLayer*>(OneRow()) == nullptr) TL_ElementCommands::RenameSelectedElement(*List());
-}
-
-void TL_TimelineCommandHandlerQT::OnCloneColumn() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && OneRow() != nullptr) TL_ElementCommands::CloneCurrentElement(*list);
-}
-
-void TL_TimelineCommandHandlerQT::OnDuplicateColumn() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && OneRow() != nullptr) TL_ElementCommands::DuplicateCurrentElement(*list);
-}
-
-void TL_TimelineCommandHandlerQT::OnInsertLevelAnnotation() {
-    if (OneRow() != nullptr && dynamic_cast<TL_EffectPrmLayer*>(OneRow()) == nullptr) TL_ElementCommands::ModifyElementNote(*List());
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateDopeSheetAddElement(GUT_CmdUI* io_cmdUI) {
-    const TL_StrivelLayerList* list = List();
-    const CDopeSheetObj* scene =
-        list != nullptr && list->GetCurrentCell() != nullptr ? list->GetCurrentCell()->GetScene() : nullptr;
-    Enable(io_cmdUI, scene != nullptr && scene->GetLevelCount() < list->GetMaxElements());
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateDopeSheetDeleteElement(GUT_CmdUI* io_cmdUI) {
-    const TL_StrivelLayerList* list = List();
-    Enable(io_cmdUI, list != nullptr && list->CanDeleteSelectedElements());
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateDopeSheetRenameElement(GUT_CmdUI* io_cmdUI) {
-    const TL_Layer* row = OneRow();
-    Enable(io_cmdUI, row != nullptr && dynamic_cast<const TL_EffectPrmLayer*>(row) == nullptr);
-}
-
-// One element row that can be copied: a drawing, sound, media-link or peg element.
-void TL_TimelineCommandHandlerQT::OnUpdateCloneColumn(GUT_CmdUI* io_cmdUI) {
-    const TL_StrivelLayerList* list = List();
-    Enable(io_cmdUI, list != nullptr && OneRow() != nullptr && TL_ElementCommands::GetCopyableElement(*list) != nullptr);
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateDuplicateColumn(GUT_CmdUI* io_cmdUI) { OnUpdateCloneColumn(io_cmdUI); }
-
-void TL_TimelineCommandHandlerQT::OnUpdateInsertLevelAnnotation(GUT_CmdUI* io_cmdUI) {
-    if (io_cmdUI == nullptr) return;
-    const TL_Layer* row = OneRow();
-    const bool update = row != nullptr && !row->GetAnnotation().empty();
-    io_cmdUI->text = UT_GetLocalizedString(update ? "IDS_UPDATE_ANNOT" : "IDS_INSERT_ANNOT", "DS_Strings");
-    io_cmdUI->Enable(row != nullptr && dynamic_cast<const TL_EffectPrmLayer*>(row) == nullptr);
-}
-
-void TL_TimelineCommandHandlerQT::OnAddVectorElement() {
-    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElement(*list, TL_ElementType::kDrawing);
-}
-void TL_TimelineCommandHandlerQT::OnAddImageElement() {
-    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElement(*list, TL_ElementType::kImage);
-}
-void TL_TimelineCommandHandlerQT::OnAddSoundElement() {
-    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElement(*list, TL_ElementType::kSound);
-}
-void TL_TimelineCommandHandlerQT::OnAddPegElement() {
-    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElement(*list, TL_ElementType::kPeg);
-}
-void TL_TimelineCommandHandlerQT::OnAddPegReparent() {
-    if (TL_StrivelLayerList* list = List()) (void)TL_ArrangeCommands::AddParentPegs(*list);
-}
-void TL_TimelineCommandHandlerQT::OnAddCameraElement() {
-    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElement(*list, TL_ElementType::kCamera);
-}
-void TL_TimelineCommandHandlerQT::OnAddMediaElement() {
-    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElement(*list, TL_ElementType::kMedia);
-}
-void TL_TimelineCommandHandlerQT::OnAddColorFxElement() {
-    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElement(*list, TL_ElementType::kColorTransform);
-}
-void TL_TimelineCommandHandlerQT::OnAddClipFxElement() {
-    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElement(*list, TL_ElementType::kClip);
-}
-void TL_TimelineCommandHandlerQT::OnAddDropShadowFxElement() {
-    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::AddElement(*list, TL_ElementType::kDropShadow);
-}
-void TL_TimelineCommandHandlerQT::OnUpdateAddMediaElement(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, List() != nullptr); }
-
 // ---- Selection and navigation.
 
 namespace {
@@ -352,23 +276,6 @@ void TL_TimelineCommandHandlerQT::OnUpdateCenterSelectedLevel(GUT_CmdUI* io_cmdU
                          list->GetCurrentCell()->GetCurrentLevel() != nullptr);
 }
 
-// ---- Visibility and display.
-
-void TL_TimelineCommandHandlerQT::OnShowAll() {
-    if (TL_StrivelLayerList* list = List()) TL_ElementCommands::ShowAll(*list, true);
-}
-
-void TL_TimelineCommandHandlerQT::OnHideAll() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && list->HasSelection()) TL_ElementCommands::ShowAllOthers(*list, false);
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateHideAll(GUT_CmdUI* io_cmdUI) { UpdateDeselectAll(io_cmdUI); }
-
-void TL_TimelineCommandHandlerQT::OnShowHide() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && list->HasSelection()) TL_ElementCommands::ShowHideSelected(*list);
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateShowHide(GUT_CmdUI* io_cmdUI) { UpdateDeselectAll(io_cmdUI); }
 
 void TL_TimelineCommandHandlerQT::OnShowEffectParameters() {
     if (dynamic_cast<TL_EffectLayer*>(OneRow()) != nullptr) List()->ToggleEffectParameters();
@@ -442,28 +349,6 @@ void TL_TimelineCommandHandlerQT::OnUpdateSoundScrubbing(GUT_CmdUI* io_cmdUI) {
     io_cmdUI->SetCheck(on, false);
     io_cmdUI->text =
         SwitchText(on ? "IDS_COMMON_TURNONOFF_OFF" : "IDS_COMMON_TURNONOFF_ON", "IDS_PLAYOPTIONS_SOUNDSCRUBBING");
-}
-
-// ---- Element colours.
-
-void TL_TimelineCommandHandlerQT::OnChangeElementColor() {
-    if (OneRow() != nullptr) TL_ElementCommands::ChooseElementColour(*List(), &m_timeline->GetLayersView());
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateChangeElementColor(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, OneRow() != nullptr); }
-
-void TL_TimelineCommandHandlerQT::OnDefaultElementColor() {
-    if (OneRow() != nullptr) TL_ElementCommands::ResetElementColours(*List());
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateDefaultElementColor(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, OneRow() != nullptr); }
-
-void TL_TimelineCommandHandlerQT::OnChangeElementBkColor() {
-    if (OneRow() != nullptr) TL_ElementCommands::ChooseElementBackgroundColour(*List(), &m_timeline->GetLayersView());
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateChangeElementBkColor(GUT_CmdUI* io_cmdUI) {
-    Enable(io_cmdUI, OneRow() != nullptr);
 }
 
 // ---- Arrangement and hierarchy.
@@ -607,24 +492,6 @@ void TL_TimelineCommandHandlerQT::OnCreateAdvancedCycle() {
 
 void TL_TimelineCommandHandlerQT::OnUpdateCreateAdvancedCycle(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, RuleE5()); }
 
-void TL_TimelineCommandHandlerQT::OnDuplicateDrawing() {
-    if (TL_StrivelLayerList* list = List(); list != nullptr && UserLevel() != 1) TL_KeyCommands::DuplicateDrawing(*list);
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateDuplicateDrawing(GUT_CmdUI* io_cmdUI) {
-    const TL_StrivelLayerList* list = List();
-    bool enabled = list != nullptr && list->GetCurrentCell() != nullptr &&
-                   TL_KeyCommands::HasSelectedElementOfKind(*list, 
-                       {AS_DopeSheetLevelObj::kVectorDrawing, AS_DopeSheetLevelObj::kBitmapDrawing});
-    if (enabled) {
-        const AS_CellIterator& cells = *list->GetCurrentCell();
-        enabled = cells.GetCurrentNamedCellLevel() != nullptr &&
-                  cells.GetSelectionFirstFrame() == cells.GetSelectionLastFrame() &&
-                  AS_CellIterator::SelectionHasContent(cells);
-    }
-    Enable(io_cmdUI, enabled);
-}
-
 void TL_TimelineCommandHandlerQT::OnUpdateDrawingsFromTemplate() {
     if (TL_StrivelLayerList* list = List()) TL_ElementCommands::UpdateDrawingsFromTemplate(*list);
 }
@@ -711,106 +578,6 @@ void TL_TimelineCommandHandlerQT::OnChangePlaybackEndFrame() {
 void TL_TimelineCommandHandlerQT::OnUpdateChangePlaybackEndFrame(GUT_CmdUI* io_cmdUI) {
     Enable(io_cmdUI, m_timeline != nullptr && m_timeline->GetTracksView().IsPlaybackRangeFree());
 }
-
-// ---- Keyframes, pegs, locks and import.
-
-void TL_TimelineCommandHandlerQT::OnAddExposureKeyframe() {
-    if (TL_StrivelLayerList* list = List()) TL_KeyCommands::AddKeyframe(*list);
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateAddExposureKeyframe(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, List() != nullptr); }
-
-void TL_TimelineCommandHandlerQT::OnRemoveExposureKeyframe() {
-    if (TL_StrivelLayerList* list = List()) TL_KeyCommands::RemoveKeyframe(*list);
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateRemoveExposureKeyframe(GUT_CmdUI* io_cmdUI) {
-    Enable(io_cmdUI, List() != nullptr);
-}
-
-namespace {
-
-bool HasPegPart(const TL_StrivelLayerList* list) {
-    return list != nullptr && list->GetCurrentCell() != nullptr && list->GetCurrentCell()->GetCurrentPegBase() != nullptr;
-}
-
-bool IsCurrentPeg(const TL_StrivelLayerList* list) {
-    return list != nullptr && list->GetCurrentCell() != nullptr && list->GetCurrentCell()->GetCurrentPegLevel() != nullptr;
-}
-
-}  // namespace
-
-// Clearing the peg is the same edit as clearing the selected pegs.
-void TL_TimelineCommandHandlerQT::OnClearPeg() { OnClearSelectedPegs(); }
-void TL_TimelineCommandHandlerQT::OnUpdateClearPeg(GUT_CmdUI* io_cmdUI) { OnUpdateClearSelectedPegs(io_cmdUI); }
-
-void TL_TimelineCommandHandlerQT::OnClearSelectedPegs() {
-    if (HasPegPart(List())) TL_KeyCommands::ClearSelectedPegs(*List());
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateClearSelectedPegs(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, HasPegPart(List())); }
-
-void TL_TimelineCommandHandlerQT::OnToggleConstantZ() {
-    if (IsCurrentPeg(List())) TL_KeyCommands::ToggleConstantZ(*List(), true);
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateToggleConstantZ(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, IsCurrentPeg(List())); }
-
-void TL_TimelineCommandHandlerQT::OnSetNonConstantKeyframe() {
-    if (HasPegPart(List())) TL_KeyCommands::SetConstantInterval(*List(), false);
-}
-
-void TL_TimelineCommandHandlerQT::OnSetConstantKeyframe() {
-    if (HasPegPart(List())) TL_KeyCommands::SetConstantInterval(*List(), true);
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateSetConstantKeyframe(GUT_CmdUI* io_cmdUI) {
-    Enable(io_cmdUI, HasPegPart(List()));
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateSetNonConstantKeyframe(GUT_CmdUI* io_cmdUI) {
-    Enable(io_cmdUI, HasPegPart(List()));
-}
-
-void TL_TimelineCommandHandlerQT::OnUniformLeftKeyframe() {
-    if (TL_StrivelLayerList* list = List()) TL_KeyCommands::UniformKeyframe(*list, true, false);
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateUniformLeftKeyframe(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, List() != nullptr); }
-
-void TL_TimelineCommandHandlerQT::OnUniformRightKeyframe() {
-    if (TL_StrivelLayerList* list = List()) TL_KeyCommands::UniformKeyframe(*list, false, true);
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateUniformRightKeyframe(GUT_CmdUI* io_cmdUI) {
-    Enable(io_cmdUI, List() != nullptr);
-}
-
-void TL_TimelineCommandHandlerQT::OnAddDefaultKeyframe() {}
-void TL_TimelineCommandHandlerQT::OnUpdateAddDefaultKeyframe(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, false); }
-
-void TL_TimelineCommandHandlerQT::OnLock() {
-    if (TL_StrivelLayerList* list = List()) TL_KeyCommands::LockSelected(*list);
-}
-
-void TL_TimelineCommandHandlerQT::OnUnlock() {
-    if (TL_StrivelLayerList* list = List()) TL_KeyCommands::UnlockSelected(*list);
-}
-
-// Locking every element, unlocking every element and locking the others have no effect of
-// their own yet: disabled.
-void TL_TimelineCommandHandlerQT::OnLockAll() {}
-void TL_TimelineCommandHandlerQT::OnUnlockAll() {}
-void TL_TimelineCommandHandlerQT::OnLockOthers() {}
-void TL_TimelineCommandHandlerQT::OnUpdateLockAll(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, false); }
-void TL_TimelineCommandHandlerQT::OnUpdateUnlockAll(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, false); }
-void TL_TimelineCommandHandlerQT::OnUpdateLockOthers(GUT_CmdUI* io_cmdUI) { Enable(io_cmdUI, false); }
-
-void TL_TimelineCommandHandlerQT::OnFileImport() {
-    if (TL_StrivelLayerList* list = List()) TL_DropCommands::InsertFiles(*list);
-}
-
-void TL_TimelineCommandHandlerQT::OnUpdateFileImport(GUT_CmdUI* i_cmdUI) { Enable(i_cmdUI, List() != nullptr); }
 
 // ---- Clipboard.
 

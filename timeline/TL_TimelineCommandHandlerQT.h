@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class AS_CellIterator;
+class TL_ElementCommandTarget;
+class TL_KeyCommandTarget;
 class TL_Layer;
 class TL_StrivelLayerList;
 class TL_StrivelTimeline;
@@ -13,21 +16,26 @@ struct GUT_CmdUI;
 
 // The timeline's command slots and their enablers (OnX is enabled by OnUpdateX), reached by the
 // actions that name the target "TimeLine" and, for the standard edit commands, by the timeline's
-// dock window. Every slot works on the layer list of the timeline it was given; without one the
-// commands do nothing and the enablers disable. The timeline is not owned: the application
-// deletes the handler after the timeline. GUI thread only.
+// dock window. The element commands and the key, peg and lock commands are targets of their own
+// ("timelineElements", "timelineKeys"), which the handler owns and names as its delegates. Every
+// slot works on the layer list of the timeline it was given; without one the commands do nothing
+// and the enablers disable. The timeline is not owned: the application deletes the handler after
+// the timeline. GUI thread only.
 class TL_TimelineCommandHandlerQT : public TL_CommandHandlerQT, public TL_TimelineCommHandlerQTIntr {
     Q_OBJECT
 public:
     // Sets the exposure of the selected cells: 1, 2, 3, or -1 to ask (the dope sheet does it).
     using ExposureSetter = std::function<void(std::int32_t frames)>;
 
-    TL_TimelineCommandHandlerQT() = default;
-    ~TL_TimelineCommandHandlerQT() override = default;
+    TL_TimelineCommandHandlerQT();
+    ~TL_TimelineCommandHandlerQT() override;
 
-    void SetTimeline(TL_StrivelTimeline* timeline) noexcept { m_timeline = timeline; }
+    // The timeline of the handler and of its command targets.
+    void SetTimeline(TL_StrivelTimeline* timeline) noexcept;
     [[nodiscard]] TL_StrivelTimeline* GetTimeline() const noexcept { return m_timeline; }
     void SetExposureSetter(ExposureSetter setter) { m_exposureSetter = std::move(setter); }
+    [[nodiscard]] TL_ElementCommandTarget& GetElementCommands() const noexcept { return *m_elements; }
+    [[nodiscard]] TL_KeyCommandTarget& GetKeyCommands() const noexcept { return *m_keys; }
 
     // ---- TL_TimelineCommHandlerQTIntr.
     void DeleteSelectedCells() override;
@@ -37,29 +45,6 @@ public:
     void UpdateDeselectAll(GUT_CmdUI* ui) override;
 
 public slots:
-    void OnDopeSheetAddElement();
-    void OnDopeSheetDeleteElement();
-    void OnDopeSheetRenameElement();
-    void OnCloneColumn();
-    void OnDuplicateColumn();
-    void OnInsertLevelAnnotation();
-    void OnUpdateDopeSheetAddElement(GUT_CmdUI* io_cmdUI);
-    void OnUpdateDopeSheetDeleteElement(GUT_CmdUI* io_cmdUI);
-    void OnUpdateDopeSheetRenameElement(GUT_CmdUI* io_cmdUI);
-    void OnUpdateCloneColumn(GUT_CmdUI* io_cmdUI);
-    void OnUpdateDuplicateColumn(GUT_CmdUI* io_cmdUI);
-    void OnUpdateInsertLevelAnnotation(GUT_CmdUI* io_cmdUI);
-    void OnAddVectorElement();
-    void OnAddImageElement();
-    void OnAddSoundElement();
-    void OnAddPegElement();
-    void OnAddPegReparent();
-    void OnAddCameraElement();
-    void OnAddMediaElement();
-    void OnAddColorFxElement();
-    void OnAddClipFxElement();
-    void OnAddDropShadowFxElement();
-    void OnUpdateAddMediaElement(GUT_CmdUI* io_cmdUI);
     void OnSelectParent();
     void OnUpdateSelectParent(GUT_CmdUI* io_cmdUI);
     void OnSelectChild();
@@ -71,15 +56,8 @@ public slots:
     void OnSelectAll();
     void OnDeselectAll();
     void OnUpdateDeselectAll(GUT_CmdUI* io_cmdUI);
-    void OnShowAll();
-    void OnHideAll();
-    void OnUpdateHideAll(GUT_CmdUI* io_cmdUI);
     void OnSelectChilds();
     void OnUpdateSelectChilds(GUT_CmdUI* io_cmdUI);
-    void OnChangeElementColor();
-    void OnUpdateChangeElementColor(GUT_CmdUI* io_cmdUI);
-    void OnDefaultElementColor();
-    void OnUpdateDefaultElementColor(GUT_CmdUI* io_cmdUI);
     void OnElementBringToFront();
     void OnUpdateElementBringToFront(GUT_CmdUI* io_cmdUI);
     void OnElementBringForward();
@@ -129,8 +107,6 @@ public slots:
     void OnUpdateChangeDuration(GUT_CmdUI* io_cmdUI);
     void OnChangeNumberOfLoops();
     void OnUpdateChangeNumberOfLoops(GUT_CmdUI* io_cmdUI);
-    void OnChangeElementBkColor();
-    void OnUpdateChangeElementBkColor(GUT_CmdUI* io_cmdUI);
     void OnAttachToNextObject();
     void OnUpdateAttachToNextObject(GUT_CmdUI* io_cmdUI);
     void OnDetachFromParent();
@@ -160,47 +136,14 @@ public slots:
     void OnUpdateChangePlaybackStartFrame(GUT_CmdUI* io_cmdUI);
     void OnChangePlaybackEndFrame();
     void OnUpdateChangePlaybackEndFrame(GUT_CmdUI* io_cmdUI);
-    void OnShowHide();
-    void OnUpdateShowHide(GUT_CmdUI* io_cmdUI);
     void OnExtendExposure();
     void OnUpdateExtendExposure(GUT_CmdUI* io_cmdUI);
-    void OnAddExposureKeyframe();
-    void OnUpdateAddExposureKeyframe(GUT_CmdUI* io_cmdUI);
-    void OnRemoveExposureKeyframe();
-    void OnUpdateRemoveExposureKeyframe(GUT_CmdUI* io_cmdUI);
-    void OnClearPeg();
-    void OnUpdateClearPeg(GUT_CmdUI* io_cmdUI);
-    void OnClearSelectedPegs();
-    void OnUpdateClearSelectedPegs(GUT_CmdUI* io_cmdUI);
-    void OnToggleConstantZ();
-    void OnUpdateToggleConstantZ(GUT_CmdUI* io_cmdUI);
-    void OnSetNonConstantKeyframe();
-    void OnSetConstantKeyframe();
-    void OnUpdateSetConstantKeyframe(GUT_CmdUI* io_cmdUI);
-    void OnUpdateSetNonConstantKeyframe(GUT_CmdUI* io_cmdUI);
-    void OnUniformLeftKeyframe();
-    void OnUpdateUniformLeftKeyframe(GUT_CmdUI* io_cmdUI);
-    void OnUniformRightKeyframe();
-    void OnUpdateUniformRightKeyframe(GUT_CmdUI* io_cmdUI);
     void OnUpdateDrawingsFromTemplate();
     void OnUpdateUpdateDrawingsFromTemplate(GUT_CmdUI* io_cmdUI);
-    void OnDuplicateDrawing();
-    void OnUpdateDuplicateDrawing(GUT_CmdUI* io_cmdUI);
     void OnCenterSelectedLevel();
     void OnUpdateCenterSelectedLevel(GUT_CmdUI* io_cmdUI);
-    void OnAddDefaultKeyframe();
-    void OnUpdateAddDefaultKeyframe(GUT_CmdUI* io_cmdUI);
-    void OnLockAll();
-    void OnUnlockAll();
-    void OnUnlock();
-    void OnLock();
-    void OnLockOthers();
-    void OnFileImport();
-    void OnUpdateFileImport(GUT_CmdUI* i_cmdUI);
-    // Commands that have no effect yet are shown disabled rather than doing nothing.
-    void OnUpdateLockAll(GUT_CmdUI* io_cmdUI);
-    void OnUpdateUnlockAll(GUT_CmdUI* io_cmdUI);
-    void OnUpdateLockOthers(GUT_CmdUI* io_cmdUI);
+    // The command route's next stops after the handler: its element and key commands.
+    void GetDelegates(QObjectList* delegates);
 
 private:
     [[nodiscard]] TL_StrivelLayerList* List() const;
@@ -218,5 +161,7 @@ private:
     void SetExposure(std::int32_t frames);
 
     TL_StrivelTimeline* m_timeline = nullptr;  // not owned
+    std::unique_ptr<TL_ElementCommandTarget> m_elements;
+    std::unique_ptr<TL_KeyCommandTarget> m_keys;
     ExposureSetter m_exposureSetter;
 };

@@ -38,6 +38,8 @@
 #include "render/views/CSceneView.h"
 #include "sceneplanning/SP_ScenePlanningToolManager.h"
 #include "tools/framework/DT_DrawingToolManager.h"
+#include "timeline/TL_ElementCommandTarget.h"
+#include "timeline/TL_KeyCommandTarget.h"
 #include "timeline/TL_TimelineCommandHandlerQT.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
@@ -257,6 +259,8 @@ TEST_F(ProgramData, EverySlotIsImplementedOrListedForTheClassThatBringsIt) {
                                     &CDopeSheetView::staticMetaObject, &DS_SoundCommands::staticMetaObject,
                                     &DS_ImportCommands::staticMetaObject, &JyxFileImport::staticMetaObject,
                                     &TL_TimelineCommandHandlerQT::staticMetaObject,
+                                    &TL_ElementCommandTarget::staticMetaObject,
+                                    &TL_KeyCommandTarget::staticMetaObject,
                                     &SP_ScenePlanningToolManager::staticMetaObject,
                                     &TB_ArtLibrary::staticMetaObject, &TB_RightListCtrl::staticMetaObject,
                                     &TB_CategoriesSelector::staticMetaObject,

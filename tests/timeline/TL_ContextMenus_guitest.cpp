@@ -14,6 +14,8 @@
 #include "gui/UI_ActionTable.h"
 #include "gui/command/GUT_Action.h"
 #include "gui/command/GUT_ActionTarget.h"
+#include "gui/command/GUT_ActionTargetList.h"
+#include "gui/command/GUT_SlotInvocation.h"
 #include "platform/UT_LocalizedString.h"
 #include "platform/UT_QtString.h"
 #include "platform/UT_ResourceFolders.h"
@@ -33,6 +35,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -287,6 +290,28 @@ TEST_F(TimelineContextMenus, EveryEntryNamesADefinedActionThatValidatesWithoutFa
     handler.reset();
     addElement->validateAction();
     EXPECT_FALSE(addElement->IsEnabled());
+}
+
+// The actions that name one of the timeline's targets find their command slot on the object
+// registered under that name: the handler, its element commands or its key commands.
+TEST_F(TimelineContextMenus, EveryActionOfATimelineTargetFindsItsSlotThere) {
+    QFile file(UT_QStringFromWString(UT_GetResourcePath(u"actions.xml")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    std::map<std::string, int> counts;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QLatin1String("action")) continue;
+        const QByteArray target = xml.attributes().value(QLatin1String("target")).toUtf8();
+        if (target != "TimeLine" && target != "timelineElements" && target != "timelineKeys") continue;
+        const QByteArray slot = QByteArray("1") + xml.attributes().value(QLatin1String("slot")).toUtf8();
+        QObject* owner = GUT_ActionTargetList::Instance()->FindTarget(target);
+        ASSERT_NE(owner, nullptr) << target.constData();
+        EXPECT_TRUE(GUT_HasSlot(owner, slot.constData())) << target.constData() << " " << slot.constData();
+        ++counts[target.toStdString()];
+    }
+    ASSERT_FALSE(xml.hasError());
+    for (const char* target : {"TimeLine", "timelineElements", "timelineKeys"})
+        EXPECT_GT(counts[target], 0) << target;
 }
 
 // The entries of the popup a right click shows, submenus by title and separators as "--";

@@ -1,13 +1,17 @@
-// The timeline's command handler: its registration as the "TimeLine" command target, its
-// interface cast, and the enablers over a timeline of its own.
+// The timeline's command handler: its registration as the "TimeLine" command target with its
+// element and key targets as delegates, its interface cast, and the enablers over a timeline of
+// its own.
 #include "tests/timeline/LayerListSupport.h"
 
+#include "timeline/TL_ElementCommandTarget.h"
+#include "timeline/TL_KeyCommandTarget.h"
 #include "timeline/TL_StrivelTimeline.h"
 #include "timeline/TL_TimelineCommandHandlerQT.h"
 #include "timeline/TL_WindowsQT.h"
 
 #include "commands/SPO_SettingsMgr.h"
 #include "gui/command/GUT_ActionTargetList.h"
+#include "gui/command/GUT_SlotInvocation.h"
 #include "platform/GUT_CmdUI.h"
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_LocalizedString.h"
@@ -15,6 +19,8 @@
 #include "platform/UT_StringUtils.h"
 #include "tests/scene/ProjectTestSupport.h"
 #include "timeline/TL_Menu.h"
+
+#include <QtCore/QMetaMethod>
 
 #include <gtest/gtest.h>
 
@@ -31,16 +37,46 @@ TEST(TL_TimelineCommandHandlerQT, RegistersAsTheTimelineTargetUntilDeleted) {
     EXPECT_EQ(handler->qt_metacast("TL_TimelineCommHandlerQTIntr"),
               static_cast<TL_TimelineCommHandlerQTIntr*>(handler.get()));
     EXPECT_EQ(handler->qt_metacast("TL_CommandHandlerQT"), static_cast<TL_CommandHandlerQT*>(handler.get()));
+    // The element and key commands are targets of their own, named as the handler's delegates
+    // and gone with it.
+    QObjectList delegates;
+    ASSERT_TRUE(GUT_HasSlot(handler.get(), "1GetDelegates(QObjectList*)"));
+    handler->GetDelegates(&delegates);
+    EXPECT_EQ(delegates, (QObjectList{&handler->GetElementCommands(), &handler->GetKeyCommands()}));
+    EXPECT_EQ(GUT_ActionTargetList::Instance()->FindTarget("timelineElements"), &handler->GetElementCommands());
+    EXPECT_EQ(GUT_ActionTargetList::Instance()->FindTarget("timelineKeys"), &handler->GetKeyCommands());
     handler.reset();
-    EXPECT_EQ(GUT_ActionTargetList::Instance()->FindTarget("TimeLine"), nullptr);
+    for (const char* name : {"TimeLine", "timelineElements", "timelineKeys"})
+        EXPECT_EQ(GUT_ActionTargetList::Instance()->FindTarget(name), nullptr) << name;
+}
+
+// The handler, or the one of its delegates that has the slot, as the command route finds it.
+QObject& Owner(TL_TimelineCommandHandlerQT& handler, const char* slot) {
+    const auto has = [slot](const QObject& object) {
+        const QMetaObject* meta = object.metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i)
+            if (meta->method(i).name() == slot) return true;
+        return false;
+    };
+    if (has(handler)) return handler;
+    for (QObject* target : {static_cast<QObject*>(&handler.GetElementCommands()),
+                            static_cast<QObject*>(&handler.GetKeyCommands())})
+        if (has(*target)) return *target;
+    ADD_FAILURE() << slot << " is on neither the handler nor its delegates";
+    return handler;
 }
 
 // Runs an enabler slot by name, as the command layer does.
-GUT_CmdUI Validate(QObject& handler, const char* enabler) {
+GUT_CmdUI Validate(TL_TimelineCommandHandlerQT& handler, const char* enabler) {
     GUT_CmdUI ui;
     ui.enabled = true;
-    EXPECT_TRUE(QMetaObject::invokeMethod(&handler, enabler, Q_ARG(GUT_CmdUI*, &ui))) << enabler;
+    EXPECT_TRUE(QMetaObject::invokeMethod(&Owner(handler, enabler), enabler, Q_ARG(GUT_CmdUI*, &ui))) << enabler;
     return ui;
+}
+
+// Runs a command slot by name, as the command layer does.
+bool RunCommand(TL_TimelineCommandHandlerQT& handler, const char* command) {
+    return QMetaObject::invokeMethod(&Owner(handler, command), command);
 }
 
 TEST(TL_TimelineCommandHandlerQT, WithoutATimelineEveryCommandIsDisabledAndDoesNothing) {
@@ -50,7 +86,7 @@ TEST(TL_TimelineCommandHandlerQT, WithoutATimelineEveryCommandIsDisabledAndDoesN
                                 "OnUpdateChangePlaybackStartFrame", "OnUpdateAddExposureKeyframe"})
         EXPECT_FALSE(Validate(handler, enabler).enabled) << enabler;
     for (const char* command : {"OnAddExposureKeyframe", "OnAddPegReparent", "OnCut", "OnSoundPlayback", "OnShowAll"})
-        EXPECT_TRUE(QMetaObject::invokeMethod(&handler, command)) << command;
+        EXPECT_TRUE(RunCommand(handler, command)) << command;
 }
 
 class TimelineCommandHandler : public LayerListTest {
@@ -217,7 +253,7 @@ TEST_F(TimelineCommandHandler, AtUserLevelOneExposureCommandsDoNothing) {
     handler.OnAddExposure();
     handler.OnRemoveExposure();
     handler.OnInsertBlankFrame();
-    handler.OnDuplicateDrawing();
+    handler.GetKeyCommands().OnDuplicateDrawing();
     EXPECT_EQ(project.GetCommandHistory()->GetUndoCount(), before);
     Rows().GetHost().userLevel = 3;
     handler.OnAddExposure();
@@ -228,7 +264,7 @@ TEST_F(TimelineCommandHandler, AddPegReparentAndInsertKeyframeAreUndoSteps) {
     const std::int32_t position = Rows().GetRowPosition(Rows().GetLayer(Rows().FindRowOfLevel(body->GetId())));
     SelectRows(position, position, 0, 0);
     const std::size_t before = project.GetCommandHistory()->GetUndoCount();
-    ASSERT_TRUE(QMetaObject::invokeMethod(&handler, "OnAddPegReparent"));
+    ASSERT_TRUE(RunCommand(handler, "OnAddPegReparent"));
     EXPECT_EQ(project.GetCommandHistory()->GetUndoCount(), before + 1);
     EXPECT_GE(Order().GetParentIndexOfLevel(body->GetId()), 0);
 }
@@ -252,7 +288,7 @@ TEST_F(TimelineCommandHandler, CloneAndDuplicateElementAddACopyOfTheRowsElementE
         const std::int32_t entries = Order().GetCount();
         const std::size_t steps = history.GetUndoCount();
         const std::int32_t newId = scene->GetLevelIdCounter() + 1;
-        ASSERT_TRUE(QMetaObject::invokeMethod(&handler, c.command));
+        ASSERT_TRUE(RunCommand(handler, c.command));
         ASSERT_EQ(history.GetUndoCount(), steps + 1);
         EXPECT_EQ(history.GetUndoLabel(), UT_GetLocalizedString(c.labelKey, "TL_Strings"));
         ASSERT_TRUE(scene->HasLevel(newId));
