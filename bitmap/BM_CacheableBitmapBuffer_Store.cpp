@@ -30,6 +30,7 @@
 #include "bitmap/detail/tgaFile.h"
 
 #include "platform/PL_FileSpec.h"
+#include "platform/UT_Cache.h"
 
 #include <algorithm>
 #include <array>
@@ -212,10 +213,20 @@ void BM_CacheableBitmapBuffer::Load(const UT_String& fileName, int /*storedSize*
     std::unique_ptr<std::uint8_t[]> block;
     if (m_owner) {
         try {
-            // The file named: a cache file, or the picture registered as the pixels' own file;
-            // a name of another extension stands for the cache file beside it.
-            const bool named = PL_FileSpec(fileName).IsFile();
-            block = readCacheFile(named ? fileName : MakeFileName(fileName), *m_owner);
+            // The file named: a cache file, or the picture registered as the pixels' own file.
+            // Without it, a name of another extension stands for the cache file beside it,
+            // looked for in the cache's folder only: a file beside a registered picture is
+            // the user's, never taken for the pixels.
+            UT_String file = fileName;
+            if (!PL_FileSpec(file).IsFile()) {
+                const UT_Cache* cache = UT_Cache::FindInstance();
+                const UT_String runFolder = cache ? cache->GetRunFolder() : UT_String();
+                file = MakeFileName(fileName);
+                if (runFolder.empty() || file.compare(0, runFolder.size(), runFolder) != 0 ||
+                    file.find(u"/../") != UT_String::npos)
+                    file.clear();
+            }
+            if (!file.empty()) block = readCacheFile(file, *m_owner);
         } catch (...) {  // a reader's exception must not leave the reload half done
             block.reset();
         }

@@ -95,6 +95,24 @@ TEST_F(BM_KwyBitmapEvictionTest, APictureBiggerThanTheBudgetComesBackAndItsFolde
     EXPECT_EQ(FolderContents(m_user.Path()), m_before);
 }
 
+// A picture removed behind the program's back loses its unchanged pixels; a TGA of the user's
+// beside it, of the same size, is never taken for them.
+TEST_F(BM_KwyBitmapEvictionTest, AReloadNeverTakesTheUsersFileBesideAMissingPicture) {
+    BM_KwyBitmap bitmap;
+    ASSERT_TRUE(bitmap.LoadFromFile(PL_FileSpec(Wide(m_picture)), true, false, u""));
+    const BM_UncompressedBitmap& map = *bitmap.GetPixelMap();
+    const std::unique_ptr<BM_UncompressedBitmap> expected = Expected();
+    ASSERT_EQ(Pixels(map), Pixels(*expected));
+    ASSERT_FALSE(map.HasPixelsInMemory());
+
+    BM_PixelMap<BM_PixelRgb24> other(kSide, kSide, true, true);
+    const BM_PixelBgra32 colour{9, 9, 9, 255};
+    other.SetPixel(1, 1, &colour);
+    ASSERT_TRUE(BM_WriteImageFile(PL_FileSpec(Wide(m_user.Path() / "pic.tga")), other, "tga", 0));
+    fs::remove(m_picture);
+    EXPECT_TRUE(Pixels(map).empty());
+}
+
 TEST_F(BM_KwyBitmapEvictionTest, ASaveCopiesTheOriginalPictureOrWritesChangedPixelsInItsFormat) {
     const TestFolder project;
     BM_KwyBitmap bitmap;
