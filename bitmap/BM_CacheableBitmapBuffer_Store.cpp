@@ -147,7 +147,8 @@ bool copyRowsInto(const BM_UncompressedBitmap& image, const BM_UncompressedBitma
     const std::int32_t height = map.GetHeight();
     if (rowBytes <= 0 || from * height > image.GetDataSize() || to * height > map.GetDataSize()) return false;
     UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
-    if (!image.LockPixels(pin, false) || pin.GetConst() == nullptr || pin.GetConst()->GetData() == nullptr) return false;
+    if (!image.LockPixels(pin, false) || pin.GetConst() == nullptr || pin.GetConst()->GetData() == nullptr)
+        return false;
     const std::uint8_t* rows = pin.GetConst()->GetData();
     for (std::int32_t y = 0; y < height; ++y)
         std::memcpy(block + to * y, rows + from * y, static_cast<std::size_t>(rowBytes));

@@ -40,8 +40,8 @@ bool fileExists(const UT_String& path) { return !path.empty() && PL_FileSpec(pat
 bool liesBelow(const UT_String& path, const UT_String& folder) {
     namespace fs = std::filesystem;
     if (path.empty() || folder.empty()) return false;
-    const fs::path relative =
-        fs::path(std::u16string(path)).lexically_normal().lexically_relative(fs::path(std::u16string(folder)).lexically_normal());
+    const fs::path below = fs::path(std::u16string(path)).lexically_normal();
+    const fs::path relative = below.lexically_relative(fs::path(std::u16string(folder)).lexically_normal());
     return !relative.empty() && relative != "." && *relative.begin() != "..";
 }
 
