@@ -34,6 +34,9 @@ public:
     int Store(UT_String& fileName) override;
     // Frees owned memory; memory that cannot be stored (noStore) stays. Returns the size left.
     int FreeMemory() override;
+    // Reads the pixels back from the file named, or, when there is none, from the name with
+    // the extension "tga" inside the disk cache's run folder; a file that gives no pixels
+    // leaves the buffer unloaded.
     void Load(const UT_String& fileName, int storedSize) override;
     [[nodiscard]] int GetSize() const override { return static_cast<int>(m_size); }
     [[nodiscard]] bool IsUnloaded() const override { return !m_data; }

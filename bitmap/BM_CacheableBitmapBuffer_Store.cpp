@@ -10,9 +10,10 @@
 // (uint16), a zero uint16, width, height, bytesPerRow and byte count (int32 each,
 // little-endian), then the bytes.
 //
-// Reloading fills the owner's whole dataSize: from the exact copy when one matches the
-// owner, else from the picture converted into the owner's format, else, for a file of
-// another kind, from what the image readers make of it. A file that gives none of these
+// Reloading reads the file the disk cache names (a registered picture that still holds the
+// pixels is read from where it is) and fills the owner's whole dataSize: from the exact copy
+// when one matches the owner, else from the picture converted into the owner's format, else,
+// for a file of another kind, from what the image readers make of it. A file that gives none of these
 // leaves the buffer unloaded ("Bitmap not found").
 //
 // A write that fails is reported on the diagnostic output, its partial file removed and the
@@ -29,7 +30,9 @@
 #include "bitmap/detail/tgaFile.h"
 
 #include "platform/PL_FileSpec.h"
+#include "platform/UT_Cache.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -136,10 +139,29 @@ bool readPicture(std::FILE* file, std::uint64_t fileSize, const BM_UncompressedB
                               [&](std::uint8_t* row, std::int32_t y) { return readTgaRow(file, *info, y, row); });
 }
 
+// Copies the rows of an image of the map's format and size into the map's block.
+bool copyRowsInto(const BM_UncompressedBitmap& image, const BM_UncompressedBitmap& map, std::uint8_t* block) {
+    const std::int64_t from = image.GetBytesPerRow();
+    const std::int64_t to = map.GetBytesPerRow();
+    const std::int64_t rowBytes = std::min(from, to);
+    const std::int32_t height = map.GetHeight();
+    if (rowBytes <= 0 || from * height > image.GetDataSize() || to * height > map.GetDataSize()) return false;
+    UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+    if (!image.LockPixels(pin, false) || pin.GetConst() == nullptr || pin.GetConst()->GetData() == nullptr)
+        return false;
+    const std::uint8_t* rows = pin.GetConst()->GetData();
+    for (std::int32_t y = 0; y < height; ++y)
+        std::memcpy(block + to * y, rows + from * y, static_cast<std::size_t>(rowBytes));
+    return true;
+}
+
 // A cache file of another kind (a registered image file, a TGA variant of another writer).
+// An image of the map's own format is copied row by row: a conversion between maps of one
+// format gives the target memory of its own in place of filling the block.
 bool readThroughImageReaders(const UT_String& fileName, const BM_UncompressedBitmap& map, std::uint8_t* block) {
     const std::unique_ptr<BM_UncompressedBitmap> image = BM_ReadImageFile(PL_FileSpec(fileName), 0, true);
     if (!image || image->GetWidth() != map.GetWidth() || image->GetHeight() != map.GetHeight()) return false;
+    if (image->GetFormat() == map.GetFormat()) return copyRowsInto(*image, map, block);
     const std::unique_ptr<BM_UncompressedBitmap> target = wrapLike(map, block);
     return target && BM_ConvertBitmap(*target, *image);
 }
@@ -192,7 +214,20 @@ void BM_CacheableBitmapBuffer::Load(const UT_String& fileName, int /*storedSize*
     std::unique_ptr<std::uint8_t[]> block;
     if (m_owner) {
         try {
-            block = readCacheFile(MakeFileName(fileName), *m_owner);
+            // The file named: a cache file, or the picture registered as the pixels' own file.
+            // Without it, a name of another extension stands for the cache file beside it,
+            // looked for in the cache's folder only: a file beside a registered picture is
+            // the user's, never taken for the pixels.
+            UT_String file = fileName;
+            if (!PL_FileSpec(file).IsFile()) {
+                const UT_Cache* cache = UT_Cache::FindInstance();
+                const UT_String runFolder = cache ? cache->GetRunFolder() : UT_String();
+                file = MakeFileName(fileName);
+                if (runFolder.empty() || file.compare(0, runFolder.size(), runFolder) != 0 ||
+                    file.find(u"/../") != UT_String::npos)
+                    file.clear();
+            }
+            if (!file.empty()) block = readCacheFile(file, *m_owner);
         } catch (...) {  // a reader's exception must not leave the reload half done
             block.reset();
         }

@@ -4,6 +4,8 @@
 #include "bitmap/BM_PixelFormatConversion.h"
 #include "bitmap/BM_PixelMap.h"
 
+#include "bitmap/detail/imageFormatNames.h"
+
 #include "persistence/DB_Archive.h"
 #include "persistence/DB_ErrorCollector.h"
 #include "persistence/DB_Exception.h"
@@ -15,9 +17,11 @@
 #include "platform/QT_Exception.h"
 #include "platform/UT_Cache.h"
 #include "platform/UT_FormatString.h"
+#include "platform/UT_StringUtils.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -55,6 +59,29 @@ UT_String cacheFileName(const UT_String& recorded) {
     if (dot == UT_String::npos || dot == 0) name += u'.';
     else name.resize(dot + 1);
     return name + kKwyCacheExtension;
+}
+
+// Whether both names end in the same extension, ignoring case.
+bool sameExtension(const UT_String& a, const UT_String& b) {
+    const auto lower = [](const UT_String& name) {
+        return bitmap_detail::asciiLower(UT_CStringFromWString(PL_FileSpec(name).GetExtension()));
+    };
+    return lower(a) == lower(b);
+}
+
+// The image writer's key for the target's extension: its first three letters, as the writers
+// are listed (BM_GetGraphicsExporters).
+std::string writerFor(const PL_FileSpec& target) {
+    constexpr std::size_t kWriterKeyLength = 3;
+    return bitmap_detail::asciiLower(UT_CStringFromWString(target.GetExtension())).substr(0, kWriterKeyLength);
+}
+
+// A new cache file name given the target's extension; empty when the cache has no folder.
+UT_String picturePathFor(const UT_String& cacheName, const PL_FileSpec& target) {
+    if (cacheName.empty()) return {};
+    PL_FileSpec name(cacheName);
+    name.SetExtension(target.GetExtension());
+    return name.GetString();
 }
 
 // Adds "the image cannot be saved" with the file's name to the current error collector and
@@ -246,7 +273,7 @@ void BM_KwyBitmap::Store(DB_Archive& archive) {
     UT_String sourceFile = m_missingSourceFile;
     if (m_pixelMap) {
         UT_CacheablePtr<BM_CacheableBitmapBuffer>& holder = m_pixelMap->GetBuffer();
-        if (!holder.IsOnDisk()) UT_Cache::Instance()->StoreIfMissing(holder);
+        UT_Cache::Instance()->StoreIfMissing(holder);
         cacheFile = holder.GetCacheFileName();
         sourceFile = holder.GetSourceFile();
         if (!holder.IsOnDisk()) throwCannotSave(cacheFile);
@@ -280,10 +307,21 @@ void BM_KwyBitmap::StoreEmbeddedPixelMap(DB_Archive& archive, const BM_Uncompres
 bool BM_KwyBitmap::SaveToFile(const PL_FileSpec& path) {
     if (!m_pixelMap) return false;
     UT_CacheablePtr<BM_CacheableBitmapBuffer>& holder = m_pixelMap->GetBuffer();
-    if (!holder.IsOnDisk()) UT_Cache::Instance()->StoreIfMissing(holder);
+    UT_Cache* cache = UT_Cache::Instance();
+    cache->StoreIfMissing(holder);  // a file that holds the pixels as they are now
     const UT_String current = holder.GetCurrentFile();
     if (current.empty()) return false;  // the pixels could not be written
-    if (current != path.GetString()) DB_CopyAtCommit(PL_FileSpec(current), path, m_fileReference.get());
+    if (current == path.GetString()) return true;
+    // The file is copied when it is of the target's format: the picture the pixels were read
+    // from, unchanged, or a cache file for a TGA target. Otherwise the pixels are written in
+    // the target's format into the cache folder first.
+    UT_String copied = current;
+    if (!sameExtension(current, path.GetString())) {
+        copied = picturePathFor(cache->NewCacheFileName(), path);
+        if (copied.empty() || !BM_WriteImageFile(PL_FileSpec(copied), *m_pixelMap, writerFor(path).c_str(), 0))
+            return false;
+    }
+    DB_CopyAtCommit(PL_FileSpec(copied), path, m_fileReference.get());
     return true;
 }
 

@@ -37,8 +37,9 @@ public:
     // collector and the names are kept, so that the next Store writes them again.
     void Load(DB_Archive& archive) override;
     // Writes the form the archive's version reads: from version 58 on the file names, first
-    // writing the pixels to their cache file when no file holds them; before 58 the pixels
-    // inline (StoreEmbeddedPixelMap), a bitmap whose image was missing as an empty record.
+    // writing the pixels to their cache file when no file holds them as they are; before 58
+    // the pixels inline (StoreEmbeddedPixelMap), a bitmap whose image was missing as an empty
+    // record.
     // Throws DB_Exception (also added to the current error collector) when the pixels cannot
     // be written.
     void Store(DB_Archive& archive) override;
@@ -60,8 +61,11 @@ public:
     // False, with nothing changed, when the file gives no image; QT_Exception passes through.
     [[nodiscard]] bool LoadFromFile(const PL_FileSpec& path, bool registerFile, bool isCacheFile,
                                     const UT_String& cacheName);
-    // Makes sure a file holds the pixels and has the current save copy it to path at commit
-    // (unless it is that file). False without a pixel map or when the pixels cannot be written.
+    // Makes sure a file holds the pixels as they are and has the current save copy it to path
+    // at commit (unless it is that file): the picture they were read from while unchanged, a
+    // cache file when path is of its format, else a picture written in path's format (by its
+    // extension) into the cache folder. False without a pixel map or when the pixels cannot
+    // be written.
     [[nodiscard]] bool SaveToFile(const PL_FileSpec& path);
     // Records path for the pixel map in the disk cache; false without a pixel map.
     bool SetFileName(const UT_String& path, bool isCacheFile);

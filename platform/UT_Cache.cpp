@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -34,6 +35,15 @@ std::int64_t nowSeconds() {
 }
 
 bool fileExists(const UT_String& path) { return !path.empty() && PL_FileSpec(path).IsFile(); }
+
+// Whether path names a file below folder, "." and ".." applied to both first.
+bool liesBelow(const UT_String& path, const UT_String& folder) {
+    namespace fs = std::filesystem;
+    if (path.empty() || folder.empty()) return false;
+    const fs::path below = fs::path(std::u16string(path)).lexically_normal();
+    const fs::path relative = below.lexically_relative(fs::path(std::u16string(folder)).lexically_normal());
+    return !relative.empty() && relative != "." && *relative.begin() != "..";
+}
 
 }  // namespace
 
@@ -104,6 +114,14 @@ UT_String UT_Cache::NewFileNameFor(const UT_CacheablePtrInterface& pointer) cons
     return name.empty() ? name : pointer.MakeFileName(name);
 }
 
+bool UT_Cache::IsInRunFolder(const UT_String& path) const { return liesBelow(path, GetRunFolder()); }
+
+UT_String UT_Cache::OwnFileOf(const Record& record) const {
+    if (IsInRunFolder(record.cacheFile)) return record.cacheFile;
+    if (IsInRunFolder(record.sourceFile)) return record.sourceFile;
+    return {};
+}
+
 const UT_Cache::Record* UT_Cache::Find(const UT_CacheablePtrInterface& pointer) const {
     auto it = m_records.find(pointer.GetId());
     return it == m_records.end() ? nullptr : &it->second;
@@ -123,11 +141,11 @@ void UT_Cache::StoreObject(UT_CacheablePtrInterface& pointer) {
             pointer.FreeIfCacheable();
             return;
         }
-        path = !record->cacheFile.empty() ? record->cacheFile : record->sourceFile;
-        isNew = record->sourceFile.empty();
+        path = OwnFileOf(*record);
     }
     if (path.empty()) path = NewFileNameFor(pointer);
     if (path.empty()) return;  // no cache folder: the object stays in memory
+    if (const Record* record = Find(pointer)) isNew = !IsInRunFolder(record->sourceFile);
 
     const std::uint64_t change = pointer.GetChangeCount();
     const int tag = pointer.StoreAndFree(path);
@@ -149,11 +167,11 @@ void UT_Cache::StoreIfMissing(UT_CacheablePtrInterface& pointer) {
         // only while the object has not changed since.
         const bool current = !record->storedChange || *record->storedChange >= pointer.GetChangeCount();
         if (current && fileExists(record->cacheFile)) return;
-        path = !record->cacheFile.empty() ? record->cacheFile : record->sourceFile;
-        isNew = record->sourceFile.empty();
+        path = OwnFileOf(*record);
     }
     if (path.empty()) path = NewFileNameFor(pointer);
     if (path.empty()) return;
+    if (const Record* record = Find(pointer)) isNew = !IsInRunFolder(record->sourceFile);
 
     const std::uint64_t change = pointer.GetChangeCount();
     const int tag = pointer.StoreToFile(path);
@@ -184,8 +202,10 @@ void UT_Cache::SetFile(UT_CacheablePtrInterface& pointer, const UT_String& path,
     if (!asSource && !Find(pointer)) newSource = NewFileNameFor(pointer);
     Record& record = m_records[id];
     if (!newSource.empty()) record.sourceFile = newSource;
-    // The registered file holds what it holds, not a known change: the next store writes.
-    if (record.cacheFile != path) record.storedChange.reset();
+    // The registered file holds the object as it is now (just read from it, or just copied
+    // there by a save): until the object changes, a store only frees it.
+    record.storedChange = pointer.GetChangeCount();
+    record.storedAt = 0;
     record.cacheFile = path;
     if (asSource) record.sourceFile = path;
     else record.externalFile = path;

@@ -13,7 +13,10 @@
 // run ("<temporary folder>CurrentProjectCache/<run id>/"), remembers for each object (by its
 // id) which file holds its data and which change of the object that file holds, decides
 // whether a store is needed at all, loads the data back on demand and removes its folder
-// when the program ends. One global instance, made on first use; its calls hold
+// when the program ends. The cache writes only into its run folder: a registered file elsewhere
+// (the picture an image was read from, a file a save copied the data to) is read, never
+// written; while the object is unchanged since it was registered, a store only frees it.
+// One global instance, made on first use; its calls hold
 // UT_GetCacheLock, so holders pinned on render threads may store and reload through it.
 // Several runs may share the temporary folder: the run folder has a lock file beside it,
 // "<run id>.lock", held locked (flock) while the cache keeps the folder, so another run
@@ -44,15 +47,16 @@ public:
     [[nodiscard]] UT_String NewCacheFileName() const;
 
     // Writes the object out and frees it; when the recorded file already holds the object's
-    // latest change, only frees it.
+    // latest change, only frees it. The file written is the record's file in the run folder
+    // (its cache file, else its source file), else a new one there.
     void StoreObject(UT_CacheablePtrInterface& pointer);
     // Makes sure a cache file holds the object's data, without freeing it.
     void StoreIfMissing(UT_CacheablePtrInterface& pointer);
     // Reads the object back from its record's file; "Id not found" on the debug output when
     // there is no record.
     void LoadObject(UT_CacheablePtrInterface& pointer);
-    // Records path as the object's file: as its own (source) file when asSource, else as an
-    // external file. The next StoreObject writes again.
+    // Records path as the file that holds the object as it is now: as its own (source) file
+    // when asSource, else as an external file. Until the object changes, a store only frees it.
     void SetFile(UT_CacheablePtrInterface& pointer, const UT_String& path, bool asSource);
     // Puts the object's data at path and records it there: moved when path is the object's
     // source file, else copied. False (record unchanged) without data on disk, when the copy
@@ -85,12 +89,15 @@ private:
         UT_String externalFile;      // registered from outside; empty otherwise
         UT_String sourceFile;        // the first cache file name, or a registered source
         std::int64_t storedAt = 0;   // seconds since 1970 of the last store; 0 after SetFile
-        std::optional<std::uint64_t> storedChange;  // the object's change count at the last store
+        std::optional<std::uint64_t> storedChange;  // the object's change count that cacheFile holds
     };
 
     [[nodiscard]] UT_String NewFileNameFor(const UT_CacheablePtrInterface& pointer) const;
     [[nodiscard]] bool HoldsLatestChange(const Record& record, const UT_CacheablePtrInterface& pointer) const;
     [[nodiscard]] const Record* Find(const UT_CacheablePtrInterface& pointer) const;
+    [[nodiscard]] bool IsInRunFolder(const UT_String& path) const;
+    // The record's file that a store may write: one in the run folder; empty when it has none.
+    [[nodiscard]] UT_String OwnFileOf(const Record& record) const;
     // Makes the run folder with its lock file and takes the lock, once; false on failure.
     [[nodiscard]] bool LockRunFolder() const;
 

@@ -187,8 +187,10 @@ TEST_F(BM_CacheableBitmapBufferStoreTest, AFailedWriteKeepsThePixelsAndTouchesNo
     const auto map = randomMap<BM_PixelRgba32>(3, 3, 9);
     const std::vector<std::uint8_t> before = bufferBytes(*map);
     // The cache's file for the map is a folder with a file in it: no file can be written there.
-    const std::filesystem::path blocked = m_folder.Path() / "blocked.tga";
-    m_folder.WriteFile("blocked.tga/inside.txt", "keep me");
+    (void)UT_Cache::Instance()->NewCacheFileName();  // makes the run folder
+    const std::filesystem::path runFolder(std::u16string(UT_Cache::Instance()->GetRunFolder()));
+    const std::filesystem::path blocked = runFolder / "blocked.tga";
+    m_folder.WriteFile((blocked / "inside.txt").lexically_relative(m_folder.Path()).string(), "keep me");
     map->GetBuffer().SetFileName(UT_String(blocked.u16string()), true);
 
     Evict(map->GetBuffer());

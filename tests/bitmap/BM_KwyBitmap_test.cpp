@@ -430,8 +430,10 @@ TEST_F(BM_KwyBitmapTest, SavingCopiesThePixelFileAtCommitUnlessItIsThere) {
 
 TEST_F(BM_KwyBitmapTest, AStoreWhosePixelsCannotBeWrittenThrowsAndWritesNothing) {
     BM_KwyBitmap bitmap(colouredMap());
-    m_folder.WriteFile("blocked.tga/inside.txt", "keep me");
-    (void)bitmap.SetFileName(wide(m_folder.Path() / "blocked.tga"), true);
+    (void)UT_Cache::Instance()->NewCacheFileName();  // makes the run folder
+    const std::filesystem::path blocked = std::filesystem::path(std::u16string(RunFolder())) / "blocked.tga";
+    m_folder.WriteFile((blocked / "inside.txt").lexically_relative(m_folder.Path()).string(), "keep me");
+    (void)bitmap.SetFileName(wide(blocked), true);
 
     DB_MemFile file;
     DB_Archive archive(&file, true);

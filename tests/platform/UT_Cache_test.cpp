@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -152,14 +153,22 @@ TEST_F(UT_CacheTest, MoveToCopiesToANewPathAndMovesToTheSourceFile) {
     EXPECT_TRUE(fs::exists(P(source)));  // copied, not moved
     EXPECT_EQ(ReadText(saved), "pixels");
 
-    // Back to the source file, which exists: it gets the latest data, the copy goes.
+    // A change is written to the object's own file in the run folder, never to the copy.
     m_cache.LoadObject(object);
     object.Change("newer");
-    m_cache.StoreObject(object);  // written to the current file
-    EXPECT_EQ(ReadText(saved), "newer");
+    m_cache.StoreObject(object);
+    EXPECT_EQ(ReadText(saved), "pixels");
+    EXPECT_EQ(m_cache.GetCacheFile(object), source);
+    EXPECT_EQ(ReadText(P(source)), "newer");
+
+    // Out to a copy again, then back to the source file, which exists: the copy replaces it
+    // and goes.
+    const fs::path again = m_tmp.Path() / "project/again.tga";
+    EXPECT_TRUE(m_cache.MoveTo(object, W(again)));
+    EXPECT_EQ(ReadText(again), "newer");
     EXPECT_TRUE(m_cache.MoveTo(object, source));
     EXPECT_EQ(m_cache.GetCacheFile(object), source);
-    EXPECT_FALSE(fs::exists(saved));
+    EXPECT_FALSE(fs::exists(again));
     EXPECT_EQ(ReadText(P(source)), "newer");
 }
 
@@ -175,17 +184,67 @@ TEST_F(UT_CacheTest, MoveToOntoAForeignFileKeepsBothFilesAndTheRecord) {
     EXPECT_EQ(object.Data(), "pixels");
 }
 
-TEST_F(UT_CacheTest, MoveToOntoTheRegisteredExternalFileStoresAgainNextTime) {
+TEST_F(UT_CacheTest, MoveToOntoTheRegisteredExternalFileStoresAgainNextTimeInTheRunFolder) {
     FakeCacheable object;
     m_cache.StoreObject(object);
+    const UT_String source = m_cache.GetSourceFile(object);
     const fs::path external = m_tmp.WriteFile("project/copy.tga", "pixels");
     m_cache.SetFile(object, W(external), false);
     EXPECT_EQ(m_cache.GetExternalFile(object), W(external));
     EXPECT_EQ(m_cache.GetCacheFile(object), W(external));
-    EXPECT_TRUE(m_cache.MoveTo(object, W(external)));
+    m_cache.LoadObject(object);
+    object.Change("newer");
+    m_cache.StoreObject(object);
+    EXPECT_EQ(m_cache.GetCacheFile(object), source);
+    EXPECT_TRUE(m_cache.MoveTo(object, W(external)));  // the registered file, of other content
+    EXPECT_EQ(m_cache.GetCacheFile(object), W(external));
     m_cache.LoadObject(object);
     m_cache.StoreObject(object);  // what the registered file holds is not known: written
-    EXPECT_EQ(object.writes, 2);
+    EXPECT_EQ(object.writes, 3);
+    EXPECT_EQ(m_cache.GetCacheFile(object), source);
+    EXPECT_EQ(ReadText(external), "pixels");
+}
+
+// The files registered for an object outside the run folder (the picture it was read from, a
+// copy a save made) are read, never written: an unchanged object is only freed, a changed one
+// goes to a file of the cache's own.
+TEST_F(UT_CacheTest, ARegisteredFileOutsideTheRunFolderIsNeverWritten) {
+    struct Case {
+        const char* name;
+        bool asSource;
+    };
+    std::ptrdiff_t registeredFiles = 0;
+    for (const Case& test : {Case{"external", false}, Case{"source", true}}) {
+        SCOPED_TRACE(test.name);
+        FakeCacheable object(1000, "picture");
+        const fs::path registered = m_tmp.WriteFile(std::string("user/") + test.name + ".tga", "picture");
+        m_cache.SetFile(object, W(registered), test.asSource);
+        m_cache.StoreObject(object);
+        EXPECT_EQ(object.writes, 0);
+        EXPECT_FALSE(object.InMemory());
+        m_cache.LoadObject(object);
+        EXPECT_EQ(object.Data(), "picture");
+        m_cache.StoreIfMissing(object);
+        EXPECT_EQ(object.writes, 0);
+
+        object.Change("painted");
+        m_cache.StoreObject(object);
+        EXPECT_EQ(object.writes, 1);
+        const UT_String own = m_cache.GetCacheFile(object);
+        EXPECT_EQ(own.substr(0, m_cache.GetRunFolder().size()), m_cache.GetRunFolder());
+        EXPECT_EQ(m_cache.GetSourceFile(object), own);
+        EXPECT_EQ(ReadText(registered), "picture");
+        m_cache.LoadObject(object);
+        EXPECT_EQ(object.Data(), "painted");
+        object.Change("painted again");
+        m_cache.StoreIfMissing(object);
+        EXPECT_EQ(m_cache.GetCacheFile(object), own);
+        EXPECT_EQ(ReadText(P(own)), "painted again");
+        EXPECT_EQ(ReadText(registered), "picture");
+        ++registeredFiles;
+        EXPECT_EQ(std::distance(fs::directory_iterator(registered.parent_path()), fs::directory_iterator()),
+                  registeredFiles);  // nothing written beside them
+    }
 }
 
 TEST_F(UT_CacheTest, SetFileMakesOrUpdatesTheRecord) {
@@ -200,13 +259,14 @@ TEST_F(UT_CacheTest, SetFileMakesOrUpdatesTheRecord) {
     EXPECT_EQ(P(source).parent_path(), P(m_cache.GetRunFolder()).parent_path());
 
     FakeCacheable other;
-    const fs::path own = m_tmp.WriteFile("own.cc", "x");
-    m_cache.SetFile(other, W(own), true);
-    EXPECT_EQ(m_cache.GetSourceFile(other), W(own));
+    const UT_String own = m_cache.NewCacheFileName();
+    m_cache.SetFile(other, own, true);
+    EXPECT_EQ(m_cache.GetSourceFile(other), own);
+    EXPECT_EQ(m_cache.GetCacheFile(other), UT_String());  // no file there yet
     EXPECT_TRUE(m_cache.GetExternalFile(other).empty());
-    m_cache.StoreObject(other);  // a registered file is written at the next store
+    m_cache.StoreObject(other);  // a registered name without its file is written at the next store
     EXPECT_EQ(other.writes, 1);
-    EXPECT_EQ(ReadText(own), "pixels");
+    EXPECT_EQ(ReadText(P(own)), "pixels");
 }
 
 TEST_F(UT_CacheTest, ForgetLeavesAnAliasFromTheCacheFileToTheSourceFile) {

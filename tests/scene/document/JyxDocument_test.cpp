@@ -13,6 +13,7 @@
 #include "color/CM_Palette.h"
 #include "color/CM_PaletteList.h"
 #include "color/CM_Texture.h"
+#include "color/CM_WorkingFolderSource.h"
 
 #include "bitmap/BM_PixelMap.h"
 #include "bitmap/BM_Resample.h"
@@ -20,9 +21,13 @@
 #include "platform/UT_Command.h"
 #include "platform/UT_CommandHistory.h"
 #include "platform/UT_MessageHandlerScope.h"
+#include "platform/UT_Cache.h"
+#include "platform/UT_CacheablePtrRef.h"
 #include "platform/UT_SimpleCacheMgr.h"
 
 #include "tests/support/BitmapBudget.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/FolderContents.h"
 
 #include <QtCore/QMetaMethod>
 #include <QtGui/QColor>
@@ -499,4 +504,110 @@ TEST_F(JyxDocumentTest, ATexturesPictureComesBackWithTheProjectAndItsLossLosesNo
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_NE(messages.texts[0].find(u"Opened, but:"), UT_String::npos) << U8(messages.texts[0]);
     EXPECT_NE(messages.texts[0].find(u"Unreadable checkerboard.png"), UT_String::npos) << U8(messages.texts[0]);
+}
+
+// Under a budget of one unit a texture's picture goes to the disk cache at every release: one
+// bigger than the budget while it is still being read, a smaller one whenever another bitmap
+// (here the test's own copy of its pixels) takes the budget. The project still packs the
+// picture's own bytes and opens with its pixels, and no file is written into the user's
+// folder or the project's Textures folder, not even over a file named as the cache would
+// name the picture.
+TEST_F(JyxDocumentTest, ATexturePictureEvictedToTheDiskCacheKeepsItsBytesAndWritesIntoNoFolderOfTheUser) {
+    InstallBitmapBudget(1);
+    struct CachesGo {
+        ~CachesGo() {
+            UT_SimpleCacheMgr::InstallInstance(nullptr);
+            UT_Cache::InstallInstance(nullptr);
+        }
+    } cachesGo;
+    const auto packedBytes = [](const QByteArray& bytes) { return std::vector<std::uint8_t>(bytes.begin(), bytes.end()); };
+    const auto rgbaOf = [](const BM_UncompressedBitmap& bitmap) {
+        BM_PixelMap<BM_PixelRgba32> rgba(bitmap.GetWidth(), bitmap.GetHeight());
+        std::vector<std::uint8_t> bytes;
+        UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+        if (!BM_ResizeBitmap(bitmap, bitmap.GetWidth(), bitmap.GetHeight(), rgba) || !rgba.LockPixels(pin, false))
+            return bytes;
+        for (int y = 0; y < rgba.GetHeight(); ++y) {
+            const std::uint8_t* row = rgba.GetConstPixelAddress(0, y);
+            if (row == nullptr) return std::vector<std::uint8_t>();
+            bytes.insert(bytes.end(), row, row + 4 * rgba.GetWidth());
+        }
+        return bytes;
+    };
+    // 270000 bytes of RGB 24, above the budget's 100000; 67500 bytes, within it.
+    for (const int side : {300, 150}) {
+        SCOPED_TRACE(side);
+        const fs::path root = folder.Path() / std::to_string(side);
+        UT_Cache::InstallInstance(std::make_unique<UT_Cache>(W(root / "cache") + u"/", [] { return false; }));
+        const fs::path pictures = root / "pictures";
+        const fs::path picture = pictures / "checkerboard.png";
+        fs::create_directories(pictures);
+        QImage image(side, side, QImage::Format_RGB32);
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                image.setPixelColor(x, y, (x / 30 + y / 30) % 2 ? QColor(40, 120, 40) : QColor(x % 256, 200, y % 256));
+        ASSERT_TRUE(image.save(QString::fromStdString(picture.string()), "PNG"));
+        std::ofstream(pictures / "checkerboard.tga") << "the user's own picture";
+        const auto userFolder = FolderContents(pictures);
+        const std::vector<std::uint8_t> pictureBytes = ReadFileBytes(picture);
+        std::vector<std::uint8_t> expected;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const QColor colour = image.pixelColor(x, y);
+                for (const int channel : {colour.red(), colour.green(), colour.blue(), 255})
+                    expected.push_back(static_cast<std::uint8_t>(channel));
+            }
+
+        const fs::path path = root / "textured.zvp";
+        UT_UniqueId textureId;
+        UT_UniqueId version;
+        {
+            JyxDocument document(&host);
+            document.NewProject();
+            CM_Palette* palette = document.GetAnimationSet()->GetPaletteList()->GetPalette(0);
+            version = palette->GetFlavours().empty() ? palette->GetCurrentFlavourVersion()
+                                                     : palette->GetFlavours().front().version;
+            auto texture = std::make_unique<CM_Texture>(version, u"Texture", PL_FileSpec(W(picture)), true);
+            textureId = texture->GetId();
+            EXPECT_EQ(rgbaOf(*texture->GetBitmap(version)), expected);
+            EXPECT_EQ(rgbaOf(*texture->GetBitmap(version)), expected);
+            palette->InsertColor(std::move(texture), palette->GetColorCount());
+            document.GetAnimationSet()->SetModified(true);
+            host.answer = PL_FileSpec(W(path));
+            ASSERT_TRUE(document.saveAs());
+        }
+        EXPECT_EQ(FolderContents(pictures), userFolder);
+        auto entries = ZipEntries(path);
+        ASSERT_EQ(entries.count("Textures/checkerboard.png"), 1u);
+        EXPECT_EQ(packedBytes(entries["Textures/checkerboard.png"]), pictureBytes);
+        EXPECT_EQ(entries.count("Textures/checkerboard.tga"), 0u);
+
+        StartRun();
+        JyxDocument document(&host);
+        document.OpenProject(W(path));
+        CM_Palette* palette = nullptr;
+        std::int32_t index = 0;
+        ASSERT_TRUE(document.GetAnimationSet()->GetPaletteList()->FindColorPosition(textureId, palette, index));
+        auto* texture = dynamic_cast<CM_Texture*>(palette->FindColor(textureId));
+        ASSERT_NE(texture, nullptr);
+        ASSERT_NE(texture->GetBitmap(version), nullptr);
+        EXPECT_EQ(rgbaOf(*texture->GetBitmap(version)), expected);
+        EXPECT_EQ(rgbaOf(*texture->GetBitmap(version)), expected);  // and once more, from the disk cache
+        EXPECT_TRUE(messages.texts.empty()) << U8(messages.texts.front());
+        const fs::path unpackedPicture =
+            fs::path(std::u16string(CM_WorkingFolderSource::GetCurrentFolder())) / "Textures" / "checkerboard.png";
+        ASSERT_TRUE(fs::is_regular_file(unpackedPicture)) << unpackedPicture;
+        const auto unpackedTextures = FolderContents(unpackedPicture.parent_path());
+        EXPECT_EQ(ReadFileBytes(unpackedPicture), pictureBytes);
+
+        // A later save packs the picture's bytes again.
+        EXPECT_EQ(rgbaOf(*texture->GetBitmap(version)), expected);
+        document.GetAnimationSet()->SetModified(true);
+        ASSERT_TRUE(document.save());
+        EXPECT_EQ(FolderContents(unpackedPicture.parent_path()), unpackedTextures);
+        entries = ZipEntries(path);
+        EXPECT_EQ(packedBytes(entries["Textures/checkerboard.png"]), pictureBytes);
+        EXPECT_EQ(entries.count("Textures/checkerboard.tga"), 0u);
+        EXPECT_EQ(FolderContents(pictures), userFolder);
+    }
 }
