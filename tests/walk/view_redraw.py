@@ -103,8 +103,7 @@ def body(w):
             w.wait_until(lambda shown=shown: coloured_pixels(w.grab(drawing.inset(4))) > shown or None,
                          f"the polyline's preview to show its anchor {number}")
         last = drawing.at(0.8, 0.9)
-        w.click(last)
-        w.click(last)
+        w.double_click(last)
         for view, name in ((drawing, "Drawing"), (camera, "Camera")):
             w.wait_until(lambda view=view: coloured_pixels(w.grab(view.inset(4))) < FEW_COLOURED or None,
                          f"the polyline's preview to go from the {name} view")

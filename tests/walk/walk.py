@@ -37,6 +37,8 @@ PATIENCE = 120.0
 STDERR_TAIL_LINES = 30
 # The time between two reports of a moving mouse (the pace of a drag's moves, not a wait).
 HAND_MOVE_INTERVAL = 0.008
+# Between the two clicks of a quick hand's double-click (a gesture's pace, not a wait).
+HAND_DOUBLE_CLICK_GAP = 0.08
 
 
 class WalkSkipped(Exception):
@@ -650,6 +652,13 @@ class Walk:
         self.move(point)
         self.press(button)
         self.release(button)
+
+    def double_click(self, target, button=1):
+        """A double-click at a point or at the centre of a widget, its two clicks as far apart as
+        a quick hand's (a toolkit measures the interval between the presses)."""
+        self.click(target, button)
+        time.sleep(HAND_DOUBLE_CLICK_GAP)
+        self.click(target, button)
 
     def wheel(self, point, clicks, down=True):
         """Turns the mouse wheel over the point by that many clicks (X buttons 5 and 4), one
