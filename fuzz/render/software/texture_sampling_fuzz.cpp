@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SR_BitMapShader shader(texture, SR_Matrix4d(device), {nullptr, kind}, bitmap.get(), (flags & 2) != 0,
                                (flags & 4) != 0, cache);
         shadeSpans(shader, in);
-        SR_BitMapShader tiled(texture, SR_Matrix4d(device), {nullptr, kind + 256}, bitmap.get(), true,
+        SR_BitMapShader tiled(texture, SR_Matrix4d(device), {nullptr, kind + std::uint64_t{256}}, bitmap.get(), true,
                               (flags & 32) != 0, cache);
         shadeSpans(tiled, in);
         cache.Purge();
