@@ -10,7 +10,7 @@ ruffle_screenshot() {
         rm -rf "$work/chromium"  # a profile kept from an earlier run can leave the player's page blank
         timeout 180 chromium --headless --no-sandbox --disable-gpu --no-first-run --user-data-dir="$work/chromium" \
             --hide-scrollbars --window-size="$width,$height" --virtual-time-budget="$budget" \
-            --screenshot="$picture" "http://127.0.0.1:$port/ruffle-check.html?movie=$movie" >"${picture%.png}.log" 2>&1 || true
+            --screenshot="$picture" "http://127.0.0.1:$port/ruffle-check.html?movie=$movie&hold=drawn" >"${picture%.png}.log" 2>&1 || true
         [ -s "$picture" ] || continue
         [ "$(convert "$picture" -crop "${width}x${height}+0+0" +repage -format %k info:)" != 1 ] && return 0
     done
