@@ -24,6 +24,7 @@ constexpr std::uint32_t kMixRate = 22050;
 constexpr std::uint32_t kMixBlock = 8192;        // one half of a player's ring
 constexpr std::int32_t kMixFrameRate = 24;
 constexpr std::uint32_t kTrackSeconds = 10;
+constexpr double kGoalTimesRealTime = 50.0;  // for the 16 tracks; the one track is their peer
 
 // A 16-bit stereo wave file of a tone at the given pitch.
 std::vector<std::uint8_t> toneWave(std::uint32_t frames, double pitch) {
@@ -97,6 +98,7 @@ void mixTracks(benchmark::State& state, int trackCount) {
     }
     state.counters["x_realtime"] =
         benchmark::Counter(static_cast<double>(frames) / kMixRate, benchmark::Counter::kIsRate);
+    if (trackCount > 1) state.counters["goal_x_realtime"] = kGoalTimesRealTime;
     MMX_UninstallSoundDecoding();
 }
 
