@@ -110,9 +110,17 @@ void SR_TextureFiltered::SampleSpan(const float* u, const float* v, std::int32_t
 bool SR_TextureFiltered::SampleTiledRow(const srDetail::TexelStep& step, std::int32_t count, bool premultiply,
                                  SR_Color* out, srDetail::TexelScratch& scratch) {
     if (!IsTiled() || !EnsureCopy()) return false;
-    const srDetail::TexelRows rows{m_data, m_copyWidth, m_copyHeight, m_bytesPerRow,
-                                   static_cast<std::int32_t>(kCopyPixelBytes), nullptr, true};
-    return srDetail::sampleTiledBilinear(rows, step, count, premultiply, out, scratch);
+    return srDetail::sampleTiledBilinear(CopyRows(), step, count, premultiply, out, scratch);
+}
+
+bool SR_TextureFiltered::SampleTiledRowWords(const srDetail::TexelStep& step, std::int32_t count, std::uint32_t* out,
+                                             srDetail::TexelScratch& scratch) {
+    if (!IsTiled() || !EnsureCopy()) return false;
+    return srDetail::sampleTiledBilinearWords(CopyRows(), step, count, out, scratch);
+}
+
+srDetail::TexelRows SR_TextureFiltered::CopyRows() const noexcept {
+    return {m_data, m_copyWidth, m_copyHeight, m_bytesPerRow, static_cast<std::int32_t>(kCopyPixelBytes), nullptr, true};
 }
 
 std::int64_t SR_TextureFiltered::GetMemorySize() const { return m_copy ? CopyBytes() : 0; }
