@@ -293,11 +293,22 @@ bool bilinearSpan(const TexelRows& rows, const TexelStep& step, std::int32_t cou
             };
             std::int32_t i = 0;
 #if defined(__SSE2__)
-            // 8-bit pixels four a turn, packed together and stored in one write.
-            if constexpr (std::is_same_v<Out, std::uint32_t>)
-                for (; i + 3 < count; i += 4)
-                    storeFourWords(wordLanes(sample(i)), wordLanes(sample(i + 1)), wordLanes(sample(i + 2)),
-                                   wordLanes(sample(i + 3)), out + i);
+            // 8-bit pixels of an opaque row, four a turn, packed together and stored in one write.
+            // Each colour lies between two of the row's, so on 0..255 up to a rounding far below
+            // half a level: rounded, it is what the clamping conversion gives. The alpha lanes
+            // are scaled to 255 beforehand (1 and its steps of 0, exactly).
+            if constexpr (std::is_same_v<Out, std::uint32_t>) {
+                const Quad alphaToByte = _mm_setr_ps(1.0f, 1.0f, 1.0f, kByteScale);
+                for (std::int32_t k = 0; k < 2 * width; ++k) storeQuad(row[k], _mm_mul_ps(loadAligned(row[k]), alphaToByte));
+                const Quad half = _mm_set1_ps(kHalfLevel);
+                const auto word = [&sample, half](std::int32_t k) { return _mm_cvttps_epi32(_mm_add_ps(sample(k), half)); };
+                for (; i + 3 < count; i += 4) storeFourWords(word(i), word(i + 1), word(i + 2), word(i + 3), out + i);
+                for (; i < count; ++i) {
+                    const __m128i w = _mm_packs_epi32(word(i), word(i));
+                    out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(w, w)));
+                }
+                return true;
+            }
 #endif
             // Two pixels a turn: the row's loads and the loop's count are the whole work.
             for (; i + 1 < count; i += 2) {
