@@ -12,7 +12,8 @@
 // Translucent when any stop's alpha is not exactly 1. A span is shaded from its parameters
 // stepped along the row, its pixels taken in runs that share a pair of neighbouring stops (the
 // stops are looked up once per run, not per pixel); a linear gradient whose parameter is the
-// same on every row keeps the colours of its last span and copies them for the next row.
+// same on every row keeps the colours of its last span and copies them for the next row, as
+// floats or as the 8-bit pixels ShadeSpanBytes answers.
 class SR_GradientShader : public SR_TextureSpaceDependentShader {
 public:
     // The shader for a stop list in ascending order of position: none paints nothing, one
@@ -26,6 +27,7 @@ public:
     [[nodiscard]] bool IsRadial() const noexcept { return m_radial; }
 
     void ShadeSpan(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* out) final;
+    [[nodiscard]] bool ShadeSpanBytes(std::int32_t x, std::int32_t y, std::int32_t count, std::uint32_t* out) final;
 
 protected:
     SR_GradientShader(const GR_Matrix2d& drawingToTexture, const SR_Matrix4d& deviceToDrawing,
@@ -63,4 +65,8 @@ private:
     // m_sameOnEveryRow.
     std::vector<SR_Color> m_cachedColors;
     std::int32_t m_cachedX = 0;
+    // The same for the 8-bit pixels, from m_cachedWordsX on.
+    std::vector<std::uint32_t> m_cachedWords;
+    std::int32_t m_cachedWordsX = 0;
+    std::vector<SR_Color> m_byteScratch;  // the float colours of an 8-bit span
 };

@@ -5,7 +5,7 @@
 
 // What a filled polygon paints at each device pixel. The compositor calls Begin, then Shade
 // or ShadeSpan for the pixels of a row (Shade once at (0, 0) for the whole row when
-// IsConstant), then End.
+// IsConstant), then End. A shader that can also answer 8-bit pixels does so in ShadeSpanBytes.
 // Shade answers premultiplied colours. A shader may answer alpha below 1 only when
 // IsTranslucent; the compositor takes its opaque path otherwise. Owned by the polygon it fills.
 class SR_Shader {
@@ -22,6 +22,14 @@ public:
     // step their mapping along the row do better.
     virtual void ShadeSpan(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* out) {
         for (std::int32_t i = 0; i < count; ++i) Shade(static_cast<double>(x + i), static_cast<double>(y), out[i]);
+    }
+    // The same count pixels as premultiplied 8-bit pixels, four bytes blue, green, red, alpha
+    // in memory order: ShadeSpan's colours as srDetail::toPremultipliedWord converts them
+    // (clamped, rounded half up). False, with out untouched, when the shader has no 8-bit path:
+    // the caller shades floats then. Called between Begin and End, as ShadeSpan is.
+    [[nodiscard]] virtual bool ShadeSpanBytes(std::int32_t /*x*/, std::int32_t /*y*/, std::int32_t /*count*/,
+                                              std::uint32_t* /*out*/) {
+        return false;
     }
     virtual void Begin() {}
     virtual void End() {}

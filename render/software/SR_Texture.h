@@ -40,6 +40,12 @@ public:
                                               srDetail::TexelScratch& /*scratch*/) {
         return false;
     }
+    // The same samples premultiplied, as 8-bit pixels (srDetail::toPremultipliedWord); false,
+    // with out untouched, when the texture cannot walk the row.
+    [[nodiscard]] virtual bool SampleTiledRowWords(const srDetail::TexelStep& /*step*/, std::int32_t /*count*/,
+                                                   std::uint32_t* /*out*/, srDetail::TexelScratch& /*scratch*/) {
+        return false;
+    }
     [[nodiscard]] virtual bool MayBeTranslucent() const = 0;
 
     void AddRef() noexcept { ++m_refCount; }

@@ -13,11 +13,26 @@
 #include "bitmap/BM_UncompressedBitmap.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
 constexpr std::int64_t kCopyPixelBytes = 4;
+
+#if defined(__SSE2__)
+// The four bytes of a copy texel as floats, in their order.
+[[nodiscard]] inline __m128 copyTexelQuad(const std::uint8_t* p) {
+    std::int32_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(word), zero), zero));
+}
+#endif
 
 }  // namespace
 
@@ -93,10 +108,25 @@ SR_Color SR_TextureFiltered::CopySample(float u, float v) const {
     const std::uint8_t* p10 = row0 + t.x1 * kCopyPixelBytes;
     const std::uint8_t* p01 = row1 + t.x0 * kCopyPixelBytes;
     const std::uint8_t* p11 = row1 + t.x1 * kCopyPixelBytes;
+#if defined(__SSE2__)
+    // bilinearBlend's operations in its order, the four channels at once: the same floats.
+    const __m128 c00 = copyTexelQuad(p00);
+    const __m128 c10 = copyTexelQuad(p10);
+    const __m128 c01 = copyTexelQuad(p01);
+    const __m128 c11 = copyTexelQuad(p11);
+    const __m128 wx = _mm_set1_ps(t.wx);
+    const __m128 upper = _mm_add_ps(c10, _mm_mul_ps(wx, _mm_sub_ps(c00, c10)));
+    const __m128 lower = _mm_add_ps(c11, _mm_mul_ps(wx, _mm_sub_ps(c01, c11)));
+    const __m128 blended = _mm_add_ps(lower, _mm_mul_ps(_mm_set1_ps(t.wy), _mm_sub_ps(upper, lower)));
+    SR_Color out;
+    _mm_storeu_ps(&out.blue, _mm_mul_ps(blended, _mm_setr_ps(1.0f, 1.0f, 1.0f, srDetail::kByteToUnit)));
+    return out;
+#else
     float channel[4];
     for (int i = 0; i < 4; ++i)
         channel[i] = bilinearBlend(t, p00[i], p10[i], p01[i], p11[i]);
     return {channel[0], channel[1], channel[2], channel[3] * srDetail::kByteToUnit};
+#endif
 }
 
 void SR_TextureFiltered::SampleSpan(const float* u, const float* v, std::int32_t count, SR_Color* out) {
@@ -110,9 +140,17 @@ void SR_TextureFiltered::SampleSpan(const float* u, const float* v, std::int32_t
 bool SR_TextureFiltered::SampleTiledRow(const srDetail::TexelStep& step, std::int32_t count, bool premultiply,
                                  SR_Color* out, srDetail::TexelScratch& scratch) {
     if (!IsTiled() || !EnsureCopy()) return false;
-    const srDetail::TexelRows rows{m_data, m_copyWidth, m_copyHeight, m_bytesPerRow,
-                                   static_cast<std::int32_t>(kCopyPixelBytes), nullptr, true};
-    return srDetail::sampleTiledBilinear(rows, step, count, premultiply, out, scratch);
+    return srDetail::sampleTiledBilinear(CopyRows(), step, count, premultiply, out, scratch);
+}
+
+bool SR_TextureFiltered::SampleTiledRowWords(const srDetail::TexelStep& step, std::int32_t count, std::uint32_t* out,
+                                             srDetail::TexelScratch& scratch) {
+    if (!IsTiled() || !EnsureCopy()) return false;
+    return srDetail::sampleTiledBilinearWords(CopyRows(), step, count, out, scratch);
+}
+
+srDetail::TexelRows SR_TextureFiltered::CopyRows() const noexcept {
+    return {m_data, m_copyWidth, m_copyHeight, m_bytesPerRow, static_cast<std::int32_t>(kCopyPixelBytes), nullptr, true};
 }
 
 std::int64_t SR_TextureFiltered::GetMemorySize() const { return m_copy ? CopyBytes() : 0; }

@@ -29,6 +29,8 @@ public:
     void SampleSpan(const float* u, const float* v, std::int32_t count, SR_Color* out) override;
     [[nodiscard]] bool SampleTiledRow(const srDetail::TexelStep& step, std::int32_t count, bool premultiply, SR_Color* out,
                                       srDetail::TexelScratch& scratch) override;
+    [[nodiscard]] bool SampleTiledRowWords(const srDetail::TexelStep& step, std::int32_t count, std::uint32_t* out,
+                                           srDetail::TexelScratch& scratch) override;
     void SetBitmap(const BM_Bitmap* bitmap) override;
 
     [[nodiscard]] std::int32_t GetCopyWidth() const noexcept { return m_copyWidth; }
@@ -40,6 +42,8 @@ private:
     // Bilinear sample of the pinned copy (EnsureCopy answered true).
     [[nodiscard]] SR_Color CopySample(float u, float v) const;
     [[nodiscard]] bool EnsureCopy();
+    // The pinned copy for the row samplers (EnsureCopy answered true).
+    [[nodiscard]] srDetail::TexelRows CopyRows() const noexcept;
     [[nodiscard]] std::int64_t CopyBytes() const;
 
     SR_TextureUnfiltered* m_base = nullptr;  // referenced, owned by the cache

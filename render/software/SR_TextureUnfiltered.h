@@ -30,6 +30,8 @@ public:
     void SampleSpan(const float* u, const float* v, std::int32_t count, SR_Color* out) override;
     [[nodiscard]] bool SampleTiledRow(const srDetail::TexelStep& step, std::int32_t count, bool premultiply, SR_Color* out,
                                       srDetail::TexelScratch& scratch) override;
+    [[nodiscard]] bool SampleTiledRowWords(const srDetail::TexelStep& step, std::int32_t count, std::uint32_t* out,
+                                           srDetail::TexelScratch& scratch) override;
     void SetBitmap(const BM_Bitmap* bitmap) override;
 
     // The pixel map read (prepared when none is held), or null when there is none.

@@ -5,12 +5,15 @@
 // centres, so its pattern matrix is our device-to-texture mapping after a half-pixel shift
 // (and, for images, a flip of the rows). Besides the patterns of the shading goal, a rotated
 // linear gradient times the per-pixel colour work that a gradient the same on every row
-// leaves out. First every pattern is compared pixel by pixel on a
-// 512 x 512 area (premultiplied channels, at most kTolerance levels apart); then both are
-// timed on a 1920 x 1080 area and the ratio ours / Cairo is printed per pattern. The program
-// exits with 1 when a comparison fails.
+// leaves out. Our side shades each row as 8-bit premultiplied pixels, as the shader answers
+// them (ShadeSpanBytes), or as float colours converted to bytes where it has no 8-bit path.
+// First every pattern is compared pixel by pixel on a 512 x 512 area (premultiplied channels,
+// at most kTolerance levels apart); then both are timed on a 1920 x 1080 area, each on its
+// own and in turn (both sides in every iteration), and the ratio ours / Cairo is printed per
+// pattern beside the goal. The program exits with 1 when a comparison fails.
 #include "bench/render/software/raster_bench.h"
 #include "bench/render/software/renderer_bench.h"
+#include "bench/support/TimeInTurn.h"
 #include "render/software/SR_BitMapShader.h"
 #include "render/software/SR_GradientShader.h"
 #include "render/software/SR_TextureCache.h"
@@ -43,6 +46,7 @@ constexpr int kTolerance = 3;  // levels per channel
 constexpr int kImageWidth = 37;
 constexpr int kImageHeight = 23;
 constexpr double kMagnification = 3.0;
+constexpr double kGoalRatio = 1.0;  // every pattern at most Cairo's time
 
 using BufferPin = UT_CacheablePtrRef<BM_CacheableBitmapBuffer>;
 
@@ -199,17 +203,21 @@ std::uint32_t toWord(const SR_Color& c) {
 }
 
 // Shades width x height into premultiplied BGRA words (Cairo's ARGB32 layout), a row span
-// at a time as the compositor does.
-void shadeArea(SR_Shader& shader, int width, int height, std::vector<std::uint32_t>& out) {
+// at a time as the compositor does: as bytes where the shader has them, else as floats
+// converted here.
+void shadeArea(SR_Shader& shader, int width, int height, std::vector<std::uint32_t>& out,
+               std::vector<SR_Color>& span) {
     static_assert(sizeof(SR_Color) == 4 * sizeof(float));
     out.resize(static_cast<std::size_t>(width) * height);
-    std::vector<SR_Color> span(static_cast<std::size_t>(width));
+    span.resize(static_cast<std::size_t>(width));
     for (int y = 0; y < height; ++y) {
-        shader.Begin();
-        shader.ShadeSpan(0, y, width, span.data());
-        shader.End();
         std::uint32_t* row = out.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) row[x] = toWord(span[static_cast<std::size_t>(x)]);
+        shader.Begin();
+        const bool bytes = shader.ShadeSpanBytes(0, y, width, row);
+        if (!bytes) shader.ShadeSpan(0, y, width, span.data());
+        shader.End();
+        if (!bytes)
+            for (int x = 0; x < width; ++x) row[x] = toWord(span[static_cast<std::size_t>(x)]);
     }
 }
 
@@ -240,7 +248,8 @@ int compare(const Pattern& pattern) {
     std::vector<std::uint32_t> ours;
     {
         const std::unique_ptr<SR_Shader> shader = pattern.makeShader(cache, kCompareSide, kCompareSide);
-        shadeArea(*shader, kCompareSide, kCompareSide, ours);
+        std::vector<SR_Color> span;
+        shadeArea(*shader, kCompareSide, kCompareSide, ours, span);
     }
     CairoArea area(kCompareSide, kCompareSide);
     cairo_pattern_t* source = pattern.makeCairo(kCompareSide, kCompareSide);
@@ -268,11 +277,33 @@ int compare(const Pattern& pattern) {
 void timeOurs(benchmark::State& state, const Pattern* pattern) {
     SR_TextureCache cache;
     std::vector<std::uint32_t> out;
+    std::vector<SR_Color> span;
     const std::unique_ptr<SR_Shader> shader = pattern->makeShader(cache, kTimedWidth, kTimedHeight);
     for (auto _ : state) {
-        shadeArea(*shader, kTimedWidth, kTimedHeight, out);
+        shadeArea(*shader, kTimedWidth, kTimedHeight, out, span);
         benchmark::DoNotOptimize(out.data());
     }
+}
+
+// Ours and Cairo in every iteration, in turn.
+void timeBothInTurn(benchmark::State& state, const Pattern* pattern) {
+    SR_TextureCache cache;
+    std::vector<std::uint32_t> out;
+    std::vector<SR_Color> span;
+    const std::unique_ptr<SR_Shader> shader = pattern->makeShader(cache, kTimedWidth, kTimedHeight);
+    CairoArea area(kTimedWidth, kTimedHeight);
+    cairo_pattern_t* source = pattern->makeCairo(kTimedWidth, kTimedHeight);
+    TimeInTurn(
+        state, "ours/cairo",
+        [&] {
+            shadeArea(*shader, kTimedWidth, kTimedHeight, out, span);
+            benchmark::DoNotOptimize(out.data());
+        },
+        [&] {
+            area.Paint(source);
+            benchmark::DoNotOptimize(area.Pixel(0, 0));
+        });
+    cairo_pattern_destroy(source);
 }
 
 void timeCairo(benchmark::State& state, const Pattern* pattern) {
@@ -302,11 +333,17 @@ public:
             times[name] = run.GetAdjustedRealTime();
             const auto ratio = run.counters.find("ours/cairo");
             if (ratio != run.counters.end()) inTurn[run.run_name.function_name] = ratio->second.value;
+            for (const char* side : {"ours_ms", "theirs_ms"}) {
+                const auto ms = run.counters.find(side);
+                if (ms != run.counters.end()) inTurnMs[run.run_name.function_name + "|" + side] = ms->second.value;
+            }
         }
     }
     std::map<std::string, double> times;
     // the ours/cairo counters of the benchmarks that run both sides in turn
     std::map<std::string, double> inTurn;
+    // their ours_ms and theirs_ms counters, by "name|counter"
+    std::map<std::string, double> inTurnMs;
 
 private:
     std::set<std::string> medians;
@@ -333,6 +370,9 @@ int main(int argc, char** argv) {
     for (const Pattern& pattern : patterns()) {
         benchmark::RegisterBenchmark(("ours/" + pattern.name).c_str(), timeOurs, &pattern)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("cairo/" + pattern.name).c_str(), timeCairo, &pattern)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("in_turn/" + pattern.name).c_str(), timeBothInTurn, &pattern)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
@@ -344,6 +384,16 @@ int main(int argc, char** argv) {
         const auto cairo = reporter.times.find("cairo/" + pattern.name);
         if (ours != reporter.times.end() && cairo != reporter.times.end() && cairo->second > 0.0)
             std::printf("  %-16s %.2f\n", pattern.name.c_str(), ours->second / cairo->second);
+    }
+    std::printf("Shaders run in turn with Cairo on %d x %d (goal: ours / Cairo at most %.2f):\n", kTimedWidth,
+                kTimedHeight, kGoalRatio);
+    for (const Pattern& pattern : patterns()) {
+        const std::string name = "in_turn/" + pattern.name;
+        const auto ratio = reporter.inTurn.find(name);
+        if (ratio == reporter.inTurn.end()) continue;
+        std::printf("  %-16s ours %7.2f ms  Cairo %7.2f ms  ratio %5.2f  goal <= %.2f  %s\n", pattern.name.c_str(),
+                    reporter.inTurnMs[name + "|ours_ms"], reporter.inTurnMs[name + "|theirs_ms"], ratio->second,
+                    kGoalRatio, ratio->second <= kGoalRatio ? "met" : "NOT MET");
     }
     const auto ours = reporter.times.find("ours/fill");
     const auto cairo = reporter.times.find("cairo/fill");

@@ -90,15 +90,19 @@ void shadeSome(SR_Shader& shader, Input& in) {
 }
 
 // Row spans as the compositor shades them, twice over one row so that what a shader keeps
-// from a span is read again by a second one beside or inside it.
+// from a span is read again by a second one beside or inside it; as floats and as 8-bit
+// pixels, which share what the shader keeps.
 void shadeSpans(SR_Shader& shader, Input& in) {
     std::array<SR_Color, kMaxSpan> out{};
+    std::array<std::uint32_t, kMaxSpan> words{};
     for (int i = 0; i < kShadedSpans; ++i) {
         const std::int32_t x = in.Take<std::int16_t>();
         const std::int32_t y = in.Take<std::int16_t>();
         const std::int32_t count = 1 + in.Take<std::uint8_t>() % kMaxSpan;
         shader.Begin();
         shader.ShadeSpan(x, y, count, out.data());
+        (void)shader.ShadeSpanBytes(x + count / 2, y, count - count / 2, words.data());
+        (void)shader.ShadeSpanBytes(x, y, count, words.data());
         shader.ShadeSpan(x + count / 2, y, count - count / 2, out.data());
         shader.End();
     }

@@ -17,10 +17,12 @@
 #include "render/software/detail/tiledRows.h"
 
 #include "render/software/detail/byteToUnit.h"
+#include "render/software/detail/premultipliedWords.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -152,6 +154,14 @@ inline void storeQuad(SR_Color& c, Quad q) { c = q.c; }
 
 #endif
 
+// A sample into a span of float colours, or into a span of 8-bit pixels.
+inline void put(SR_Color* out, std::int32_t i, Quad q) { storeQuad(out[i], q); }
+#if defined(__SSE2__)
+inline void put(std::uint32_t* out, std::int32_t i, Quad q) { out[i] = toPremultipliedWord(q); }
+#else
+inline void put(std::uint32_t* out, std::int32_t i, Quad q) { out[i] = toPremultipliedWord(q.c); }
+#endif
+
 [[nodiscard]] bool usable(const TexelRows& rows) {
     return rows.data && rows.width > 0 && rows.height > 0 && (rows.bgra || rows.reader);
 }
@@ -165,8 +175,11 @@ inline void storeQuad(SR_Color& c, Quad q) { c = q.c; }
 
 }  // namespace
 
-bool sampleTiledNearest(const TexelRows& rows, const TexelStep& step, std::int32_t count, bool premultiply,
-                        SR_Color* out, TexelScratch& scratch) {
+namespace {
+
+template <class Out>
+bool nearestSpan(const TexelRows& rows, const TexelStep& step, std::int32_t count, bool premultiply, Out* out,
+                 TexelScratch& scratch) {
     if (!usable(rows)) return false;
     if (count > kNearestChunk) {
         // The chunks' starts lie between the span's ends: both in reach, every chunk is.
@@ -177,7 +190,7 @@ bool sampleTiledNearest(const TexelRows& rows, const TexelStep& step, std::int32
             const double at = static_cast<double>(done);
             const TexelStep part{step.u0 + at * step.du, step.v0 + at * step.dv, step.du, step.dv, step.x + done,
                                  step.sameColumns};
-            if (!sampleTiledNearest(rows, part, std::min(kNearestChunk, count - done), premultiply, out + done, scratch))
+            if (!nearestSpan(rows, part, std::min(kNearestChunk, count - done), premultiply, out + done, scratch))
                 return false;
         }
         return true;
@@ -191,11 +204,16 @@ bool sampleTiledNearest(const TexelRows& rows, const TexelStep& step, std::int32
         return false;
     if (v.step == 0 && width <= kPreparedRowShare * count) {
         const std::int32_t y = nearestRow(v, height);
-        scratch.row.resize(static_cast<std::size_t>(width));
-        SR_Color* row = scratch.row.data();
+        std::vector<Out>* kept = nullptr;
+        if constexpr (std::is_same_v<Out, SR_Color>)
+            kept = &scratch.row;
+        else
+            kept = &scratch.words;
+        kept->resize(static_cast<std::size_t>(width));
+        Out* row = kept->data();
         for (std::int32_t x = 0; x < width; ++x) {
             const Quad texel = readTexel(rows, x, y);
-            storeQuad(row[x], premultiply ? premultiplied(texel) : texel);
+            put(row, x, premultiply ? premultiplied(texel) : texel);
         }
         for (std::int32_t i = 0; i < count; ++i) {
             out[i] = row[u.Index()];
@@ -205,13 +223,13 @@ bool sampleTiledNearest(const TexelRows& rows, const TexelStep& step, std::int32
     }
     std::int32_t lastX = -1;
     std::int32_t lastY = -1;
-    SR_Color color;
+    Out color{};
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t x = u.Index();
         const std::int32_t y = nearestRow(v, height);
         if (x != lastX || y != lastY) {
             const Quad texel = readTexel(rows, x, y);
-            storeQuad(color, premultiply ? premultiplied(texel) : texel);
+            put(&color, 0, premultiply ? premultiplied(texel) : texel);
             lastX = x;
             lastY = y;
         }
@@ -222,8 +240,9 @@ bool sampleTiledNearest(const TexelRows& rows, const TexelStep& step, std::int32
     return true;
 }
 
-bool sampleTiledBilinear(const TexelRows& rows, const TexelStep& step, std::int32_t count, bool premultiply,
-                         SR_Color* out, TexelScratch& scratch) {
+template <class Out>
+bool bilinearSpan(const TexelRows& rows, const TexelStep& step, std::int32_t count, bool premultiply, Out* out,
+                  TexelScratch& scratch) {
     if (!usable(rows)) return false;
     const std::int32_t width = rows.width;
     const std::int32_t height = rows.height;
@@ -268,18 +287,35 @@ bool sampleTiledBilinear(const TexelRows& rows, const TexelStep& step, std::int3
         // Premultiplying by an alpha of exactly 1 changes nothing: opaque rows skip it.
         const bool multiply = premultiply && !opaque;
         if (columns && !multiply) {
-            // Two pixels a turn: the row's loads and the loop's count are the whole work.
+            const auto sample = [row, columns](std::int32_t i) {
+                const TexelColumn a = columns[i];
+                return along(loadAligned(row[a.pair]), loadAligned(row[a.pair + 1]), a.fraction);
+            };
             std::int32_t i = 0;
+#if defined(__SSE2__)
+            // 8-bit pixels of an opaque row, four a turn, packed together and stored in one write.
+            // Each colour lies between two of the row's, so on 0..255 up to a rounding far below
+            // half a level: rounded, it is what the clamping conversion gives. The alpha lanes
+            // are scaled to 255 beforehand (1 and its steps of 0, exactly).
+            if constexpr (std::is_same_v<Out, std::uint32_t>) {
+                const Quad alphaToByte = _mm_setr_ps(1.0f, 1.0f, 1.0f, kByteScale);
+                for (std::int32_t k = 0; k < 2 * width; ++k) storeQuad(row[k], _mm_mul_ps(loadAligned(row[k]), alphaToByte));
+                const Quad half = _mm_set1_ps(kHalfLevel);
+                const auto word = [&sample, half](std::int32_t k) { return _mm_cvttps_epi32(_mm_add_ps(sample(k), half)); };
+                for (; i + 3 < count; i += 4) storeFourWords(word(i), word(i + 1), word(i + 2), word(i + 3), out + i);
+                for (; i < count; ++i) {
+                    const __m128i w = _mm_packs_epi32(word(i), word(i));
+                    out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(w, w)));
+                }
+                return true;
+            }
+#endif
+            // Two pixels a turn: the row's loads and the loop's count are the whole work.
             for (; i + 1 < count; i += 2) {
-                const TexelColumn a = columns[i];
-                const TexelColumn b = columns[i + 1];
-                storeQuad(out[i], along(loadAligned(row[a.pair]), loadAligned(row[a.pair + 1]), a.fraction));
-                storeQuad(out[i + 1], along(loadAligned(row[b.pair]), loadAligned(row[b.pair + 1]), b.fraction));
+                put(out, i, sample(i));
+                put(out, i + 1, sample(i + 1));
             }
-            if (i < count) {
-                const TexelColumn a = columns[i];
-                storeQuad(out[i], along(loadAligned(row[a.pair]), loadAligned(row[a.pair + 1]), a.fraction));
-            }
+            if (i < count) put(out, i, sample(i));
             return true;
         }
         for (std::int32_t i = 0; i < count; ++i) {
@@ -291,7 +327,7 @@ bool sampleTiledBilinear(const TexelRows& rows, const TexelStep& step, std::int3
                 u.Advance();
             }
             const Quad c = along(loadAligned(row[at.pair]), loadAligned(row[at.pair + 1]), at.fraction);
-            storeQuad(out[i], multiply ? premultiplied(c) : c);
+            put(out, i, multiply ? premultiplied(c) : c);
         }
         return true;
     }
@@ -316,11 +352,33 @@ bool sampleTiledBilinear(const TexelRows& rows, const TexelStep& step, std::int3
         }
         const float wx = u.Weight();
         const Quad c = blend(blend(c00, c10, wx), blend(c01, c11, wx), v.Weight());
-        storeQuad(out[i], premultiply ? premultiplied(c) : c);
+        put(out, i, premultiply ? premultiplied(c) : c);
         u.Advance();
         v.Advance();
     }
     return true;
+}
+
+}  // namespace
+
+bool sampleTiledNearest(const TexelRows& rows, const TexelStep& step, std::int32_t count, bool premultiply,
+                        SR_Color* out, TexelScratch& scratch) {
+    return nearestSpan(rows, step, count, premultiply, out, scratch);
+}
+
+bool sampleTiledBilinear(const TexelRows& rows, const TexelStep& step, std::int32_t count, bool premultiply,
+                         SR_Color* out, TexelScratch& scratch) {
+    return bilinearSpan(rows, step, count, premultiply, out, scratch);
+}
+
+bool sampleTiledNearestWords(const TexelRows& rows, const TexelStep& step, std::int32_t count, std::uint32_t* out,
+                             TexelScratch& scratch) {
+    return nearestSpan(rows, step, count, true, out, scratch);
+}
+
+bool sampleTiledBilinearWords(const TexelRows& rows, const TexelStep& step, std::int32_t count, std::uint32_t* out,
+                              TexelScratch& scratch) {
+    return bilinearSpan(rows, step, count, true, out, scratch);
 }
 
 }  // namespace srDetail

@@ -42,6 +42,7 @@ struct TexelColumn {
 
 struct TexelScratch {
     std::vector<SR_Color> row;
+    std::vector<std::uint32_t> words;  // the picture row of an 8-bit nearest span
     std::vector<TexelColumn> columns;
     std::int32_t firstX = 0;
     std::int32_t width = 0;
@@ -57,5 +58,10 @@ struct TexelScratch {
                                       bool premultiply, SR_Color* out, TexelScratch& scratch);
 [[nodiscard]] bool sampleTiledBilinear(const TexelRows& rows, const TexelStep& step, std::int32_t count,
                                        bool premultiply, SR_Color* out, TexelScratch& scratch);
+// The same premultiplied, as 8-bit pixels (toPremultipliedWord of those colours).
+[[nodiscard]] bool sampleTiledNearestWords(const TexelRows& rows, const TexelStep& step, std::int32_t count,
+                                           std::uint32_t* out, TexelScratch& scratch);
+[[nodiscard]] bool sampleTiledBilinearWords(const TexelRows& rows, const TexelStep& step, std::int32_t count,
+                                            std::uint32_t* out, TexelScratch& scratch);
 
 }  // namespace srDetail

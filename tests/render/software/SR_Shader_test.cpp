@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -365,6 +368,146 @@ TEST_F(SR_BitMapShaderTest, SpansShadeAsEachPixelDoes) {
             expectSpansMatchPixels(shader, 30, 9, 50, 1);
             shader.SetColorOffset(0.0f, 5.0f, 0.0f, -0.2f);
             expectSpansMatchPixels(shader, -5, 10, 40, 2);
+        }
+    }
+}
+
+namespace {
+
+// A premultiplied colour as the 8-bit pixel its bytes must be: blue, green, red, alpha in
+// memory order, each channel clamped onto 0..255 and rounded half up.
+std::array<int, 4> expectedBytes(const SR_Color& c) {
+    const auto level = [](float v) {
+        if (!(v > 0.0f)) return 0;
+        return static_cast<int>(std::min(v, 255.0f) + 0.5f);
+    };
+    return {level(c.blue), level(c.green), level(c.red), level(c.alpha * 255.0f)};
+}
+
+// Rows y0 .. y0 + rows - 1 from x0 as 8-bit spans against the float spans converted: the
+// same pixels exactly (the golden pictures allow one level; the 8-bit path takes none of it).
+// floatsFirst: which of the two the shader is asked for first on each row, so that rows kept
+// by one path never answer for the other.
+void expectBytesMatchFloats(SR_Shader& shader, std::int32_t x0, std::int32_t y0, std::int32_t width,
+                            std::int32_t rows, bool floatsFirst) {
+    constexpr std::uint32_t kUnwritten = 0xDEADBEEFu;
+    std::vector<SR_Color> floats(static_cast<std::size_t>(width));
+    for (std::int32_t y = y0; y < y0 + rows; ++y) {
+        // One pixel of room on either side shows a span writing past its ends.
+        std::vector<std::uint32_t> words(static_cast<std::size_t>(width) + 2, kUnwritten);
+        shader.Begin();
+        if (floatsFirst) shader.ShadeSpan(x0, y, width, floats.data());
+        ASSERT_TRUE(shader.ShadeSpanBytes(x0, y, width, words.data() + 1));
+        if (!floatsFirst) shader.ShadeSpan(x0, y, width, floats.data());
+        shader.End();
+        EXPECT_EQ(words.front(), kUnwritten);
+        EXPECT_EQ(words.back(), kUnwritten);
+        for (std::int32_t i = 0; i < width; ++i) {
+            std::uint8_t bytes[4];
+            std::memcpy(bytes, &words[static_cast<std::size_t>(i) + 1], sizeof bytes);
+            const std::array<int, 4> actual{bytes[0], bytes[1], bytes[2], bytes[3]};
+            const SR_Color& c = floats[static_cast<std::size_t>(i)];
+            ASSERT_EQ(actual, expectedBytes(c)) << "pixel (" << x0 + i << ", " << y << "), float colour " << c.blue
+                                                << ", " << c.green << ", " << c.red << ", " << c.alpha;
+        }
+    }
+}
+
+// Spans of one shader that meet its kept rows: a wide span, a span inside it, one reaching
+// past it, a few rows down each, first one path first, then the other.
+void expectBytesMatchFloatsAlongRows(SR_Shader& shader) {
+    for (const bool floatsFirst : {false, true}) {
+        SCOPED_TRACE(floatsFirst ? "floats first" : "bytes first");
+        expectBytesMatchFloats(shader, -13, -3, 301, 3, floatsFirst);
+        expectBytesMatchFloats(shader, 10, 5, 7, 2, floatsFirst);
+        expectBytesMatchFloats(shader, 250, 8, 90, 2, floatsFirst);
+        expectBytesMatchFloats(shader, 3, 11, 1, 1, floatsFirst);
+    }
+}
+
+}  // namespace
+
+TEST(SR_GradientShader, EightBitSpansAreTheFloatSpansConverted) {
+    const std::vector<SR_GradientStop> two{stop(0.1f, 250, 30, 10), stop(0.9f, 20, 90, 240)};
+    const std::vector<SR_GradientStop> five{stop(0.0f, 255, 0, 0), stop(0.2f, 255, 255, 0), stop(0.45f, 0, 200, 60),
+                                            stop(0.7f, 0, 40, 255), stop(1.0f, 120, 0, 120)};
+    const std::vector<SR_GradientStop> translucent{stop(0.2f, 250, 30, 10, 0.3f), stop(0.5f, 0, 255, 0),
+                                                   stop(0.8f, 20, 90, 240, 0.0f)};
+    const GR_Matrix2d rotated(0.8, -0.6, 0.6, 0.8, 0.0, 0.0);
+    struct Case {
+        const char* name;
+        GR_Matrix2d toTexture;
+        SR_Matrix4d toDrawing;
+        bool radial;
+        bool transform;
+    };
+    const Case cases[] = {
+        {"linear, the same on every row", kTextureIdentity, scaled(1.0 / 300.0), false, false},
+        {"linear, rotated", rotated, scaled(1.0 / 300.0), false, false},
+        {"linear, skewed with perspective", kTextureIdentity, skewed(0.002), false, false},
+        {"radial", GR_Matrix2d(1, 0, 0, 1, -0.5, -0.5), scaled(1.0 / 200.0), true, false},
+        {"linear, colour transform", kTextureIdentity, scaled(1.0 / 300.0), false, true},
+        {"radial, colour transform", GR_Matrix2d(1, 0, 0, 1, -0.5, -0.5), scaled(1.0 / 200.0), true, true},
+    };
+    for (const Case& c : cases) {
+        for (const std::vector<SR_GradientStop>* stops : {&two, &five, &translucent}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << stops->size() << " stops");
+            std::unique_ptr<SR_Shader> shader = SR_GradientShader::Create(c.toTexture, c.toDrawing, *stops, c.radial);
+            if (c.transform) {
+                // Channels pushed past both ends of their scale: the bytes clamp them.
+                shader->SetColorMultiplier(0.5f, 1.5f, 2.0f, 0.8f);
+                shader->SetColorOffset(10.0f, 0.0f, -60.0f, 0.1f);
+            }
+            expectBytesMatchFloatsAlongRows(*shader);
+        }
+    }
+}
+
+TEST(SR_ConstantShader, EightBitSpansRepeatTheColourConverted) {
+    for (const SR_Color& color : {SR_Color::Opaque(12.4f, 200.5f, 255.0f), SR_Color{20.0f, 0.4f, 60.0f, 0.25f},
+                                  SR_Color::Zero(), SR_Color{300.0f, -5.0f, 100.0f, 1.0f}}) {
+        SR_ConstantShader shader(color);
+        expectBytesMatchFloats(shader, 5, 0, 9, 1, false);
+    }
+}
+
+TEST_F(SR_BitMapShaderTest, EightBitSpansAreTheFloatSpansConverted) {
+    const auto translucent = srTest::makeMap<BM_PixelRgba32>(5, 3, [](int x, int y) {
+        return std::vector<std::uint8_t>{static_cast<std::uint8_t>(40 * x), 90, static_cast<std::uint8_t>(70 * y),
+                                         static_cast<std::uint8_t>(255 - 50 * x - 20 * y)};
+    });
+    const auto grey = srTest::makeGrey(3, 5, [](int x, int y) { return 30 * x + 40 * y; });
+    struct Case {
+        const char* name;
+        SR_Matrix4d toDrawing;
+        bool tiled;
+        bool smooth;
+        bool transform;
+    };
+    const Case cases[] = {
+        {"nearest, tiled", scaled(1.0 / 9.0), true, false, false},
+        {"nearest, untiled", scaled(1.0 / 9.0), false, false, false},
+        {"bilinear, magnified and tiled", scaled(1.0 / 30.0), true, true, false},
+        {"bilinear, reduced and tiled", scaled(0.6), true, true, false},
+        {"bilinear, untiled", scaled(1.0 / 30.0), false, true, false},
+        {"nearest, skewed and tiled", skewed(0.0), true, false, false},
+        {"bilinear, skewed and tiled", skewed(0.0), true, true, false},
+        {"bilinear, skewed with perspective", skewed(0.004), true, true, false},
+        {"nearest, tiled, colour transform", scaled(1.0 / 9.0), true, false, true},
+        {"bilinear, tiled, colour transform", scaled(1.0 / 30.0), true, true, true},
+    };
+    const std::pair<const char*, const BM_Bitmap*> maps[] = {
+        {"opaque BGRA", m_map.get()}, {"translucent RGBA", translucent.get()}, {"grey", grey.get()}};
+    for (const auto& [mapName, map] : maps) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << mapName << ", " << c.name);
+            SR_TextureCache cache;
+            SR_BitMapShader shader(kTextureIdentity, c.toDrawing, {}, map, c.tiled, c.smooth, cache);
+            if (c.transform) {
+                shader.SetColorMultiplier(1.5f, 0.5f, 1.0f, 0.7f);
+                shader.SetColorOffset(0.0f, 5.0f, -30.0f, 0.1f);
+            }
+            expectBytesMatchFloatsAlongRows(shader);
         }
     }
 }

@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <string>
 
 namespace {
@@ -190,6 +193,62 @@ TEST_F(SR_TextureTest, FilteredSamplesBlendTheReducedCopy) {
     EXPECT_EQ(filtered.GetMemorySize(), 2 * 2 * 4);
     EXPECT_EQ(cache.GetUsedBytes(), 2 * 2 * 4);
     texture.ReleaseRef();
+}
+
+TEST_F(SR_TextureTest, FilteredSamplesAreTheBilinearBlendOfTheFourCopyTexels) {
+    // 2 x 2 blocks of one colour each, translucent ones among them: the 4 x 4 copy holds the
+    // blocks' colours exactly, and every sample must be their bilinear blend.
+    constexpr int kCopy = 4;
+    const auto block = [](int bx, int by) {
+        return std::array<int, 4>{(37 * bx + 11 * by) % 256, (90 + 53 * by) % 256, (200 - 41 * bx) % 256,
+                                  255 - 30 * ((bx + by) % 3)};
+    };
+    auto map = srTest::makeMap<BM_PixelBgra32>(2 * kCopy, 2 * kCopy, [&](int x, int y) {
+        const std::array<int, 4> c = block(x / 2, y / 2);
+        return std::vector<std::uint8_t>{static_cast<std::uint8_t>(c[0]), static_cast<std::uint8_t>(c[1]),
+                                         static_cast<std::uint8_t>(c[2]), static_cast<std::uint8_t>(c[3])};
+    });
+    // Texel centres lie half a texel in; past an edge the copy wraps when tiled, else sticks.
+    const auto taps = [](float u, bool tiled, int& i0, int& i1, float& w) {
+        const float e = std::clamp(u * kCopy - 0.5f, -0.5f, kCopy - 0.5f);
+        const int base = static_cast<int>(std::floor(e));
+        w = 1.0f - (e - static_cast<float>(base));
+        i0 = base < 0 ? (tiled ? kCopy - 1 : 0) : base;
+        i1 = base + 1 >= kCopy ? (tiled ? 0 : kCopy - 1) : base + 1;
+    };
+    std::mt19937 random(31);
+    std::uniform_real_distribution<float> unit(-0.1f, 1.1f);
+    for (const bool tiled : {false, true}) {
+        SCOPED_TRACE(tiled ? "tiled" : "untiled");
+        SR_TextureCache cache;
+        cache.SetBudget(1 << 20);
+        SR_Texture& texture = cache.FindOrCreateFiltered({}, map.get(), 1.0f / kCopy, 1.0f / kCopy, tiled);
+        auto& filtered = dynamic_cast<SR_TextureFiltered&>(texture);
+        for (int n = 0; n < 200; ++n) {
+            float u = unit(random);
+            float v = unit(random);
+            if (tiled) {
+                u -= std::floor(u);
+                v -= std::floor(v);
+            }
+            int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+            float wx = 0.0f, wy = 0.0f;
+            taps(u, tiled, x0, x1, wx);
+            taps(v, tiled, y0, y1, wy);
+            float expected[4];
+            for (int c = 0; c < 4; ++c) {
+                const auto at = [&](int x, int y) { return static_cast<float>(block(x, y)[static_cast<std::size_t>(c)]); };
+                const float upper = wx * at(x0, y0) + (1.0f - wx) * at(x1, y0);
+                const float lower = wx * at(x0, y1) + (1.0f - wx) * at(x1, y1);
+                expected[c] = wy * upper + (1.0f - wy) * lower;
+            }
+            SR_Color out;
+            filtered.Sample(u, v, out);
+            SCOPED_TRACE(testing::Message() << "at (" << u << ", " << v << ")");
+            expectTexel(out, {expected[0], expected[1], expected[2], expected[3] / 255.0f}, 1e-3f);
+        }
+        texture.ReleaseRef();
+    }
 }
 
 TEST_F(SR_TextureTest, ACopyThatCannotBeBuiltSamplesOpaqueRed) {
