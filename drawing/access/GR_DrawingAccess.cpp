@@ -11,6 +11,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
 
 // ---- listeners ---------------------------------------------------------------------------
@@ -94,6 +96,7 @@ void GR_DrawingAccess::BeginChange(std::uint32_t kind) {
     m_inChange = true;
     m_statuses.clear();
     m_changedLayers.clear();
+    ReleaseNodePool();
     UpdateSegmentIndex();
 }
 
@@ -123,7 +126,9 @@ void GR_DrawingAccess::EndChange() {
         splitPoints.clear();
     }
 
-    const std::vector<GR_Layer*> changed(m_changedLayers.begin(), m_changedLayers.end());
+    std::vector<GR_Layer*> changed(m_changedLayers.begin(), m_changedLayers.end());
+    std::sort(changed.begin(), changed.end(), std::less<GR_Layer*>());
+    m_keepFillKinds = true;
     for (GR_Layer* layer : changed) {
         if (m_changeKind == kOrdinaryChange || m_changeKind == kContourEditChange)
             InheritFillColors(layer);
@@ -132,6 +137,8 @@ void GR_DrawingAccess::EndChange() {
         CleanUpLayer(layer);
         RefreshContourColors(layer);
     }
+    m_keepFillKinds = false;
+    m_fillKinds.clear();
     // Removing one layer takes only it and the groups it empties: no other changed layer goes,
     // and none is emptied by it, so the empty ones are known before the first goes.
     std::vector<GR_Layer*> emptied;
@@ -150,18 +157,27 @@ void GR_DrawingAccess::NotifyListeners(UT_Node* node, const GR_NodeChange& chang
     for (GR_Listener* listener : m_listeners) listener->OnChange(m_drawing, node, change);
 }
 
+void GR_DrawingAccess::ReleaseNodePool() {
+    if (!m_statuses.empty() || !m_changedLayers.empty()) return;
+    // An emptied hash set still holds its bucket array, taken from the pool: it goes first.
+    std::pmr::unordered_set<GR_Layer*>(&m_nodePool).swap(m_changedLayers);
+    m_nodePool.release();
+}
+
+bool GR_DrawingAccess::EnterChangedLayer(GR_Layer* layer) { return m_changedLayers.insert(layer).second; }
+
 void GR_DrawingAccess::NotifyNodeChange(UT_Node* node, const GR_NodeChange& change) {
     const auto* layerNode = dynamic_cast<const GR_LayerNode*>(node);
     if (layerNode != nullptr && layerNode->GetLayer() != nullptr && change.kind != GR_NodeChange::kRemoved &&
         change.kind != GR_NodeChange::kMoved) {
-        if (!m_changedLayers.insert(layerNode->GetLayer()).second) return;
+        if (!EnterChangedLayer(layerNode->GetLayer())) return;
     }
     NotifyListeners(node, change);
 }
 
 void GR_DrawingAccess::NotifyLayerChange(GR_Layer* layer, std::int32_t kind) {
     if (layer == nullptr) return;
-    const bool entered = m_changedLayers.insert(layer).second;
+    const bool entered = EnterChangedLayer(layer);
     if (kind != GR_NodeChange::kRemoved && !entered) return;
     GR_LayerNode* node = layer->GetNode();
     GR_NodeChange change;
