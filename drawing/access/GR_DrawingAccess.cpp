@@ -6,6 +6,7 @@
 #include "drawing/GR_SegmentGrid.h"
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
+#include "drawing/detail/nodePool.h"
 
 #include "platform/UT_Assert.h"
 
@@ -60,7 +61,11 @@ void GR_DrawingAccess::GR_LayerListener::OnChange(GR_VectorDrawingObj* /*drawing
 // ---- lifecycle ---------------------------------------------------------------------------
 
 GR_DrawingAccess::GR_DrawingAccess(GR_GraphicOps* graphicOps)
-    : m_graphicOps(graphicOps), m_indexVersion(GR_DrawingObj::NextVersionId()) {}
+    : m_graphicOps(graphicOps),
+      m_indexVersion(GR_DrawingObj::NextVersionId()),
+      m_nodePool(std::make_unique<drawing_detail::nodePool>()),
+      m_statuses(m_nodePool.get()),
+      m_changedLayers(m_nodePool.get()) {}
 
 GR_DrawingAccess::~GR_DrawingAccess() {
     // Strokes created in a change left open belong to no layer yet.
@@ -160,8 +165,8 @@ void GR_DrawingAccess::NotifyListeners(UT_Node* node, const GR_NodeChange& chang
 void GR_DrawingAccess::ReleaseNodePool() {
     if (!m_statuses.empty() || !m_changedLayers.empty()) return;
     // An emptied hash set still holds its bucket array, taken from the pool: it goes first.
-    std::pmr::unordered_set<GR_Layer*>(&m_nodePool).swap(m_changedLayers);
-    m_nodePool.release();
+    std::pmr::unordered_set<GR_Layer*>(m_nodePool.get()).swap(m_changedLayers);
+    m_nodePool->release();
 }
 
 bool GR_DrawingAccess::EnterChangedLayer(GR_Layer* layer) { return m_changedLayers.insert(layer).second; }

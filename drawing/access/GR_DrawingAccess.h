@@ -36,6 +36,9 @@ class GR_TextLayer;
 class GR_TextNode;
 class GR_VectorDrawingObj;
 class UT_Node;
+namespace drawing_detail {
+class nodePool;
+}
 
 // Pending fate of a stroke inside a change of the drawing access; the numbers are fixed.
 enum class GR_StrokeStatus : std::uint32_t {
@@ -366,9 +369,9 @@ private:
     // enters every new stroke and layer, and a pool makes and recycles those small nodes
     // without the heap. Its memory goes back at the start of the next change, once both are
     // emptied.
-    std::pmr::unsynchronized_pool_resource m_nodePool;
-    GR_StrokeStatusMap m_statuses{&m_nodePool};
-    std::pmr::unordered_set<GR_Layer*> m_changedLayers{&m_nodePool};
+    std::unique_ptr<drawing_detail::nodePool> m_nodePool;
+    GR_StrokeStatusMap m_statuses;
+    std::pmr::unordered_set<GR_Layer*> m_changedLayers;
     const GR_ColorLookup* m_colorLookup = nullptr;
     int m_lastSettlePasses = 0;
     int m_maxSettlePasses = kMaxSettlePasses;

@@ -54,6 +54,21 @@ void sharingStrokes(GR_VectorStroke* stroke, std::vector<GR_VectorStroke*>& orde
     std::sort(ordered.begin(), ordered.end(), GR_StrokeSerialLess());
 }
 
+// The stroke's entry among the pending ones, as find gives it. The map's first stroke is the
+// one being settled, the least of them: a stroke made before it is not there, and one made just
+// after it (the rest of its shape, mostly) is among the next few, found without a descent of
+// the tree, whose every step would read a stroke's serial.
+GR_StrokeStatusMap::iterator findPending(GR_StrokeStatusMap& statuses, GR_VectorStroke* stroke) {
+    constexpr int kNearEntries = 4;
+    const GR_StrokeSerialLess less;
+    auto at = statuses.begin();
+    for (int n = 0; n < kNearEntries && at != statuses.end(); ++n, ++at) {
+        if (at->first == stroke) return at;
+        if (less(stroke, at->first)) return statuses.end();
+    }
+    return statuses.find(stroke);
+}
+
 bool isInside(double parameter, int segmentCount) {
     return parameter > 0.0 && parameter < static_cast<double>(segmentCount);
 }
@@ -213,7 +228,7 @@ void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPoint
             bool stillPending = false;
             for (GR_VectorStroke* stroke : candidateShared) {
                 stroke->SetFlags(static_cast<std::uint16_t>(stroke->GetFlags() | kCandidateMark));
-                stillPending = stillPending || statuses.contains(stroke);
+                stillPending = stillPending || findPending(statuses, stroke) != statuses.end();
             }
             // A pending stroke meets this one on its own turn, this one being indexed by then.
             if (stillPending) continue;
@@ -241,17 +256,17 @@ void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPoint
         };
         // Nothing enters the statuses here, so the pending stroke, the first of them, stays
         // their first until it leaves: it is found without a search.
-        const auto findPending = [&statuses, pending] {
+        const auto findFirst = [&statuses, pending] {
             return !statuses.empty() && statuses.begin()->first == pending ? statuses.begin() : statuses.end();
         };
         for (GR_VectorStroke* stroke : shared) {
-            const auto found = stroke == pending ? findPending() : statuses.find(stroke);
+            const auto found = stroke == pending ? findFirst() : findPending(statuses, stroke);
             if (found == statuses.end()) continue;
             enter(stroke);
             statuses.erase(found);
         }
         // A stroke without a path entry is not among the strokes sharing paths.
-        if (const auto found = findPending(); found != statuses.end()) {
+        if (const auto found = findFirst(); found != statuses.end()) {
             enter(pending);
             statuses.erase(found);
         }
