@@ -330,12 +330,14 @@ void GR_DrawingAccess::CleanUpLayer(GR_Layer* layer) {
     std::set<GR_VectorStroke*, GR_StrokeSerialLess> removal;
     std::vector<std::unique_ptr<GR_VectorStroke>> copies;
 
-    // Kept per thread: reading the rings allocates nothing once it has grown.
+    // Kept per thread: reading the rings allocates nothing once they have grown.
     thread_local std::vector<GR_StrokeSide> ring;
+    thread_local std::vector<GR_StrokeSide> heads;
     // The vertices in the order of their points (x, then y); the layer is left alone until
     // every ring has been read.
-    layer->ForEachVertex([&](const GR_StrokeSide& start) {
-        if (start.IsClear()) return;
+    layer->GetVertexHeads(heads);
+    for (const GR_StrokeSide& start : heads) {
+        if (start.IsClear()) continue;
         ring.clear();
         // A ring holds each stroke end once; the bound keeps a damaged ring from looping.
         const std::size_t bound = 2 * static_cast<std::size_t>(layer->GetStrokeCount()) + 2;
@@ -368,7 +370,10 @@ void GR_DrawingAccess::CleanUpLayer(GR_Layer* layer) {
             }
             i = j + 1;
         }
-    });
+    }
+    // The room of a layer of very many vertices is not kept.
+    constexpr std::size_t kKeptHeads = 4096;
+    if (heads.capacity() > kKeptHeads) std::vector<GR_StrokeSide>().swap(heads);
 
     for (std::unique_ptr<GR_VectorStroke>& copy : copies) {
         GR_VectorStroke* added = layer->AddStroke(std::move(copy));
