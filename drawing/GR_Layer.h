@@ -90,6 +90,9 @@ public:
     void ForEachVertex(F&& f) const {
         for (const GR_StrokeSide& head : m_vertices.GetHeadsInPointOrder()) f(head);
     }
+    // The heads of the vertex rings in the order ForEachVertex gives them, into heads (emptied
+    // first, its room used again).
+    void GetVertexHeads(std::vector<GR_StrokeSide>& heads) const { m_vertices.GetHeadsInPointOrder(heads); }
     // A stroke of the ring at the stroke's first point whose path equals its path (the stroke
     // itself when linked); null when none.
     [[nodiscard]] GR_VectorStroke* FindStrokeWithSamePath(const GR_VectorStroke* stroke) const;

@@ -693,7 +693,9 @@ std::pair<std::size_t, std::size_t> GR_Layer::OrderTopology(GR_Component** compo
         std::size_t nested = 0;   // its next nested component
         bool listed = false;      // whether that contour is in the list yet
     };
-    std::vector<Frame> stack;
+    // Kept per thread: ordering a layer allocates nothing once the stack has grown.
+    thread_local std::vector<Frame> stack;
+    stack.clear();
     const auto enter = [&](GR_Component* component) {
         componentOrder[componentCount++] = component;
         if (component->GetOuterContour() != nullptr) contourOrder[contourCount++] = component->GetOuterContour();

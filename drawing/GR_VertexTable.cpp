@@ -129,15 +129,21 @@ void GR_VertexTable::Rehash(std::size_t capacity) {
 }
 
 std::vector<GR_StrokeSide> GR_VertexTable::GetHeadsInPointOrder() const {
-    // The sort's list is kept per thread: only the answer is allocated.
+    std::vector<GR_StrokeSide> heads;
+    GetHeadsInPointOrder(heads);
+    return heads;
+}
+
+void GR_VertexTable::GetHeadsInPointOrder(std::vector<GR_StrokeSide>& heads) const {
+    // The sort's list is kept per thread: only the answer is allocated, and only when the
+    // caller's room is short.
     thread_local std::vector<const Slot*> order;
     order.clear();
     order.reserve(m_count);
     for (const Slot& slot : m_slots)
         if (slot.IsUsed()) order.push_back(&slot);
     std::sort(order.begin(), order.end(), [](const Slot* a, const Slot* b) { return PointLess(a->point, b->point); });
-    std::vector<GR_StrokeSide> heads;
+    heads.clear();
     heads.reserve(order.size());
     for (const Slot* slot : order) heads.push_back(slot->head);
-    return heads;
 }

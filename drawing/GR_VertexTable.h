@@ -36,6 +36,8 @@ public:
 
     // The heads in point order (PointLess).
     [[nodiscard]] std::vector<GR_StrokeSide> GetHeadsInPointOrder() const;
+    // The same into heads (emptied first), so that a caller's room is used again.
+    void GetHeadsInPointOrder(std::vector<GR_StrokeSide>& heads) const;
 
 private:
     // A free slot holds kFreeX as its x: a signalling NaN, which no stored point keeps.

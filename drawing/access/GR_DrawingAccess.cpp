@@ -6,11 +6,14 @@
 #include "drawing/GR_SegmentGrid.h"
 #include "drawing/GR_VectorDrawingObj.h"
 #include "drawing/GR_VectorStroke.h"
+#include "drawing/detail/nodePool.h"
 
 #include "platform/UT_Assert.h"
 
 #include <QDebug>
 
+#include <algorithm>
+#include <functional>
 #include <iterator>
 
 // ---- listeners ---------------------------------------------------------------------------
@@ -58,7 +61,11 @@ void GR_DrawingAccess::GR_LayerListener::OnChange(GR_VectorDrawingObj* /*drawing
 // ---- lifecycle ---------------------------------------------------------------------------
 
 GR_DrawingAccess::GR_DrawingAccess(GR_GraphicOps* graphicOps)
-    : m_graphicOps(graphicOps), m_indexVersion(GR_DrawingObj::NextVersionId()) {}
+    : m_graphicOps(graphicOps),
+      m_indexVersion(GR_DrawingObj::NextVersionId()),
+      m_nodePool(std::make_unique<drawing_detail::nodePool>()),
+      m_statuses(m_nodePool.get()),
+      m_changedLayers(m_nodePool.get()) {}
 
 GR_DrawingAccess::~GR_DrawingAccess() {
     // Strokes created in a change left open belong to no layer yet.
@@ -94,6 +101,7 @@ void GR_DrawingAccess::BeginChange(std::uint32_t kind) {
     m_inChange = true;
     m_statuses.clear();
     m_changedLayers.clear();
+    ReleaseNodePool();
     UpdateSegmentIndex();
 }
 
@@ -123,7 +131,9 @@ void GR_DrawingAccess::EndChange() {
         splitPoints.clear();
     }
 
-    const std::vector<GR_Layer*> changed(m_changedLayers.begin(), m_changedLayers.end());
+    std::vector<GR_Layer*> changed(m_changedLayers.begin(), m_changedLayers.end());
+    std::sort(changed.begin(), changed.end(), std::less<GR_Layer*>());
+    m_keepFillKinds = true;
     for (GR_Layer* layer : changed) {
         if (m_changeKind == kOrdinaryChange || m_changeKind == kContourEditChange)
             InheritFillColors(layer);
@@ -132,6 +142,8 @@ void GR_DrawingAccess::EndChange() {
         CleanUpLayer(layer);
         RefreshContourColors(layer);
     }
+    m_keepFillKinds = false;
+    m_fillKinds.clear();
     // Removing one layer takes only it and the groups it empties: no other changed layer goes,
     // and none is emptied by it, so the empty ones are known before the first goes.
     std::vector<GR_Layer*> emptied;
@@ -150,18 +162,27 @@ void GR_DrawingAccess::NotifyListeners(UT_Node* node, const GR_NodeChange& chang
     for (GR_Listener* listener : m_listeners) listener->OnChange(m_drawing, node, change);
 }
 
+void GR_DrawingAccess::ReleaseNodePool() {
+    if (!m_statuses.empty() || !m_changedLayers.empty()) return;
+    // An emptied hash set still holds its bucket array, taken from the pool: it goes first.
+    std::pmr::unordered_set<GR_Layer*>(m_nodePool.get()).swap(m_changedLayers);
+    m_nodePool->release();
+}
+
+bool GR_DrawingAccess::EnterChangedLayer(GR_Layer* layer) { return m_changedLayers.insert(layer).second; }
+
 void GR_DrawingAccess::NotifyNodeChange(UT_Node* node, const GR_NodeChange& change) {
     const auto* layerNode = dynamic_cast<const GR_LayerNode*>(node);
     if (layerNode != nullptr && layerNode->GetLayer() != nullptr && change.kind != GR_NodeChange::kRemoved &&
         change.kind != GR_NodeChange::kMoved) {
-        if (!m_changedLayers.insert(layerNode->GetLayer()).second) return;
+        if (!EnterChangedLayer(layerNode->GetLayer())) return;
     }
     NotifyListeners(node, change);
 }
 
 void GR_DrawingAccess::NotifyLayerChange(GR_Layer* layer, std::int32_t kind) {
     if (layer == nullptr) return;
-    const bool entered = m_changedLayers.insert(layer).second;
+    const bool entered = EnterChangedLayer(layer);
     if (kind != GR_NodeChange::kRemoved && !entered) return;
     GR_LayerNode* node = layer->GetNode();
     GR_NodeChange change;

@@ -17,7 +17,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -34,6 +36,9 @@ class GR_TextLayer;
 class GR_TextNode;
 class GR_VectorDrawingObj;
 class UT_Node;
+namespace drawing_detail {
+class nodePool;
+}
 
 // Pending fate of a stroke inside a change of the drawing access; the numbers are fixed.
 enum class GR_StrokeStatus : std::uint32_t {
@@ -55,7 +60,8 @@ struct GR_StrokeSerialLess {
         return std::less<const GR_VectorStroke*>()(a, b);
     }
 };
-using GR_StrokeStatusMap = std::map<GR_VectorStroke*, GR_StrokeStatus, GR_StrokeSerialLess>;
+// Its nodes come from the access's own pool (see GR_DrawingAccess::m_nodePool).
+using GR_StrokeStatusMap = std::pmr::map<GR_VectorStroke*, GR_StrokeStatus, GR_StrokeSerialLess>;
 
 // One point at which a shared path is to be cut at the end of a change: the crossing point,
 // the first (serial order) of the strokes sharing the path, the path parameter (segment
@@ -173,7 +179,8 @@ public:
     [[nodiscard]] const GR_StrokeStatusMap& GetStrokeStatuses() const noexcept {
         return m_statuses;
     }
-    [[nodiscard]] const std::set<GR_Layer*>& GetChangedLayers() const noexcept { return m_changedLayers; }
+    // In no particular order; EndChange settles them in the order of their addresses.
+    [[nodiscard]] const std::pmr::unordered_set<GR_Layer*>& GetChangedLayers() const noexcept { return m_changedLayers; }
 
     // --- reports --------------------------------------------------------------------------
     // A content report of a layer already reported in this change is not passed on.
@@ -321,6 +328,10 @@ public:
 
 private:
     void NotifyListeners(UT_Node* node, const GR_NodeChange& change);
+    // Adds the layer to the changed layers; false when it was there already.
+    bool EnterChangedLayer(GR_Layer* layer);
+    // Gives the node pool's memory back when no node is in use.
+    void ReleaseNodePool();
     // The strokes of the layers leaving with a removed subtree leave the index, the pending
     // statuses and the changed layers.
     void ForgetLayers(const std::set<GR_Layer*>& layers);
@@ -332,6 +343,15 @@ private:
     // Texture / gradient kind of a colour id under the colour lookup.
     [[nodiscard]] bool IsTextureColor(const GR_Color& color) const;
     [[nodiscard]] std::int32_t GetGradientKind(const GR_Color& color) const;
+    // What the colour lookup says of a fill colour id: a texture, or its gradient kind.
+    struct GR_FillKind {
+        UT_UniqueId colorId;
+        bool texture = false;
+        std::int32_t gradient = kGradientSolid;
+    };
+    // As the colour lookup answers, from the answers kept while the changed layers of EndChange
+    // are refreshed (the palettes stay as they are meanwhile).
+    [[nodiscard]] GR_FillKind LookUpFillKind(const GR_Color& color);
     void ReleaseTally();
     // The layer's path in its drawing's layer tree, kept until the next fill step (a reference
     // that stays valid until then).
@@ -345,8 +365,13 @@ private:
     std::set<GR_Listener*> m_listeners;
     std::uint32_t m_changeKind = 0;
     bool m_inChange = false;
+    // The nodes of the pending statuses and the changed layers: a change of a large drawing
+    // enters every new stroke and layer, and a pool makes and recycles those small nodes
+    // without the heap. Its memory goes back at the start of the next change, once both are
+    // emptied.
+    std::unique_ptr<drawing_detail::nodePool> m_nodePool;
     GR_StrokeStatusMap m_statuses;
-    std::set<GR_Layer*> m_changedLayers;
+    std::pmr::unordered_set<GR_Layer*> m_changedLayers;
     const GR_ColorLookup* m_colorLookup = nullptr;
     int m_lastSettlePasses = 0;
     int m_maxSettlePasses = kMaxSettlePasses;
@@ -355,4 +380,7 @@ private:
     const GR_Layer* m_lastPathLayer = nullptr;  // the last layer GetLayerPath answered for
     const UT_NodePath* m_lastPath = nullptr;
     GR_Layer* m_walkLayer = nullptr;  // the layer InheritFillColors walks
+    // The fill kinds looked up by the refresh of EndChange's layers, only while it runs.
+    std::vector<GR_FillKind> m_fillKinds;
+    bool m_keepFillKinds = false;
 };

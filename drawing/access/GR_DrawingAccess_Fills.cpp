@@ -93,6 +93,20 @@ std::int32_t GR_DrawingAccess::GetGradientKind(const GR_Color& color) const {
     return lookUpFillColor(m_colorLookup, color).gradient;
 }
 
+GR_DrawingAccess::GR_FillKind GR_DrawingAccess::LookUpFillKind(const GR_Color& color) {
+    // A drawing's fills use a few colours of its palette again and again: a short list, searched
+    // in order, answers them without asking the palettes for each contour.
+    constexpr std::size_t kKeptKinds = 64;
+    const UT_UniqueId id = color.GetColorId();
+    if (m_keepFillKinds)
+        for (const GR_FillKind& kept : m_fillKinds)
+            if (kept.colorId == id) return kept;
+    const FillColorKind kind = lookUpFillColor(m_colorLookup, color);
+    const GR_FillKind answer{id, kind.texture, kind.gradient};
+    if (m_keepFillKinds && m_fillKinds.size() < kKeptKinds) m_fillKinds.push_back(answer);
+    return answer;
+}
+
 // ---- inheriting colours --------------------------------------------------------------------
 
 void GR_DrawingAccess::ReleaseTally() { m_tally.clear(); }
@@ -325,7 +339,7 @@ void GR_DrawingAccess::RefreshContourColor(GR_Contour* contour) {
     const UT_SharePtr<GR_Color> color = contour->GetFillColor();
     if (!color) {
         contour->SetFillColorWithNested(nullptr);
-    } else if (const FillColorKind kind = lookUpFillColor(m_colorLookup, *color); kind.texture) {
+    } else if (const GR_FillKind kind = LookUpFillKind(*color); kind.texture) {
         contour->SetFillColorWithNested(color.Get());
     } else if (!color->IsMapped() || !IsContourUniform(contour, color.Get())) {
         const GR_Matrix2d matrix = color->IsMapped() ? color->GetTextureMatrix()

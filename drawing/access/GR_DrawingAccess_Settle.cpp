@@ -54,6 +54,21 @@ void sharingStrokes(GR_VectorStroke* stroke, std::vector<GR_VectorStroke*>& orde
     std::sort(ordered.begin(), ordered.end(), GR_StrokeSerialLess());
 }
 
+// The stroke's entry among the pending ones, as find gives it. The map's first stroke is the
+// one being settled, the least of them: a stroke made before it is not there, and one made just
+// after it (the rest of its shape, mostly) is among the next few, found without a descent of
+// the tree, whose every step would read a stroke's serial.
+GR_StrokeStatusMap::iterator findPending(GR_StrokeStatusMap& statuses, GR_VectorStroke* stroke) {
+    constexpr int kNearEntries = 4;
+    const GR_StrokeSerialLess less;
+    auto at = statuses.begin();
+    for (int n = 0; n < kNearEntries && at != statuses.end(); ++n, ++at) {
+        if (at->first == stroke) return at;
+        if (less(stroke, at->first)) return statuses.end();
+    }
+    return statuses.find(stroke);
+}
+
 bool isInside(double parameter, int segmentCount) {
     return parameter > 0.0 && parameter < static_cast<double>(segmentCount);
 }
@@ -213,7 +228,7 @@ void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPoint
             bool stillPending = false;
             for (GR_VectorStroke* stroke : candidateShared) {
                 stroke->SetFlags(static_cast<std::uint16_t>(stroke->GetFlags() | kCandidateMark));
-                stillPending = stillPending || statuses.contains(stroke);
+                stillPending = stillPending || findPending(statuses, stroke) != statuses.end();
             }
             // A pending stroke meets this one on its own turn, this one being indexed by then.
             if (stillPending) continue;
@@ -241,17 +256,17 @@ void GR_DrawingAccess::FindCrossings(GR_StrokeStatusMap& statuses, GR_SplitPoint
         };
         // Nothing enters the statuses here, so the pending stroke, the first of them, stays
         // their first until it leaves: it is found without a search.
-        const auto findPending = [&statuses, pending] {
+        const auto findFirst = [&statuses, pending] {
             return !statuses.empty() && statuses.begin()->first == pending ? statuses.begin() : statuses.end();
         };
         for (GR_VectorStroke* stroke : shared) {
-            const auto found = stroke == pending ? findPending() : statuses.find(stroke);
+            const auto found = stroke == pending ? findFirst() : findPending(statuses, stroke);
             if (found == statuses.end()) continue;
             enter(stroke);
             statuses.erase(found);
         }
         // A stroke without a path entry is not among the strokes sharing paths.
-        if (const auto found = findPending(); found != statuses.end()) {
+        if (const auto found = findFirst(); found != statuses.end()) {
             enter(pending);
             statuses.erase(found);
         }
@@ -315,12 +330,14 @@ void GR_DrawingAccess::CleanUpLayer(GR_Layer* layer) {
     std::set<GR_VectorStroke*, GR_StrokeSerialLess> removal;
     std::vector<std::unique_ptr<GR_VectorStroke>> copies;
 
-    // Kept per thread: reading the rings allocates nothing once it has grown.
+    // Kept per thread: reading the rings allocates nothing once they have grown.
     thread_local std::vector<GR_StrokeSide> ring;
+    thread_local std::vector<GR_StrokeSide> heads;
     // The vertices in the order of their points (x, then y); the layer is left alone until
     // every ring has been read.
-    layer->ForEachVertex([&](const GR_StrokeSide& start) {
-        if (start.IsClear()) return;
+    layer->GetVertexHeads(heads);
+    for (const GR_StrokeSide& start : heads) {
+        if (start.IsClear()) continue;
         ring.clear();
         // A ring holds each stroke end once; the bound keeps a damaged ring from looping.
         const std::size_t bound = 2 * static_cast<std::size_t>(layer->GetStrokeCount()) + 2;
@@ -353,7 +370,10 @@ void GR_DrawingAccess::CleanUpLayer(GR_Layer* layer) {
             }
             i = j + 1;
         }
-    });
+    }
+    // The room of a layer of very many vertices is not kept.
+    constexpr std::size_t kKeptHeads = 4096;
+    if (heads.capacity() > kKeptHeads) std::vector<GR_StrokeSide>().swap(heads);
 
     for (std::unique_ptr<GR_VectorStroke>& copy : copies) {
         GR_VectorStroke* added = layer->AddStroke(std::move(copy));

@@ -129,6 +129,14 @@ constexpr std::array<bool, 256> kIsNumberSuffixLetter = [] {
     return table;
 }();
 
+// The bytes a search for a number list's operator stops at: a line feed, and the first letters
+// of "Bc", "TC", "Tp" and "Lb".
+constexpr std::array<bool, 256> kSuffixSearchStops = [] {
+    std::array<bool, 256> table{};
+    for (const char c : {'\n', 'B', 'T', 'L'}) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
 // Powers of ten held exactly by a double.
 constexpr std::array<double, 16> kExactPowersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -158,11 +166,12 @@ struct IM_AiScanner::Cache {
     std::size_t rasterEnd = std::string_view::npos;
     std::size_t dashFrom = std::string_view::npos;    // [dashFrom, dashEnd) is a run of "-"
     std::size_t dashEnd = 0;
-    // For the direct dispatch of numbers: the last "Bc", "TC", "Tp" or "Lb" in
-    // [suffixFrom, suffixEnd), suffixEnd being the line's feed or the end.
+    // For the direct dispatch of numbers: the first "Bc", "TC", "Tp" or "Lb" after suffixFrom
+    // (none: npos) and the last line feed between them (none: npos). The input does not change
+    // during a scan, so one search serves every number up to that pair.
     std::size_t suffixFrom = std::string_view::npos;
-    std::size_t suffixEnd = 0;
-    std::size_t lastSuffix = std::string_view::npos;
+    std::size_t nextSuffix = std::string_view::npos;
+    std::size_t feedBeforeSuffix = std::string_view::npos;
 };
 
 namespace {
@@ -619,25 +628,35 @@ IM_AiScanner::Match IM_AiScanner::LongestMatch(std::size_t at) const {
 }
 
 bool IM_AiScanner::SuffixMayFollow(std::size_t at) const noexcept {
+    constexpr std::size_t npos = std::string_view::npos;
     Cache& cache = *m_cache;
-    if (cache.suffixFrom == std::string_view::npos || at < cache.suffixFrom || at > cache.suffixEnd) {
-        // One pass to the line's feed or the end; the byte after the last of the line is the
-        // feed or the string's terminating NUL, which completes no pair.
+    // A pair after the position on its line is the first pair after it, with no line feed
+    // between them. The search runs again only once the scan has passed the pair it found, so
+    // the input is read once however many numbers its lines hold.
+    if (cache.suffixFrom == npos || at < cache.suffixFrom || (cache.nextSuffix != npos && at >= cache.nextSuffix)) {
+        // The byte after the last is the string's terminating NUL, which completes no pair.
         const char* const bytes = m_input.c_str();
         const std::size_t size = m_input.size();
-        std::size_t end = at;
-        std::size_t last = std::string_view::npos;
-        for (; end < size && bytes[end] != '\n'; ++end) {
-            const char c = bytes[end];
-            const char next = bytes[end + 1];
-            if ((c == 'B' && next == 'c') || (c == 'T' && (next == 'C' || next == 'p')) || (c == 'L' && next == 'b'))
-                last = end;
+        std::size_t found = npos;
+        std::size_t feed = npos;
+        for (std::size_t i = at + 1; i < size; ++i) {
+            const char c = bytes[i];
+            if (!kSuffixSearchStops[static_cast<unsigned char>(c)]) continue;
+            if (c == '\n') {
+                feed = i;
+                continue;
+            }
+            const char next = bytes[i + 1];
+            if ((c == 'B' && next == 'c') || (c == 'T' && (next == 'C' || next == 'p')) || (c == 'L' && next == 'b')) {
+                found = i;
+                break;
+            }
         }
         cache.suffixFrom = at;
-        cache.suffixEnd = end;
-        cache.lastSuffix = last;
+        cache.nextSuffix = found;
+        cache.feedBeforeSuffix = feed;
     }
-    return cache.lastSuffix != std::string_view::npos && cache.lastSuffix > at;
+    return cache.nextSuffix != npos && (cache.feedBeforeSuffix == npos || at > cache.feedBeforeSuffix);
 }
 
 std::int32_t IM_AiScanner::Next(IM_AiToken& token) {

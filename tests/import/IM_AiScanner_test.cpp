@@ -108,6 +108,8 @@ TEST(AiScannerTest, NumberEdgesReadAsTheLongestNumberRuleTakesThem) {
         {"-1 2 3 Bc 4", {4.0}},              // a number list takes its numbers, a sign too
         {"1 2 3 4 5 6 7 8 9", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {"1 2 TC 3", {3.0}},
+        {"5 6\n7 8\n-1 2 3 Bc 9", {5, 6, 7, 8, 9}},  // a list's operator lines later takes nothing before
+        {"1 2 Bc\n5 6\n1 2 Bc 8", {5, 6, 8}},
         {"1.0 A 2 XD 3 Ap -4 J 5", {-4.0, 5.0}},
     };
     for (const Case& c : cases) {
