@@ -5,6 +5,7 @@
 
 #include "render/software/SR_RowMask.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,6 +14,12 @@ using Point = SR_Polygon::Point;
 
 // pi rounded to single precision the way the arc steps have always been computed
 constexpr float kPi = 3.1415925f;
+
+// A segment's outline: its four corners, the inner corner of a turn, and up to one arc at
+// either end.
+constexpr std::size_t kSegmentCorners = 5;
+// The most room a segment's outline is given at once; a wider line's arcs grow it as they go.
+constexpr std::size_t kMaxSegmentReserve = 1024;
 
 Point Add(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 Point Sub(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
@@ -59,6 +66,8 @@ void SR_ArcStepper::AddArc(SR_Polygon& polygon, Point centre, Point a, Point b) 
 SR_PolyLine::SR_PolyLine(float halfWidth, std::unique_ptr<SR_Shader> shader)
     : SR_ShadedObject(std::move(shader)), m_halfWidth(halfWidth) {}
 
+void SR_PolyLine::ReservePoints(std::size_t count) { m_points.reserve(count); }
+
 void SR_PolyLine::AddPoint(Point point) {
     WidenRowsAt(point.y - m_halfWidth);
     WidenRowsAt(point.y + m_halfWidth);
@@ -97,13 +106,16 @@ bool SR_PolyLine::Prepare(std::int32_t height, std::int32_t width, const SR_Rend
     const SR_ArcStepper arc(m_halfWidth);
     const float w = m_halfWidth;
     const std::size_t count = m_points.size();
+    const std::size_t segmentPoints =
+        std::min(kSegmentCorners + 2 * static_cast<std::size_t>(arc.steps), kMaxSegmentReserve);
+    if (count > 1) m_polygons.reserve(count - 1);
     for (std::size_t k = 0; k + 1 < count; ++k) {
         const Point p0 = m_points[k];
         const Point p1 = m_points[k + 1];
         if (!IsSegmentVisible(p0, p1, static_cast<float>(height), static_cast<float>(width))) continue;
         const Point l = Side(p0, p1, w);
         auto polygon = std::make_unique<SR_Polygon>(false, nullptr);
-        polygon->BeginContour();
+        polygon->BeginContour(segmentPoints);
         if (k == 0) arc.AddArc(*polygon, p0, l, Neg(l));
         const Point a = Sub(p0, l);
         const Point b = Sub(p1, l);

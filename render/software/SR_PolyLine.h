@@ -26,6 +26,8 @@ class SR_PolyLine : public SR_ShadedObject {
 public:
     SR_PolyLine(float halfWidth, std::unique_ptr<SR_Shader> shader);
 
+    // Room for `count` points in all.
+    void ReservePoints(std::size_t count);
     void AddPoint(SR_Polygon::Point point);
 
     [[nodiscard]] bool Prepare(std::int32_t height, std::int32_t width, const SR_RenderOptions& options) override;

@@ -27,6 +27,8 @@ public:
     SR_Polygon(bool reversed, std::unique_ptr<SR_Shader> shader);
 
     void BeginContour();
+    // A contour with room for `points` points, for a caller that knows how many it adds.
+    void BeginContour(std::size_t points);
     void AddPoint(float x, float y);
     // Drops a repeated first point at the end; drops a contour of fewer than three points.
     void EndContour();
