@@ -101,20 +101,30 @@ bool SR_PolyLine::IsSegmentVisible(Point p, Point q, float height, float width) 
 }
 
 bool SR_PolyLine::Prepare(std::int32_t height, std::int32_t width, const SR_RenderOptions& options) {
-    m_polygons.clear();
+    ReleasePrepared();
     if (m_minRow > m_maxRow || m_minRow >= height || m_maxRow < 0) return false;
     const SR_ArcStepper arc(m_halfWidth);
     const float w = m_halfWidth;
     const std::size_t count = m_points.size();
     const std::size_t segmentPoints =
         std::min(kSegmentCorners + 2 * static_cast<std::size_t>(arc.steps), kMaxSegmentReserve);
-    if (count > 1) m_polygons.reserve(count - 1);
+    const auto visible = [&](std::size_t k) {
+        return IsSegmentVisible(m_points[k], m_points[k + 1], static_cast<float>(height), static_cast<float>(width));
+    };
+    std::size_t visibleCount = 0;
+    for (std::size_t k = 0; k + 1 < count; ++k) visibleCount += visible(k) ? 1 : 0;
+    if (visibleCount == 0) return false;
+    // the segments' polygons side by side in one block, in the order the rows visit them
+    m_segments = std::make_unique<SR_Polygon[]>(visibleCount);
+    m_polygons.reserve(visibleCount);
+    m_polygonRows.reserve(visibleCount);
+    std::size_t next = 0;
     for (std::size_t k = 0; k + 1 < count; ++k) {
         const Point p0 = m_points[k];
         const Point p1 = m_points[k + 1];
-        if (!IsSegmentVisible(p0, p1, static_cast<float>(height), static_cast<float>(width))) continue;
+        if (!visible(k)) continue;
         const Point l = Side(p0, p1, w);
-        auto polygon = std::make_unique<SR_Polygon>(false, nullptr);
+        SR_Polygon* const polygon = &m_segments[next++];
         polygon->BeginContour(segmentPoints);
         if (k == 0) arc.AddArc(*polygon, p0, l, Neg(l));
         const Point a = Sub(p0, l);
@@ -143,16 +153,24 @@ bool SR_PolyLine::Prepare(std::int32_t height, std::int32_t width, const SR_Rend
         polygon->AddPoint(c.x, c.y);
         polygon->AddPoint(d.x, d.y);
         polygon->EndContour();
-        if (polygon->Prepare(height, width, options)) m_polygons.push_back(std::move(polygon));
+        if (!polygon->Prepare(height, width, options)) continue;
+        m_polygonRows.push_back({polygon->GetMinRow(), polygon->GetMaxRow()});
+        m_polygons.push_back(polygon);
     }
     return !m_polygons.empty();
 }
 
-void SR_PolyLine::ReleasePrepared() { m_polygons.clear(); }
+void SR_PolyLine::ReleasePrepared() {
+    m_polygons.clear();
+    m_polygonRows.clear();
+    m_segments.reset();
+}
 
 void SR_PolyLine::RenderRowCoverage(SR_ScanlineContext& context, SR_RowMask& target) {
     const std::int32_t row = target.GetRow();
-    for (const auto& polygon : m_polygons) {
-        if (polygon->GetMinRow() <= row && row <= polygon->GetMaxRow()) polygon->RenderRowCoverage(context, target);
+    const std::size_t count = m_polygonRows.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const PolygonRows rows = m_polygonRows[i];
+        if (rows.minRow <= row && row <= rows.maxRow) m_polygons[i]->RenderRowCoverage(context, target);
     }
 }

@@ -36,12 +36,22 @@ public:
     void RenderRowCoverage(SR_ScanlineContext& context, SR_RowMask& target);
 
     [[nodiscard]] float GetHalfWidth() const noexcept { return m_halfWidth; }
-    [[nodiscard]] const std::vector<std::unique_ptr<SR_Polygon>>& GetPolygons() const noexcept { return m_polygons; }
+    // The prepared segments' polygons, which stay valid until the next Prepare or ReleasePrepared.
+    [[nodiscard]] const std::vector<SR_Polygon*>& GetPolygons() const noexcept { return m_polygons; }
 
 private:
     [[nodiscard]] bool IsSegmentVisible(SR_Polygon::Point p, SR_Polygon::Point q, float height, float width) const;
 
     std::vector<SR_Polygon::Point> m_points;
     float m_halfWidth = 0.0f;
-    std::vector<std::unique_ptr<SR_Polygon>> m_polygons;
+    // The polygons of the segments that were visible at the last Prepare, in one block.
+    std::unique_ptr<SR_Polygon[]> m_segments;
+    std::vector<SR_Polygon*> m_polygons;  // in m_segments: those prepared
+    // The rows of each of m_polygons, side by side: every row of the line asks each polygon
+    // whether it reaches the row, and most do not.
+    struct PolygonRows {
+        std::int32_t minRow;
+        std::int32_t maxRow;
+    };
+    std::vector<PolygonRows> m_polygonRows;
 };

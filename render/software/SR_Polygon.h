@@ -25,6 +25,8 @@ public:
     };
 
     SR_Polygon(bool reversed, std::unique_ptr<SR_Shader> shader);
+    // Not reversed and without a shader, as a poly-line's segments are.
+    SR_Polygon() : SR_Polygon(false, nullptr) {}
 
     void BeginContour();
     // A contour with room for `points` points, for a caller that knows how many it adds.
