@@ -21,6 +21,10 @@ constexpr std::size_t kSegmentCorners = 5;
 // The most room a segment's outline is given at once; a wider line's arcs grow it as they go.
 constexpr std::size_t kMaxSegmentReserve = 1024;
 
+// The arena's first block for each visible segment: a polygon with the lists of an outline of
+// about a dozen points. More blocks follow when the segments need more.
+constexpr std::size_t kArenaBytesPerSegment = 2048;
+
 Point Add(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 Point Sub(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
 Point Neg(Point a) { return {-a.x, -a.y}; }
@@ -65,6 +69,8 @@ void SR_ArcStepper::AddArc(SR_Polygon& polygon, Point centre, Point a, Point b) 
 
 SR_PolyLine::SR_PolyLine(float halfWidth, std::unique_ptr<SR_Shader> shader)
     : SR_ShadedObject(std::move(shader)), m_halfWidth(halfWidth) {}
+
+SR_PolyLine::~SR_PolyLine() { ReleasePrepared(); }
 
 void SR_PolyLine::ReservePoints(std::size_t count) { m_points.reserve(count); }
 
@@ -114,17 +120,19 @@ bool SR_PolyLine::Prepare(std::int32_t height, std::int32_t width, const SR_Rend
     std::size_t visibleCount = 0;
     for (std::size_t k = 0; k + 1 < count; ++k) visibleCount += visible(k) ? 1 : 0;
     if (visibleCount == 0) return false;
-    // the segments' polygons side by side in one block, in the order the rows visit them
-    m_segments = std::make_unique<SR_Polygon[]>(visibleCount);
+    // each segment's polygon and lists side by side, in the order the rows visit them
+    m_arena.emplace(visibleCount * kArenaBytesPerSegment);
+    std::pmr::polymorphic_allocator<SR_Polygon> allocator(&*m_arena);
+    m_segments.reserve(visibleCount);
     m_polygons.reserve(visibleCount);
     m_polygonRows.reserve(visibleCount);
-    std::size_t next = 0;
     for (std::size_t k = 0; k + 1 < count; ++k) {
         const Point p0 = m_points[k];
         const Point p1 = m_points[k + 1];
         if (!visible(k)) continue;
         const Point l = Side(p0, p1, w);
-        SR_Polygon* const polygon = &m_segments[next++];
+        SR_Polygon* const polygon = allocator.new_object<SR_Polygon>(false, nullptr, &*m_arena);
+        m_segments.push_back(polygon);
         polygon->BeginContour(segmentPoints);
         if (k == 0) arc.AddArc(*polygon, p0, l, Neg(l));
         const Point a = Sub(p0, l);
@@ -163,7 +171,10 @@ bool SR_PolyLine::Prepare(std::int32_t height, std::int32_t width, const SR_Rend
 void SR_PolyLine::ReleasePrepared() {
     m_polygons.clear();
     m_polygonRows.clear();
-    m_segments.reset();
+    // the arena frees the memory all at once
+    for (SR_Polygon* polygon : m_segments) std::destroy_at(polygon);
+    m_segments.clear();
+    m_arena.reset();
 }
 
 void SR_PolyLine::RenderRowCoverage(SR_ScanlineContext& context, SR_RowMask& target) {

@@ -65,8 +65,9 @@ inline void InsertCrossing(float* d, std::size_t& n, float x) {
 }
 }  // namespace
 
-SR_Polygon::SR_Polygon(bool reversed, std::unique_ptr<SR_Shader> shader)
-    : SR_ShadedObject(std::move(shader)), m_reversed(reversed) {}
+SR_Polygon::SR_Polygon(bool reversed, std::unique_ptr<SR_Shader> shader, std::pmr::memory_resource* memory)
+    : SR_ShadedObject(std::move(shader)), m_edgeRows(memory), m_sortedEdgeRows(memory), m_rowStarts(memory),
+      m_edges(memory), m_active(memory), m_contours(memory), m_reversed(reversed) {}
 
 void SR_Polygon::BeginContour() { BeginContour(kPolygonContourReserve); }
 
