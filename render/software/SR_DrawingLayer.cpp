@@ -29,8 +29,8 @@ void SR_DrawingLayer::Prepare(const SR_BitMapCanvas& canvas, const SR_RenderOpti
     m_fillRows.clear();
     m_fillRows.reserve(m_fills.size());
     for (std::size_t i = 0; i < m_fills.size(); ++i) {
-        const SR_Polygon& fill = *m_fills[i];
-        if (!m_fills[i]->Prepare(height, width, options)) continue;
+        SR_Polygon& fill = *m_fills[i];
+        if (!fill.Prepare(height, width, options)) continue;
         m_fillRows.push_back({fill.GetMinRow(), fill.GetMaxRow(), i});
         m_minRow = std::min(m_minRow, fill.GetMinRow());
         m_maxRow = std::max(m_maxRow, fill.GetMaxRow());
@@ -39,8 +39,8 @@ void SR_DrawingLayer::Prepare(const SR_BitMapCanvas& canvas, const SR_RenderOpti
         group.lineRows.clear();
         group.lineRows.reserve(group.lines.size());
         for (std::size_t i = 0; i < group.lines.size(); ++i) {
-            const SR_PolyLine& line = *group.lines[i];
-            if (!group.lines[i]->Prepare(height, width, options)) continue;
+            SR_PolyLine& line = *group.lines[i];
+            if (!line.Prepare(height, width, options)) continue;
             group.lineRows.push_back({line.GetMinRow(), line.GetMaxRow(), i});
             group.minRow = std::min(group.minRow, line.GetMinRow());
             group.maxRow = std::max(group.maxRow, line.GetMaxRow());

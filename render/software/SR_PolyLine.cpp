@@ -131,8 +131,8 @@ bool SR_PolyLine::Prepare(std::int32_t height, std::int32_t width, const SR_Rend
         const Point p1 = m_points[k + 1];
         if (!visible(k)) continue;
         const Point l = Side(p0, p1, w);
-        SR_Polygon* const polygon = allocator.new_object<SR_Polygon>(false, nullptr, &*m_arena);
-        m_segments.push_back(polygon);
+        m_segments.push_back(allocator.new_object<SR_Polygon>(false, nullptr, &*m_arena));
+        SR_Polygon* const polygon = m_segments.back();
         polygon->BeginContour(segmentPoints);
         if (k == 0) arc.AddArc(*polygon, p0, l, Neg(l));
         const Point a = Sub(p0, l);

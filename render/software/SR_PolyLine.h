@@ -45,6 +45,11 @@ public:
     [[nodiscard]] const std::vector<SR_Polygon*>& GetPolygons() const noexcept { return m_polygons; }
 
 private:
+    struct PolygonRows {
+        std::int32_t minRow;
+        std::int32_t maxRow;
+    };
+
     [[nodiscard]] bool IsSegmentVisible(SR_Polygon::Point p, SR_Polygon::Point q, float height, float width) const;
 
     std::vector<SR_Polygon::Point> m_points;
@@ -56,9 +61,5 @@ private:
     std::vector<SR_Polygon*> m_polygons;
     // The rows of each of m_polygons, side by side: every row of the line asks each polygon
     // whether it reaches the row, and most do not.
-    struct PolygonRows {
-        std::int32_t minRow;
-        std::int32_t maxRow;
-    };
     std::vector<PolygonRows> m_polygonRows;
 };
