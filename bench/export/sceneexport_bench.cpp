@@ -4,8 +4,8 @@
 // canvas, and handed in order to FFmpeg's H.264 encoder as the portable player's movie. Beside
 // it, in the same run, the same frames rendered on one thread, as an export did before. Goal:
 // the whole export within real time, the movie's 10 s for its 240 frames. Each reports
-// frames_per_s and realtime_x (seconds of movie per second taken); the export also goal_realtime
-// (1 when met) and its ratio to the one-thread renderer.
+// frames_per_s and realtime_x (seconds of movie per second taken); the export also the goal's
+// seconds beside its own, goal_realtime (1 when met) and its ratio to the one-thread renderer.
 #include "export/MMX_FrameRenderPool.h"
 #include "export/MMX_QuickTimeCanvas.h"
 
@@ -173,6 +173,7 @@ void BM_RealSceneExportPool(benchmark::State& state) {
     std::filesystem::remove_all(folder, ignored);
     Report(state, seconds);
     state.counters["workers"] = PoolWorkers();
+    state.counters["goal_seconds"] = kMovieSeconds;
     state.counters["goal_realtime"] = seconds > 0.0 && seconds <= kMovieSeconds ? 1.0 : 0.0;
     if (g_oneThreadSeconds > 0.0 && seconds > 0.0) state.counters["speedup_over_one_thread"] = g_oneThreadSeconds / seconds;
 }

@@ -272,7 +272,7 @@ void SR_BitMapRenderer::RenderLayer(GR_GraphicOps& ops, GR_Layer* layer) {
             }
         });
         if (contour.size() <= 2) return false;
-        polygon.BeginContour();
+        polygon.BeginContour(contour.size());
         for (const SR_Polygon::Point& p : contour) polygon.AddPoint(p.x, p.y);
         polygon.EndContour();
         return true;
@@ -304,6 +304,7 @@ void SR_BitMapRenderer::RenderLayer(GR_GraphicOps& ops, GR_Layer* layer) {
                 drawingLayer->FindOrAddLineGroup(SR_DrawingLayer::ColorKey(rgba.r, rgba.g, rgba.b, rgba.a));
             group.color = Premultiplied(rgba);
             auto line = std::make_unique<SR_PolyLine>(halfWidth, nullptr);
+            line->ReservePoints(static_cast<std::size_t>(span.count));
             for (std::int32_t j = 0; j < span.count; ++j) {
                 const GR_Point2d p = device.Map(m_points[static_cast<std::size_t>(span.first + j)]);
                 line->AddPoint({static_cast<float>(p.x), static_cast<float>(p.y)});

@@ -26,16 +26,24 @@ SR_DrawingLayer::LineGroup& SR_DrawingLayer::FindOrAddLineGroup(std::uint32_t ke
 void SR_DrawingLayer::Prepare(const SR_BitMapCanvas& canvas, const SR_RenderOptions& options) {
     const std::int32_t height = canvas.GetHeight();
     const std::int32_t width = canvas.GetWidth();
-    for (const auto& fill : m_fills) {
-        if (!fill->Prepare(height, width, options)) continue;
-        m_minRow = std::min(m_minRow, fill->GetMinRow());
-        m_maxRow = std::max(m_maxRow, fill->GetMaxRow());
+    m_fillRows.clear();
+    m_fillRows.reserve(m_fills.size());
+    for (std::size_t i = 0; i < m_fills.size(); ++i) {
+        SR_Polygon& fill = *m_fills[i];
+        if (!fill.Prepare(height, width, options)) continue;
+        m_fillRows.push_back({fill.GetMinRow(), fill.GetMaxRow(), i});
+        m_minRow = std::min(m_minRow, fill.GetMinRow());
+        m_maxRow = std::max(m_maxRow, fill.GetMaxRow());
     }
     for (auto& [key, group] : m_lineGroups) {
-        for (const auto& line : group.lines) {
-            if (!line->Prepare(height, width, options)) continue;
-            group.minRow = std::min(group.minRow, line->GetMinRow());
-            group.maxRow = std::max(group.maxRow, line->GetMaxRow());
+        group.lineRows.clear();
+        group.lineRows.reserve(group.lines.size());
+        for (std::size_t i = 0; i < group.lines.size(); ++i) {
+            SR_PolyLine& line = *group.lines[i];
+            if (!line.Prepare(height, width, options)) continue;
+            group.lineRows.push_back({line.GetMinRow(), line.GetMaxRow(), i});
+            group.minRow = std::min(group.minRow, line.GetMinRow());
+            group.maxRow = std::max(group.maxRow, line.GetMaxRow());
         }
     }
 }
@@ -45,8 +53,8 @@ void SR_DrawingLayer::PaintRow(SR_ScanlineContext& context) {
     for (auto& [key, group] : m_lineGroups) {
         if (!Contains(group.minRow, group.maxRow, row)) continue;
         SR_RowMask& mask = context.GetResetLineMask();
-        for (const auto& line : group.lines)
-            if (Contains(line->GetMinRow(), line->GetMaxRow(), row)) line->RenderRowCoverage(context, mask);
+        for (const ObjectRows& line : group.lineRows)
+            if (Contains(line.minRow, line.maxRow, row)) group.lines[line.index]->RenderRowCoverage(context, mask);
         if (mask.IsEmpty()) continue;
         const std::int32_t lo = std::max(mask.GetLow(), 0);
         const std::int32_t hi = std::min(mask.GetHigh(), context.GetWidth() - 1);
@@ -63,13 +71,13 @@ void SR_DrawingLayer::PaintRow(SR_ScanlineContext& context) {
         }
     }
     if (!Contains(m_minRow, m_maxRow, row)) return;
-    for (const auto& fill : m_fills)
-        if (Contains(fill->GetMinRow(), fill->GetMaxRow(), row)) fill->RenderRow(context);
+    for (const ObjectRows& fill : m_fillRows)
+        if (Contains(fill.minRow, fill.maxRow, row)) m_fills[fill.index]->RenderRow(context);
 }
 
 void SR_DrawingLayer::AddCoverage(SR_RowMask& mask, SR_ScanlineContext& context) {
     const std::int32_t row = mask.GetRow();
     if (!Contains(m_minRow, m_maxRow, row)) return;
-    for (const auto& fill : m_fills)
-        if (Contains(fill->GetMinRow(), fill->GetMaxRow(), row)) fill->RenderRowCoverage(context, mask);
+    for (const ObjectRows& fill : m_fillRows)
+        if (Contains(fill.minRow, fill.maxRow, row)) m_fills[fill.index]->RenderRowCoverage(context, mask);
 }

@@ -16,9 +16,19 @@
 // each other, so a translucent line shows one even tone where it crosses itself.
 class SR_DrawingLayer : public SR_Layer {
 public:
+    // The rows of one prepared object of the layer and its place in its list.
+    struct ObjectRows {
+        std::int32_t minRow;
+        std::int32_t maxRow;
+        std::size_t index;
+    };
+
     // The lines of one colour: their premultiplied colour and the rows they touch.
     struct LineGroup {
         std::vector<std::unique_ptr<SR_PolyLine>> lines;
+        // The prepared lines' rows side by side, in the order of lines (Prepare): every row asks
+        // each line whether it reaches the row, and most do not.
+        std::vector<ObjectRows> lineRows;
         SR_Color color;
         std::int32_t minRow = std::numeric_limits<std::int32_t>::max();
         std::int32_t maxRow = std::numeric_limits<std::int32_t>::min();
@@ -44,6 +54,8 @@ public:
 
 private:
     std::vector<std::unique_ptr<SR_Polygon>> m_fills;
+    // The prepared fills' rows, in the order of m_fills (Prepare).
+    std::vector<ObjectRows> m_fillRows;
     std::int32_t m_minRow = std::numeric_limits<std::int32_t>::max();
     std::int32_t m_maxRow = std::numeric_limits<std::int32_t>::min();
     std::map<std::uint32_t, LineGroup> m_lineGroups;

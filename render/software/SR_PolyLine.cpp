@@ -5,6 +5,7 @@
 
 #include "render/software/SR_RowMask.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -13,6 +14,16 @@ using Point = SR_Polygon::Point;
 
 // pi rounded to single precision the way the arc steps have always been computed
 constexpr float kPi = 3.1415925f;
+
+// A segment's outline: its four corners, the inner corner of a turn, and up to one arc at
+// either end.
+constexpr std::size_t kSegmentCorners = 5;
+// The most room a segment's outline is given at once; a wider line's arcs grow it as they go.
+constexpr std::size_t kMaxSegmentReserve = 1024;
+
+// The arena's first block for each visible segment: a polygon with the lists of an outline of
+// about a dozen points. More blocks follow when the segments need more.
+constexpr std::size_t kArenaBytesPerSegment = 2048;
 
 Point Add(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 Point Sub(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
@@ -59,6 +70,10 @@ void SR_ArcStepper::AddArc(SR_Polygon& polygon, Point centre, Point a, Point b) 
 SR_PolyLine::SR_PolyLine(float halfWidth, std::unique_ptr<SR_Shader> shader)
     : SR_ShadedObject(std::move(shader)), m_halfWidth(halfWidth) {}
 
+SR_PolyLine::~SR_PolyLine() { ReleasePrepared(); }
+
+void SR_PolyLine::ReservePoints(std::size_t count) { m_points.reserve(count); }
+
 void SR_PolyLine::AddPoint(Point point) {
     WidenRowsAt(point.y - m_halfWidth);
     WidenRowsAt(point.y + m_halfWidth);
@@ -92,18 +107,33 @@ bool SR_PolyLine::IsSegmentVisible(Point p, Point q, float height, float width) 
 }
 
 bool SR_PolyLine::Prepare(std::int32_t height, std::int32_t width, const SR_RenderOptions& options) {
-    m_polygons.clear();
+    ReleasePrepared();
     if (m_minRow > m_maxRow || m_minRow >= height || m_maxRow < 0) return false;
     const SR_ArcStepper arc(m_halfWidth);
     const float w = m_halfWidth;
     const std::size_t count = m_points.size();
+    const std::size_t segmentPoints =
+        std::min(kSegmentCorners + 2 * static_cast<std::size_t>(arc.steps), kMaxSegmentReserve);
+    const auto visible = [&](std::size_t k) {
+        return IsSegmentVisible(m_points[k], m_points[k + 1], static_cast<float>(height), static_cast<float>(width));
+    };
+    std::size_t visibleCount = 0;
+    for (std::size_t k = 0; k + 1 < count; ++k) visibleCount += visible(k) ? 1 : 0;
+    if (visibleCount == 0) return false;
+    // each segment's polygon and lists side by side, in the order the rows visit them
+    m_arena.emplace(visibleCount * kArenaBytesPerSegment);
+    std::pmr::polymorphic_allocator<SR_Polygon> allocator(&*m_arena);
+    m_segments.reserve(visibleCount);
+    m_polygons.reserve(visibleCount);
+    m_polygonRows.reserve(visibleCount);
     for (std::size_t k = 0; k + 1 < count; ++k) {
         const Point p0 = m_points[k];
         const Point p1 = m_points[k + 1];
-        if (!IsSegmentVisible(p0, p1, static_cast<float>(height), static_cast<float>(width))) continue;
+        if (!visible(k)) continue;
         const Point l = Side(p0, p1, w);
-        auto polygon = std::make_unique<SR_Polygon>(false, nullptr);
-        polygon->BeginContour();
+        m_segments.push_back(allocator.new_object<SR_Polygon>(false, nullptr, &*m_arena));
+        SR_Polygon* const polygon = m_segments.back();
+        polygon->BeginContour(segmentPoints);
         if (k == 0) arc.AddArc(*polygon, p0, l, Neg(l));
         const Point a = Sub(p0, l);
         const Point b = Sub(p1, l);
@@ -131,16 +161,27 @@ bool SR_PolyLine::Prepare(std::int32_t height, std::int32_t width, const SR_Rend
         polygon->AddPoint(c.x, c.y);
         polygon->AddPoint(d.x, d.y);
         polygon->EndContour();
-        if (polygon->Prepare(height, width, options)) m_polygons.push_back(std::move(polygon));
+        if (!polygon->Prepare(height, width, options)) continue;
+        m_polygonRows.push_back({polygon->GetMinRow(), polygon->GetMaxRow()});
+        m_polygons.push_back(polygon);
     }
     return !m_polygons.empty();
 }
 
-void SR_PolyLine::ReleasePrepared() { m_polygons.clear(); }
+void SR_PolyLine::ReleasePrepared() {
+    m_polygons.clear();
+    m_polygonRows.clear();
+    // the arena frees the memory all at once
+    for (SR_Polygon* polygon : m_segments) std::destroy_at(polygon);
+    m_segments.clear();
+    m_arena.reset();
+}
 
 void SR_PolyLine::RenderRowCoverage(SR_ScanlineContext& context, SR_RowMask& target) {
     const std::int32_t row = target.GetRow();
-    for (const auto& polygon : m_polygons) {
-        if (polygon->GetMinRow() <= row && row <= polygon->GetMaxRow()) polygon->RenderRowCoverage(context, target);
+    const std::size_t count = m_polygonRows.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const PolygonRows rows = m_polygonRows[i];
+        if (rows.minRow <= row && row <= rows.maxRow) m_polygons[i]->RenderRowCoverage(context, target);
     }
 }

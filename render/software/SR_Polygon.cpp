@@ -32,6 +32,15 @@ constexpr float kCrossingRounding = 8.0f * std::numeric_limits<float>::epsilon()
 // Points a contour has room for at first: a stroke segment's outline with its round joins.
 constexpr std::size_t kPolygonContourReserve = 16;
 
+// Edges up to which Prepare orders its edges by first row in place, by insertion, rather than
+// counting them into scratch lists: a stroke segment's outline, whose lists would be made for it
+// alone. Both keep edges of one row in their order, so the rows come out the same.
+constexpr std::size_t kFewEdgesForInsertion = 32;
+
+// Room for the active edges made at once: all of a stroke segment's, a few rows' worth of a
+// large outline's.
+constexpr std::size_t kActiveEdgesReserve = 64;
+
 // A constant shader's colour, or false for a shader that is not constant. The plain constant
 // shader is read straight: every painted row asks, and its virtual calls cost more than the rest.
 bool ConstantColor(SR_Shader& shader, SR_Color& color) {
@@ -56,10 +65,13 @@ inline void InsertCrossing(float* d, std::size_t& n, float x) {
 }
 }  // namespace
 
-SR_Polygon::SR_Polygon(bool reversed, std::unique_ptr<SR_Shader> shader)
-    : SR_ShadedObject(std::move(shader)), m_reversed(reversed) {}
+SR_Polygon::SR_Polygon(bool reversed, std::unique_ptr<SR_Shader> shader, std::pmr::memory_resource* memory)
+    : SR_ShadedObject(std::move(shader)), m_edgeRows(memory), m_sortedEdgeRows(memory), m_rowStarts(memory),
+      m_edges(memory), m_active(memory), m_contours(memory), m_reversed(reversed) {}
 
-void SR_Polygon::BeginContour() { m_contours.emplace_back().reserve(kPolygonContourReserve); }
+void SR_Polygon::BeginContour() { BeginContour(kPolygonContourReserve); }
+
+void SR_Polygon::BeginContour(std::size_t points) { m_contours.emplace_back().reserve(points); }
 
 void SR_Polygon::AddPoint(float x, float y) {
     if (m_contours.empty()) m_contours.emplace_back();
@@ -141,6 +153,15 @@ bool SR_Polygon::Prepare(std::int32_t height, std::int32_t width, const SR_Rende
         std::sort(m_edgeRows.begin(), m_edgeRows.end(), [](const EdgeRows& a, const EdgeRows& b) { return a.first < b.first; });
         return FinishPrepare();
     }
+    if (m_edgeRows.size() <= kFewEdgesForInsertion) {
+        for (std::size_t i = 1; i < m_edgeRows.size(); ++i) {
+            const EdgeRows edge = m_edgeRows[i];
+            std::size_t k = i;
+            for (; k > 0 && m_edgeRows[k - 1].first > edge.first; --k) m_edgeRows[k] = m_edgeRows[k - 1];
+            m_edgeRows[k] = edge;
+        }
+        return FinishPrepare();
+    }
     m_rowStarts.assign(rowCount + 1, 0);
     for (const EdgeRows& edge : m_edgeRows) ++m_rowStarts[static_cast<std::size_t>(edge.first - first) + 1];
     for (std::size_t r = 1; r <= rowCount; ++r) m_rowStarts[r] += m_rowStarts[r - 1];
@@ -152,6 +173,7 @@ bool SR_Polygon::Prepare(std::int32_t height, std::int32_t width, const SR_Rende
 
 bool SR_Polygon::FinishPrepare() {
     m_active.clear();
+    m_active.reserve(std::min(m_edgeRows.size(), kActiveEdgesReserve));
     m_activeValid = false;
     m_rowBuilt = false;
     m_prepared = true;

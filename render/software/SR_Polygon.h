@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <memory_resource>
 #include <optional>
 #include <vector>
 
@@ -15,7 +16,8 @@ class SR_ScanlineContext;
 // with x right and y up (holes the other way round); contours that run the other way
 // throughout are drawn with `reversed` set. Prepare lists the edges by their first row; a row
 // pass builds its scanline row from the edges reaching it, so rows never reached cost nothing
-// and no table of rows is written and read back.
+// and no table of rows is written and read back. Its points and working lists come from the
+// memory resource it is given, which must outlive it (by default the heap).
 class alignas(64) SR_Polygon : public SR_ShadedObject {
 public:
     struct Point {
@@ -24,9 +26,12 @@ public:
         bool operator==(const Point&) const = default;
     };
 
-    SR_Polygon(bool reversed, std::unique_ptr<SR_Shader> shader);
+    SR_Polygon(bool reversed, std::unique_ptr<SR_Shader> shader,
+               std::pmr::memory_resource* memory = std::pmr::get_default_resource());
 
     void BeginContour();
+    // A contour with room for `points` points, for a caller that knows how many it adds.
+    void BeginContour(std::size_t points);
     void AddPoint(float x, float y);
     // Drops a repeated first point at the end; drops a contour of fewer than three points.
     void EndContour();
@@ -39,7 +44,8 @@ public:
     // Unites this polygon's coverage of the target's row into the target.
     void RenderRowCoverage(SR_ScanlineContext& context, SR_RowMask& target);
 
-    [[nodiscard]] const std::vector<std::vector<Point>>& GetContours() const noexcept { return m_contours; }
+    using Contours = std::pmr::vector<std::pmr::vector<Point>>;
+    [[nodiscard]] const Contours& GetContours() const noexcept { return m_contours; }
     // Every row of a prepared polygon, built when first asked for (for inspection: the row
     // passes build their rows as they go); nullptr when not prepared.
     [[nodiscard]] const SR_ScanlineTable* GetTable() const;
@@ -116,19 +122,19 @@ private:
     float m_width = 0.0f;
     // By first row; Prepare reserves one record per contour point in m_edges (an edge adds at
     // most one), so the records never move while the list is built.
-    std::vector<EdgeRows> m_edgeRows;
+    std::pmr::vector<EdgeRows> m_edgeRows;
     // Scratch of the sort by first row, kept for the next Prepare.
-    std::vector<EdgeRows> m_sortedEdgeRows;
-    std::vector<std::uint32_t> m_rowStarts;
-    std::vector<SR_EdgeRecord> m_edges;
+    std::pmr::vector<EdgeRows> m_sortedEdgeRows;
+    std::pmr::vector<std::uint32_t> m_rowStarts;
+    std::pmr::vector<SR_EdgeRecord> m_edges;
     // The edges reaching m_activeRow, copied side by side in the order of m_edgeRows (a row
     // reads them all), and the x any of them reaches in any row.
-    std::vector<EdgeRows> m_active;
+    std::pmr::vector<EdgeRows> m_active;
     RowExtent m_activeReach{0.0f, -1.0f};
     // two whole cache lines, which a row pass writes
     alignas(64) SR_ScanlineRow m_row;
     RowExtent m_rowReach{0.0f, -1.0f};
     mutable std::optional<SR_ScanlineTable> m_table;
-    std::vector<std::vector<Point>> m_contours;
+    Contours m_contours;
     bool m_reversed = false;
 };

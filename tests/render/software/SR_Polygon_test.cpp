@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using sr_test::MakePolygon;
 
@@ -27,6 +29,20 @@ std::vector<int> RowsWithCrossings(const SR_Polygon& polygon) {
         if (!table->rows[i].crossings.empty()) rows.push_back(table->firstRow + static_cast<int>(i));
     }
     return rows;
+}
+
+// Every pixel's coverage of a prepared line in a target height x width.
+std::vector<float> LineCoverage(SR_PolyLine& line, int height, int width) {
+    std::vector<float> coverage(static_cast<std::size_t>(height * width), 0.0f);
+    SR_ScanlineContext context(width, 0, false, true, nullptr);
+    for (int r = 0; r < height; ++r) {
+        context.ResetRow(r);
+        SR_RowMask& mask = context.GetResetLineMask();
+        line.RenderRowCoverage(context, mask);
+        for (int i = std::max(mask.GetLow(), 0); i <= std::min(mask.GetHigh(), width - 1); ++i)
+            coverage[static_cast<std::size_t>(r * width + i)] = mask.Cell(i).Coverage();
+    }
+    return coverage;
 }
 
 }  // namespace
@@ -125,6 +141,33 @@ TEST(SR_PolyLine, CollinearPointsGetOnlyTheJoinCorner) {
     // start cap (2 points), P0 - l, P1 - l, join P1 - K, P1 + l, P0 + l
     ASSERT_EQ(first.size(), 7u);
     EXPECT_EQ(first[4], first[3]);  // P1 - K equals P1 - l
+}
+
+TEST(SR_PolyLine, APreparedAgainLineDrawsWhatItHoldsNowAndNothingOfBefore) {
+    // A view prepares the line it shows for every picture, a growing one among others: each
+    // Prepare starts from the points alone, and releasing leaves nothing drawn.
+    constexpr int kSide = 48;
+    const std::vector<SR_Polygon::Point> path = {{4, 6}, {30, 12}, {12, 30}, {40, 42}};
+    SR_PolyLine growing(2.5f, nullptr);
+    growing.AddPoint(path[0]);
+    for (std::size_t count = 2; count <= path.size(); ++count) {
+        growing.AddPoint(path[count - 1]);
+        SR_PolyLine fresh(2.5f, nullptr);
+        for (std::size_t k = 0; k < count; ++k) fresh.AddPoint(path[k]);
+        ASSERT_TRUE(growing.Prepare(kSide, kSide, Spans(true))) << count;
+        ASSERT_TRUE(fresh.Prepare(kSide, kSide, Spans(true))) << count;
+        EXPECT_EQ(growing.GetPolygons().size(), count - 1);
+        EXPECT_EQ(LineCoverage(growing, kSide, kSide), LineCoverage(fresh, kSide, kSide)) << count << " points";
+    }
+    // a target the line misses prepares nothing, and what the last picture prepared is gone
+    EXPECT_FALSE(growing.Prepare(2, 2, Spans(true)));
+    EXPECT_TRUE(growing.GetPolygons().empty());
+    const std::vector<float> none(static_cast<std::size_t>(kSide * kSide), 0.0f);
+    EXPECT_EQ(LineCoverage(growing, kSide, kSide), none);
+    ASSERT_TRUE(growing.Prepare(kSide, kSide, Spans(true)));
+    growing.ReleasePrepared();
+    EXPECT_TRUE(growing.GetPolygons().empty());
+    EXPECT_EQ(LineCoverage(growing, kSide, kSide), none);
 }
 
 TEST(SR_PolyLine, CoverageOfAHorizontalStroke) {
