@@ -411,6 +411,7 @@ void SR_BitMapRenderer::EndRender() {
             std::unique_ptr<SR_FragmentPool> pool;
             if (m_fragmentsEnabled) pool = std::make_unique<SR_FragmentPool>(width);
             SR_ScanlineContext context(width, 0, m_fragmentsEnabled, m_antialias, pool.get());
+            if (m_shadedSpans && canvas->TakesShadedSpans(options)) context.SetShadedSpans(true);
             for (std::int32_t y = 0; y < height; ++y) {
                 context.ResetRow(y);
                 top.PaintRow(context);

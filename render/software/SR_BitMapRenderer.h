@@ -61,6 +61,10 @@ public:
     // Destroys every texture of the cache.
     void FlushTextures();
     void SetStraightAlpha(bool on) noexcept { m_straightAlpha = on; }
+    // Whether covered runs of opaque shaders go to a canvas that takes them as 8-bit pixels
+    // (on by default); off, every pixel goes through the float compositor. Both store the same
+    // pixels.
+    void SetShadedSpans(bool on) noexcept { m_shadedSpans = on; }
 
     [[nodiscard]] SR_TextureCache& GetTextureCache() noexcept { return *m_cache; }
     [[nodiscard]] std::size_t GetStackDepth() const noexcept { return m_stack.size(); }
@@ -93,6 +97,7 @@ private:
     bool m_edgeSpans = true;
     bool m_antialias = true;
     bool m_straightAlpha = false;
+    bool m_shadedSpans = true;
     std::unique_ptr<SR_TextureCache> m_cache;
     // The flattened points of the layer being converted.
     GR_FlattenParams m_flatten{1.0};
