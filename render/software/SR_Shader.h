@@ -32,15 +32,22 @@ public:
                                               std::uint32_t* /*out*/) {
         return false;
     }
-    // The count pixels of a row wholly covered by this shader's opaque colours as a row writer
-    // stores them (srDetail::toStoredWord of ShadeSpan's colours: truncated, the alpha byte
-    // 255), for a compositor that writes them straight into an 8-bit row. scratch is room for
-    // count colours. Called in place of ShadeSpan, with the same spans in the same order, so a
-    // shader that keeps rows between spans keeps the same ones. Between Begin and End.
-    virtual void ShadeSpanStored(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* scratch,
-                                 std::uint32_t* out) {
+    // The count pixels of a row wholly covered by this shader as a row writer stores opaque
+    // pixels (srDetail::toStoredWord of ShadeSpan's colours: truncated, the alpha byte 255),
+    // for a compositor that writes them straight into an 8-bit row. False when a colour of the
+    // span is not opaque (alpha below 1 or not a number): out is then unspecified and scratch
+    // holds ShadeSpan's colours. scratch is room for count colours. Called in place of
+    // ShadeSpan, with the same spans in the same order, so a shader that keeps rows between
+    // spans keeps the same ones. Between Begin and End.
+    [[nodiscard]] virtual bool ShadeSpanStored(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* scratch,
+                                               std::uint32_t* out) {
         ShadeSpan(x, y, count, scratch);
+        if (IsTranslucent()) {
+            for (std::int32_t i = 0; i < count; ++i)
+                if (!(scratch[i].alpha >= 1.0f)) return false;
+        }
         srDetail::toStoredWords(scratch, count, out);
+        return true;
     }
     virtual void Begin() {}
     virtual void End() {}
