@@ -355,6 +355,11 @@ void SR_BitMapRenderer::RenderScreenImage(std::shared_ptr<const SR_ScreenImage> 
     m_stack.back()->AddLayer(std::make_unique<SR_ImageLayer>(std::move(image)));
 }
 
+void SR_BitMapRenderer::RenderDeviceLayer(std::unique_ptr<SR_DrawingLayer> layer) {
+    if (layer == nullptr || m_stack.empty()) return;
+    m_stack.back()->AddLayer(std::move(layer));
+}
+
 void SR_BitMapRenderer::RenderTextLayer(GR_GraphicOps& ops, GR_TextLayer* layer) {
     if (layer == nullptr) return;
     GR_VectorDrawingObj* drawing = layer->GetDrawing();

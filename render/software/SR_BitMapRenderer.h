@@ -14,6 +14,7 @@
 
 class GR_Color;
 class SR_BitMapCanvas;
+class SR_DrawingLayer;
 class SR_ScreenImage;
 class SR_Shader;
 
@@ -51,6 +52,9 @@ public:
     // (nothing outside a render or with a null picture). The picture is shared until EndRender;
     // before anything is collected it is composited into the canvas at once.
     void RenderScreenImage(std::shared_ptr<const SR_ScreenImage> image);
+    // Filled polygons and lines already in device pixels, in front of what this render
+    // collected so far (nothing outside a render or with a null layer).
+    void RenderDeviceLayer(std::unique_ptr<SR_DrawingLayer> layer);
     // Mask definitions never paint, whatever the argument asks.
     void BeginMask(bool invert) override;
     void EndMaskDefinition() override;
