@@ -42,12 +42,8 @@ public:
     [[nodiscard]] virtual bool ShadeSpanStored(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* scratch,
                                                std::uint32_t* out) {
         ShadeSpan(x, y, count, scratch);
-        if (IsTranslucent()) {
-            for (std::int32_t i = 0; i < count; ++i)
-                if (!(scratch[i].alpha >= 1.0f)) return false;
-        }
         srDetail::toStoredWords(scratch, count, out);
-        return true;
+        return !IsTranslucent() || srDetail::allStoredOpaque(out, count);
     }
     virtual void Begin() {}
     virtual void End() {}

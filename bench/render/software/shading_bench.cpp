@@ -13,8 +13,8 @@
 // pattern beside the goal. The same patterns are also filled through the bitmap renderer: one
 // polygon over the whole 1920 x 1080 frame, composited and stored into the QImage canvas the
 // program's previews use, against Cairo filling that rectangle with the pattern; the frame is
-// compared with Cairo's as well (one level more tolerance: the renderer's rows truncate) and
-// both are timed in turn. The program exits with 1 when a comparison fails.
+// compared with the shader's own bytes (at most a level apart: the renderer's rows truncate)
+// and both are timed in turn. The program exits with 1 when a comparison fails.
 #include "bench/render/software/raster_bench.h"
 #include "bench/render/software/renderer_bench.h"
 #include "bench/support/TimeInTurn.h"
@@ -52,7 +52,7 @@ constexpr int kCompareSide = 512;
 constexpr int kTimedWidth = 1920;
 constexpr int kTimedHeight = 1080;
 constexpr int kTolerance = 3;  // levels per channel
-constexpr int kRenderedTolerance = kTolerance + 1;  // the renderer's rows truncate where the shaders round
+constexpr int kRenderedTolerance = 1;  // levels: the renderer's rows truncate where the shaders' bytes round
 constexpr int kImageWidth = 37;
 constexpr int kImageHeight = 23;
 constexpr double kMagnification = 3.0;
@@ -352,7 +352,7 @@ struct RenderedArea {
         renderer.BeginRender();
         auto polygon = std::make_unique<SR_Polygon>(false, pattern.makeShader(renderer.GetTextureCache(), m_width, m_height));
         polygon->BeginContour();
-        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{0, m_height}, std::pair{m_width, m_height}, std::pair{m_width, 0}})
+        for (const auto& [x, y] : {std::pair{0, m_height}, std::pair{0, 0}, std::pair{m_width, 0}, std::pair{m_width, m_height}})
             polygon->AddPoint(static_cast<float>(x), static_cast<float>(y));
         polygon->EndContour();
         auto layer = std::make_unique<SR_DrawingLayer>();
@@ -373,25 +373,30 @@ private:
     int m_height = 0;
 };
 
-// Largest channel difference between the rendered frame and Cairo's fill of it.
+// Largest channel difference between the rendered frame and the shader's own 8-bit pixels
+// over the same area: the renderer must store each pixel as the shader colours it, truncated
+// where the shader's bytes round.
 int compareRendered(const Pattern& pattern) {
     RenderedArea ours(kTimedWidth, kTimedHeight);
     ours.Render(pattern);
-    CairoArea area(kTimedWidth, kTimedHeight);
-    cairo_pattern_t* source = pattern.makeCairo(kTimedWidth, kTimedHeight);
-    area.Fill(source);
-    cairo_pattern_destroy(source);
+    std::vector<std::uint32_t> shaded;
+    {
+        SR_TextureCache cache;
+        const std::unique_ptr<SR_Shader> shader = pattern.makeShader(cache, kTimedWidth, kTimedHeight);
+        std::vector<SR_Color> span;
+        shadeArea(*shader, kTimedWidth, kTimedHeight, shaded, span);
+    }
     int worst = 0;
     bool reported = false;
     for (int y = 0; y < kTimedHeight; ++y)
         for (int x = 0; x < kTimedWidth; ++x) {
             const std::uint32_t a = ours.Pixel(x, y);
-            const std::uint32_t b = area.Pixel(x, y);
+            const std::uint32_t b = shaded[static_cast<std::size_t>(y) * kTimedWidth + x];
             for (int shift = 0; shift < 24; shift += 8) {
                 const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
                 worst = std::max(worst, d);
                 if (d > kRenderedTolerance && !reported) {
-                    std::printf("  %s: first difference at (%d, %d): rendered %08x, Cairo %08x\n", pattern.name.c_str(), x,
+                    std::printf("  %s: first difference at (%d, %d): rendered %08x, shaded %08x\n", pattern.name.c_str(), x,
                                 y, a, b);
                     reported = true;
                 }
@@ -463,7 +468,7 @@ int main(int argc, char** argv) {
                     worst <= kTolerance ? "ok" : "FAILED");
         failed = failed || worst > kTolerance;
     }
-    std::printf("Pixel comparison of each pattern filled through the renderer with Cairo's fill on %d x %d "
+    std::printf("Pixel comparison of each pattern filled through the renderer with its shaded bytes on %d x %d "
                 "(tolerance %d levels):\n", kTimedWidth, kTimedHeight, kRenderedTolerance);
     for (const Pattern& pattern : patterns()) {
         const int worst = compareRendered(pattern);
