@@ -178,9 +178,11 @@ void MMX_ResolveRow(std::uint8_t* pixels, std::int32_t width, const MMX_RowLayou
         // and its channels copied along, unless the colour leaves the others as they are.
         const std::int32_t last = std::min(span->hi, width - 1);
         if (span->words != nullptr) {
-            // a shaded span (composited rows only): its words are the stored channels
+            // a shaded span: its words are the stored channels of opaque colours, which straight
+            // alpha stores with an alpha of 255
             for (; i <= last; ++i)
-                putChannels(pixels + static_cast<std::ptrdiff_t>(i) * bytes, layout, span->words[i - span->lo], false);
+                putChannels(pixels + static_cast<std::ptrdiff_t>(i) * bytes, layout, span->words[i - span->lo] | 0xFF000000u,
+                            straight);
             ++span;
             continue;
         }
@@ -248,9 +250,7 @@ bool MMX_QuickTimeCanvas::BeginFrame(bool /*toBackBuffer*/, bool clear, bool /*k
     return true;
 }
 
-bool MMX_QuickTimeCanvas::TakesShadedSpans(const SR_RenderOptions& options) const {
-    return options.straightAlpha == 0 || m_layout.bytesPerPixel != 4;
-}
+bool MMX_QuickTimeCanvas::TakesShadedSpans(const SR_RenderOptions& /*options*/) const { return true; }
 
 void MMX_QuickTimeCanvas::WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) {
     const bool straight = options.straightAlpha != 0 && m_layout.bytesPerPixel == 4;

@@ -301,13 +301,15 @@ void SR_BitMapCanvasBitmap::StoreRow(Channel* pixels, bool straightAlpha, const 
         const SR_Color c = span->color;
         const std::int32_t last = std::min(span->hi, width - 1);
         if (span->words != nullptr) {
-            // only composited 8-bit rows take shaded spans: their bytes are the stored channels
+            // only 8-bit rows take shaded spans: their bytes are the stored channels of opaque
+            // colours, which straight alpha stores with full alpha
             for (; i <= last; ++i) {
                 Channel* const p = pixels + static_cast<std::ptrdiff_t>(i) * step;
                 const std::uint32_t word = span->words[i - span->lo];
                 p[m_blue] = static_cast<Channel>(word & 0xFFu);
                 p[m_green] = static_cast<Channel>((word >> 8) & 0xFFu);
                 p[m_red] = static_cast<Channel>((word >> 16) & 0xFFu);
+                if (straightAlpha) p[m_alpha] = static_cast<Channel>(maximum);
             }
             ++span;
             continue;
@@ -335,8 +337,8 @@ void SR_BitMapCanvasBitmap::WriteRow(const SR_RenderOptions& options, std::int32
     else StoreRow(first, straightAlpha, context);
 }
 
-bool SR_BitMapCanvasBitmap::TakesShadedSpans(const SR_RenderOptions& options) const {
-    return m_target != nullptr && m_bitsPerChannel == 8 && (m_alpha == kNoAlpha || options.straightAlpha == 0);
+bool SR_BitMapCanvasBitmap::TakesShadedSpans(const SR_RenderOptions& /*options*/) const {
+    return m_target != nullptr && m_bitsPerChannel == 8;
 }
 
 bool SR_BitMapCanvasBitmap::BlendScreenImage(const SR_ScreenImage& image) {

@@ -22,8 +22,9 @@
 class SR_ScanlineContext {
 public:
     // Pixels lo .. hi wholly painted with one opaque premultiplied colour or, when words is
-    // set, with the stored pixels words[0 .. hi - lo] (srDetail::toStoredWord: bytes blue,
-    // green, red in memory order, the alpha byte to be left as the target has it).
+    // set, with the stored pixels words[0 .. hi - lo] of opaque colours (srDetail::toStoredWord:
+    // bytes blue, green, red in memory order; composited rows keep the target's alpha, straight
+    // alpha stores it full).
     struct OpaqueSpan {
         std::int32_t lo = 0;
         std::int32_t hi = 0;
@@ -97,7 +98,7 @@ public:
     void CompositeTranslucent(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
 
     // Whether shaded spans are taken: only a row writer that stores them may turn them on, and
-    // only for composited 8-bit rows, where they give the pixels the float path gives.
+    // only for 8-bit rows, where they give the pixels the float path gives.
     void SetShadedSpans(bool on);
     [[nodiscard]] bool TakesShadedSpans() const noexcept { return m_shadedSpans && !m_flattenMode; }
     // Whether lo .. hi lies inside the row and nothing reached any of its pixels since the reset.

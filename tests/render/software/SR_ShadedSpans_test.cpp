@@ -18,6 +18,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 
 using namespace sr_test;
 
@@ -71,13 +72,14 @@ struct Result {
     std::int64_t shadedPixels = 0;
 };
 
-Result Render(const Scene& scene, bool fragments, bool budget, bool shadedSpans) {
+Result Render(const Scene& scene, bool fragments, bool budget, bool straight, bool shadedSpans) {
     RendererFixture f(kWidth, kHeight, fragments, true, budget);
     CountingCanvas canvas;
     (void)canvas.SetSize(kWidth, kHeight, 32);
     canvas.SetViewport(0, 0, kWidth, kHeight);
     f.ops.SetCanvas(&canvas);
     f.renderer.SetShadedSpans(shadedSpans);
+    f.renderer.SetStraightAlpha(straight);
     std::function<void()> render = [&f] {
         for (GR_Layer* layer : f.GetTrackedLayers()) f.renderer.RenderLayer(f.ops, layer);
     };
@@ -220,11 +222,14 @@ std::vector<Scene> Scenes() {
 TEST(SR_ShadedSpans, EveryByteOfAShadedRenderIsTheFloatCompositorsByte) {
     using namespace shaded_spans_test;
     for (const Scene& scene : Scenes()) {
-        for (const bool fragments : {true, false}) {
-            for (const bool budget : {true, false}) {
-                SCOPED_TRACE(scene.name + (fragments ? ", fragments" : ", thinned") + (budget ? ", smoothed" : ", unsmoothed"));
-                const Result floats = Render(scene, fragments, budget, false);
-                const Result stored = Render(scene, fragments, budget, true);
+        for (const auto [fragments, budget, straight] : {std::tuple{true, true, false}, std::tuple{true, false, false},
+                                                         std::tuple{false, true, false}, std::tuple{false, false, false},
+                                                         std::tuple{true, true, true}, std::tuple{false, false, true}}) {
+            {
+                SCOPED_TRACE(scene.name + (fragments ? ", fragments" : ", thinned") + (budget ? ", smoothed" : ", unsmoothed") +
+                             (straight ? ", straight alpha" : ""));
+                const Result floats = Render(scene, fragments, budget, straight, false);
+                const Result stored = Render(scene, fragments, budget, straight, true);
                 EXPECT_EQ(floats.shadedPixels, 0);
                 if (scene.shaded) EXPECT_GT(stored.shadedPixels, kWidth) << "the fast path took no run";
                 ASSERT_EQ(floats.image.size(), stored.image.size());
