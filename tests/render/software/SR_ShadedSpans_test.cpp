@@ -62,7 +62,6 @@ UT_UniqueId AddTexture(RendererFixture& f, int side, bool translucent) {
 
 struct Scene {
     std::string name;
-    bool shaded = true;  // whether the fast path has runs to take
     std::function<void(RendererFixture&, std::function<void()>& render)> build;
 };
 
@@ -103,11 +102,11 @@ std::vector<Scene> Scenes() {
     const GR_Matrix2d rotated(60, 70, -70, 60, -10, -20);
     const GR_Matrix2d radial(50, 0, 0, 40, 5, -3);
     std::vector<Scene> scenes;
-    scenes.push_back({"linear gradient, two stops", true, [=](RendererFixture& f, auto&) {
+    scenes.push_back({"linear gradient, two stops", [=](RendererFixture& f, auto&) {
                           const UT_UniqueId g = f.AddGradient(CM_Color::kLinear, {{0.0, kBlue}, {1.0, kRed}});
                           rect(f, g, across, -70, -40, 70, 40);
                       }});
-    scenes.push_back({"rotated linear gradient, five stops", true, [=](RendererFixture& f, auto&) {
+    scenes.push_back({"rotated linear gradient, five stops", [=](RendererFixture& f, auto&) {
                           const UT_UniqueId g = f.AddGradient(CM_Color::kLinear, {{0.0, kBlue},
                                                                                   {0.2, CM_ColorRGBA{10, 200, 30, 255}},
                                                                                   {0.5, kRed},
@@ -115,13 +114,13 @@ std::vector<Scene> Scenes() {
                                                                                   {1.0, kGreen}});
                           rect(f, g, rotated, -75, -45, 75, 45);
                       }});
-    scenes.push_back({"radial gradient", true, [=](RendererFixture& f, auto&) {
+    scenes.push_back({"radial gradient", [=](RendererFixture& f, auto&) {
                           const UT_UniqueId g = f.AddGradient(
                               CM_Color::kRadial, {{0.0, kWhite}, {0.6, CM_ColorRGBA{30, 90, 160, 255}}, {1.0, kBlue}});
                           f.Polygon(f.Track(f.NewLayer()), {{-70, -40}, {60, -44}, {72, 30}, {-10, 44}, {-66, 20}}, &g, {},
                                     &radial);
                       }});
-    scenes.push_back({"translucent gradient over an opaque one", true, [=](RendererFixture& f, auto&) {
+    scenes.push_back({"translucent gradient over an opaque one", [=](RendererFixture& f, auto&) {
                           const UT_UniqueId back = f.AddGradient(CM_Color::kLinear, {{0.0, kGreen}, {1.0, kBlue}});
                           const UT_UniqueId front = f.AddGradient(
                               CM_Color::kLinear, {{0.0, CM_ColorRGBA{255, 0, 0, 60}}, {1.0, CM_ColorRGBA{0, 0, 0, 200}}});
@@ -133,22 +132,22 @@ std::vector<Scene> Scenes() {
         const GR_Matrix2d tile(16, 0, 0, 16, 3, 2);
         const GR_Matrix2d turned(14, 9, -9, 14, 1, 0);
         const std::string texels = std::to_string(side) + " texels";
-        scenes.push_back({"tiled texture, " + texels, true, [=](RendererFixture& f, auto&) {
+        scenes.push_back({"tiled texture, " + texels, [=](RendererFixture& f, auto&) {
                               const UT_UniqueId t = AddTexture(f, side, false);
                               rect(f, t, tile, -72, -41, 71, 43);
                           }});
-        scenes.push_back({"turned tiled texture, " + texels, true, [=](RendererFixture& f, auto&) {
+        scenes.push_back({"turned tiled texture, " + texels, [=](RendererFixture& f, auto&) {
                               const UT_UniqueId t = AddTexture(f, side, false);
                               rect(f, t, turned, -72, -41, 71, 43);
                           }});
-        scenes.push_back({"translucent tiled texture over a gradient, " + texels, true, [=](RendererFixture& f, auto&) {
+        scenes.push_back({"translucent tiled texture over a gradient, " + texels, [=](RendererFixture& f, auto&) {
                               const UT_UniqueId g = f.AddGradient(CM_Color::kLinear, {{0.0, kBlue}, {1.0, kRed}});
                               const UT_UniqueId t = AddTexture(f, side, true);
                               rect(f, g, across, -70, -40, 70, 40);
                               rect(f, t, tile, -50, -30, 40, 35);
                           }});
     }
-    scenes.push_back({"overlapping polygons of every fill", true, [=](RendererFixture& f, auto&) {
+    scenes.push_back({"overlapping polygons of every fill", [=](RendererFixture& f, auto&) {
                           const UT_UniqueId g = f.AddGradient(CM_Color::kLinear, {{0.0, kBlue}, {1.0, kRed}});
                           const UT_UniqueId r = f.AddGradient(CM_Color::kRadial, {{0.0, kGreen}, {1.0, kBlue}});
                           const UT_UniqueId t = AddTexture(f, 8, false);
@@ -160,7 +159,7 @@ std::vector<Scene> Scenes() {
                           f.Polygon(f.Track(f.NewLayer()), {{-10, -44}, {65, -30}, {40, 35}, {0, 10}}, &r, {}, &radial);
                           f.Polygon(f.Track(f.NewLayer()), {{-70, 0}, {-30, -30}, {-35, 30}}, &t, {}, &tile);
                       }});
-    scenes.push_back({"clip mask over gradient and texture", true, [=](RendererFixture& f, std::function<void()>& render) {
+    scenes.push_back({"clip mask over gradient and texture", [=](RendererFixture& f, std::function<void()>& render) {
                           const UT_UniqueId g = f.AddGradient(CM_Color::kLinear, {{0.0, kBlue}, {1.0, kRed}});
                           const UT_UniqueId t = AddTexture(f, 8, false);
                           const UT_UniqueId red = f.AddSolid(kRed);
@@ -180,7 +179,7 @@ std::vector<Scene> Scenes() {
                               f.renderer.PopMask();
                           };
                       }});
-    scenes.push_back({"colour transform on gradient and texture", true, [=](RendererFixture& f, std::function<void()>& render) {
+    scenes.push_back({"colour transform on gradient and texture", [=](RendererFixture& f, std::function<void()>& render) {
                           const UT_UniqueId g = f.AddGradient(CM_Color::kLinear, {{0.0, kBlue}, {1.0, kRed}});
                           const UT_UniqueId t = AddTexture(f, 8, false);
                           const GR_Matrix2d tile(16, 0, 0, 16, 3, 2);
@@ -198,7 +197,7 @@ std::vector<Scene> Scenes() {
                               f.ops.SetColorTransform(nullptr);
                           };
                       }});
-    scenes.push_back({"bitmap drawing", true, [](RendererFixture& f, std::function<void()>& render) {
+    scenes.push_back({"bitmap drawing", [](RendererFixture& f, std::function<void()>& render) {
                           f.SetPixelsPerUnit(0.025);
                           auto map = std::make_unique<BM_PixelMap<BM_PixelBgra32>>(40, 30);
                           {
@@ -225,22 +224,20 @@ TEST(SR_ShadedSpans, EveryByteOfAShadedRenderIsTheFloatCompositorsByte) {
         for (const auto [fragments, budget, straight] : {std::tuple{true, true, false}, std::tuple{true, false, false},
                                                          std::tuple{false, true, false}, std::tuple{false, false, false},
                                                          std::tuple{true, true, true}, std::tuple{false, false, true}}) {
-            {
-                SCOPED_TRACE(scene.name + (fragments ? ", fragments" : ", thinned") + (budget ? ", smoothed" : ", unsmoothed") +
-                             (straight ? ", straight alpha" : ""));
-                const Result floats = Render(scene, fragments, budget, straight, false);
-                const Result stored = Render(scene, fragments, budget, straight, true);
-                EXPECT_EQ(floats.shadedPixels, 0);
-                if (scene.shaded) EXPECT_GT(stored.shadedPixels, kWidth) << "the fast path took no run";
-                ASSERT_EQ(floats.image.size(), stored.image.size());
-                ASSERT_EQ(floats.image.format(), stored.image.format());
-                int differing = 0;
-                for (int y = 0; y < kHeight; ++y)
-                    if (std::memcmp(floats.image.constScanLine(y), stored.image.constScanLine(y),
-                                    static_cast<std::size_t>(kWidth) * 4) != 0)
-                        ++differing;
-                EXPECT_EQ(differing, 0) << "rows differ";
-            }
+            SCOPED_TRACE(scene.name + (fragments ? ", fragments" : ", thinned") + (budget ? ", smoothed" : ", unsmoothed") +
+                         (straight ? ", straight alpha" : ""));
+            const Result floats = Render(scene, fragments, budget, straight, false);
+            const Result stored = Render(scene, fragments, budget, straight, true);
+            EXPECT_EQ(floats.shadedPixels, 0);
+            EXPECT_GT(stored.shadedPixels, kWidth) << "the stored path took no run";
+            ASSERT_EQ(floats.image.size(), stored.image.size());
+            ASSERT_EQ(floats.image.format(), stored.image.format());
+            int differing = 0;
+            for (int y = 0; y < kHeight; ++y)
+                if (std::memcmp(floats.image.constScanLine(y), stored.image.constScanLine(y),
+                                static_cast<std::size_t>(kWidth) * 4) != 0)
+                    ++differing;
+            EXPECT_EQ(differing, 0) << "rows differ";
         }
     }
 }
