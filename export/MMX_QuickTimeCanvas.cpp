@@ -177,6 +177,15 @@ void MMX_ResolveRow(std::uint8_t* pixels, std::int32_t width, const MMX_RowLayou
         // A span's pixels are full, without fragments, all of its colour: one pixel resolved
         // and its channels copied along, unless the colour leaves the others as they are.
         const std::int32_t last = std::min(span->hi, width - 1);
+        if (span->words != nullptr) {
+            // a shaded span: its words are the stored channels of opaque colours, which straight
+            // alpha stores with an alpha of 255
+            for (; i <= last; ++i)
+                putChannels(pixels + static_cast<std::ptrdiff_t>(i) * bytes, layout, span->words[i - span->lo] | 0xFF000000u,
+                            straight);
+            ++span;
+            continue;
+        }
         SR_PixelAccumulator full;
         full.color = span->color;
         full.cell.SetFull();
@@ -240,6 +249,8 @@ bool MMX_QuickTimeCanvas::BeginFrame(bool /*toBackBuffer*/, bool clear, bool /*k
     }
     return true;
 }
+
+bool MMX_QuickTimeCanvas::TakesShadedSpans(const SR_RenderOptions& /*options*/) const { return true; }
 
 void MMX_QuickTimeCanvas::WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) {
     const bool straight = options.straightAlpha != 0 && m_layout.bytesPerPixel == 4;

@@ -32,6 +32,8 @@ public:
     bool BeginFrame(bool toBackBuffer, bool clear, bool keepFront) override;
     void EndFrame(bool /*swap*/) override {}
     void WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) override;
+    // Every world's rows, composited or with straight alpha.
+    [[nodiscard]] bool TakesShadedSpans(const SR_RenderOptions& options) const override;
 
     [[nodiscard]] QT_GWorld* GetWorld() const noexcept { return m_world.get(); }
 

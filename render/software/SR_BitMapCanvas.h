@@ -43,6 +43,9 @@ public:
 
     // Stores one finished row (0 at the top) of the render.
     virtual void WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) = 0;
+    // Whether WriteRow stores the scanline context's shaded spans (rows of 8-bit pixels) with
+    // these options. Here false.
+    [[nodiscard]] virtual bool TakesShadedSpans(const SR_RenderOptions& /*options*/) const { return false; }
     // Composites the picture over the canvas's pixels at once (rows as WriteRow counts them);
     // false, the pixels untouched, when this canvas cannot. Here always false.
     virtual bool BlendScreenImage(const SR_ScreenImage& /*image*/) { return false; }

@@ -80,6 +80,28 @@ bool IsWhole(const SR_CoverageCell& cell) noexcept {
     return all == ~0u;
 }
 
+// Pixels lo .. hi of a shaded span, whose pixel i is words[i], into a row of four bytes blue,
+// green, red, alpha; the alpha bytes are kept.
+[[maybe_unused]] void StoreShadedBgra(std::uint8_t* pixels, std::int32_t lo, std::int32_t hi, const std::uint32_t* words) noexcept {
+    std::int32_t i = lo;
+#if defined(__SSE2__)
+    const __m128i kept = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 3 <= hi; i += 4) {
+        auto* target = reinterpret_cast<__m128i*>(pixels + static_cast<std::ptrdiff_t>(i) * 4);
+        const __m128i shaded = _mm_loadu_si128(reinterpret_cast<const __m128i*>(words + i));
+        const __m128i old = _mm_loadu_si128(target);
+        _mm_storeu_si128(target, _mm_or_si128(_mm_and_si128(old, kept), _mm_andnot_si128(kept, shaded)));
+    }
+#endif
+    for (; i <= hi; ++i) {
+        std::uint8_t* const pixel = pixels + static_cast<std::ptrdiff_t>(i) * 4;
+        std::uint32_t stored;
+        std::memcpy(&stored, pixel, sizeof stored);
+        stored = (stored & 0xFF000000u) | (words[i] & 0x00FFFFFFu);
+        std::memcpy(pixel, &stored, sizeof stored);
+    }
+}
+
 #if defined(__SSE2__)
 // The blue, green and red fractions of v as the low three bytes, each as Store gives it:
 // at least 1 stores 255, nothing above 0 (or not a number) stores 0.
@@ -125,8 +147,14 @@ void StoreBgraRow(std::uint8_t* pixels, std::int32_t width, const SR_ScanlineCon
         }
         if (i >= width) break;
         // the span's pixels are full and have no fragments
-        const std::uint32_t three = StoreThree(_mm_mul_ps(_mm_loadu_ps(&span->color.blue), inverse));
         const std::int32_t last = std::min(span->hi, width - 1);
+        if (span->words != nullptr) {
+            StoreShadedBgra(pixels, i, last, span->words - span->lo);
+            i = last + 1;
+            ++span;
+            continue;
+        }
+        const std::uint32_t three = StoreThree(_mm_mul_ps(_mm_loadu_ps(&span->color.blue), inverse));
         for (; i <= last; ++i) {
             std::uint8_t* const pixel = pixels + static_cast<std::ptrdiff_t>(i) * 4;
             std::uint32_t stored;
@@ -272,6 +300,20 @@ void SR_BitMapCanvasBitmap::StoreRow(Channel* pixels, bool straightAlpha, const 
         if (i >= width) break;
         const SR_Color c = span->color;
         const std::int32_t last = std::min(span->hi, width - 1);
+        if (span->words != nullptr) {
+            // only 8-bit rows take shaded spans: their bytes are the stored channels of opaque
+            // colours, which straight alpha stores with full alpha
+            for (; i <= last; ++i) {
+                Channel* const p = pixels + static_cast<std::ptrdiff_t>(i) * step;
+                const std::uint32_t word = span->words[i - span->lo];
+                p[m_blue] = static_cast<Channel>(word & 0xFFu);
+                p[m_green] = static_cast<Channel>((word >> 8) & 0xFFu);
+                p[m_red] = static_cast<Channel>((word >> 16) & 0xFFu);
+                if (straightAlpha) p[m_alpha] = static_cast<Channel>(maximum);
+            }
+            ++span;
+            continue;
+        }
         for (; i <= last; ++i) store(pixels + static_cast<std::ptrdiff_t>(i) * step, c, true);
         ++span;
     }
@@ -293,6 +335,10 @@ void SR_BitMapCanvasBitmap::WriteRow(const SR_RenderOptions& options, std::int32
 #endif
     if (m_bitsPerChannel == 16) StoreRow(reinterpret_cast<std::uint16_t*>(first), straightAlpha, context);
     else StoreRow(first, straightAlpha, context);
+}
+
+bool SR_BitMapCanvasBitmap::TakesShadedSpans(const SR_RenderOptions& /*options*/) const {
+    return m_target != nullptr && m_bitsPerChannel == 8;
 }
 
 bool SR_BitMapCanvasBitmap::BlendScreenImage(const SR_ScreenImage& image) {

@@ -25,6 +25,8 @@ public:
     void ClearDepth() override {}
 
     void WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) override;
+    // 8-bit layouts, composited or with straight alpha.
+    [[nodiscard]] bool TakesShadedSpans(const SR_RenderOptions& options) const override;
     // 8-bit layouts only; the alpha channel of the pixels is kept, as WriteRow keeps it.
     bool BlendScreenImage(const SR_ScreenImage& image) override;
 

@@ -356,6 +356,11 @@ void SR_BitMapRenderer::RenderScreenImage(std::shared_ptr<const SR_ScreenImage> 
     m_stack.back()->AddLayer(std::make_unique<SR_ImageLayer>(std::move(image)));
 }
 
+void SR_BitMapRenderer::RenderDeviceLayer(std::unique_ptr<SR_DrawingLayer> layer) {
+    if (layer == nullptr || m_stack.empty()) return;
+    m_stack.back()->AddLayer(std::move(layer));
+}
+
 void SR_BitMapRenderer::RenderTextLayer(GR_GraphicOps& ops, GR_TextLayer* layer) {
     if (layer == nullptr) return;
     GR_VectorDrawingObj* drawing = layer->GetDrawing();
@@ -412,6 +417,7 @@ void SR_BitMapRenderer::EndRender() {
             std::unique_ptr<SR_FragmentPool> pool;
             if (m_fragmentsEnabled) pool = std::make_unique<SR_FragmentPool>(width);
             SR_ScanlineContext context(width, 0, m_fragmentsEnabled, m_antialias, pool.get());
+            if (m_shadedSpans && canvas->TakesShadedSpans(options)) context.SetShadedSpans(true);
             for (std::int32_t y = 0; y < height; ++y) {
                 context.ResetRow(y);
                 top.PaintRow(context);

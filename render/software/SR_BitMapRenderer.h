@@ -14,6 +14,7 @@
 
 class GR_Color;
 class SR_BitMapCanvas;
+class SR_DrawingLayer;
 class SR_ScreenImage;
 class SR_Shader;
 
@@ -51,6 +52,9 @@ public:
     // (nothing outside a render or with a null picture). The picture is shared until EndRender;
     // before anything is collected it is composited into the canvas at once.
     void RenderScreenImage(std::shared_ptr<const SR_ScreenImage> image);
+    // Filled polygons and lines already in device pixels, in front of what this render
+    // collected so far (nothing outside a render or with a null layer).
+    void RenderDeviceLayer(std::unique_ptr<SR_DrawingLayer> layer);
     // Mask definitions never paint, whatever the argument asks.
     void BeginMask(bool invert) override;
     void EndMaskDefinition() override;
@@ -61,6 +65,10 @@ public:
     // Destroys every texture of the cache.
     void FlushTextures();
     void SetStraightAlpha(bool on) noexcept { m_straightAlpha = on; }
+    // Whether covered runs of opaque shaders go to a canvas that takes them as 8-bit pixels
+    // (on by default); off, every pixel goes through the float compositor. Both store the same
+    // pixels.
+    void SetShadedSpans(bool on) noexcept { m_shadedSpans = on; }
 
     [[nodiscard]] SR_TextureCache& GetTextureCache() noexcept { return *m_cache; }
     [[nodiscard]] std::size_t GetStackDepth() const noexcept { return m_stack.size(); }
@@ -93,6 +101,7 @@ private:
     bool m_edgeSpans = true;
     bool m_antialias = true;
     bool m_straightAlpha = false;
+    bool m_shadedSpans = true;
     std::unique_ptr<SR_TextureCache> m_cache;
     // The flattened points of the layer being converted.
     GR_FlattenParams m_flatten{1.0};

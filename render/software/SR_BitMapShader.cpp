@@ -100,6 +100,24 @@ void SR_BitMapShader::ShadeSpan(std::int32_t x, std::int32_t y, std::int32_t cou
         out[i] = m_outside[static_cast<std::size_t>(i)] != 0 ? outside : ApplyColorTransform(out[i]);
 }
 
+bool SR_BitMapShader::ShadeSpanStored(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* scratch,
+                                      std::uint32_t* out) {
+    if (count <= 0) return true;
+    TexturePoint start;
+    TexturePoint step;
+    if (m_tiled && !HasColorTransform() &&
+        MapRowStep(static_cast<double>(x), static_cast<double>(y), start, step)) {
+        const srDetail::TexelStep row{start.s, 1.0 - start.t, step.s, -step.t, x, m_sameColumns};
+        if (m_texture->SampleTiledRowStored(row, count, out, m_rowScratch)) {
+            if (!IsTranslucent() || srDetail::allStoredOpaque(out, count)) return true;
+            // the caller composites the floats: they are what ShadeSpan answers
+            ShadeSpan(x, y, count, scratch);
+            return false;
+        }
+    }
+    return SR_Shader::ShadeSpanStored(x, y, count, scratch, out);
+}
+
 bool SR_BitMapShader::ShadeSpanBytes(std::int32_t x, std::int32_t y, std::int32_t count, std::uint32_t* out) {
     if (count <= 0) return true;
     TexturePoint start;

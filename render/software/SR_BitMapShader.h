@@ -28,6 +28,10 @@ public:
     // A repeating picture without a colour transform is walked straight into bytes; any other
     // span is shaded as floats and converted.
     [[nodiscard]] bool ShadeSpanBytes(std::int32_t x, std::int32_t y, std::int32_t count, std::uint32_t* out) override;
+    // A repeating picture without a colour transform is walked straight into stored pixels,
+    // from the colours ShadeSpan's walk gives.
+    [[nodiscard]] bool ShadeSpanStored(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* scratch,
+                                       std::uint32_t* out) override;
     // Keep the texture's pixels loaded while a row is shaded.
     void Begin() override;
     void End() override;

@@ -138,14 +138,32 @@ void SR_GradientShader::ShadeSpan(std::int32_t x, std::int32_t y, std::int32_t c
         ColorSpan(m_parameters.data(), count, out);
         return;
     }
-    const auto cached = static_cast<std::int32_t>(m_cachedColors.size());
-    if (x < m_cachedX || x + count > m_cachedX + cached) {
-        ParameterSpan(x, y, count);
-        m_cachedColors.resize(static_cast<std::size_t>(count));
-        ColorSpan(m_parameters.data(), count, m_cachedColors.data());
-        m_cachedX = x;
-    }
+    KeepRow(x, y, count);
     std::copy_n(m_cachedColors.data() + (x - m_cachedX), count, out);
+}
+
+void SR_GradientShader::KeepRow(std::int32_t x, std::int32_t y, std::int32_t count) {
+    const auto cached = static_cast<std::int32_t>(m_cachedColors.size());
+    if (x >= m_cachedX && x + count <= m_cachedX + cached) return;
+    ParameterSpan(x, y, count);
+    m_cachedColors.resize(static_cast<std::size_t>(count));
+    ColorSpan(m_parameters.data(), count, m_cachedColors.data());
+    m_cachedX = x;
+    m_storedKept = false;
+}
+
+bool SR_GradientShader::ShadeSpanStored(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* scratch,
+                                        std::uint32_t* out) {
+    if (!m_sameOnEveryRow || IsTranslucent() || count <= 0) return SR_Shader::ShadeSpanStored(x, y, count, scratch, out);
+    // the kept row ShadeSpan would copy from, converted once
+    KeepRow(x, y, count);
+    if (!m_storedKept) {
+        m_cachedStored.resize(m_cachedColors.size());
+        srDetail::toStoredWords(m_cachedColors.data(), static_cast<std::int32_t>(m_cachedColors.size()), m_cachedStored.data());
+        m_storedKept = true;
+    }
+    std::copy_n(m_cachedStored.data() + (x - m_cachedX), count, out);
+    return true;
 }
 
 bool SR_GradientShader::ShadeSpanBytes(std::int32_t x, std::int32_t y, std::int32_t count, std::uint32_t* out) {

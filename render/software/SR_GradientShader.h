@@ -28,6 +28,9 @@ public:
 
     void ShadeSpan(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* out) final;
     [[nodiscard]] bool ShadeSpanBytes(std::int32_t x, std::int32_t y, std::int32_t count, std::uint32_t* out) final;
+    // An opaque gradient the same on every row keeps the stored pixels of its kept row too.
+    [[nodiscard]] bool ShadeSpanStored(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* scratch,
+                                       std::uint32_t* out) final;
 
 protected:
     SR_GradientShader(const GR_Matrix2d& drawingToTexture, const SR_Matrix4d& deviceToDrawing,
@@ -41,6 +44,8 @@ protected:
     void SetSpanStops(std::span<const SR_GradientStop> stops);
 
 private:
+    // Makes the kept row of a gradient the same on every row hold pixels x .. x + count - 1.
+    void KeepRow(std::int32_t x, std::int32_t y, std::int32_t count);
     // The parameters of the count pixels from (x, y) along the row, into m_parameters.
     void ParameterSpan(std::int32_t x, std::int32_t y, std::int32_t count);
     // The premultiplied colours of count gradient parameters.
@@ -65,6 +70,9 @@ private:
     // m_sameOnEveryRow.
     std::vector<SR_Color> m_cachedColors;
     std::int32_t m_cachedX = 0;
+    // m_cachedColors as the row writers store them, while m_storedKept
+    std::vector<std::uint32_t> m_cachedStored;
+    bool m_storedKept = false;
     // The same for the 8-bit pixels, from m_cachedWordsX on.
     std::vector<std::uint32_t> m_cachedWords;
     std::int32_t m_cachedWordsX = 0;

@@ -475,6 +475,10 @@ void SR_Polygon::PaintSpans(SR_ScanlineContext& context, SR_CoverageSpans& spans
         return;
     }
     if (!constant) shader.Begin();
+    // A covered run over pixels nothing reached yet is stored as the shader's 8-bit pixels when
+    // the row writer takes them: the pixels the float path would store there, shaded by the
+    // same spans.
+    const bool stored = !constant && context.TakesShadedSpans();
     SR_CoverageCell full;
     for (const SR_CoverageSpans::Piece& piece : spans.GetPieces()) {
         const SR_Color* shaded = &color;
@@ -482,7 +486,16 @@ void SR_Polygon::PaintSpans(SR_ScanlineContext& context, SR_CoverageSpans& spans
         if (!constant) {
             if (context.IsSpanFull(piece.lo, piece.hi)) continue;
             SR_Color* span = context.GetShadeBuffer(piece.hi - piece.lo + 1);
-            shader.ShadeSpan(piece.lo, context.GetRow(), piece.hi - piece.lo + 1, span);
+            if (stored && piece.cell < 0 && context.IsSpanUntouched(piece.lo, piece.hi)) {
+                // a translucent shader's opaque run composites as an opaque one's
+                if (shader.ShadeSpanStored(piece.lo, context.GetRow(), piece.hi - piece.lo + 1, span,
+                                           context.GetShadedWords(piece.lo))) {
+                    context.CompositeShadedSpan(piece.lo, piece.hi);
+                    continue;
+                }
+            } else {
+                shader.ShadeSpan(piece.lo, context.GetRow(), piece.hi - piece.lo + 1, span);
+            }
             shaded = span;
             stride = 1;
         }

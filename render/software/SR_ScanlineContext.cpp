@@ -30,6 +30,8 @@ SR_Color OverAll(const SR_Color& front, const SR_Color& back) {
     return {front.blue + t * back.blue, front.green + t * back.green, front.red + t * back.red, front.alpha + t * back.alpha};
 }
 
+constexpr float kHalfLevel = 0.5f;
+
 // How many of the spans (sorted by lo) start at or before x: the upper bound of x, searched
 // without branches on the spans, whose order against x is as good as random.
 std::size_t SpansUpTo(const std::vector<SR_ScanlineContext::OpaqueSpan>& spans, std::int32_t x) noexcept {
@@ -56,7 +58,8 @@ SR_ScanlineContext::SR_ScanlineContext(std::int32_t width, std::int32_t row, boo
       m_writtenBits(srDetail::rowBitWords(m_width), 0),
       m_shortBits(srDetail::rowBitWords(m_width), 0),
       m_flattenMasks(static_cast<std::size_t>(m_width)), m_spanStarts(srDetail::rowBitWords(m_width), 0),
-      m_spanEnds(srDetail::rowBitWords(m_width), 0), m_spanColors(static_cast<std::size_t>(m_width)) {
+      m_spanEnds(srDetail::rowBitWords(m_width), 0), m_spanColors(static_cast<std::size_t>(m_width)),
+      m_shadedStarts(srDetail::rowBitWords(m_width), 0) {
     // no span list ever needs more room than one span per pixel
     m_opaqueSpans.reserve(static_cast<std::size_t>(m_width));
 }
@@ -81,6 +84,7 @@ void SR_ScanlineContext::ResetRow(std::int32_t row) {
     if (m_dirtyLow <= m_dirtyHigh) {
         srDetail::clearRange(m_spanStarts.data(), m_dirtyLow, m_dirtyHigh);
         srDetail::clearRange(m_spanEnds.data(), m_dirtyLow, m_dirtyHigh);
+        srDetail::clearRange(m_shadedStarts.data(), m_dirtyLow, m_dirtyHigh);
         srDetail::clearRange(m_fullBits.data(), m_dirtyLow, m_dirtyHigh);
         srDetail::clearRange(m_fullWords.data(), m_dirtyLow >> 6, m_dirtyHigh >> 6);
         srDetail::clearRange(m_touchedBits.data(), m_dirtyLow, m_dirtyHigh);
@@ -171,13 +175,7 @@ void SR_ScanlineContext::CompositeFoldedUntouched(std::int32_t i, const SR_Color
     }
 }
 
-[[gnu::always_inline]] inline void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color) {
-    // an untouched pixel is empty and has no fragments: the stretch becomes an opaque span and
-    // the accumulators stay as they are
-    srDetail::setBit(m_spanStarts.data(), lo);
-    srDetail::setBit(m_spanEnds.data(), hi);
-    m_spanColors[static_cast<std::size_t>(lo)] = color;
-    m_spansListed = false;
+[[gnu::always_inline]] inline void SR_ScanlineContext::MarkSpanPixels(std::int32_t lo, std::int32_t hi) {
     // full and touched in one pass over the words
     const std::int32_t first = lo >> 6;
     const std::int32_t last = hi >> 6;
@@ -194,6 +192,16 @@ void SR_ScanlineContext::CompositeFoldedUntouched(std::int32_t i, const SR_Color
     m_dirtyHigh = std::max(m_dirtyHigh, hi);
     m_fullCount += hi - lo + 1;
     m_rowUntouched = false;
+}
+
+[[gnu::always_inline]] inline void SR_ScanlineContext::FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color) {
+    // an untouched pixel is empty and has no fragments: the stretch becomes an opaque span and
+    // the accumulators stay as they are
+    srDetail::setBit(m_spanStarts.data(), lo);
+    srDetail::setBit(m_spanEnds.data(), hi);
+    m_spanColors[static_cast<std::size_t>(lo)] = color;
+    m_spansListed = false;
+    MarkSpanPixels(lo, hi);
 }
 
 // Inline: a run over pixels written before fills them one by one.
@@ -262,6 +270,20 @@ void SR_ScanlineContext::CompositeOpaqueRun(std::int32_t lo, std::int32_t hi, co
         }
         ++i;
     }
+}
+
+void SR_ScanlineContext::SetShadedSpans(bool on) {
+    m_shadedSpans = on;
+    if (on) m_shadedWords.resize(static_cast<std::size_t>(m_width));
+}
+
+void SR_ScanlineContext::CompositeShadedSpan(std::int32_t lo, std::int32_t hi) {
+    if (!UT_ASSERT(m_shadedSpans && IsSpanUntouched(lo, hi))) return;
+    srDetail::setBit(m_spanStarts.data(), lo);
+    srDetail::setBit(m_spanEnds.data(), hi);
+    srDetail::setBit(m_shadedStarts.data(), lo);
+    m_spansListed = false;
+    MarkSpanPixels(lo, hi);
 }
 
 void SR_ScanlineContext::CompositeTranslucent(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color) {
@@ -390,8 +412,15 @@ void SR_ScanlineContext::ListSpans() const {
             while (ends == 0) ends = m_spanEnds[static_cast<std::size_t>(++endWord)];
             const std::int32_t hi = (endWord << 6) + std::countr_zero(ends);
             ends &= ends - 1;
+            const bool joins = !m_opaqueSpans.empty() && m_opaqueSpans.back().hi + 1 == lo;
+            if (srDetail::testBit(m_shadedStarts.data(), lo)) {
+                // neighbouring shaded spans lie side by side in the words too
+                if (joins && m_opaqueSpans.back().words != nullptr) m_opaqueSpans.back().hi = hi;
+                else m_opaqueSpans.push_back({lo, hi, SR_Color{}, m_shadedWords.data() + lo});
+                continue;
+            }
             const SR_Color& color = m_spanColors[static_cast<std::size_t>(lo)];
-            if (!m_opaqueSpans.empty() && m_opaqueSpans.back().hi + 1 == lo && m_opaqueSpans.back().color == color) {
+            if (joins && m_opaqueSpans.back().words == nullptr && m_opaqueSpans.back().color == color) {
                 m_opaqueSpans.back().hi = hi;
             } else {
                 m_opaqueSpans.push_back({lo, hi, color});
@@ -405,7 +434,14 @@ SR_PixelAccumulator SR_ScanlineContext::SpanAccumulator(std::int32_t i) const {
     const std::vector<OpaqueSpan>& spans = GetOpaqueSpans();
     auto at = spans.begin() + SpansUpTo(spans, i);
     if (at != spans.begin() && std::prev(at)->hi >= i) {
-        a.color = std::prev(at)->color;
+        const OpaqueSpan& span = *std::prev(at);
+        a.color = span.color;
+        if (span.words != nullptr) {
+            // halfway up the stored level: whatever truncates the colour again stores the same byte
+            const std::uint32_t word = span.words[i - span.lo];
+            const auto channel = [word](int shift) { return static_cast<float>((word >> shift) & 0xFFu) + kHalfLevel; };
+            a.color = {channel(0), channel(8), channel(16), 1.0f};
+        }
         a.cell.SetFull();
     }
     return a;

@@ -15,15 +15,21 @@
 // which samples are already covered, so what is painted first hides what comes later.
 // Translucent colours become exact fragment chains (with a pool) or a thinned sample mask.
 // An opaque run over pixels nothing reached since the reset is kept as one opaque span: its
-// pixels' accumulators stay empty and only their full and touched flags are set.
+// pixels' accumulators stay empty and only their full and touched flags are set. So is a shaded
+// span: an opaque shader's run over untouched pixels, kept as the 8-bit pixels a row writer
+// stores, when the row writer takes them (SetShadedSpans).
 // One context per render and thread; the pool is the renderer's.
 class SR_ScanlineContext {
 public:
-    // Pixels lo .. hi wholly painted with one opaque premultiplied colour.
+    // Pixels lo .. hi wholly painted with one opaque premultiplied colour or, when words is
+    // set, with the stored pixels words[0 .. hi - lo] of opaque colours (srDetail::toStoredWord:
+    // bytes blue, green, red in memory order; composited rows keep the target's alpha, straight
+    // alpha stores it full).
     struct OpaqueSpan {
         std::int32_t lo = 0;
         std::int32_t hi = 0;
         SR_Color color;
+        const std::uint32_t* words = nullptr;
     };
 
     SR_ScanlineContext(std::int32_t width, std::int32_t row, bool fragmentsEnabled, bool antialias, SR_FragmentPool* pool);
@@ -90,6 +96,22 @@ public:
     // Paints every pixel lo..hi wholly with an opaque premultiplied colour.
     void CompositeOpaqueRun(std::int32_t lo, std::int32_t hi, const SR_Color& color);
     void CompositeTranslucent(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color);
+
+    // Whether shaded spans are taken: only a row writer that stores them may turn them on, and
+    // only for 8-bit rows, where they give the pixels the float path gives.
+    void SetShadedSpans(bool on);
+    [[nodiscard]] bool TakesShadedSpans() const noexcept { return m_shadedSpans && !m_flattenMode; }
+    // Whether lo .. hi lies inside the row and nothing reached any of its pixels since the reset.
+    [[nodiscard]] bool IsSpanUntouched(std::int32_t lo, std::int32_t hi) const noexcept {
+        if (lo < 0 || hi >= m_width || lo > hi) return false;
+        if (hi < m_dirtyLow || lo > m_dirtyHigh) return true;
+        return srDetail::findBit<true>(m_touchedBits.data(), lo, hi) < 0;
+    }
+    // Room for the stored pixels of a shaded span from pixel lo on (up to the row's end), to
+    // be filled before CompositeShadedSpan. Only while shaded spans are taken.
+    [[nodiscard]] std::uint32_t* GetShadedWords(std::int32_t lo) noexcept { return m_shadedWords.data() + lo; }
+    // Makes lo .. hi (IsSpanUntouched) a shaded span of the pixels written at GetShadedWords(lo).
+    void CompositeShadedSpan(std::int32_t lo, std::int32_t hi);
 
     // Stencil entries hold the inverted coverage of a mask: objects lose what lies outside it.
     void ApplyStencils(std::int32_t i, SR_CoverageCell& cell) const noexcept;
@@ -190,6 +212,8 @@ private:
     }
     // Paints lo..hi, none of them touched since the reset, wholly with an opaque colour.
     void FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color);
+    // Sets the full and touched bits of a new span lo .. hi over untouched pixels.
+    void MarkSpanPixels(std::int32_t lo, std::int32_t hi);
     // Paints pixel i, touched but not full, without fragments, wholly with an opaque colour.
     void FillPartial(std::int32_t i, const SR_Color& color);
     [[nodiscard]] SR_PixelAccumulator SpanAccumulator(std::int32_t i) const;
@@ -253,6 +277,10 @@ private:
     std::vector<std::uint64_t> m_spanStarts;
     std::vector<std::uint64_t> m_spanEnds;
     std::vector<SR_Color> m_spanColors;
+    // set at lo where the span lo .. hi is shaded: its pixels are m_shadedWords[lo .. hi]
+    std::vector<std::uint64_t> m_shadedStarts;
+    std::vector<std::uint32_t> m_shadedWords;
+    bool m_shadedSpans = false;
     mutable std::vector<OpaqueSpan> m_opaqueSpans;  // sorted by lo, when m_spansListed
     mutable bool m_spansListed = true;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "render/software/SR_Color.h"
+#include "render/software/detail/premultipliedWords.h"
 
 #include <cstdint>
 
@@ -30,6 +31,19 @@ public:
     [[nodiscard]] virtual bool ShadeSpanBytes(std::int32_t /*x*/, std::int32_t /*y*/, std::int32_t /*count*/,
                                               std::uint32_t* /*out*/) {
         return false;
+    }
+    // The count pixels of a row wholly covered by this shader as a row writer stores opaque
+    // pixels (srDetail::toStoredWord of ShadeSpan's colours: truncated, the alpha byte 255),
+    // for a compositor that writes them straight into an 8-bit row. False when a colour of the
+    // span is not opaque (alpha below 1 or not a number): out is then unspecified and scratch
+    // holds ShadeSpan's colours. scratch is room for count colours. Called in place of
+    // ShadeSpan, with the same spans in the same order, so a shader that keeps rows between
+    // spans keeps the same ones. Between Begin and End.
+    [[nodiscard]] virtual bool ShadeSpanStored(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* scratch,
+                                               std::uint32_t* out) {
+        ShadeSpan(x, y, count, scratch);
+        srDetail::toStoredWords(scratch, count, out);
+        return !IsTranslucent() || srDetail::allStoredOpaque(out, count);
     }
     virtual void Begin() {}
     virtual void End() {}

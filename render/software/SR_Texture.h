@@ -46,6 +46,12 @@ public:
                                                    std::uint32_t* /*out*/, srDetail::TexelScratch& /*scratch*/) {
         return false;
     }
+    // The same samples as the row writers store them (srDetail::toStoredWord of the
+    // premultiplied colours SampleTiledRow gives); false, with out untouched, as above.
+    [[nodiscard]] virtual bool SampleTiledRowStored(const srDetail::TexelStep& /*step*/, std::int32_t /*count*/,
+                                                    std::uint32_t* /*out*/, srDetail::TexelScratch& /*scratch*/) {
+        return false;
+    }
     [[nodiscard]] virtual bool MayBeTranslucent() const = 0;
 
     void AddRef() noexcept { ++m_refCount; }

@@ -174,3 +174,9 @@ void SR_TextureFiltered::SetBitmap(const BM_Bitmap* bitmap) {
     SR_TextureBitMap::SetBitmap(bitmap);
     m_base->SetBitmap(bitmap);
 }
+
+bool SR_TextureFiltered::SampleTiledRowStored(const srDetail::TexelStep& step, std::int32_t count, std::uint32_t* out,
+                                              srDetail::TexelScratch& scratch) {
+    if (!IsTiled() || !EnsureCopy()) return false;
+    return srDetail::sampleTiledBilinearStored(CopyRows(), step, count, out, scratch);
+}

@@ -63,3 +63,9 @@ bool SR_TextureInterpolated::SampleTiledRowWords(const srDetail::TexelStep& step
     if (!IsTiled() || !EnsurePixels()) return false;
     return srDetail::sampleTiledBilinearWords(PinnedRows(), step, count, out, scratch);
 }
+
+bool SR_TextureInterpolated::SampleTiledRowStored(const srDetail::TexelStep& step, std::int32_t count, std::uint32_t* out,
+                                                  srDetail::TexelScratch& scratch) {
+    if (!IsTiled() || !EnsurePixels()) return false;
+    return srDetail::sampleTiledBilinearStored(PinnedRows(), step, count, out, scratch);
+}

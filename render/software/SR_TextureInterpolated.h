@@ -12,4 +12,6 @@ public:
                                       srDetail::TexelScratch& scratch) override;
     [[nodiscard]] bool SampleTiledRowWords(const srDetail::TexelStep& step, std::int32_t count, std::uint32_t* out,
                                            srDetail::TexelScratch& scratch) override;
+    [[nodiscard]] bool SampleTiledRowStored(const srDetail::TexelStep& step, std::int32_t count, std::uint32_t* out,
+                                            srDetail::TexelScratch& scratch) override;
 };

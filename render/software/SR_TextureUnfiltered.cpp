@@ -210,3 +210,9 @@ void SR_TextureUnfiltered::SetBitmap(const BM_Bitmap* bitmap) {
     SR_TextureBitMap::SetBitmap(bitmap);
     PreparePixelMap();
 }
+
+bool SR_TextureUnfiltered::SampleTiledRowStored(const srDetail::TexelStep& step, std::int32_t count, std::uint32_t* out,
+                                                srDetail::TexelScratch& scratch) {
+    if (!IsTiled() || !EnsurePixels()) return false;
+    return srDetail::sampleTiledNearestStored(PinnedRows(), step, count, out, scratch);
+}

@@ -32,6 +32,8 @@ public:
                                       srDetail::TexelScratch& scratch) override;
     [[nodiscard]] bool SampleTiledRowWords(const srDetail::TexelStep& step, std::int32_t count, std::uint32_t* out,
                                            srDetail::TexelScratch& scratch) override;
+    [[nodiscard]] bool SampleTiledRowStored(const srDetail::TexelStep& step, std::int32_t count, std::uint32_t* out,
+                                            srDetail::TexelScratch& scratch) override;
     void SetBitmap(const BM_Bitmap* bitmap) override;
 
     // The pixel map read (prepared when none is held), or null when there is none.

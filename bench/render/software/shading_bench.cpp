@@ -10,13 +10,22 @@
 // First every pattern is compared pixel by pixel on a 512 x 512 area (premultiplied channels,
 // at most kTolerance levels apart); then both are timed on a 1920 x 1080 area, each on its
 // own and in turn (both sides in every iteration), and the ratio ours / Cairo is printed per
-// pattern beside the goal. The program exits with 1 when a comparison fails.
+// pattern beside the goal. The same patterns are also filled through the bitmap renderer: one
+// polygon over the whole 1920 x 1080 frame, composited and stored into the QImage canvas the
+// program's previews use, against Cairo filling that rectangle with the pattern; the frame is
+// compared with the shader's own bytes (at most a level apart: the renderer's rows truncate)
+// and both are timed in turn. The program exits with 1 when a comparison fails.
 #include "bench/render/software/raster_bench.h"
 #include "bench/render/software/renderer_bench.h"
 #include "bench/support/TimeInTurn.h"
+#include "render/software/SR_BitMapCanvasQImage.h"
+#include "render/software/SR_BitMapRenderer.h"
 #include "render/software/SR_BitMapShader.h"
+#include "render/software/SR_DrawingLayer.h"
 #include "render/software/SR_GradientShader.h"
 #include "render/software/SR_TextureCache.h"
+
+#include "drawing/render/GR_GraphicOps.h"
 
 #include "bitmap/BM_PixelMap.h"
 #include "bitmap/BM_PixelTypes.h"
@@ -43,6 +52,7 @@ constexpr int kCompareSide = 512;
 constexpr int kTimedWidth = 1920;
 constexpr int kTimedHeight = 1080;
 constexpr int kTolerance = 3;  // levels per channel
+constexpr int kRenderedTolerance = 1;  // levels: the renderer's rows truncate where the shaders' bytes round
 constexpr int kImageWidth = 37;
 constexpr int kImageHeight = 23;
 constexpr double kMagnification = 3.0;
@@ -228,6 +238,14 @@ struct CairoArea {
         cairo_destroy(cr);
         cairo_surface_destroy(surface);
     }
+    // The rectangle of the whole area filled with the pattern, as a path is filled.
+    void Fill(cairo_pattern_t* pattern) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_set_source(cr, pattern);
+        cairo_rectangle(cr, 0.0, 0.0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+        cairo_fill(cr);
+        cairo_surface_flush(surface);
+    }
     void Paint(cairo_pattern_t* pattern) {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source(cr, pattern);
@@ -316,6 +334,95 @@ void timeCairo(benchmark::State& state, const Pattern* pattern) {
     cairo_pattern_destroy(source);
 }
 
+// The bitmap renderer as the program's previews use it (exact translucency, smoothed
+// textures), drawing into a QImage canvas of the frame's size.
+struct RenderedArea {
+    RenderedArea(int width, int height)
+        : renderer(true, true, false, false, true, true, false), ops(&renderer), m_width(width), m_height(height) {
+        (void)canvas.SetSize(width, height, 32);
+        canvas.SetViewport(0, 0, width, height);
+        ops.SetViewport(0, 0, width, height);
+        ops.SetCanvas(&canvas);
+        canvas.SetBackgroundColor(CM_ColorRGBA{0, 0, 0, 255});
+        (void)canvas.BeginFrame(true, true, false);
+    }
+    ~RenderedArea() { ops.SetCanvas(nullptr); }
+    // One polygon over the whole frame filled by the pattern's shader, rendered.
+    void Render(const Pattern& pattern) {
+        renderer.BeginRender();
+        auto polygon = std::make_unique<SR_Polygon>(false, pattern.makeShader(renderer.GetTextureCache(), m_width, m_height));
+        polygon->BeginContour();
+        for (const auto& [x, y] : {std::pair{0, m_height}, std::pair{0, 0}, std::pair{m_width, 0}, std::pair{m_width, m_height}})
+            polygon->AddPoint(static_cast<float>(x), static_cast<float>(y));
+        polygon->EndContour();
+        auto layer = std::make_unique<SR_DrawingLayer>();
+        layer->AddFill(std::move(polygon));
+        renderer.RenderDeviceLayer(std::move(layer));
+        renderer.EndRender();
+    }
+    [[nodiscard]] std::uint32_t Pixel(int x, int y) const {
+        return reinterpret_cast<const std::uint32_t*>(canvas.GetImage().constScanLine(y))[x];
+    }
+
+    SR_BitMapCanvasQImage canvas;
+    SR_BitMapRenderer renderer;
+    GR_GraphicOps ops;
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+};
+
+// Largest channel difference between the rendered frame and the shader's own 8-bit pixels
+// over the same area: the renderer must store each pixel as the shader colours it, truncated
+// where the shader's bytes round.
+int compareRendered(const Pattern& pattern) {
+    RenderedArea ours(kTimedWidth, kTimedHeight);
+    ours.Render(pattern);
+    std::vector<std::uint32_t> shaded;
+    {
+        SR_TextureCache cache;
+        const std::unique_ptr<SR_Shader> shader = pattern.makeShader(cache, kTimedWidth, kTimedHeight);
+        std::vector<SR_Color> span;
+        shadeArea(*shader, kTimedWidth, kTimedHeight, shaded, span);
+    }
+    int worst = 0;
+    bool reported = false;
+    for (int y = 0; y < kTimedHeight; ++y)
+        for (int x = 0; x < kTimedWidth; ++x) {
+            const std::uint32_t a = ours.Pixel(x, y);
+            const std::uint32_t b = shaded[static_cast<std::size_t>(y) * kTimedWidth + x];
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+                worst = std::max(worst, d);
+                if (d > kRenderedTolerance && !reported) {
+                    std::printf("  %s: first difference at (%d, %d): rendered %08x, shaded %08x\n", pattern.name.c_str(), x,
+                                y, a, b);
+                    reported = true;
+                }
+            }
+        }
+    return worst;
+}
+
+// The polygon rendered by the bitmap renderer and Cairo's rectangle fill, in turn.
+void timeRenderedInTurn(benchmark::State& state, const Pattern* pattern) {
+    RenderedArea ours(kTimedWidth, kTimedHeight);
+    CairoArea area(kTimedWidth, kTimedHeight);
+    cairo_pattern_t* source = pattern->makeCairo(kTimedWidth, kTimedHeight);
+    TimeInTurn(
+        state, "ours/cairo",
+        [&] {
+            ours.Render(*pattern);
+            benchmark::DoNotOptimize(ours.Pixel(0, 0));
+        },
+        [&] {
+            area.Fill(source);
+            benchmark::DoNotOptimize(area.Pixel(0, 0));
+        });
+    cairo_pattern_destroy(source);
+}
+
 // Keeps the real time of each benchmark by name, for the ratios: the median when it was
 // repeated, else its one run.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -361,6 +468,14 @@ int main(int argc, char** argv) {
                     worst <= kTolerance ? "ok" : "FAILED");
         failed = failed || worst > kTolerance;
     }
+    std::printf("Pixel comparison of each pattern filled through the renderer with its shaded bytes on %d x %d "
+                "(tolerance %d levels):\n", kTimedWidth, kTimedHeight, kRenderedTolerance);
+    for (const Pattern& pattern : patterns()) {
+        const int worst = compareRendered(pattern);
+        std::printf("  %-16s largest difference %d %s\n", pattern.name.c_str(), worst,
+                    worst <= kRenderedTolerance ? "ok" : "FAILED");
+        failed = failed || worst > kRenderedTolerance;
+    }
     failed = !CompareRasterWithCairo() || failed;
     failed = !CompareRendererWithCairo() || failed;
     // PV_BENCH_DUMP names a folder that receives our pictures
@@ -371,6 +486,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("ours/" + pattern.name).c_str(), timeOurs, &pattern)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("cairo/" + pattern.name).c_str(), timeCairo, &pattern)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("in_turn/" + pattern.name).c_str(), timeBothInTurn, &pattern)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("rendered_in_turn/" + pattern.name).c_str(), timeRenderedInTurn, &pattern)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
     }
@@ -389,6 +507,16 @@ int main(int argc, char** argv) {
                 kTimedHeight, kGoalRatio);
     for (const Pattern& pattern : patterns()) {
         const std::string name = "in_turn/" + pattern.name;
+        const auto ratio = reporter.inTurn.find(name);
+        if (ratio == reporter.inTurn.end()) continue;
+        std::printf("  %-16s ours %7.2f ms  Cairo %7.2f ms  ratio %5.2f  goal <= %.2f  %s\n", pattern.name.c_str(),
+                    reporter.inTurnMs[name + "|ours_ms"], reporter.inTurnMs[name + "|theirs_ms"], ratio->second,
+                    kGoalRatio, ratio->second <= kGoalRatio ? "met" : "NOT MET");
+    }
+    std::printf("A full-frame polygon of each pattern through the renderer, in turn with Cairo's fill, on %d x %d "
+                "(goal: ours / Cairo at most %.2f):\n", kTimedWidth, kTimedHeight, kGoalRatio);
+    for (const Pattern& pattern : patterns()) {
+        const std::string name = "rendered_in_turn/" + pattern.name;
         const auto ratio = reporter.inTurn.find(name);
         if (ratio == reporter.inTurn.end()) continue;
         std::printf("  %-16s ours %7.2f ms  Cairo %7.2f ms  ratio %5.2f  goal <= %.2f  %s\n", pattern.name.c_str(),

@@ -90,11 +90,12 @@ void shadeSome(SR_Shader& shader, Input& in) {
 }
 
 // Row spans as the compositor shades them, twice over one row so that what a shader keeps
-// from a span is read again by a second one beside or inside it; as floats and as 8-bit
-// pixels, which share what the shader keeps.
+// from a span is read again by a second one beside or inside it; as floats, as 8-bit pixels
+// and as stored pixels, which share what the shader keeps.
 void shadeSpans(SR_Shader& shader, Input& in) {
     std::array<SR_Color, kMaxSpan> out{};
     std::array<std::uint32_t, kMaxSpan> words{};
+    std::array<SR_Color, kMaxSpan> scratch{};
     for (int i = 0; i < kShadedSpans; ++i) {
         const std::int32_t x = in.Take<std::int16_t>();
         const std::int32_t y = in.Take<std::int16_t>();
@@ -103,6 +104,7 @@ void shadeSpans(SR_Shader& shader, Input& in) {
         shader.ShadeSpan(x, y, count, out.data());
         (void)shader.ShadeSpanBytes(x + count / 2, y, count - count / 2, words.data());
         (void)shader.ShadeSpanBytes(x, y, count, words.data());
+        (void)shader.ShadeSpanStored(x, y, count, scratch.data(), words.data());
         shader.ShadeSpan(x + count / 2, y, count - count / 2, out.data());
         shader.End();
     }

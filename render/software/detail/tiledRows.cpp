@@ -154,13 +154,18 @@ inline void storeQuad(SR_Color& c, Quad q) { c = q.c; }
 
 #endif
 
-// A sample into a span of float colours, or into a span of 8-bit pixels.
+// A sample into a span of float colours, or into a span of 8-bit pixels (rounded, or as the
+// row writers store them when kStored).
+template <bool kStored>
 inline void put(SR_Color* out, std::int32_t i, Quad q) { storeQuad(out[i], q); }
+template <bool kStored>
+inline void put(std::uint32_t* out, std::int32_t i, Quad q) {
 #if defined(__SSE2__)
-inline void put(std::uint32_t* out, std::int32_t i, Quad q) { out[i] = toPremultipliedWord(q); }
+    out[i] = kStored ? toStoredWord(q) : toPremultipliedWord(q);
 #else
-inline void put(std::uint32_t* out, std::int32_t i, Quad q) { out[i] = toPremultipliedWord(q.c); }
+    out[i] = kStored ? toStoredWord(q.c) : toPremultipliedWord(q.c);
 #endif
+}
 
 [[nodiscard]] bool usable(const TexelRows& rows) {
     return rows.data && rows.width > 0 && rows.height > 0 && (rows.bgra || rows.reader);
@@ -177,7 +182,7 @@ inline void put(std::uint32_t* out, std::int32_t i, Quad q) { out[i] = toPremult
 
 namespace {
 
-template <class Out>
+template <class Out, bool kStored>
 bool nearestSpan(const TexelRows& rows, const TexelStep& step, std::int32_t count, bool premultiply, Out* out,
                  TexelScratch& scratch) {
     if (!usable(rows)) return false;
@@ -190,7 +195,7 @@ bool nearestSpan(const TexelRows& rows, const TexelStep& step, std::int32_t coun
             const double at = static_cast<double>(done);
             const TexelStep part{step.u0 + at * step.du, step.v0 + at * step.dv, step.du, step.dv, step.x + done,
                                  step.sameColumns};
-            if (!nearestSpan(rows, part, std::min(kNearestChunk, count - done), premultiply, out + done, scratch))
+            if (!nearestSpan<Out, kStored>(rows, part, std::min(kNearestChunk, count - done), premultiply, out + done, scratch))
                 return false;
         }
         return true;
@@ -213,7 +218,7 @@ bool nearestSpan(const TexelRows& rows, const TexelStep& step, std::int32_t coun
         Out* row = kept->data();
         for (std::int32_t x = 0; x < width; ++x) {
             const Quad texel = readTexel(rows, x, y);
-            put(row, x, premultiply ? premultiplied(texel) : texel);
+            put<kStored>(row, x, premultiply ? premultiplied(texel) : texel);
         }
         for (std::int32_t i = 0; i < count; ++i) {
             out[i] = row[u.Index()];
@@ -229,7 +234,7 @@ bool nearestSpan(const TexelRows& rows, const TexelStep& step, std::int32_t coun
         const std::int32_t y = nearestRow(v, height);
         if (x != lastX || y != lastY) {
             const Quad texel = readTexel(rows, x, y);
-            put(&color, 0, premultiply ? premultiplied(texel) : texel);
+            put<kStored>(&color, 0, premultiply ? premultiplied(texel) : texel);
             lastX = x;
             lastY = y;
         }
@@ -240,7 +245,7 @@ bool nearestSpan(const TexelRows& rows, const TexelStep& step, std::int32_t coun
     return true;
 }
 
-template <class Out>
+template <class Out, bool kStored>
 bool bilinearSpan(const TexelRows& rows, const TexelStep& step, std::int32_t count, bool premultiply, Out* out,
                   TexelScratch& scratch) {
     if (!usable(rows)) return false;
@@ -297,7 +302,7 @@ bool bilinearSpan(const TexelRows& rows, const TexelStep& step, std::int32_t cou
             // Each colour lies between two of the row's, so on 0..255 up to a rounding far below
             // half a level: rounded, it is what the clamping conversion gives. The alpha lanes
             // are scaled to 255 beforehand (1 and its steps of 0, exactly).
-            if constexpr (std::is_same_v<Out, std::uint32_t>) {
+            if constexpr (std::is_same_v<Out, std::uint32_t> && !kStored) {
                 const Quad alphaToByte = _mm_setr_ps(1.0f, 1.0f, 1.0f, kByteScale);
                 for (std::int32_t k = 0; k < 2 * width; ++k) storeQuad(row[k], _mm_mul_ps(loadAligned(row[k]), alphaToByte));
                 const Quad half = _mm_set1_ps(kHalfLevel);
@@ -310,12 +315,22 @@ bool bilinearSpan(const TexelRows& rows, const TexelStep& step, std::int32_t cou
                 return true;
             }
 #endif
+#if defined(__SSE2__)
+            // stored pixels four a turn, each the conversion of the colour the float walk gives
+            if constexpr (std::is_same_v<Out, std::uint32_t> && kStored) {
+                for (; i + 3 < count; i += 4)
+                    storeFourWords(storedLanes(sample(i)), storedLanes(sample(i + 1)), storedLanes(sample(i + 2)),
+                                   storedLanes(sample(i + 3)), out + i);
+                for (; i < count; ++i) put<kStored>(out, i, sample(i));
+                return true;
+            }
+#endif
             // Two pixels a turn: the row's loads and the loop's count are the whole work.
             for (; i + 1 < count; i += 2) {
-                put(out, i, sample(i));
-                put(out, i + 1, sample(i + 1));
+                put<kStored>(out, i, sample(i));
+                put<kStored>(out, i + 1, sample(i + 1));
             }
-            if (i < count) put(out, i, sample(i));
+            if (i < count) put<kStored>(out, i, sample(i));
             return true;
         }
         for (std::int32_t i = 0; i < count; ++i) {
@@ -327,7 +342,7 @@ bool bilinearSpan(const TexelRows& rows, const TexelStep& step, std::int32_t cou
                 u.Advance();
             }
             const Quad c = along(loadAligned(row[at.pair]), loadAligned(row[at.pair + 1]), at.fraction);
-            put(out, i, multiply ? premultiplied(c) : c);
+            put<kStored>(out, i, multiply ? premultiplied(c) : c);
         }
         return true;
     }
@@ -352,7 +367,7 @@ bool bilinearSpan(const TexelRows& rows, const TexelStep& step, std::int32_t cou
         }
         const float wx = u.Weight();
         const Quad c = blend(blend(c00, c10, wx), blend(c01, c11, wx), v.Weight());
-        put(out, i, premultiply ? premultiplied(c) : c);
+        put<kStored>(out, i, premultiply ? premultiplied(c) : c);
         u.Advance();
         v.Advance();
     }
@@ -363,22 +378,32 @@ bool bilinearSpan(const TexelRows& rows, const TexelStep& step, std::int32_t cou
 
 bool sampleTiledNearest(const TexelRows& rows, const TexelStep& step, std::int32_t count, bool premultiply,
                         SR_Color* out, TexelScratch& scratch) {
-    return nearestSpan(rows, step, count, premultiply, out, scratch);
+    return nearestSpan<SR_Color, false>(rows, step, count, premultiply, out, scratch);
 }
 
 bool sampleTiledBilinear(const TexelRows& rows, const TexelStep& step, std::int32_t count, bool premultiply,
                          SR_Color* out, TexelScratch& scratch) {
-    return bilinearSpan(rows, step, count, premultiply, out, scratch);
+    return bilinearSpan<SR_Color, false>(rows, step, count, premultiply, out, scratch);
 }
 
 bool sampleTiledNearestWords(const TexelRows& rows, const TexelStep& step, std::int32_t count, std::uint32_t* out,
                              TexelScratch& scratch) {
-    return nearestSpan(rows, step, count, true, out, scratch);
+    return nearestSpan<std::uint32_t, false>(rows, step, count, true, out, scratch);
 }
 
 bool sampleTiledBilinearWords(const TexelRows& rows, const TexelStep& step, std::int32_t count, std::uint32_t* out,
                               TexelScratch& scratch) {
-    return bilinearSpan(rows, step, count, true, out, scratch);
+    return bilinearSpan<std::uint32_t, false>(rows, step, count, true, out, scratch);
+}
+
+bool sampleTiledNearestStored(const TexelRows& rows, const TexelStep& step, std::int32_t count, std::uint32_t* out,
+                              TexelScratch& scratch) {
+    return nearestSpan<std::uint32_t, true>(rows, step, count, true, out, scratch);
+}
+
+bool sampleTiledBilinearStored(const TexelRows& rows, const TexelStep& step, std::int32_t count, std::uint32_t* out,
+                               TexelScratch& scratch) {
+    return bilinearSpan<std::uint32_t, true>(rows, step, count, true, out, scratch);
 }
 
 }  // namespace srDetail

@@ -63,5 +63,12 @@ struct TexelScratch {
                                            std::uint32_t* out, TexelScratch& scratch);
 [[nodiscard]] bool sampleTiledBilinearWords(const TexelRows& rows, const TexelStep& step, std::int32_t count,
                                             std::uint32_t* out, TexelScratch& scratch);
+// The same premultiplied samples as the row writers store them (toStoredWord: truncated, the
+// alpha byte telling whether the sample was opaque), from the very colours the float
+// samplers give.
+[[nodiscard]] bool sampleTiledNearestStored(const TexelRows& rows, const TexelStep& step, std::int32_t count,
+                                            std::uint32_t* out, TexelScratch& scratch);
+[[nodiscard]] bool sampleTiledBilinearStored(const TexelRows& rows, const TexelStep& step, std::int32_t count,
+                                             std::uint32_t* out, TexelScratch& scratch);
 
 }  // namespace srDetail

@@ -1,0 +1,243 @@
+// Covered runs of opaque shaders stored straight as 8-bit pixels must give the very bytes the
+// float compositor gives: every scene is rendered both ways and compared byte for byte.
+#include "render/software/SR_BitMapRenderer.h"
+
+#include "tests/render/software/SR_RendererFixture.h"
+
+#include "render/software/SR_ScanlineContext.h"
+
+#include "drawing/render/GR_GraphicOpsColorTransform.h"
+
+#include "color/CM_Texture.h"
+
+#include "bitmap/BM_KwyBitmap.h"
+#include "bitmap/BM_PixelMap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <tuple>
+
+using namespace sr_test;
+
+namespace shaded_spans_test {
+
+// The QImage canvas, counting the shaded spans of the rows it stores.
+class CountingCanvas : public SR_BitMapCanvasQImage {
+public:
+    void WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) override {
+        for (const SR_ScanlineContext::OpaqueSpan& span : context.GetOpaqueSpans())
+            if (span.words != nullptr) shadedPixels += span.hi - span.lo + 1;
+        SR_BitMapCanvasQImage::WriteRow(options, row, context);
+    }
+    std::int64_t shadedPixels = 0;
+};
+
+constexpr int kWidth = 157;  // odd, so spans end anywhere in the four-pixel stores
+constexpr int kHeight = 96;
+
+// A tiled texture of side x side texels in a pattern of every channel; translucent gives some
+// texels alpha below 255.
+UT_UniqueId AddTexture(RendererFixture& f, int side, bool translucent) {
+    auto pixels = std::make_unique<BM_PixelMap<BM_PixelRgba32>>(side, side);
+    {
+        UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+        EXPECT_TRUE(pixels->LockPixels(pin));
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const auto a = static_cast<std::uint8_t>(translucent && (x + y) % 3 == 0 ? 90 : 255);
+                const BM_PixelBgra32 texel{static_cast<std::uint8_t>(37 * x + 11 * y), static_cast<std::uint8_t>(200 - 23 * y),
+                                           static_cast<std::uint8_t>(13 * x * y + 5), a};
+                pixels->SetPixel(x, y, &texel);
+            }
+    }
+    const UT_UniqueId version = f.palette->GetFlavours()[0].version;
+    auto texture = std::make_unique<CM_Texture>(version, u"t", std::move(pixels), true);
+    const UT_UniqueId id = texture->GetId();
+    f.palette->AppendColor(std::move(texture));
+    return id;
+}
+
+struct Scene {
+    std::string name;
+    std::function<void(RendererFixture&, std::function<void()>& render)> build;
+};
+
+// A render of the scene's layers, back to front, with the given fixture settings.
+struct Result {
+    QImage image;
+    std::int64_t shadedPixels = 0;
+};
+
+Result Render(const Scene& scene, bool fragments, bool budget, bool straight, bool shadedSpans) {
+    RendererFixture f(kWidth, kHeight, fragments, true, budget);
+    CountingCanvas canvas;
+    (void)canvas.SetSize(kWidth, kHeight, 32);
+    canvas.SetViewport(0, 0, kWidth, kHeight);
+    f.ops.SetCanvas(&canvas);
+    f.renderer.SetShadedSpans(shadedSpans);
+    f.renderer.SetStraightAlpha(straight);
+    std::function<void()> render = [&f] {
+        for (GR_Layer* layer : f.GetTrackedLayers()) f.renderer.RenderLayer(f.ops, layer);
+    };
+    scene.build(f, render);
+    SR_CoverageCell::ResetDitherIndex();
+    // a background alpha other than 255 shows whether the rows keep the target's alpha
+    canvas.SetBackgroundColor(CM_ColorRGBA{250, 245, 230, 200});
+    (void)canvas.BeginFrame(true, true, false);
+    f.renderer.BeginRender();
+    render();
+    f.renderer.EndRender();
+    canvas.EndFrame(true);
+    f.ops.SetCanvas(&f.canvas);
+    return {canvas.GetImage().copy(), canvas.shadedPixels};
+}
+
+std::vector<Scene> Scenes() {
+    const auto rect = [](RendererFixture& f, const UT_UniqueId& fill, const GR_Matrix2d& mapping, double x0, double y0,
+                         double x1, double y1) { f.Rect(f.Track(f.NewLayer()), x0, y0, x1, y1, &fill, {}, &mapping); };
+    const GR_Matrix2d across(120, 0, 0, 120, -60, 0);
+    const GR_Matrix2d rotated(60, 70, -70, 60, -10, -20);
+    const GR_Matrix2d radial(50, 0, 0, 40, 5, -3);
+    std::vector<Scene> scenes;
+    scenes.push_back({"linear gradient, two stops", [=](RendererFixture& f, auto&) {
+                          const UT_UniqueId g = f.AddGradient(CM_Color::kLinear, {{0.0, kBlue}, {1.0, kRed}});
+                          rect(f, g, across, -70, -40, 70, 40);
+                      }});
+    scenes.push_back({"rotated linear gradient, five stops", [=](RendererFixture& f, auto&) {
+                          const UT_UniqueId g = f.AddGradient(CM_Color::kLinear, {{0.0, kBlue},
+                                                                                  {0.2, CM_ColorRGBA{10, 200, 30, 255}},
+                                                                                  {0.5, kRed},
+                                                                                  {0.7, CM_ColorRGBA{250, 250, 3, 255}},
+                                                                                  {1.0, kGreen}});
+                          rect(f, g, rotated, -75, -45, 75, 45);
+                      }});
+    scenes.push_back({"radial gradient", [=](RendererFixture& f, auto&) {
+                          const UT_UniqueId g = f.AddGradient(
+                              CM_Color::kRadial, {{0.0, kWhite}, {0.6, CM_ColorRGBA{30, 90, 160, 255}}, {1.0, kBlue}});
+                          f.Polygon(f.Track(f.NewLayer()), {{-70, -40}, {60, -44}, {72, 30}, {-10, 44}, {-66, 20}}, &g, {},
+                                    &radial);
+                      }});
+    scenes.push_back({"translucent gradient over an opaque one", [=](RendererFixture& f, auto&) {
+                          const UT_UniqueId back = f.AddGradient(CM_Color::kLinear, {{0.0, kGreen}, {1.0, kBlue}});
+                          const UT_UniqueId front = f.AddGradient(
+                              CM_Color::kLinear, {{0.0, CM_ColorRGBA{255, 0, 0, 60}}, {1.0, CM_ColorRGBA{0, 0, 0, 200}}});
+                          rect(f, back, across, -70, -40, 70, 40);
+                          rect(f, front, rotated, -30, -30, 50, 20);
+                      }});
+    for (const int side : {8, 64}) {
+        // 8 texels over 16 units: magnified, bilinear; 64 over 16 units: minified
+        const GR_Matrix2d tile(16, 0, 0, 16, 3, 2);
+        const GR_Matrix2d turned(14, 9, -9, 14, 1, 0);
+        const std::string texels = std::to_string(side) + " texels";
+        scenes.push_back({"tiled texture, " + texels, [=](RendererFixture& f, auto&) {
+                              const UT_UniqueId t = AddTexture(f, side, false);
+                              rect(f, t, tile, -72, -41, 71, 43);
+                          }});
+        scenes.push_back({"turned tiled texture, " + texels, [=](RendererFixture& f, auto&) {
+                              const UT_UniqueId t = AddTexture(f, side, false);
+                              rect(f, t, turned, -72, -41, 71, 43);
+                          }});
+        scenes.push_back({"translucent tiled texture over a gradient, " + texels, [=](RendererFixture& f, auto&) {
+                              const UT_UniqueId g = f.AddGradient(CM_Color::kLinear, {{0.0, kBlue}, {1.0, kRed}});
+                              const UT_UniqueId t = AddTexture(f, side, true);
+                              rect(f, g, across, -70, -40, 70, 40);
+                              rect(f, t, tile, -50, -30, 40, 35);
+                          }});
+    }
+    scenes.push_back({"overlapping polygons of every fill", [=](RendererFixture& f, auto&) {
+                          const UT_UniqueId g = f.AddGradient(CM_Color::kLinear, {{0.0, kBlue}, {1.0, kRed}});
+                          const UT_UniqueId r = f.AddGradient(CM_Color::kRadial, {{0.0, kGreen}, {1.0, kBlue}});
+                          const UT_UniqueId t = AddTexture(f, 8, false);
+                          const UT_UniqueId red = f.AddSolid(kRed);
+                          const GR_Matrix2d tile(16, 0, 0, 16, 3, 2);
+                          rect(f, t, tile, -72, -41, 71, 43);
+                          f.Polygon(f.Track(f.NewLayer()), {{-60, -35}, {50, -20}, {-5, 40}}, &g, {}, &across);
+                          rect(f, red, across, -20.5, -10.25, 10.75, 12.5);
+                          f.Polygon(f.Track(f.NewLayer()), {{-10, -44}, {65, -30}, {40, 35}, {0, 10}}, &r, {}, &radial);
+                          f.Polygon(f.Track(f.NewLayer()), {{-70, 0}, {-30, -30}, {-35, 30}}, &t, {}, &tile);
+                      }});
+    scenes.push_back({"clip mask over gradient and texture", [=](RendererFixture& f, std::function<void()>& render) {
+                          const UT_UniqueId g = f.AddGradient(CM_Color::kLinear, {{0.0, kBlue}, {1.0, kRed}});
+                          const UT_UniqueId t = AddTexture(f, 8, false);
+                          const UT_UniqueId red = f.AddSolid(kRed);
+                          const GR_Matrix2d tile(16, 0, 0, 16, 3, 2);
+                          GR_Layer& shape = f.NewLayer();
+                          f.Polygon(shape, {{-50, -30}, {40, -40}, {30, 35}}, &red);
+                          GR_Layer& content = f.NewLayer();
+                          f.Rect(content, -70, -40, 70, 40, &g, {}, &across);
+                          GR_Layer& behind = f.Track(f.NewLayer());
+                          f.Rect(behind, -72, -41, 71, 43, &t, {}, &tile);
+                          render = [&f, &shape, &content, &behind] {
+                              f.renderer.RenderLayer(f.ops, &behind);
+                              f.renderer.BeginMask(false);
+                              f.renderer.RenderLayer(f.ops, &shape);
+                              f.renderer.EndMaskDefinition();
+                              f.renderer.RenderLayer(f.ops, &content);
+                              f.renderer.PopMask();
+                          };
+                      }});
+    scenes.push_back({"colour transform on gradient and texture", [=](RendererFixture& f, std::function<void()>& render) {
+                          const UT_UniqueId g = f.AddGradient(CM_Color::kLinear, {{0.0, kBlue}, {1.0, kRed}});
+                          const UT_UniqueId t = AddTexture(f, 8, false);
+                          const GR_Matrix2d tile(16, 0, 0, 16, 3, 2);
+                          GR_Layer& a = f.NewLayer();
+                          f.Rect(a, -70, -40, 10, 40, &g, {}, &across);
+                          GR_Layer& b = f.NewLayer();
+                          f.Rect(b, -5, -41, 71, 43, &t, {}, &tile);
+                          auto transform = std::make_shared<GR_GraphicOpsColorTransform>();
+                          transform->SetMultipliers({0.8f, 1.1f, 0.6f, 1.0f});
+                          transform->SetOffsets({10.0f, -5.0f, 20.0f, 0.0f});
+                          render = [&f, &a, &b, transform] {
+                              f.ops.SetColorTransform(transform.get());
+                              f.renderer.RenderLayer(f.ops, &a);
+                              f.renderer.RenderLayer(f.ops, &b);
+                              f.ops.SetColorTransform(nullptr);
+                          };
+                      }});
+    scenes.push_back({"bitmap drawing", [](RendererFixture& f, std::function<void()>& render) {
+                          f.SetPixelsPerUnit(0.025);
+                          auto map = std::make_unique<BM_PixelMap<BM_PixelBgra32>>(40, 30);
+                          {
+                              UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+                              EXPECT_TRUE(map->LockPixels(pin));
+                              for (int y = 0; y < 30; ++y)
+                                  for (int x = 0; x < 40; ++x) {
+                                      const BM_PixelBgra32 texel{static_cast<std::uint8_t>(6 * x), static_cast<std::uint8_t>(8 * y),
+                                                                 static_cast<std::uint8_t>(255 - 3 * x - 2 * y), 255};
+                                      map->SetPixel(x, y, &texel);
+                                  }
+                          }
+                          auto pixels = std::make_shared<BM_KwyBitmap>(std::move(map));
+                          render = [&f, pixels] { f.renderer.RenderBitmap(f.ops, pixels.get()); };
+                      }});
+    return scenes;
+}
+
+}  // namespace shaded_spans_test
+
+TEST(SR_ShadedSpans, EveryByteOfAShadedRenderIsTheFloatCompositorsByte) {
+    using namespace shaded_spans_test;
+    for (const Scene& scene : Scenes()) {
+        for (const auto [fragments, budget, straight] : {std::tuple{true, true, false}, std::tuple{true, false, false},
+                                                         std::tuple{false, true, false}, std::tuple{false, false, false},
+                                                         std::tuple{true, true, true}, std::tuple{false, false, true}}) {
+            SCOPED_TRACE(scene.name + (fragments ? ", fragments" : ", thinned") + (budget ? ", smoothed" : ", unsmoothed") +
+                         (straight ? ", straight alpha" : ""));
+            const Result floats = Render(scene, fragments, budget, straight, false);
+            const Result stored = Render(scene, fragments, budget, straight, true);
+            EXPECT_EQ(floats.shadedPixels, 0);
+            EXPECT_GT(stored.shadedPixels, kWidth) << "the stored path took no run";
+            ASSERT_EQ(floats.image.size(), stored.image.size());
+            ASSERT_EQ(floats.image.format(), stored.image.format());
+            int differing = 0;
+            for (int y = 0; y < kHeight; ++y)
+                if (std::memcmp(floats.image.constScanLine(y), stored.image.constScanLine(y),
+                                static_cast<std::size_t>(kWidth) * 4) != 0)
+                    ++differing;
+            EXPECT_EQ(differing, 0) << "rows differ";
+        }
+    }
+}
