@@ -178,7 +178,9 @@ void BM_ReadSameBytesRaw(benchmark::State& state) {
 BENCHMARK(BM_ReadSameBytesRaw)->ArgName("drawings")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Opening and the raw read of the same files in every iteration, in turn: the counter open/raw
-// is the ratio of their total times, the figure to go by on a busy machine.
+// is the ratio of their total times, the figure to go by on a busy machine; the goal is at most
+// one and a half times the raw read at both sizes.
+constexpr double kOpenGoalTimesRaw = 1.5;
 void BM_OpenAndReadRawInTurn(benchmark::State& state) {
     ProjectBenchSetUpOnce();
     BenchFolder folder;
@@ -191,6 +193,7 @@ void BM_OpenAndReadRawInTurn(benchmark::State& state) {
             const auto files = ReadTree(folder.path);
             benchmark::DoNotOptimize(files.data());
         });
+    state.counters["goal_at_most"] = kOpenGoalTimesRaw;
 }
 BENCHMARK(BM_OpenAndReadRawInTurn)->ArgName("drawings")->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
