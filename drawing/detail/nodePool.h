@@ -72,7 +72,7 @@ private:
 
     void do_deallocate(void* pointer, std::size_t bytes, std::size_t alignment) override {
         if (!IsSmall(bytes, alignment)) {
-            ::operator delete(pointer, bytes, std::align_val_t(alignment));
+            ::operator delete(pointer, std::align_val_t(alignment));
             return;
         }
         SizeClass& sizeClass = m_classes[ClassOf(bytes)];
