@@ -41,11 +41,17 @@ flite_version() {
     sed -n 's/^#define FLITE_PROJECT_VERSION "\(.*\)"/\1/p' /usr/include/flite/flite_version.h 2>/dev/null || true
 }
 
+# Two runs started together (two cross-validations side by side) take turns to configure and
+# build, so neither sees the other's half-made build folder.
 build_trainer() {
     source "$root/scripts/build-env.sh"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPV_BUILD_TESTS=OFF -DPV_BUILD_BENCH=OFF \
-        -DPV_BUILD_LIPSYNC_TRAINER=ON >/dev/null
-    nice cmake --build "$build" --target pv_lipsync_train -- -j3
+    mkdir -p "$build"
+    (
+        flock 9
+        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPV_BUILD_TESTS=OFF -DPV_BUILD_BENCH=OFF \
+            -DPV_BUILD_LIPSYNC_TRAINER=ON >/dev/null
+        nice cmake --build "$build" --target pv_lipsync_train -- -j3
+    ) 9>"$build/.build-lock"
 }
 
 run_trainer() {  # output note golden [options]
