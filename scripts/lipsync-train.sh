@@ -9,14 +9,15 @@
 #   scripts/lipsync-train.sh --cross-validate [REPORT] [--threads N] [--seed N] [other trainer options]
 #
 # --ci-check is the step of continuous integration: when the trainer or its inputs changed
-# since the note was written and the installed speech synthesiser is the note's version, it
+# since the note was written and the installed speech synthesisers are the note's versions, it
 # trains again into a scratch folder and fails unless the model file comes out byte for byte
 # the same; otherwise it only says why it skipped.
 #
 # --cross-validate holds out each voice family in turn (each espeak-ng accent and, when flite is
 # installed, each flite voice), trains on the others and prints and writes the table of figures
-# per held-out family (REPORT, by default build/trainer/cross-validation.txt); it writes no
-# models. It may run for an hour; options such as --min-frames make a reduced one.
+# per held-out family (REPORT, by default build/trainer/cross-validation.txt) on 20 held-out
+# recordings a family (--heldout 200 over ten families); it writes no models. It may run for an
+# hour; options such as --min-frames make a reduced one.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 note="$root/resources/lipsync/mouth-shapes-note.txt"
@@ -25,17 +26,32 @@ golden="$root/tests/lipsync/data/lipsync-golden"
 build="$root/build/trainer"
 threads=4
 seed=1
+# The recipe of the shipped models: espeak-ng's accents alone, the trainer's defaults. The
+# cross-validation compares other recipes (trainer options) against it; see
+# resources/lipsync/README.md.
+shipped_recipe=()
 
 inputs_hash() {
     (cd "$root" && find lipsync/training scripts/lipsync-train.sh -type f -print0 | LC_ALL=C sort -z |
         xargs -0 sha256sum) | sha256sum | cut -c1-16
 }
 
+# The version of flite's headers, empty without them.
+flite_version() {
+    sed -n 's/^#define FLITE_PROJECT_VERSION "\(.*\)"/\1/p' /usr/include/flite/flite_version.h 2>/dev/null || true
+}
+
+# Two runs started together (two cross-validations side by side) take turns to configure and
+# build, so neither sees the other's half-made build folder.
 build_trainer() {
     source "$root/scripts/build-env.sh"
-    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPV_BUILD_TESTS=OFF -DPV_BUILD_BENCH=OFF \
-        -DPV_BUILD_LIPSYNC_TRAINER=ON >/dev/null
-    nice cmake --build "$build" --target pv_lipsync_train -- -j3
+    mkdir -p "$build"
+    (
+        flock 9
+        cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPV_BUILD_TESTS=OFF -DPV_BUILD_BENCH=OFF \
+            -DPV_BUILD_LIPSYNC_TRAINER=ON >/dev/null
+        nice cmake --build "$build" --target pv_lipsync_train -- -j3
+    ) 9>"$build/.build-lock"
 }
 
 run_trainer() {  # output note golden [options]
@@ -46,7 +62,7 @@ run_trainer() {  # output note golden [options]
         --train-words "$root/lipsync/training/train-words.txt" \
         --heldout-words "$root/lipsync/training/heldout-words.txt" \
         --output "$output" --note "$out_note" --golden "$out_golden" \
-        --inputs-hash "$(inputs_hash)" --seed "$seed" --threads "$threads" "$@"
+        --inputs-hash "$(inputs_hash)" --seed "$seed" --threads "$threads" ${shipped_recipe[@]+"${shipped_recipe[@]}"} "$@"
 }
 
 if [ "${1:-}" = "--ci-check" ]; then
@@ -59,6 +75,11 @@ if [ "${1:-}" = "--ci-check" ]; then
     noted="$(sed -n 's/^speech synthesiser: //p' "$note")"
     if [ -z "$version" ] || [ "${noted#"$version"}" = "$noted" ]; then
         echo "lipsync-train: installed speech synthesiser '${version}' is not the note's '${noted}'; not retraining"
+        exit 0
+    fi
+    flite_noted="$(sed -n 's/^flite: //p' "$note")"
+    if [ -n "$flite_noted" ] && [ "$(flite_version)" != "$flite_noted" ]; then
+        echo "lipsync-train: installed flite '$(flite_version)' is not the note's '${flite_noted}'; not retraining"
         exit 0
     fi
     seed="$(sed -n 's/^seed: //p' "$note")"
@@ -90,7 +111,7 @@ if [ "${1:-}" = "--cross-validate" ]; then
         --classes "$root/lipsync/training/mouth-classes.txt" \
         --train-words "$root/lipsync/training/train-words.txt" \
         --heldout-words "$root/lipsync/training/heldout-words.txt" \
-        --cross-validate "$report" --seed "$seed" --threads "$threads" "${flite[@]}" "${extra[@]}"
+        --cross-validate "$report" --seed "$seed" --threads "$threads" --heldout 200 "${flite[@]}" "${extra[@]}"
     exit 0
 fi
 

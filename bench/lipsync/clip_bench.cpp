@@ -34,6 +34,7 @@ using lipsync_clip_support::WaveBytes;
 constexpr double kClipSeconds = 60.0;
 constexpr std::uint32_t kFileRate = 22050;
 constexpr int kChunkSamples = 128000;
+constexpr double kRealTimeGoal = 0.05;  // of real time, on one core
 
 using SilentProgress = CSilentLipSyncProgress;
 
@@ -61,6 +62,8 @@ void BM_LipsyncComputeClipFromTheSoundsBytes(benchmark::State& state) {
     }
     (void)LipsyncSetRecognizer(previous);
     SetRealTimeCounter(state);
+    // The goal beside the fraction, which prints as a time per second of sound: 50 ms is 0.05.
+    state.counters["realtime_goal_ms"] = 1000.0 * kRealTimeGoal;
 }
 BENCHMARK(BM_LipsyncComputeClipFromTheSoundsBytes)->Unit(benchmark::kMillisecond);
 

@@ -134,42 +134,172 @@ double TrainRandom::Gaussian() {
     return std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * v);
 }
 
-void TrainFinishRecording(std::vector<double>& speech, std::vector<std::uint8_t>& classes, const TrainRecordingRecipe& recipe,
-                          TrainRandom& noise, std::vector<std::int16_t>& samples, std::vector<std::uint8_t>& sampleClasses) {
+namespace {
+
+constexpr int kTrainBabbleVoices = 5;     // talkers mixed into babble
+constexpr std::size_t kTrainBabblePool = 24;  // recordings kept for babble, per rate
+
+// A second-order section (direct form I), coefficients normalised by a0.
+struct TrainBiquad {
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    void Run(std::vector<double>& x) const {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (double& v : x) {
+            const double y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1, x1 = v, y2 = y1, y1 = y;
+            v = y;
+        }
+    }
+    static TrainBiquad Make(double b0, double b1, double b2, double a0, double a1, double a2) {
+        return {b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0};
+    }
+    static TrainBiquad HighPass(double hz, double rate) {
+        const double w = 6.283185307179586 * hz / rate, c = std::cos(w), alpha = std::sin(w) / (2.0 * 0.7071);
+        return Make((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+    }
+    static TrainBiquad LowPass(double hz, double rate) {
+        const double w = 6.283185307179586 * hz / rate, c = std::cos(w), alpha = std::sin(w) / (2.0 * 0.7071);
+        return Make((1 - c) / 2, 1 - c, (1 - c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+    }
+    static TrainBiquad Peak(double hz, double db, double rate) {
+        const double w = 6.283185307179586 * hz / rate, c = std::cos(w), alpha = std::sin(w) / (2.0 * 1.0);
+        const double a = std::pow(10.0, db / 40.0);
+        return Make(1 + alpha * a, -2 * c, 1 - alpha * a, 1 + alpha / a, -2 * c, 1 - alpha / a);
+    }
+};
+
+// A small room: four feedback combs in parallel and two all-passes in series (delays of a few
+// tens of milliseconds), each comb's feedback set for the reverberation time; wet is the share
+// of the reverberated sound.
+void TrainRoom(std::vector<double>& x, double rate, double seconds, double wet) {
+    static const double kCombMs[] = {29.7, 37.1, 41.1, 43.7};
+    static const double kAllPassMs[] = {5.0, 1.7};
+    std::vector<double> sum(x.size(), 0.0);
+    for (const double ms : kCombMs) {
+        const auto d = std::max<std::size_t>(1, static_cast<std::size_t>(ms * rate / 1000.0));
+        const double g = std::pow(10.0, -3.0 * ms / 1000.0 / seconds);
+        std::vector<double> y(x.size(), 0.0);
+        for (std::size_t i = 0; i < x.size(); ++i) y[i] = x[i] + (i >= d ? g * y[i - d] : 0.0);
+        for (std::size_t i = 0; i < x.size(); ++i) sum[i] += 0.25 * y[i];
+    }
+    for (const double ms : kAllPassMs) {
+        const auto d = std::max<std::size_t>(1, static_cast<std::size_t>(ms * rate / 1000.0));
+        const double g = 0.7;
+        std::vector<double> y(sum.size(), 0.0);
+        for (std::size_t i = 0; i < sum.size(); ++i)
+            y[i] = -g * sum[i] + (i >= d ? sum[i - d] + g * y[i - d] : 0.0);
+        sum.swap(y);
+    }
+    // The combs add up to more than the direct sound; scale the reverberation to its level.
+    double dry = 0.0, reverberated = 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) dry += x[i] * x[i], reverberated += sum[i] * sum[i];
+    const double scale = reverberated > 0.0 ? std::sqrt(dry / reverberated) : 0.0;
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = (1.0 - wet) * x[i] + wet * scale * sum[i];
+}
+
+// The last recordings of one rate, a ring.
+struct TrainBabbleRing {
+    std::vector<std::vector<double>> talkers;
+    std::size_t next = 0;
+};
+
+TrainBabbleRing& TrainBabblePool(int rate) {
+    static std::map<int, TrainBabbleRing> pools;
+    return pools[rate];
+}
+
+// Resamples the recording by the warp factor: sample n of the result is the spoken sound at
+// n * warp, read by four-point cubic interpolation; each sample keeps the class of the spoken
+// sample nearest to it. What a factor above 1 moves beyond the rate's half folds back above
+// 4000 Hz, which the 8000 Hz reading filters out.
+void TrainWarp(std::vector<double>& speech, std::vector<std::uint8_t>& classes, double warp) {
+    if (warp == 1.0 || speech.size() < 2) return;
+    const auto count = static_cast<std::size_t>(double(speech.size() - 1) / warp) + 1;
+    std::vector<double> out(count);
+    std::vector<std::uint8_t> outClasses(count);
+    const auto last = static_cast<std::ptrdiff_t>(speech.size()) - 1;
+    const auto at = [&](std::ptrdiff_t i) { return speech[std::size_t(std::clamp<std::ptrdiff_t>(i, 0, last))]; };
+    for (std::size_t n = 0; n < count; ++n) {
+        const double x = double(n) * warp;
+        const auto i = static_cast<std::ptrdiff_t>(x);
+        const double f = x - double(i);
+        const double p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+        out[n] = p1 + 0.5 * f * (p2 - p0 + f * (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3 + f * (3.0 * (p1 - p2) + p3 - p0)));
+        outClasses[n] = classes[std::size_t(std::clamp<std::ptrdiff_t>(std::ptrdiff_t(std::lround(x)), 0, last))];
+    }
+    speech.swap(out);
+    classes.swap(outClasses);
+}
+
+}  // namespace
+
+void TrainFinishRecording(std::vector<double>& speech, std::vector<std::uint8_t>& classes, int rate,
+                          const TrainRecordingRecipe& recipe, TrainRandom& noise, std::vector<std::int16_t>& samples,
+                          std::vector<std::uint8_t>& sampleClasses) {
+    TrainWarp(speech, classes, recipe.warp);
+    TrainBabbleRing& ring = TrainBabblePool(rate);
+    const std::vector<std::vector<double>>& pool = ring.talkers;
+    const std::vector<double> clean = speech;
+    if (recipe.equaliserHz > 0.0) TrainBiquad::Peak(recipe.equaliserHz, recipe.equaliserDb, rate).Run(speech);
+    if (recipe.telephone) {
+        for (int k = 0; k < 2; ++k) TrainBiquad::HighPass(300.0, rate).Run(speech);
+        for (int k = 0; k < 2; ++k) TrainBiquad::LowPass(3400.0, rate).Run(speech);
+    }
+    if (recipe.roomSeconds > 0.0) TrainRoom(speech, rate, recipe.roomSeconds, recipe.roomWet);
     double power = 0.0;
     std::size_t spoken = 0;
     for (std::size_t i = 0; i < speech.size(); ++i) {
-        speech[i] *= recipe.gain;
+        const double at = speech.size() > 1 ? double(i) / double(speech.size() - 1) : 0.0;
+        speech[i] *= recipe.endGain < 0.0 ? recipe.gain : recipe.gain + (recipe.endGain - recipe.gain) * at;
         if (classes[i] != kTrainRestClass) power += speech[i] * speech[i], ++spoken;
     }
     if (recipe.noiseKind != 0 && spoken > 0) {
-        std::vector<double> n(speech.size());
-        double b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;  // pink-noise filter state
-        for (double& x : n) {
-            const double w = noise.Gaussian();
-            if (recipe.noiseKind == 1) {
-                x = w;
-                continue;
+        std::vector<double> n(speech.size(), 0.0);
+        if (recipe.noiseKind == 3 && !pool.empty()) {
+            for (int v = 0; v < kTrainBabbleVoices; ++v) {
+                const std::vector<double>& talker = pool[std::size_t(noise.Below(int(pool.size())))];
+                const std::size_t offset = std::size_t(noise.Below(int(talker.size())));
+                for (std::size_t i = 0; i < n.size(); ++i) n[i] += talker[(offset + i) % talker.size()];
             }
-            b0 = 0.99886 * b0 + w * 0.0555179;
-            b1 = 0.99332 * b1 + w * 0.0750759;
-            b2 = 0.96900 * b2 + w * 0.1538520;
-            b3 = 0.86650 * b3 + w * 0.3104856;
-            b4 = 0.55000 * b4 + w * 0.5329522;
-            b5 = -0.7616 * b5 - w * 0.0168980;
-            x = b0 + b1 + b2 + b3 + b4 + b5 + b6 + w * 0.5362;
-            b6 = w * 0.115926;
+        } else {
+            double b0 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0, b6 = 0;  // pink-noise filter state
+            for (double& x : n) {
+                const double w = noise.Gaussian();
+                if (recipe.noiseKind == 1) {
+                    x = w;
+                    continue;
+                }
+                b0 = 0.99886 * b0 + w * 0.0555179;
+                b1 = 0.99332 * b1 + w * 0.0750759;
+                b2 = 0.96900 * b2 + w * 0.1538520;
+                b3 = 0.86650 * b3 + w * 0.3104856;
+                b4 = 0.55000 * b4 + w * 0.5329522;
+                b5 = -0.7616 * b5 - w * 0.0168980;
+                x = b0 + b1 + b2 + b3 + b4 + b5 + b6 + w * 0.5362;
+                b6 = w * 0.115926;
+            }
         }
         double noisePower = 0.0;
         for (const double x : n) noisePower += x * x;
         noisePower /= static_cast<double>(n.size());
-        const double scale = std::sqrt(power / double(spoken) / std::pow(10.0, recipe.snrDb / 10.0) / noisePower);
-        for (std::size_t i = 0; i < speech.size(); ++i) speech[i] += scale * n[i];
+        if (noisePower > 0.0) {
+            const double scale = std::sqrt(power / double(spoken) / std::pow(10.0, recipe.snrDb / 10.0) / noisePower);
+            for (std::size_t i = 0; i < speech.size(); ++i) speech[i] += scale * n[i];
+        }
     }
     samples.resize(speech.size());
     for (std::size_t i = 0; i < speech.size(); ++i)
         samples[i] = static_cast<std::int16_t>(std::clamp(std::lround(speech[i]), -32768L, 32767L));
     sampleClasses = std::move(classes);
+    // Only the spoken part goes into the pool, so that babble is all speech.
+    if (spoken > 0) {
+        std::vector<double> talk;
+        for (std::size_t i = 0; i < clean.size(); ++i)
+            if (sampleClasses[i] != kTrainRestClass) talk.push_back(clean[i]);
+        if (ring.talkers.size() < kTrainBabblePool) ring.talkers.push_back(std::move(talk));
+        else ring.talkers[ring.next] = std::move(talk);
+        ring.next = (ring.next + 1) % kTrainBabblePool;
+    }
 }
 
 TrainSynthesiser::TrainSynthesiser() {
@@ -187,6 +317,7 @@ void TrainSynthesiser::Speak(const TrainRecordingRecipe& recipe, const TrainClas
         throw std::runtime_error("the synthesiser has no voice " + recipe.voice);
     espeak_SetParameter(espeakRATE, recipe.rate, 0);
     espeak_SetParameter(espeakPITCH, recipe.pitch, 0);
+    espeak_SetParameter(espeakRANGE, recipe.pitchRange, 0);
     std::vector<double> speech;
     std::vector<std::uint8_t> classes;
     const auto lead = static_cast<std::size_t>(recipe.leadSeconds * m_rate);
@@ -217,7 +348,7 @@ void TrainSynthesiser::Speak(const TrainRecordingRecipe& recipe, const TrainClas
     speech.resize(speech.size() + trail, 0.0);
     classes.resize(speech.size(), kTrainRestClass);
 
-    TrainFinishRecording(speech, classes, recipe, noise, samples, sampleClasses);
+    TrainFinishRecording(speech, classes, m_rate, recipe, noise, samples, sampleClasses);
 }
 
 void TrainFeatures(const std::vector<std::int16_t>& samples, std::vector<float>& frames, std::vector<int>& frameCentres) {

@@ -50,8 +50,20 @@ struct TrainRecordingRecipe {
     double leadSeconds = 0.0;
     double trailSeconds = 0.0;
     double gain = 1.0;
-    int noiseKind = 0;  // 0 none, 1 white, 2 pink
+    int noiseKind = 0;  // 0 none, 1 white, 2 pink, 3 babble (other recordings' speech)
     double snrDb = 30.0;
+    // The channel, applied to the spoken recording before its gain and noise.
+    int pitchRange = 50;        // 0 .. 100, how far the pitch moves
+    double endGain = -1.0;      // when not negative, the gain moves evenly from gain to this
+    bool telephone = false;     // band limited to 300 .. 3400 Hz
+    double roomSeconds = 0.0;   // reverberation time of a small room, 0 for none
+    double roomWet = 0.0;       // share of the reverberated sound
+    double equaliserHz = 0.0;   // centre of one peaking band, 0 for none
+    double equaliserDb = 0.0;
+    // The speaker: the recording resampled by this factor before anything else, so every
+    // frequency (formants and pitch) is multiplied by it and every duration divided by it, as a
+    // shorter or longer vocal tract would speak; 1 leaves it as spoken.
+    double warp = 1.0;
 };
 
 // One chunk of a recording as the driver reads it: its 8000 Hz samples, the observation frames
@@ -78,11 +90,14 @@ private:
     int m_rate = 0;
 };
 
-// The last steps of every recording, whatever spoke it: the recipe's gain, then its noise at
-// its signal-to-noise ratio over the spoken samples (classes other than rest), rounded to 16
-// bits; speech and classes hold the recording with its silences, at one rate.
-void TrainFinishRecording(std::vector<double>& speech, std::vector<std::uint8_t>& classes, const TrainRecordingRecipe& recipe,
-                          TrainRandom& noise, std::vector<std::int16_t>& samples, std::vector<std::uint8_t>& sampleClasses);
+// The last steps of every recording, whatever spoke it: the recipe's channel (equaliser band,
+// telephone band, room), its gain, then its noise at its signal-to-noise ratio over the spoken
+// samples (classes other than rest), rounded to 16 bits; speech and classes hold the recording
+// with its silences, at rate samples a second. Babble is made of earlier recordings of the same
+// rate, kept in the order they were finished, so it follows from the order of the recordings.
+void TrainFinishRecording(std::vector<double>& speech, std::vector<std::uint8_t>& classes, int rate,
+                          const TrainRecordingRecipe& recipe, TrainRandom& noise, std::vector<std::int16_t>& samples,
+                          std::vector<std::uint8_t>& sampleClasses);
 
 // Reads the recording through the program's sample source at 8000 Hz, 16 bits, mono, in chunks
 // of at most 128000 samples as the lip-sync driver does, and computes the observation frames of

@@ -17,6 +17,7 @@ namespace {
 
 constexpr double kFliteOwnRate = 175.0;  // words per minute the voices speak at unstretched
 constexpr double kFliteDefaultPitch = 100.0;  // Hz, when a voice names no mean pitch
+constexpr double kFliteDefaultRange = 12.0;   // Hz, when a voice names no pitch deviation
 
 }  // namespace
 
@@ -43,11 +44,21 @@ int TrainFliteSynthesiser::Speak(const TrainRecordingRecipe& recipe, const Train
     const auto found = std::find(names.begin(), names.end(), recipe.voice);
     if (found == names.end()) throw std::runtime_error("flite has no voice " + recipe.voice);
     auto* voice = static_cast<cst_voice*>(m_voices[std::size_t(found - names.begin())]);
-    static std::vector<float> ownPitch(names.size(), -1.0f);
+    static std::vector<float> ownPitch(names.size(), -1.0f), ownRange(names.size(), -1.0f);
     float& own = ownPitch[std::size_t(found - names.begin())];
+    float& range = ownRange[std::size_t(found - names.begin())];
     if (own < 0.0f) own = get_param_float(voice->features, "int_f0_target_mean", float(kFliteDefaultPitch));
+    if (range < 0.0f) range = get_param_float(voice->features, "int_f0_target_stddev", float(kFliteDefaultRange));
     feat_set_float(voice->features, "duration_stretch", float(kFliteOwnRate / std::max(recipe.rate, 1)));
     feat_set_float(voice->features, "int_f0_target_mean", own * float(0.6 + 0.8 * recipe.pitch / 100.0));
+    // A pitch range of 50 leaves the voice as it is.
+    static std::vector<int> hasRange(names.size(), -1);
+    int& has = hasRange[std::size_t(found - names.begin())];
+    if (has < 0) has = feat_present(voice->features, "int_f0_target_stddev") ? 1 : 0;
+    if (recipe.pitchRange != 50 || has == 1)
+        feat_set_float(voice->features, "int_f0_target_stddev", range * float(recipe.pitchRange / 50.0));
+    else
+        feat_remove(voice->features, "int_f0_target_stddev");
 
     std::vector<double> speech;
     std::vector<std::uint8_t> classes;
@@ -89,6 +100,6 @@ int TrainFliteSynthesiser::Speak(const TrainRecordingRecipe& recipe, const Train
     const auto trail = static_cast<std::size_t>(recipe.trailSeconds * rate);
     speech.resize(speech.size() + trail, 0.0);
     classes.resize(speech.size(), kTrainRestClass);
-    TrainFinishRecording(speech, classes, recipe, noise, samples, sampleClasses);
+    TrainFinishRecording(speech, classes, rate, recipe, noise, samples, sampleClasses);
     return rate;
 }

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr double kTrainLogTwoPi = 1.8378770664093453;
-constexpr double kTrainEigenFloor = 0.01;    // of the stream's mean global variance
 constexpr double kTrainThinFrames = 100.0;   // a component with fewer frames is re-split
 constexpr double kTrainSplitOffset = 0.2;    // of the standard deviation along the main axis
 constexpr int kTrainKMeansRounds = 12;
@@ -126,12 +125,13 @@ bool TrainFromSums(const TrainAccumulator& a, double total, int n, double floor,
     return true;
 }
 
-// Replaces every thin component by one half of the heaviest, moved apart along its main axis.
-void TrainSplitThin(TrainGaussian* mix, const bool* usable, int n, double floor) {
-    for (int m = 0; m < kTrainComponents; ++m) {
+// Replaces every thin one of the first count components by one half of the heaviest, moved
+// apart along its main axis.
+void TrainSplitThin(TrainGaussian* mix, const bool* usable, int n, double floor, int count = kTrainComponents) {
+    for (int m = 0; m < count; ++m) {
         if (usable[m]) continue;
         int heaviest = -1;
-        for (int k = 0; k < kTrainComponents; ++k)
+        for (int k = 0; k < count; ++k)
             if ((usable[k] || k < m) && (heaviest < 0 || mix[k].weight > mix[heaviest].weight)) heaviest = k;
         if (heaviest < 0) continue;
         TrainGaussian& h = mix[heaviest];
@@ -155,9 +155,9 @@ void TrainSplitThin(TrainGaussian* mix, const bool* usable, int n, double floor)
     }
     // The thin components' share goes to all the others.
     double sum = 0.0;
-    for (int m = 0; m < kTrainComponents; ++m) sum += mix[m].weight;
+    for (int m = 0; m < count; ++m) sum += mix[m].weight;
     if (sum > 0.0 && std::abs(sum - 1.0) > 1e-12)
-        for (int m = 0; m < kTrainComponents; ++m) {
+        for (int m = 0; m < count; ++m) {
             const double old = mix[m].weight;
             mix[m].weight /= sum;
             mix[m].logConst += std::log(mix[m].weight) - std::log(std::max(old, 1e-30));
@@ -179,8 +179,9 @@ void TrainParallel(int count, int threads, const Task& task) {
 // The per-class training.
 class TrainClassTrainer {
 public:
-    TrainClassTrainer(const TrainFrames& data, int cls, const double* floors, std::uint64_t seed)
-        : m_data(data), m_cls(cls), m_floors(floors), m_random(seed * 1000003ULL + std::uint64_t(cls)) {
+    TrainClassTrainer(const TrainFrames& data, int cls, const double* floors, const TrainOptions& options)
+        : m_data(data), m_cls(cls), m_floors(floors), m_random(options.seed * 1000003ULL + std::uint64_t(cls)),
+          m_minSegment(std::max(kTrainStates, options.minSegment)), m_active(options.growEvery > 0 ? 1 : kTrainComponents) {
         for (std::size_t i = 0; i < data.segments.size(); ++i)
             if (data.segments[i].cls == cls) m_segments.push_back(i);
     }
@@ -194,8 +195,35 @@ public:
             for (int t = 0; t < seg.length; ++t) points[states[t]].push_back(m_data.Frame(seg.first + std::size_t(t)));
         }
         for (int j = 0; j < kTrainStates; ++j)
-            for (int s = 0; s < kTrainStreams; ++s) KMeans(points[j], s, m_model.mix[j][s]);
+            for (int s = 0; s < kTrainStreams; ++s) {
+                if (m_active == kTrainComponents) {
+                    KMeans(points[j], s, m_model.mix[j][s]);
+                    continue;
+                }
+                // One component of all the state's frames; the others wait for their splits.
+                const int n = kTrainStreamWidth[s], off = kTrainStreamOffset[s];
+                TrainAccumulator all;
+                for (const float* p : points[j]) all.Add(p + off, n, 1.0);
+                all.occ = std::max(all.occ, kTrainThinFrames);
+                TrainGaussian* mix = m_model.mix[j][s];
+                (void)TrainFromSums(all, all.occ, n, m_floors[s], mix[0]);
+                for (int m = 1; m < kTrainComponents; ++m) mix[m] = TrainGaussian{};
+            }
         CountTransitions(true);
+    }
+
+    // Adds one component to every state and stream by splitting the heaviest; false when all
+    // are in use.
+    bool Grow() {
+        if (m_active >= kTrainComponents) return false;
+        ++m_active;
+        for (int j = 0; j < kTrainStates; ++j)
+            for (int s = 0; s < kTrainStreams; ++s) {
+                bool usable[kTrainComponents];
+                for (int m = 0; m < kTrainComponents; ++m) usable[m] = m < m_active - 1;
+                TrainSplitThin(m_model.mix[j][s], usable, kTrainStreamWidth[s], m_floors[s], m_active);
+            }
+        return true;
     }
 
     // One segmental pass; returns the mean log likelihood per frame of the alignment.
@@ -218,39 +246,39 @@ public:
                     double sum = 0.0;
                     for (int s = 0; s < kTrainStreams; ++s) {
                         double* l = &logs[((std::size_t(t) * kTrainStates + j) * kTrainStreams + s) * kTrainComponents];
-                        for (int m = 0; m < kTrainComponents; ++m)
+                        for (int m = 0; m < m_active; ++m)
                             l[m] = TrainLogGaussian(m_model.mix[j][s][m], x + kTrainStreamOffset[s], kTrainStreamWidth[s]);
-                        sum += TrainLogSum(l, kTrainComponents);
+                        sum += TrainLogSum(l, m_active);
                     }
                     stateLogs[std::size_t(t) * kTrainStates + j] = sum;
                 }
             }
             total += Align(T, stateLogs, states);
             frames += std::size_t(T);
-            for (int t = 0; t < T && T >= kTrainStates; ++t) {
+            for (int t = 0; t < T && T >= m_minSegment; ++t) {
                 const int j = states[t];
                 const float* x = m_data.Frame(seg.first + std::size_t(t));
                 for (int s = 0; s < kTrainStreams; ++s) {
                     const double* l = &logs[((std::size_t(t) * kTrainStates + j) * kTrainStreams + s) * kTrainComponents];
-                    const double norm = TrainLogSum(l, kTrainComponents);
-                    for (int m = 0; m < kTrainComponents; ++m) {
+                    const double norm = TrainLogSum(l, m_active);
+                    for (int m = 0; m < m_active; ++m) {
                         const double gamma = std::exp(l[m] - norm);
                         if (gamma > 1e-6)
                             acc[(j * kTrainStreams + s) * kTrainComponents + m].Add(x + kTrainStreamOffset[s], kTrainStreamWidth[s], gamma);
                     }
                 }
             }
-            if (T >= kTrainStates) AddTransitions(states);
+            if (T >= m_minSegment) AddTransitions(states);
         }
         for (int j = 0; j < kTrainStates; ++j)
             for (int s = 0; s < kTrainStreams; ++s) {
                 const int n = kTrainStreamWidth[s];
                 double sum = 0.0;
-                for (int m = 0; m < kTrainComponents; ++m) sum += acc[(j * kTrainStreams + s) * kTrainComponents + m].occ;
+                for (int m = 0; m < m_active; ++m) sum += acc[(j * kTrainStreams + s) * kTrainComponents + m].occ;
                 bool usable[kTrainComponents];
-                for (int m = 0; m < kTrainComponents; ++m)
+                for (int m = 0; m < m_active; ++m)
                     usable[m] = TrainFromSums(acc[(j * kTrainStreams + s) * kTrainComponents + m], sum, n, m_floors[s], m_model.mix[j][s][m]);
-                TrainSplitThin(m_model.mix[j][s], usable, n, m_floors[s]);
+                TrainSplitThin(m_model.mix[j][s], usable, n, m_floors[s], m_active);
             }
         SetStays();
         return frames == 0 ? 0.0 : total / double(frames);
@@ -383,6 +411,8 @@ private:
     int m_cls;
     const double* m_floors;
     TrainRandom m_random;
+    int m_minSegment;
+    int m_active;  // components in use
     std::vector<std::size_t> m_segments;
     TrainClassModel m_model;
     std::vector<double> m_stays, m_leaves;
@@ -416,10 +446,10 @@ std::vector<TrainClassModel> TrainAllModels(const TrainFrames& data, const Train
             const double mean = sum / double(count);
             trace += sq / double(count) - mean * mean;
         }
-        floors[s] = kTrainEigenFloor * trace / kTrainStreamWidth[s];
+        floors[s] = options.floor * trace / kTrainStreamWidth[s];
     }
     std::vector<std::unique_ptr<TrainClassTrainer>> trainers;
-    for (int c = 0; c < kTrainClasses; ++c) trainers.push_back(std::make_unique<TrainClassTrainer>(data, c, floors, options.seed));
+    for (int c = 0; c < kTrainClasses; ++c) trainers.push_back(std::make_unique<TrainClassTrainer>(data, c, floors, options));
     TrainParallel(kTrainClasses, options.threads, [&](int c) { trainers[std::size_t(c)]->Initialise(); });
     for (int pass = 1; pass <= options.passes; ++pass) {
         double scores[kTrainClasses];
@@ -428,7 +458,13 @@ std::vector<TrainClassModel> TrainAllModels(const TrainFrames& data, const Train
         for (int c = 0; c < kTrainClasses; ++c) std::printf(" %c %.2f", kTrainClassLetters[c], scores[c]);
         std::printf("\n");
         std::fflush(stdout);
+        if (options.growEvery > 0 && pass % options.growEvery == 0)
+            TrainParallel(kTrainClasses, options.threads, [&](int c) { (void)trainers[std::size_t(c)]->Grow(); });
     }
+    // Components still waiting at the end are split off without a pass of their own.
+    TrainParallel(kTrainClasses, options.threads, [&](int c) {
+        while (trainers[std::size_t(c)]->Grow()) {}
+    });
     std::vector<TrainClassModel> models;
     for (const auto& trainer : trainers) models.push_back(trainer->Model());
     return models;

@@ -8,13 +8,16 @@
 // Training of the eight mouth-shape models: per class a left-to-right model of 3 emitting
 // states, each with 4 streams (8, 8, 8, 3) of 7 full-covariance Gaussian components. Each run of
 // frames of one class (a segment) starts cut into equal thirds; seeded k-means gives the first
-// components; then a fixed number of segmental passes aligns every segment to its class's model
-// by Viterbi and re-estimates the components (expectation-maximisation inside each state), the
-// stay probabilities from the state occupancies. A segment of fewer frames than states, which
-// the recogniser cannot match either, only helps to seed the first components. Covariances keep their eigenvalues above a
-// floor, so every inverse is positive definite; a component that gathers too few frames is
-// replaced by a split of the heaviest one. Each class is trained on its own thread and every sum
-// runs in segment order, so the result does not depend on the number of threads.
+// components (or, growing by splitting, one component that the passes split up to seven); then
+// a fixed number of segmental passes aligns every segment to its class's model by Viterbi and
+// re-estimates the components (expectation-maximisation inside each state), the stay
+// probabilities from the state occupancies. A segment shorter than the minimum (at least the
+// number of states, which the recogniser cannot match with fewer frames) only helps to seed the
+// first components. Covariances keep their eigenvalues above a floor, a share of the variance
+// of the stream over all training frames, so every inverse is positive definite; a component
+// that gathers too few frames is replaced by a split of the heaviest one. Each class is trained
+// on its own thread and every sum runs in segment order, so the result does not depend on the
+// number of threads.
 
 inline constexpr int kTrainStates = 3;      // emitting states
 inline constexpr int kTrainStreams = 4;
@@ -56,6 +59,9 @@ struct TrainOptions {
     int passes = 24;
     int threads = 4;
     std::uint64_t seed = 1;
+    double floor = 0.01;   // eigenvalue floor, a share of the pooled variance of the stream
+    int growEvery = 0;     // with N > 0: one component to start with, split every N passes up to 7
+    int minSegment = 3;    // segments of fewer frames only seed the first components
 };
 
 // Trains all eight models; prints one line per pass to standard output.

@@ -2,16 +2,19 @@
 // writes them as the program's model file (eight blocks of 3823 floats, "A" to "G" and "X"),
 // then holds them against held-out speech through the real recogniser.
 //
-// The corpus: sentences drawn with a fixed seed from the training word list, spoken by several
-// English voices and variants at 120 to 240 words per minute and pitch 20 to 80, three in four
-// with white or pink noise at 30, 20 or 10 dB, all with a random gain and leading and trailing
-// silence, until every class has its minimum of frames. The held-out set: sentences of the held-out
-// words, a variant and a rate never used in training, at 20 dB. Everything follows from the seed
-// and the synthesiser's version; the threads only share out the classes.
+// The corpus: sentences drawn with a fixed seed from the training word list, spoken by every
+// voice family (each espeak-ng accent with its variants and, with --flite-classes, each flite
+// voice) at 120 to 240 words per minute and pitch 20 to 80, three in four with white or pink
+// noise at 30, 20 or 10 dB, all with a random gain and leading and trailing silence, until every
+// class has its minimum of frames (--varied adds rates, pitch ranges, level changes and channel
+// effects, --warp resamples each training recording as a shorter or longer vocal tract would
+// speak it, --variants all speaks with every espeak-ng variant but the held-out one). The held-out set: sentences of the held-out words, an espeak-ng variant and a rate
+// never used in training, at 20 dB. Everything follows from the seed and the synthesisers'
+// versions; the threads only share out the classes.
 //
-// With --cross-validate REPORT it writes no models: it holds out each voice family in turn (each
-// espeak-ng accent with all its variants and, with --flite-classes, each flite voice), trains on
-// the recordings of the other families with the same recipe and scores the held-out family.
+// With --cross-validate REPORT it writes no models: it holds out each voice family in turn,
+// trains on the recordings of the other families with the same recipe and scores the held-out
+// family.
 #include "lipsync/LipsyncMemoryManager.h"
 #include "lipsync/frontend/LipsyncError.h"
 #include "lipsync/models/HMMDef.h"
@@ -49,12 +52,29 @@ constexpr int kSilenceSamples = 80000;            // 10 s at 8000 Hz
 
 const char* const kTrainVoices[] = {"en-us", "en", "en-gb-scotland", "en-gb-x-rp", "en-029", "en-gb-x-gbclan"};
 const char* const kTrainVariants[] = {"m1", "m2", "m3", "m4", "m5", "m6", "m7", "f1", "f2", "f3", "f4"};
+// Every variant espeak-ng 1.51 ships but f5, which the held-out set and the spoken-sentence tests
+// keep for themselves: the plain ones above, the Klatt ones and the named speakers.
+const char* const kAllVariants[] = {
+    "m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "f1", "f2", "f3", "f4",
+    "klatt", "klatt2", "klatt3", "klatt4", "klatt5", "klatt6",
+    "Alex", "Alicia", "Andrea", "Andy", "Annie", "AnxiousAndy", "Demonic", "Denis", "Diogo", "Gene", "Gene2",
+    "Henrique", "Hugo", "Jacky", "Lee", "Marco", "Mario", "Michael", "Mike", "Mr serious", "Nguyen",
+    "RicishayMax", "RicishayMax2", "RicishayMax3", "Storm", "Tweaky", "UniRobot", "adam", "anika", "anikaRobot",
+    "announcer", "antonio", "aunty", "belinda", "benjamin", "boris", "caleb", "croak", "david", "ed", "edward",
+    "edward2", "fast", "grandma", "grandpa", "gustave", "iven", "iven2", "iven3", "iven4", "john", "kaukovalta",
+    "linda", "marcelo", "max", "michel", "miguel", "norbert", "pablo", "paul", "pedro", "quincy", "rob", "robert",
+    "robosoft", "robosoft2", "robosoft3", "robosoft4", "robosoft5", "robosoft6", "robosoft7", "robosoft8", "sandro",
+    "shelby", "steph", "steph2", "steph3", "travis", "victor", "whisper", "whisperf", "zac"};
 
 struct Arguments {
     std::string classes, trainWords, heldOutWords, output, note, golden, inputsHash;
     std::string fliteClasses;  // with it, flite's voices join the families
     std::string crossValidate;  // the report of a leave-one-family-out cross-validation
     TrainOptions options;
+    int varied = 0;  // 0: none; 1: wider rates and pitch ranges, level changes, silences; 2: and the channel
+    double warp = 0.0;         // with W > 0, every training recording resampled by a factor in 1 +- W
+    bool warpCopy = false;     // the warped recording is a copy beside the one as spoken
+    bool allVariants = false;  // training speech of every espeak-ng variant but the held-out one
     long long minFrames = 50000;
     int maxRecordings = 1000000;
     int heldOut = 80;
@@ -72,11 +92,21 @@ std::string Sentence(const std::vector<std::string>& words, TrainRandom& random)
     return text + kEnds[random.Below(5)];
 }
 
-TrainRecordingRecipe TrainingRecipe(const std::vector<std::string>& words, TrainRandom& random) {
+// A training variant of espeak-ng: one of the plain eleven or, with all, of every variant.
+std::string TrainVariant(TrainRandom& random, bool all) {
+    return all ? kAllVariants[random.Below(int(std::size(kAllVariants)))] : kTrainVariants[random.Below(11)];
+}
+
+// The speaker's warp of a training recording, drawn last: a factor evenly in 1 +- warp.
+void WarpRecipe(TrainRecordingRecipe& r, TrainRandom& random, double warp) {
+    if (warp > 0.0) r.warp = 1.0 - warp + 2.0 * warp * random.Uniform();
+}
+
+TrainRecordingRecipe TrainingRecipe(const std::vector<std::string>& words, TrainRandom& random, bool allVariants) {
     TrainRecordingRecipe r;
     const int sentences = 1 + random.Below(3);
     for (int i = 0; i < sentences; ++i) r.sentences.push_back(Sentence(words, random));
-    r.voice = std::string(kTrainVoices[random.Below(6)]) + "+" + kTrainVariants[random.Below(11)];
+    r.voice = std::string(kTrainVoices[random.Below(6)]) + "+" + TrainVariant(random, allVariants);
     r.rate = 120 + 10 * random.Below(13);
     r.pitch = 20 + random.Below(61);
     r.leadSeconds = 0.1 + random.Uniform();
@@ -146,6 +176,16 @@ Arguments ParseArguments(int argc, char** argv) {
         else if (key == "--seed") a.options.seed = std::stoull(value);
         else if (key == "--threads") a.options.threads = std::clamp(std::stoi(value), 1, 64);
         else if (key == "--passes") a.options.passes = std::max(0, std::stoi(value));
+        else if (key == "--floor") a.options.floor = std::clamp(std::stod(value), 1e-6, 1.0);
+        else if (key == "--grow-every") a.options.growEvery = std::max(0, std::stoi(value));
+        else if (key == "--min-segment") a.options.minSegment = std::max(1, std::stoi(value));
+        else if (key == "--varied") a.varied = std::clamp(std::stoi(value), 0, 2);
+        else if (key == "--warp") a.warp = std::clamp(std::stod(value), 0.0, 0.5);
+        else if (key == "--warp-copy") a.warpCopy = std::stoi(value) != 0;
+        else if (key == "--variants") {
+            if (value != "all" && value != "plain") throw std::runtime_error("--variants takes all or plain");
+            a.allVariants = value == "all";
+        }
         else if (key == "--min-frames") a.minFrames = std::stoll(value);
         else if (key == "--max-recordings") a.maxRecordings = std::max(1, std::stoi(value));
         else if (key == "--heldout") a.heldOut = std::max(1, std::stoi(value));
@@ -157,6 +197,7 @@ Arguments ParseArguments(int argc, char** argv) {
         throw std::runtime_error("usage: pv_lipsync_train --classes FILE --train-words FILE --heldout-words FILE --output FILE "
                                  "[--note FILE] [--golden PREFIX] [--seed N] [--threads N] [--passes N] [--min-frames N] "
                                  "[--max-recordings N] [--heldout N] [--inputs-hash TEXT] [--flite-classes FILE] "
+                                 "[--floor X] [--grow-every N] [--min-segment N] [--varied 0|1|2] [--warp W] [--warp-copy 0|1] [--variants all|plain] "
                                  "[--cross-validate REPORT]");
     return a;
 }
@@ -189,13 +230,169 @@ void ProvideModels(const std::vector<TrainClassModel>& models, std::string& file
     { TrainRecogniserRun check(provider); }
 }
 
+// ---- Voice families: each espeak-ng accent with all its variants, each flite voice.
+
+// A family of voices: one accent of espeak-ng with every variant, or one voice of flite.
+struct VoiceFamily {
+    std::string name;
+    bool flite = false;
+};
+
+constexpr double kFamilyAnimationGoal = 0.88, kFamilyFrameGoal = 0.75, kFamilyRestGoal = 0.95;
+constexpr double kMeanAnimationGoal = 0.90;
+constexpr double kInformationSnrs[] = {kHeldOutSnr, -1.0, 10.0};  // -1: clean
+
+// More varied speech for a training recording, drawn after the rest of its recipe. Level 1, the
+// speaking: one in six slow (80 to 110 words per minute) and one in six very fast (250 to 350),
+// any pitch range, one in three with its level moving, one in four with longer silences. Level
+// 2 adds the channel: one in four in the telephone band, one in three in a small room, one in
+// three through one equaliser band, and a third of the noisy ones with babble. Both levels draw
+// the same numbers, so level 2 speaks what level 1 speaks.
+void VaryRecipe(TrainRecordingRecipe& r, TrainRandom& random, int level) {
+    const int speed = random.Below(6), slow = random.Below(4), fast = random.Below(11);
+    const int range = 10 + random.Below(91);
+    const bool moving = random.Below(3) == 0;
+    const double endGain = 0.25 + 0.75 * random.Uniform();
+    const bool longer = random.Below(4) == 0;
+    const double lead = 1.5 * random.Uniform(), trail = 1.5 * random.Uniform();
+    const bool telephone = random.Below(4) == 0, room = random.Below(3) == 0, equaliser = random.Below(3) == 0;
+    const double roomSeconds = 0.15 + 0.35 * random.Uniform(), roomWet = 0.2 + 0.4 * random.Uniform();
+    const double equaliserHz = 300.0 * std::pow(10.0, random.Uniform()), equaliserDb = -10.0 + 20.0 * random.Uniform();
+    const bool babble = random.Below(3) == 0;
+    if (level < 1) return;
+    if (speed == 0) r.rate = 80 + 10 * slow;
+    if (speed == 1) r.rate = 250 + 10 * fast;
+    r.pitchRange = range;
+    if (moving) r.endGain = endGain;
+    if (longer) r.leadSeconds += lead, r.trailSeconds += trail;
+    if (level < 2) return;
+    r.telephone = telephone;
+    if (room) r.roomSeconds = roomSeconds, r.roomWet = roomWet;
+    if (equaliser) r.equaliserHz = equaliserHz, r.equaliserDb = equaliserDb;
+    if (r.noiseKind != 0 && babble) r.noiseKind = 3;
+}
+
+// A training recording of the families; draws from the generator as TrainingRecipe does.
+TrainRecordingRecipe FamilyRecipe(const std::vector<std::string>& words, TrainRandom& random,
+                                  const std::vector<VoiceFamily>& families, int& family, const Arguments& args) {
+    TrainRecordingRecipe r;
+    const int sentences = 1 + random.Below(3);
+    for (int i = 0; i < sentences; ++i) r.sentences.push_back(Sentence(words, random));
+    family = random.Below(int(families.size()));
+    const std::string variant = TrainVariant(random, args.allVariants);
+    r.voice = families[std::size_t(family)].flite ? families[std::size_t(family)].name
+                                                  : families[std::size_t(family)].name + "+" + variant;
+    r.rate = 120 + 10 * random.Below(13);
+    r.pitch = 20 + random.Below(61);
+    r.leadSeconds = 0.1 + random.Uniform();
+    r.trailSeconds = 0.1 + random.Uniform();
+    r.gain = 0.25 + 0.75 * random.Uniform();
+    if (random.Below(4) != 0) {
+        r.noiseKind = 1 + random.Below(2);
+        static const double kSnrs[] = {30.0, 20.0, 10.0};
+        r.snrDb = kSnrs[random.Below(3)];
+    }
+    if (args.varied > 0) VaryRecipe(r, random, args.varied);
+    WarpRecipe(r, random, args.warp);
+    return r;
+}
+
+// The recordings a training recipe gives: itself, or with a warped copy, itself as spoken and
+// the copy.
+std::vector<TrainRecordingRecipe> Takes(const TrainRecordingRecipe& recipe, const Arguments& args) {
+    if (!args.warpCopy || recipe.warp == 1.0) return {recipe};
+    TrainRecordingRecipe spoken = recipe;
+    spoken.warp = 1.0;
+    return {spoken, recipe};
+}
+
+// A held-out recording of one family: held-out words, any variant, a rate never trained on.
+TrainRecordingRecipe FamilyHeldOutRecipe(const std::vector<std::string>& words, TrainRandom& random,
+                                         const VoiceFamily& family, int index, double snr) {
+    TrainRecordingRecipe r;
+    r.sentences.push_back(Sentence(words, random));
+    const std::string variant = kTrainVariants[random.Below(11)];
+    r.voice = family.flite ? family.name : family.name + "+" + variant;
+    r.rate = kHeldOutRate;
+    r.pitch = 20 + random.Below(61);
+    r.leadSeconds = 0.1 + 0.5 * random.Uniform();
+    r.trailSeconds = 0.1 + 0.5 * random.Uniform();
+    r.gain = 0.25 + 0.75 * random.Uniform();
+    r.noiseKind = snr < 0.0 ? 0 : 1 + index % 2;
+    r.snrDb = snr < 0.0 ? 30.0 : snr;
+    return r;
+}
+
+// Speaks with whichever synthesiser holds the family's voice; returns the recording's rate.
+class FamilySpeaker {
+public:
+    explicit FamilySpeaker(const Arguments& args) : m_table(TrainClassTable::Load(args.classes)) {
+        if (args.fliteClasses.empty()) return;
+#ifdef PV_TRAINER_FLITE
+        m_fliteTable = TrainClassTable::Load(args.fliteClasses);
+        m_flite = std::make_unique<TrainFliteSynthesiser>();
+#else
+        throw std::runtime_error("this trainer was built without flite");
+#endif
+    }
+    int Speak(const VoiceFamily& family, const TrainRecordingRecipe& recipe, TrainRandom& noise,
+              std::vector<std::int16_t>& samples, std::vector<std::uint8_t>& classes) {
+#ifdef PV_TRAINER_FLITE
+        if (family.flite) return m_flite->Speak(recipe, m_fliteTable, noise, samples, classes);
+#endif
+        m_espeak.Speak(recipe, m_table, noise, samples, classes);
+        return m_espeak.SampleRate();
+    }
+    [[nodiscard]] std::string EspeakVersion() const { return m_espeak.Version(); }
+    [[nodiscard]] std::string FliteVersion() const {
+#ifdef PV_TRAINER_FLITE
+        if (m_flite) return m_flite->Version();
+#endif
+        return {};
+    }
+    [[nodiscard]] std::string Versions() const {
+        std::string text = "espeak-ng " + m_espeak.Version();
+#ifdef PV_TRAINER_FLITE
+        if (m_flite) text += ", flite " + m_flite->Version();
+#endif
+        return text;
+    }
+    [[nodiscard]] bool HasFlite() const {
+#ifdef PV_TRAINER_FLITE
+        return m_flite != nullptr;
+#else
+        return false;
+#endif
+    }
+
+private:
+    TrainClassTable m_table;
+    TrainSynthesiser m_espeak;
+#ifdef PV_TRAINER_FLITE
+    TrainClassTable m_fliteTable;
+    std::unique_ptr<TrainFliteSynthesiser> m_flite;
+#endif
+};
+
+std::vector<VoiceFamily> Families(const FamilySpeaker& speaker) {
+    std::vector<VoiceFamily> families;
+    for (const char* voice : kTrainVoices) families.push_back({voice, false});
+#ifdef PV_TRAINER_FLITE
+    if (speaker.HasFlite())
+        for (const std::string& voice : TrainFliteSynthesiser::VoiceNames()) families.push_back({voice, true});
+#else
+    (void)speaker;
+#endif
+    return families;
+}
+
 int Run(const Arguments& args) {
     const auto started = std::chrono::steady_clock::now();
-    const TrainClassTable table = TrainClassTable::Load(args.classes);
     const std::vector<std::string> trainWords = LoadTrainWords(args.trainWords);
     const std::vector<std::string> heldOutWords = LoadTrainWords(args.heldOutWords);
-    TrainSynthesiser synth;
-    std::printf("speech synthesiser %s, seed %llu, %d threads\n", synth.Version().c_str(),
+    FamilySpeaker speaker(args);
+    const std::vector<VoiceFamily> families = Families(speaker);
+    std::printf("speech synthesisers %s, seed %llu, %d threads\n", speaker.Versions().c_str(),
                 static_cast<unsigned long long>(args.options.seed), args.options.threads);
 
     // The corpus.
@@ -213,17 +410,32 @@ int Run(const Arguments& args) {
         std::vector<std::uint8_t> sampleClasses;
         while (recordings < args.maxRecordings &&
                *std::min_element(classFrames, classFrames + kTrainClasses) < args.minFrames) {
-            synth.Speak(TrainingRecipe(trainWords, random), table, noise, samples, sampleClasses);
-            ++recordings;
-            seconds += double(samples.size()) / synth.SampleRate();
-            for (const TrainChunk& chunk : TrainChunksOf(samples, synth.SampleRate(), sampleClasses)) {
-                int previous = 8;  // ENTER
-                for (const std::uint8_t c : chunk.classes) {
-                    ++classFrames[c];
-                    if (c != previous) ++transitions[previous][c], previous = c;
+            // With flite, every family as the cross-validation trains on them; without, the
+            // espeak-ng recipe of the first models.
+            int family = 0;
+            TrainRecordingRecipe recipe;
+            if (speaker.HasFlite()) {
+                recipe = FamilyRecipe(trainWords, random, families, family, args);
+            } else {
+                recipe = TrainingRecipe(trainWords, random, args.allVariants);
+                if (args.varied > 0) VaryRecipe(recipe, random, args.varied);
+                WarpRecipe(recipe, random, args.warp);
+            }
+            const VoiceFamily voice = speaker.HasFlite() ? families[std::size_t(family)] : VoiceFamily{"", false};
+            const std::vector<TrainRecordingRecipe> takes = Takes(recipe, args);
+            for (std::size_t k = 0; k < takes.size(); ++k) {
+                const bool copy = k > 0;  // counts for no class's minimum
+                const int rate = speaker.Speak(voice, takes[k], noise, samples, sampleClasses);
+                if (!copy) ++recordings, seconds += double(samples.size()) / rate;
+                for (const TrainChunk& chunk : TrainChunksOf(samples, rate, sampleClasses)) {
+                    int previous = 8;  // ENTER
+                    for (const std::uint8_t c : chunk.classes) {
+                        if (!copy) ++classFrames[c];
+                        if (c != previous) ++transitions[previous][c], previous = c;
+                    }
+                    ++transitions[previous][9];
+                    data.Add(chunk);
                 }
-                ++transitions[previous][9];
-                data.Add(chunk);
             }
             if (recordings % 500 == 0) {
                 std::printf("%d recordings, %.0f s:", recordings, seconds);
@@ -236,8 +448,8 @@ int Run(const Arguments& args) {
         TrainRandom heldOutRandom(args.options.seed * 7919ULL + 17ULL);
         TrainRandom heldOutNoise(args.options.seed * 104729ULL + 29ULL);
         for (int i = 0; i < args.heldOut; ++i) {
-            synth.Speak(HeldOutRecipe(heldOutWords, heldOutRandom, i), table, heldOutNoise, samples, sampleClasses);
-            for (TrainChunk& chunk : TrainChunksOf(samples, synth.SampleRate(), sampleClasses))
+            const int rate = speaker.Speak({"", false}, HeldOutRecipe(heldOutWords, heldOutRandom, i), heldOutNoise, samples, sampleClasses);
+            for (TrainChunk& chunk : TrainChunksOf(samples, rate, sampleClasses))
                 heldOut.push_back({std::move(chunk.samples), std::move(chunk.classes)});
         }
     }
@@ -341,13 +553,17 @@ int Run(const Arguments& args) {
 
     if (!args.note.empty()) {
         std::ostringstream note;
-        note << "speech synthesiser: " << synth.Version() << "\n";
+        note << "speech synthesiser: " << speaker.EspeakVersion() << "\n";
+        if (speaker.HasFlite()) note << "flite: " << speaker.FliteVersion() << "\n";
         note << "seed: " << args.options.seed << "\n";
         note << "inputs: " << args.inputsHash << "\n";
         note << "corpus: " << recordings << " recordings, " << std::lround(seconds) << " s, " << data.FrameCount() << " frames (";
         for (int c = 0; c < kTrainClasses; ++c) note << (c ? " " : "") << kTrainClassLetters[c] << " " << classFrames[c];
         note << ")\n";
         note << "passes: " << args.options.passes << ", threads: " << args.options.threads << "\n";
+        note << "eigenvalue floor: " << args.options.floor << ", grow every: " << args.options.growEvery
+             << ", min segment: " << args.options.minSegment << ", varied speech: " << args.varied << ", warp: " << args.warp
+             << ", variants: " << (args.allVariants ? "all" : "plain") << "\n";
         note << "reference transitions the bigram forbids: " << forbidden << " of " << all << "\n";
         note << "run time of the trainer: " << std::lround(runSeconds) << " s (corpus " << std::lround(corpusSeconds) << " s)\n";
         note << report.str();
@@ -357,100 +573,6 @@ int Run(const Arguments& args) {
 }
 
 // ---- Leave one family out.
-
-// A family of voices: one accent of espeak-ng with every variant, or one voice of flite.
-struct VoiceFamily {
-    std::string name;
-    bool flite = false;
-};
-
-constexpr double kFamilyAnimationGoal = 0.88, kFamilyFrameGoal = 0.75, kFamilyRestGoal = 0.95;
-constexpr double kMeanAnimationGoal = 0.90;
-constexpr double kInformationSnrs[] = {kHeldOutSnr, -1.0, 10.0};  // -1: clean
-
-// A training recording of the families; draws from the generator as TrainingRecipe does.
-TrainRecordingRecipe FamilyRecipe(const std::vector<std::string>& words, TrainRandom& random,
-                                  const std::vector<VoiceFamily>& families, int& family) {
-    TrainRecordingRecipe r;
-    const int sentences = 1 + random.Below(3);
-    for (int i = 0; i < sentences; ++i) r.sentences.push_back(Sentence(words, random));
-    family = random.Below(int(families.size()));
-    const std::string variant = kTrainVariants[random.Below(11)];
-    r.voice = families[std::size_t(family)].flite ? families[std::size_t(family)].name
-                                                  : families[std::size_t(family)].name + "+" + variant;
-    r.rate = 120 + 10 * random.Below(13);
-    r.pitch = 20 + random.Below(61);
-    r.leadSeconds = 0.1 + random.Uniform();
-    r.trailSeconds = 0.1 + random.Uniform();
-    r.gain = 0.25 + 0.75 * random.Uniform();
-    if (random.Below(4) != 0) {
-        r.noiseKind = 1 + random.Below(2);
-        static const double kSnrs[] = {30.0, 20.0, 10.0};
-        r.snrDb = kSnrs[random.Below(3)];
-    }
-    return r;
-}
-
-// A held-out recording of one family: held-out words, any variant, a rate never trained on.
-TrainRecordingRecipe FamilyHeldOutRecipe(const std::vector<std::string>& words, TrainRandom& random,
-                                         const VoiceFamily& family, int index, double snr) {
-    TrainRecordingRecipe r;
-    r.sentences.push_back(Sentence(words, random));
-    const std::string variant = kTrainVariants[random.Below(11)];
-    r.voice = family.flite ? family.name : family.name + "+" + variant;
-    r.rate = kHeldOutRate;
-    r.pitch = 20 + random.Below(61);
-    r.leadSeconds = 0.1 + 0.5 * random.Uniform();
-    r.trailSeconds = 0.1 + 0.5 * random.Uniform();
-    r.gain = 0.25 + 0.75 * random.Uniform();
-    r.noiseKind = snr < 0.0 ? 0 : 1 + index % 2;
-    r.snrDb = snr < 0.0 ? 30.0 : snr;
-    return r;
-}
-
-// Speaks with whichever synthesiser holds the family's voice; returns the recording's rate.
-class FamilySpeaker {
-public:
-    explicit FamilySpeaker(const Arguments& args) : m_table(TrainClassTable::Load(args.classes)) {
-        if (args.fliteClasses.empty()) return;
-#ifdef PV_TRAINER_FLITE
-        m_fliteTable = TrainClassTable::Load(args.fliteClasses);
-        m_flite = std::make_unique<TrainFliteSynthesiser>();
-#else
-        throw std::runtime_error("this trainer was built without flite");
-#endif
-    }
-    int Speak(const VoiceFamily& family, const TrainRecordingRecipe& recipe, TrainRandom& noise,
-              std::vector<std::int16_t>& samples, std::vector<std::uint8_t>& classes) {
-#ifdef PV_TRAINER_FLITE
-        if (family.flite) return m_flite->Speak(recipe, m_fliteTable, noise, samples, classes);
-#endif
-        m_espeak.Speak(recipe, m_table, noise, samples, classes);
-        return m_espeak.SampleRate();
-    }
-    [[nodiscard]] std::string Versions() const {
-        std::string text = "espeak-ng " + m_espeak.Version();
-#ifdef PV_TRAINER_FLITE
-        if (m_flite) text += ", flite " + m_flite->Version();
-#endif
-        return text;
-    }
-    [[nodiscard]] bool HasFlite() const {
-#ifdef PV_TRAINER_FLITE
-        return m_flite != nullptr;
-#else
-        return false;
-#endif
-    }
-
-private:
-    TrainClassTable m_table;
-    TrainSynthesiser m_espeak;
-#ifdef PV_TRAINER_FLITE
-    TrainClassTable m_fliteTable;
-    std::unique_ptr<TrainFliteSynthesiser> m_flite;
-#endif
-};
 
 struct FamilyChunk {
     int family = 0;
@@ -466,12 +588,7 @@ int CrossValidate(const Arguments& args) {
     const std::vector<std::string> trainWords = LoadTrainWords(args.trainWords);
     const std::vector<std::string> heldOutWords = LoadTrainWords(args.heldOutWords);
     FamilySpeaker speaker(args);
-    std::vector<VoiceFamily> families;
-    for (const char* voice : kTrainVoices) families.push_back({voice, false});
-#ifdef PV_TRAINER_FLITE
-    if (speaker.HasFlite())
-        for (const std::string& voice : TrainFliteSynthesiser::VoiceNames()) families.push_back({voice, true});
-#endif
+    const std::vector<VoiceFamily> families = Families(speaker);
     const int heldOutPerFamily = std::max(1, args.heldOut / int(families.size()));
     std::printf("cross-validation over %zu families (%s), seed %llu, %d held-out recordings each\n", families.size(),
                 speaker.Versions().c_str(), static_cast<unsigned long long>(args.options.seed), heldOutPerFamily);
@@ -490,14 +607,18 @@ int CrossValidate(const Arguments& args) {
         while (recordings < args.maxRecordings &&
                *std::min_element(classFrames, classFrames + kTrainClasses) < args.minFrames) {
             int family = 0;
-            const TrainRecordingRecipe recipe = FamilyRecipe(trainWords, random, families, family);
-            const int rate = speaker.Speak(families[std::size_t(family)], recipe, noise, samples, sampleClasses);
-            ++recordings;
-            seconds += double(samples.size()) / rate;
-            for (TrainChunk& chunk : TrainChunksOf(samples, rate, sampleClasses)) {
-                for (const std::uint8_t c : chunk.classes) ++classFrames[c];
-                chunk.samples.clear();
-                corpus.push_back({family, std::move(chunk)});
+            const TrainRecordingRecipe recipe = FamilyRecipe(trainWords, random, families, family, args);
+            const std::vector<TrainRecordingRecipe> takes = Takes(recipe, args);
+            for (std::size_t k = 0; k < takes.size(); ++k) {
+                const bool copy = k > 0;  // counts for no class's minimum
+                const int rate = speaker.Speak(families[std::size_t(family)], takes[k], noise, samples, sampleClasses);
+                if (!copy) ++recordings, seconds += double(samples.size()) / rate;
+                for (TrainChunk& chunk : TrainChunksOf(samples, rate, sampleClasses)) {
+                    if (!copy)
+                        for (const std::uint8_t c : chunk.classes) ++classFrames[c];
+                    chunk.samples.clear();
+                    corpus.push_back({family, std::move(chunk)});
+                }
             }
         }
         for (std::size_t f = 0; f < families.size(); ++f)
@@ -523,7 +644,10 @@ int CrossValidate(const Arguments& args) {
     std::ostringstream table;
     table << "leave-one-family-out cross-validation: " << speaker.Versions() << ", seed " << args.options.seed << ", "
           << families.size() << " families, corpus of all families " << recordings << " recordings, " << std::lround(seconds)
-          << " s (min-frames " << args.minFrames << "), passes " << args.options.passes << ", " << heldOutPerFamily
+          << " s (min-frames " << args.minFrames << (args.varied > 0 ? ", varied speech " + std::to_string(args.varied) : std::string()) << "), passes " << args.options.passes
+          << ", floor " << args.options.floor << ", grow every " << args.options.growEvery << ", min segment "
+          << args.options.minSegment << ", warp " << args.warp << (args.warpCopy ? " (copies)" : "") << ", variants " << (args.allVariants ? "all" : "plain") << ", "
+          << heldOutPerFamily
           << " held-out recordings per family at " << kHeldOutRate << " words per minute\n";
     table << "held-out family       | 20 dB: 8 codes  rest   24 fps+-1 | clean: 24 fps+-1 | 10 dB: 24 fps+-1\n";
     double sumAnimation = 0.0;
