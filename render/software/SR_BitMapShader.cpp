@@ -109,7 +109,7 @@ bool SR_BitMapShader::ShadeSpanStored(std::int32_t x, std::int32_t y, std::int32
         MapRowStep(static_cast<double>(x), static_cast<double>(y), start, step)) {
         const srDetail::TexelStep row{start.s, 1.0 - start.t, step.s, -step.t, x, m_sameColumns};
         if (m_texture->SampleTiledRowStored(row, count, out, m_rowScratch)) {
-            if (!IsTranslucent() || srDetail::allStoredOpaque(out, count)) return true;
+            if (!IsTranslucent() || m_rowScratch.storedOpaque || srDetail::allStoredOpaque(out, count)) return true;
             // the caller composites the floats: they are what ShadeSpan answers
             ShadeSpan(x, y, count, scratch);
             return false;

@@ -59,7 +59,7 @@ SR_ScanlineContext::SR_ScanlineContext(std::int32_t width, std::int32_t row, boo
       m_shortBits(srDetail::rowBitWords(m_width), 0),
       m_flattenMasks(static_cast<std::size_t>(m_width)), m_spanStarts(srDetail::rowBitWords(m_width), 0),
       m_spanEnds(srDetail::rowBitWords(m_width), 0), m_spanColors(static_cast<std::size_t>(m_width)),
-      m_shadedStarts(srDetail::rowBitWords(m_width), 0) {
+      m_shadedStarts(srDetail::rowBitWords(m_width), 0), m_inPlaceStarts(srDetail::rowBitWords(m_width), 0) {
     // no span list ever needs more room than one span per pixel
     m_opaqueSpans.reserve(static_cast<std::size_t>(m_width));
 }
@@ -85,6 +85,7 @@ void SR_ScanlineContext::ResetRow(std::int32_t row) {
         srDetail::clearRange(m_spanStarts.data(), m_dirtyLow, m_dirtyHigh);
         srDetail::clearRange(m_spanEnds.data(), m_dirtyLow, m_dirtyHigh);
         srDetail::clearRange(m_shadedStarts.data(), m_dirtyLow, m_dirtyHigh);
+        srDetail::clearRange(m_inPlaceStarts.data(), m_dirtyLow, m_dirtyHigh);
         srDetail::clearRange(m_fullBits.data(), m_dirtyLow, m_dirtyHigh);
         srDetail::clearRange(m_fullWords.data(), m_dirtyLow >> 6, m_dirtyHigh >> 6);
         srDetail::clearRange(m_touchedBits.data(), m_dirtyLow, m_dirtyHigh);
@@ -95,6 +96,9 @@ void SR_ScanlineContext::ResetRow(std::int32_t row) {
     if (m_pool) m_pool->ResetAll();
     m_chainsAllocated = false;
     m_row = row;
+    m_shadedRow = m_shadedSpans && m_shadedFirst != nullptr
+                      ? reinterpret_cast<std::uint32_t*>(m_shadedFirst + static_cast<std::ptrdiff_t>(row) * m_shadedStride)
+                      : nullptr;
     m_stencils.clear();
     m_rowUntouched = true;
     m_rowFull = false;
@@ -282,6 +286,7 @@ void SR_ScanlineContext::CompositeShadedSpan(std::int32_t lo, std::int32_t hi) {
     srDetail::setBit(m_spanStarts.data(), lo);
     srDetail::setBit(m_spanEnds.data(), hi);
     srDetail::setBit(m_shadedStarts.data(), lo);
+    if (m_shadedInPlace) srDetail::setBit(m_inPlaceStarts.data(), lo);
     m_spansListed = false;
     MarkSpanPixels(lo, hi);
 }
@@ -414,9 +419,14 @@ void SR_ScanlineContext::ListSpans() const {
             ends &= ends - 1;
             const bool joins = !m_opaqueSpans.empty() && m_opaqueSpans.back().hi + 1 == lo;
             if (srDetail::testBit(m_shadedStarts.data(), lo)) {
-                // neighbouring shaded spans lie side by side in the words too
-                if (joins && m_opaqueSpans.back().words != nullptr) m_opaqueSpans.back().hi = hi;
-                else m_opaqueSpans.push_back({lo, hi, SR_Color{}, m_shadedWords.data() + lo});
+                // neighbouring shaded spans of one place lie side by side in its words too
+                const bool inPlace = srDetail::testBit(m_inPlaceStarts.data(), lo);
+                if (joins && m_opaqueSpans.back().words != nullptr && m_opaqueSpans.back().inPlace == inPlace) {
+                    m_opaqueSpans.back().hi = hi;
+                } else {
+                    const std::uint32_t* words = (inPlace ? m_shadedRow : m_shadedWords.data()) + lo;
+                    m_opaqueSpans.push_back({lo, hi, SR_Color{}, words, inPlace});
+                }
                 continue;
             }
             const SR_Color& color = m_spanColors[static_cast<std::size_t>(lo)];

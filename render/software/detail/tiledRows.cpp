@@ -185,6 +185,7 @@ namespace {
 template <class Out, bool kStored>
 bool nearestSpan(const TexelRows& rows, const TexelStep& step, std::int32_t count, bool premultiply, Out* out,
                  TexelScratch& scratch) {
+    scratch.storedOpaque = false;
     if (!usable(rows)) return false;
     if (count > kNearestChunk) {
         // The chunks' starts lie between the span's ends: both in reach, every chunk is.
@@ -248,6 +249,7 @@ bool nearestSpan(const TexelRows& rows, const TexelStep& step, std::int32_t coun
 template <class Out, bool kStored>
 bool bilinearSpan(const TexelRows& rows, const TexelStep& step, std::int32_t count, bool premultiply, Out* out,
                   TexelScratch& scratch) {
+    scratch.storedOpaque = false;
     if (!usable(rows)) return false;
     const std::int32_t width = rows.width;
     const std::int32_t height = rows.height;
@@ -318,6 +320,27 @@ bool bilinearSpan(const TexelRows& rows, const TexelStep& step, std::int32_t cou
 #if defined(__SSE2__)
             // stored pixels four a turn, each the conversion of the colour the float walk gives
             if constexpr (std::is_same_v<Out, std::uint32_t> && kStored) {
+                if (opaque && rows.bgra) {
+                    // The texels are whole levels on 0..255 and each colour lies between two of
+                    // the row's up to a rounding far below a level, so the clamps change nothing:
+                    // a hair below 0 truncates to 0 as the clamp's 0 does, a hair above 255 to
+                    // 255. Only the two scalings stay, as the conversion rounds them. Every
+                    // alpha is 1: its byte is set to 255 for the four at once.
+                    const Quad toUnit = _mm_set1_ps(kInverseByteScale);
+                    const Quad toByte = _mm_set1_ps(kByteScale);
+                    const auto lanes = [&](std::int32_t k) {
+                        return _mm_cvttps_epi32(_mm_mul_ps(_mm_mul_ps(sample(k), toUnit), toByte));
+                    };
+                    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+                    for (; i + 3 < count; i += 4) {
+                        const __m128i words = _mm_packus_epi16(_mm_packs_epi32(lanes(i), lanes(i + 1)),
+                                                               _mm_packs_epi32(lanes(i + 2), lanes(i + 3)));
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(words, alpha));
+                    }
+                    for (; i < count; ++i) put<kStored>(out, i, sample(i));
+                    scratch.storedOpaque = true;
+                    return true;
+                }
                 for (; i + 3 < count; i += 4)
                     storeFourWords(storedLanes(sample(i)), storedLanes(sample(i + 1)), storedLanes(sample(i + 2)),
                                    storedLanes(sample(i + 3)), out + i);

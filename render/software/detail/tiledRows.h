@@ -46,6 +46,8 @@ struct TexelScratch {
     std::vector<TexelColumn> columns;
     std::int32_t firstX = 0;
     std::int32_t width = 0;
+    // the last span of stored pixels came from an opaque row: every alpha byte is 255
+    bool storedOpaque = false;
 };
 
 // Samples count points of a repeating picture into out, each as the nearest texel
