@@ -230,6 +230,13 @@ private:
     }
     // Paints lo..hi, none of them touched since the reset, wholly with an opaque colour.
     void FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color);
+    // Counts a new span lo .. hi, keeping the first.
+    void CountSpan(std::int32_t lo, std::int32_t hi) noexcept {
+        if (m_spanCount++ == 0) {
+            m_firstSpanLo = lo;
+            m_firstSpanHi = hi;
+        }
+    }
     // Sets the full and touched bits of a new span lo .. hi over untouched pixels.
     void MarkSpanPixels(std::int32_t lo, std::int32_t hi);
     // Paints pixel i, touched but not full, without fragments, wholly with an opaque colour.
@@ -295,6 +302,9 @@ private:
     std::vector<std::uint64_t> m_spanStarts;
     std::vector<std::uint64_t> m_spanEnds;
     std::vector<SR_Color> m_spanColors;
+    std::int32_t m_spanCount = 0;  // spans since the reset, and the first of them
+    std::int32_t m_firstSpanLo = 0;
+    std::int32_t m_firstSpanHi = 0;
     // set at lo where the span lo .. hi is shaded: its pixels are m_shadedWords[lo .. hi]
     std::vector<std::uint64_t> m_shadedStarts;
     std::vector<std::uint32_t> m_shadedWords;
