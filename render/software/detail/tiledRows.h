@@ -60,11 +60,6 @@ struct TexelScratch {
                                       bool premultiply, SR_Color* out, TexelScratch& scratch);
 [[nodiscard]] bool sampleTiledBilinear(const TexelRows& rows, const TexelStep& step, std::int32_t count,
                                        bool premultiply, SR_Color* out, TexelScratch& scratch);
-// The same premultiplied, as 8-bit pixels (toPremultipliedWord of those colours).
-[[nodiscard]] bool sampleTiledNearestWords(const TexelRows& rows, const TexelStep& step, std::int32_t count,
-                                           std::uint32_t* out, TexelScratch& scratch);
-[[nodiscard]] bool sampleTiledBilinearWords(const TexelRows& rows, const TexelStep& step, std::int32_t count,
-                                            std::uint32_t* out, TexelScratch& scratch);
 // The same premultiplied samples as the row writers store them (toStoredWord: truncated, the
 // alpha byte telling whether the sample was opaque), from the very colours the float
 // samplers give.

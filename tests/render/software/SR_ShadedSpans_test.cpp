@@ -64,6 +64,27 @@ UT_UniqueId AddTexture(RendererFixture& f, int side, bool translucent) {
     return id;
 }
 
+// An untiled grey picture of side x side texels: an opaque shader that answers nothing (alpha
+// 0) outside the picture.
+UT_UniqueId AddGreyPicture(RendererFixture& f, int side) {
+    auto pixels = std::make_unique<BM_PixelMap<BM_PixelGray8>>(side, side);
+    {
+        UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+        EXPECT_TRUE(pixels->LockPixels(pin));
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const auto grey = static_cast<std::uint8_t>(29 * x + 17 * y);
+                const BM_PixelBgra32 texel{grey, grey, grey, 255};
+                pixels->SetPixel(x, y, &texel);
+            }
+    }
+    const UT_UniqueId version = f.palette->GetFlavours()[0].version;
+    auto texture = std::make_unique<CM_Texture>(version, u"g", std::move(pixels), false);
+    const UT_UniqueId id = texture->GetId();
+    f.palette->AppendColor(std::move(texture));
+    return id;
+}
+
 struct Scene {
     std::string name;
     std::function<void(RendererFixture&, std::function<void()>& render)> build;
@@ -153,6 +174,11 @@ std::vector<Scene> Scenes() {
                               rect(f, t, tile, -50, -30, 40, 35);
                           }});
     }
+    scenes.push_back({"untiled grey picture, the shape reaching past it", [=](RendererFixture& f, auto&) {
+                          const UT_UniqueId t = AddGreyPicture(f, 7);
+                          // as wide as the shape and half as high: some rows lie wholly inside the picture
+                          rect(f, t, GR_Matrix2d(150, 0, 0, 50, -75, -45), -72, -41, 71, 43);
+                      }});
     scenes.push_back({"overlapping polygons of every fill", [=](RendererFixture& f, auto&) {
                           const UT_UniqueId g = f.AddGradient(CM_Color::kLinear, {{0.0, kBlue}, {1.0, kRed}});
                           const UT_UniqueId r = f.AddGradient(CM_Color::kRadial, {{0.0, kGreen}, {1.0, kBlue}});
