@@ -81,12 +81,23 @@ void SR_ScanlineContext::ResetRow(std::int32_t row) {
     }
     m_opaqueSpans.clear();
     m_spansListed = true;
-    m_spanCount = 0;
-    if (m_dirtyLow <= m_dirtyHigh) {
+    if (m_spanCount == 1) {
+        // one span sets one bit of each
+        const std::int32_t lo = m_firstSpanLo;
+        const std::int32_t hi = m_firstSpanHi;
+        const std::uint64_t loBit = ~(std::uint64_t{1} << (lo & 63));
+        m_spanStarts[static_cast<std::size_t>(lo >> 6)] &= loBit;
+        m_shadedStarts[static_cast<std::size_t>(lo >> 6)] &= loBit;
+        m_inPlaceStarts[static_cast<std::size_t>(lo >> 6)] &= loBit;
+        m_spanEnds[static_cast<std::size_t>(hi >> 6)] &= ~(std::uint64_t{1} << (hi & 63));
+    } else if (m_spanCount > 1) {
         srDetail::clearRange(m_spanStarts.data(), m_dirtyLow, m_dirtyHigh);
         srDetail::clearRange(m_spanEnds.data(), m_dirtyLow, m_dirtyHigh);
         srDetail::clearRange(m_shadedStarts.data(), m_dirtyLow, m_dirtyHigh);
         srDetail::clearRange(m_inPlaceStarts.data(), m_dirtyLow, m_dirtyHigh);
+    }
+    m_spanCount = 0;
+    if (m_dirtyLow <= m_dirtyHigh) {
         srDetail::clearRange(m_fullBits.data(), m_dirtyLow, m_dirtyHigh);
         srDetail::clearRange(m_fullWords.data(), m_dirtyLow >> 6, m_dirtyHigh >> 6);
         srDetail::clearRange(m_touchedBits.data(), m_dirtyLow, m_dirtyHigh);
