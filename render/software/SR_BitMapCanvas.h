@@ -6,6 +6,7 @@
 
 #include "platform/CM_ColorRGBA.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class SR_ScanlineContext;
@@ -46,6 +47,15 @@ public:
     // Whether WriteRow stores the scanline context's shaded spans (rows of 8-bit pixels) with
     // these options. Here false.
     [[nodiscard]] virtual bool TakesShadedSpans(const SR_RenderOptions& /*options*/) const { return false; }
+    // Where shaded spans of opaque shaders may be stored while their rows are painted, when
+    // WriteRow takes shaded spans with these options: 32-bit pixels, row r at first + r * stride,
+    // whose alpha bytes WriteRow keeps at 255, so that such a span's pixels are what WriteRow
+    // would store there and it leaves them (SR_ScanlineContext::SetShadedRows). The rows stay
+    // where they are until the render ends. Here false: every span goes through WriteRow.
+    [[nodiscard]] virtual bool GetShadedRows(const SR_RenderOptions& /*options*/, std::uint8_t*& /*first*/,
+                                             std::ptrdiff_t& /*stride*/) {
+        return false;
+    }
     // Composites the picture over the canvas's pixels at once (rows as WriteRow counts them);
     // false, the pixels untouched, when this canvas cannot. Here always false.
     virtual bool BlendScreenImage(const SR_ScreenImage& /*image*/) { return false; }

@@ -115,7 +115,9 @@ inline std::uint32_t StoreThree(__m128 v) noexcept {
 
 // Composited rows of four bytes blue, green, red, alpha: each pixel's three channels in one
 // vector and one word written, the alpha byte kept. An opaque span stores one word throughout.
-void StoreBgraRow(std::uint8_t* pixels, std::int32_t width, const SR_ScanlineContext& context) noexcept {
+// alphaFull: every alpha byte of the row is 255, as every shaded span's own alpha bytes are, so
+// those spans are copied as they are.
+void StoreBgraRow(std::uint8_t* pixels, std::int32_t width, const SR_ScanlineContext& context, bool alphaFull) noexcept {
     const bool chains = context.AreChainsAllocated();
     const __m128 inverse = _mm_set1_ps(kInverse255);
     const auto& spans = context.GetOpaqueSpans();
@@ -148,6 +150,19 @@ void StoreBgraRow(std::uint8_t* pixels, std::int32_t width, const SR_ScanlineCon
         if (i >= width) break;
         // the span's pixels are full and have no fragments
         const std::int32_t last = std::min(span->hi, width - 1);
+        if (span->inPlace) {
+            // stored into the row while it was painted
+            i = last + 1;
+            ++span;
+            continue;
+        }
+        if (span->words != nullptr && alphaFull) {
+            std::memcpy(pixels + static_cast<std::ptrdiff_t>(i) * 4, span->words + (i - span->lo),
+                        static_cast<std::size_t>(last - i + 1) * 4);
+            i = last + 1;
+            ++span;
+            continue;
+        }
         if (span->words != nullptr) {
             StoreShadedBgra(pixels, i, last, span->words - span->lo);
             i = last + 1;
@@ -175,6 +190,7 @@ bool SR_BitMapCanvasBitmap::SetSize(std::int32_t /*width*/, std::int32_t /*heigh
 
 void SR_BitMapCanvasBitmap::SetPixelMap(BM_UncompressedBitmap* pixelMap) {
     m_target = pixelMap;
+    m_alphaFull = false;
     const Layout* layout = pixelMap != nullptr ? FindLayout(*pixelMap) : nullptr;
     if (layout == nullptr) {
         m_target = nullptr;
@@ -238,6 +254,9 @@ bool SR_BitMapCanvasBitmap::BeginFrame(bool /*toBackBuffer*/, bool clear, bool /
     if (first == nullptr) return true;
     if (m_bitsPerChannel == 16) Clear<std::uint16_t>(first, m_target->GetBytesPerRow());
     else Clear<std::uint8_t>(first, m_target->GetBytesPerRow());
+    CM_ColorRGBA background;
+    GetBackgroundColor(background);
+    m_alphaFull = m_alpha != kNoAlpha && background.a == 255;
     return true;
 }
 
@@ -300,6 +319,12 @@ void SR_BitMapCanvasBitmap::StoreRow(Channel* pixels, bool straightAlpha, const 
         if (i >= width) break;
         const SR_Color c = span->color;
         const std::int32_t last = std::min(span->hi, width - 1);
+        if (span->inPlace) {
+            // stored into the row while it was painted
+            i = last + 1;
+            ++span;
+            continue;
+        }
         if (span->words != nullptr) {
             // only 8-bit rows take shaded spans: their bytes are the stored channels of opaque
             // colours, which straight alpha stores with full alpha
@@ -322,14 +347,20 @@ void SR_BitMapCanvasBitmap::StoreRow(Channel* pixels, bool straightAlpha, const 
 void SR_BitMapCanvasBitmap::WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) {
     if (m_target == nullptr || context.IsRowUntouched()) return;
     if (row < 0 || row >= m_target->GetHeight() || m_target->GetWidth() <= 0) return;
+    if (const auto& spans = context.GetOpaqueSpans();
+        spans.size() == 1 && spans.front().inPlace && spans.front().lo == 0 && spans.front().hi + 1 >= context.GetWidth()) {
+        return;  // one shaded span stored the whole row while it was painted
+    }
     UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
     if (!m_target->LockPixels(pin)) return;
     std::uint8_t* first = m_rowAddress(*m_target, row);
     if (first == nullptr) return;
     const bool straightAlpha = m_alpha != kNoAlpha && options.straightAlpha != 0;
+    // straight alpha stores the rows' own alpha
+    if (straightAlpha) m_alphaFull = false;
 #if defined(__SSE2__)
     if (m_bitsPerChannel == 8 && !straightAlpha && m_alpha != kNoAlpha && m_blue == 0 && m_green == 1 && m_red == 2) {
-        StoreBgraRow(first, std::min(context.GetWidth(), m_target->GetWidth()), context);
+        StoreBgraRow(first, std::min(context.GetWidth(), m_target->GetWidth()), context, m_alphaFull);
         return;
     }
 #endif
@@ -339,6 +370,17 @@ void SR_BitMapCanvasBitmap::WriteRow(const SR_RenderOptions& options, std::int32
 
 bool SR_BitMapCanvasBitmap::TakesShadedSpans(const SR_RenderOptions& /*options*/) const {
     return m_target != nullptr && m_bitsPerChannel == 8;
+}
+
+bool SR_BitMapCanvasBitmap::GetShadedRows(const SR_RenderOptions& options, std::uint8_t*& first, std::ptrdiff_t& stride) {
+    if (!m_alphaFull || !HoldsOwnPixels() || m_target == nullptr || options.straightAlpha != 0) return false;
+    if (m_bitsPerChannel != 8 || m_blue != 0 || m_green != 1 || m_red != 2 || m_alpha != 3) return false;
+    if (m_target->GetWidth() != GetWidth() || m_target->GetHeight() != GetHeight() || GetHeight() <= 0) return false;
+    UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+    if (!m_target->LockPixels(pin)) return false;
+    first = m_rowAddress(*m_target, 0);
+    stride = m_target->GetBytesPerRow();
+    return first != nullptr;
 }
 
 bool SR_BitMapCanvasBitmap::BlendScreenImage(const SR_ScreenImage& image) {

@@ -27,6 +27,9 @@ public:
     void WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) override;
     // 8-bit layouts, composited or with straight alpha.
     [[nodiscard]] bool TakesShadedSpans(const SR_RenderOptions& options) const override;
+    // Composited BGRA rows of a canvas that holds its own pixels (HoldsOwnPixels), from the
+    // first clear with an opaque background colour on: from then on every alpha byte is 255.
+    [[nodiscard]] bool GetShadedRows(const SR_RenderOptions& options, std::uint8_t*& first, std::ptrdiff_t& stride) override;
     // 8-bit layouts only; the alpha channel of the pixels is kept, as WriteRow keeps it.
     bool BlendScreenImage(const SR_ScreenImage& image) override;
 
@@ -40,6 +43,12 @@ public:
     [[nodiscard]] std::int32_t GetBlueIndex() const noexcept { return m_blue; }
     [[nodiscard]] std::int32_t GetAlphaIndex() const noexcept { return m_alpha; }
     [[nodiscard]] std::int32_t GetBitsPerChannel() const noexcept { return m_bitsPerChannel; }
+
+protected:
+    // Whether the target's pixels belong to this canvas and stay where they are while it
+    // holds them: nothing but this canvas writes them. Here false (the pixel map is the
+    // caller's).
+    [[nodiscard]] virtual bool HoldsOwnPixels() const noexcept { return false; }
 
 private:
     // Address of the first pixel of a row of the target, which the caller keeps pinned.
@@ -57,4 +66,6 @@ private:
     std::int32_t m_bitsPerChannel = 8;
     BM_UncompressedBitmap* m_target = nullptr;
     RowAddress m_rowAddress = nullptr;
+    // every alpha byte of the target is 255: cleared so and only composited since
+    bool m_alphaFull = false;
 };

@@ -26,6 +26,10 @@ public:
     // A null image before the first successful SetSize.
     [[nodiscard]] const QImage& GetImage() const noexcept;
 
+protected:
+    // The image is this canvas's; only its rows are written into it.
+    [[nodiscard]] bool HoldsOwnPixels() const noexcept override { return true; }
+
 private:
     std::unique_ptr<QImage> m_image;
     std::unique_ptr<BM_PixelMap<BM_PixelBgra32>> m_pixelMap;

@@ -417,7 +417,12 @@ void SR_BitMapRenderer::EndRender() {
             std::unique_ptr<SR_FragmentPool> pool;
             if (m_fragmentsEnabled) pool = std::make_unique<SR_FragmentPool>(width);
             SR_ScanlineContext context(width, 0, m_fragmentsEnabled, m_antialias, pool.get());
-            if (m_shadedSpans && canvas->TakesShadedSpans(options)) context.SetShadedSpans(true);
+            if (m_shadedSpans && canvas->TakesShadedSpans(options)) {
+                context.SetShadedSpans(true);
+                std::uint8_t* first = nullptr;
+                std::ptrdiff_t stride = 0;
+                if (canvas->GetShadedRows(options, first, stride)) context.SetShadedRows(first, stride);
+            }
             for (std::int32_t y = 0; y < height; ++y) {
                 context.ResetRow(y);
                 top.PaintRow(context);

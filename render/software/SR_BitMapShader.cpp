@@ -109,7 +109,7 @@ bool SR_BitMapShader::ShadeSpanStored(std::int32_t x, std::int32_t y, std::int32
         MapRowStep(static_cast<double>(x), static_cast<double>(y), start, step)) {
         const srDetail::TexelStep row{start.s, 1.0 - start.t, step.s, -step.t, x, m_sameColumns};
         if (m_texture->SampleTiledRowStored(row, count, out, m_rowScratch)) {
-            if (!IsTranslucent() || srDetail::allStoredOpaque(out, count)) return true;
+            if (!IsTranslucent() || m_rowScratch.storedOpaque || srDetail::allStoredOpaque(out, count)) return true;
             // the caller composites the floats: they are what ShadeSpan answers
             ShadeSpan(x, y, count, scratch);
             return false;
@@ -118,18 +118,3 @@ bool SR_BitMapShader::ShadeSpanStored(std::int32_t x, std::int32_t y, std::int32
     return SR_Shader::ShadeSpanStored(x, y, count, scratch, out);
 }
 
-bool SR_BitMapShader::ShadeSpanBytes(std::int32_t x, std::int32_t y, std::int32_t count, std::uint32_t* out) {
-    if (count <= 0) return true;
-    TexturePoint start;
-    TexturePoint step;
-    // The same walk ShadeSpan takes, its colours premultiplied as it has them without a transform.
-    if (m_tiled && !HasColorTransform() &&
-        MapRowStep(static_cast<double>(x), static_cast<double>(y), start, step)) {
-        const srDetail::TexelStep row{start.s, 1.0 - start.t, step.s, -step.t, x, m_sameColumns};
-        if (m_texture->SampleTiledRowWords(row, count, out, m_rowScratch)) return true;
-    }
-    m_byteScratch.resize(static_cast<std::size_t>(count));
-    ShadeSpan(x, y, count, m_byteScratch.data());
-    srDetail::toPremultipliedWords(m_byteScratch.data(), count, out);
-    return true;
-}

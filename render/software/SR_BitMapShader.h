@@ -25,9 +25,6 @@ public:
     void Shade(double x, double y, SR_Color& out) override;
     // Texture points stepped along the row, sampled in one call to the texture.
     void ShadeSpan(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* out) override;
-    // A repeating picture without a colour transform is walked straight into bytes; any other
-    // span is shaded as floats and converted.
-    [[nodiscard]] bool ShadeSpanBytes(std::int32_t x, std::int32_t y, std::int32_t count, std::uint32_t* out) override;
     // A repeating picture without a colour transform is walked straight into stored pixels,
     // from the colours ShadeSpan's walk gives.
     [[nodiscard]] bool ShadeSpanStored(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* scratch,
@@ -51,7 +48,6 @@ private:
     std::vector<float> m_u;
     std::vector<float> m_v;
     std::vector<std::uint8_t> m_outside;
-    std::vector<SR_Color> m_byteScratch;  // the float colours of an 8-bit span shaded as floats
     // What the texture keeps between the rows of a tiled span.
     srDetail::TexelScratch m_rowScratch;
 };

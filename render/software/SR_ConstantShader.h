@@ -1,8 +1,5 @@
 #pragma once
 #include "render/software/SR_Shader.h"
-#include "render/software/detail/premultipliedWords.h"
-
-#include <algorithm>
 
 // One premultiplied colour everywhere. A colour transform is never applied here: the
 // renderer applies it to the colour before building the shader.
@@ -13,11 +10,6 @@ public:
     }
 
     void Shade(double /*x*/, double /*y*/, SR_Color& out) override { out = m_color; }
-    [[nodiscard]] bool ShadeSpanBytes(std::int32_t /*x*/, std::int32_t /*y*/, std::int32_t count,
-                                      std::uint32_t* out) override {
-        std::fill_n(out, std::max(count, 0), srDetail::toPremultipliedWord(m_color));
-        return true;
-    }
     [[nodiscard]] bool IsConstant() const override { return true; }
 
     [[nodiscard]] const SR_Color& GetColor() const noexcept { return m_color; }

@@ -166,20 +166,3 @@ bool SR_GradientShader::ShadeSpanStored(std::int32_t x, std::int32_t y, std::int
     return true;
 }
 
-bool SR_GradientShader::ShadeSpanBytes(std::int32_t x, std::int32_t y, std::int32_t count, std::uint32_t* out) {
-    if (count <= 0) return true;
-    const auto cached = static_cast<std::int32_t>(m_cachedWords.size());
-    if (m_sameOnEveryRow && x >= m_cachedWordsX && x + count <= m_cachedWordsX + cached) {
-        std::copy_n(m_cachedWords.data() + (x - m_cachedWordsX), count, out);
-        return true;
-    }
-    ParameterSpan(x, y, count);
-    m_byteScratch.resize(static_cast<std::size_t>(count));
-    ColorSpan(m_parameters.data(), count, m_byteScratch.data());
-    srDetail::toPremultipliedWords(m_byteScratch.data(), count, out);
-    if (m_sameOnEveryRow) {
-        m_cachedWords.assign(out, out + count);
-        m_cachedWordsX = x;
-    }
-    return true;
-}

@@ -13,7 +13,7 @@
 // stepped along the row, its pixels taken in runs that share a pair of neighbouring stops (the
 // stops are looked up once per run, not per pixel); a linear gradient whose parameter is the
 // same on every row keeps the colours of its last span and copies them for the next row, as
-// floats or as the 8-bit pixels ShadeSpanBytes answers.
+// floats or, when opaque, as the stored pixels ShadeSpanStored answers.
 class SR_GradientShader : public SR_TextureSpaceDependentShader {
 public:
     // The shader for a stop list in ascending order of position: none paints nothing, one
@@ -27,7 +27,6 @@ public:
     [[nodiscard]] bool IsRadial() const noexcept { return m_radial; }
 
     void ShadeSpan(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* out) final;
-    [[nodiscard]] bool ShadeSpanBytes(std::int32_t x, std::int32_t y, std::int32_t count, std::uint32_t* out) final;
     // An opaque gradient the same on every row keeps the stored pixels of its kept row too.
     [[nodiscard]] bool ShadeSpanStored(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* scratch,
                                        std::uint32_t* out) final;
@@ -73,8 +72,4 @@ private:
     // m_cachedColors as the row writers store them, while m_storedKept
     std::vector<std::uint32_t> m_cachedStored;
     bool m_storedKept = false;
-    // The same for the 8-bit pixels, from m_cachedWordsX on.
-    std::vector<std::uint32_t> m_cachedWords;
-    std::int32_t m_cachedWordsX = 0;
-    std::vector<SR_Color> m_byteScratch;  // the float colours of an 8-bit span
 };

@@ -489,7 +489,7 @@ void SR_Polygon::PaintSpans(SR_ScanlineContext& context, SR_CoverageSpans& spans
             if (stored && piece.cell < 0 && context.IsSpanUntouched(piece.lo, piece.hi)) {
                 // a translucent shader's opaque run composites as an opaque one's
                 if (shader.ShadeSpanStored(piece.lo, context.GetRow(), piece.hi - piece.lo + 1, span,
-                                           context.GetShadedWords(piece.lo))) {
+                                           context.GetShadedWords(piece.lo, !translucent))) {
                     context.CompositeShadedSpan(piece.lo, piece.hi);
                     continue;
                 }

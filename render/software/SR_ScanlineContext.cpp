@@ -59,7 +59,7 @@ SR_ScanlineContext::SR_ScanlineContext(std::int32_t width, std::int32_t row, boo
       m_shortBits(srDetail::rowBitWords(m_width), 0),
       m_flattenMasks(static_cast<std::size_t>(m_width)), m_spanStarts(srDetail::rowBitWords(m_width), 0),
       m_spanEnds(srDetail::rowBitWords(m_width), 0), m_spanColors(static_cast<std::size_t>(m_width)),
-      m_shadedStarts(srDetail::rowBitWords(m_width), 0) {
+      m_shadedStarts(srDetail::rowBitWords(m_width), 0), m_inPlaceStarts(srDetail::rowBitWords(m_width), 0) {
     // no span list ever needs more room than one span per pixel
     m_opaqueSpans.reserve(static_cast<std::size_t>(m_width));
 }
@@ -81,10 +81,23 @@ void SR_ScanlineContext::ResetRow(std::int32_t row) {
     }
     m_opaqueSpans.clear();
     m_spansListed = true;
-    if (m_dirtyLow <= m_dirtyHigh) {
+    if (m_spanCount == 1) {
+        // one span sets one bit of each
+        const std::int32_t lo = m_firstSpanLo;
+        const std::int32_t hi = m_firstSpanHi;
+        const std::uint64_t loBit = ~(std::uint64_t{1} << (lo & 63));
+        m_spanStarts[static_cast<std::size_t>(lo >> 6)] &= loBit;
+        m_shadedStarts[static_cast<std::size_t>(lo >> 6)] &= loBit;
+        m_inPlaceStarts[static_cast<std::size_t>(lo >> 6)] &= loBit;
+        m_spanEnds[static_cast<std::size_t>(hi >> 6)] &= ~(std::uint64_t{1} << (hi & 63));
+    } else if (m_spanCount > 1) {
         srDetail::clearRange(m_spanStarts.data(), m_dirtyLow, m_dirtyHigh);
         srDetail::clearRange(m_spanEnds.data(), m_dirtyLow, m_dirtyHigh);
         srDetail::clearRange(m_shadedStarts.data(), m_dirtyLow, m_dirtyHigh);
+        srDetail::clearRange(m_inPlaceStarts.data(), m_dirtyLow, m_dirtyHigh);
+    }
+    m_spanCount = 0;
+    if (m_dirtyLow <= m_dirtyHigh) {
         srDetail::clearRange(m_fullBits.data(), m_dirtyLow, m_dirtyHigh);
         srDetail::clearRange(m_fullWords.data(), m_dirtyLow >> 6, m_dirtyHigh >> 6);
         srDetail::clearRange(m_touchedBits.data(), m_dirtyLow, m_dirtyHigh);
@@ -95,6 +108,9 @@ void SR_ScanlineContext::ResetRow(std::int32_t row) {
     if (m_pool) m_pool->ResetAll();
     m_chainsAllocated = false;
     m_row = row;
+    m_shadedRow = m_shadedSpans && m_shadedFirst != nullptr
+                      ? reinterpret_cast<std::uint32_t*>(m_shadedFirst + static_cast<std::ptrdiff_t>(row) * m_shadedStride)
+                      : nullptr;
     m_stencils.clear();
     m_rowUntouched = true;
     m_rowFull = false;
@@ -176,17 +192,27 @@ void SR_ScanlineContext::CompositeFoldedUntouched(std::int32_t i, const SR_Color
 }
 
 [[gnu::always_inline]] inline void SR_ScanlineContext::MarkSpanPixels(std::int32_t lo, std::int32_t hi) {
-    // full and touched in one pass over the words
+    // full and touched: the end words in part, the words between whole, and these whole in the
+    // summary at once (one summary bit set word by word would wait on the one before)
     const std::int32_t first = lo >> 6;
     const std::int32_t last = hi >> 6;
-    for (std::int32_t w = first; w <= last; ++w) {
-        const std::uint64_t bits = (w == first ? ~std::uint64_t{0} << (lo & 63) : ~std::uint64_t{0}) &
-                                   (w == last ? srDetail::bitRange(0, hi) : ~std::uint64_t{0});
+    const auto markPart = [this](std::int32_t w, std::uint64_t bits) {
         std::uint64_t& full = m_fullBits[static_cast<std::size_t>(w)];
         full |= bits;
         m_touchedBits[static_cast<std::size_t>(w)] |= bits;
         // without a branch: whether the run fills a word whole depends on where it lies
         srDetail::setBitIf(m_fullWords.data(), w, full == ~std::uint64_t{0});
+    };
+    if (first == last) {
+        markPart(first, srDetail::bitRange(lo, hi));
+    } else {
+        markPart(first, srDetail::bitRange(lo, 63));
+        for (std::int32_t w = first + 1; w < last; ++w) {
+            m_fullBits[static_cast<std::size_t>(w)] = ~std::uint64_t{0};
+            m_touchedBits[static_cast<std::size_t>(w)] = ~std::uint64_t{0};
+        }
+        srDetail::setRange(m_fullWords.data(), first + 1, last - 1);
+        markPart(last, srDetail::bitRange(0, hi));
     }
     m_dirtyLow = std::min(m_dirtyLow, lo);
     m_dirtyHigh = std::max(m_dirtyHigh, hi);
@@ -199,6 +225,7 @@ void SR_ScanlineContext::CompositeFoldedUntouched(std::int32_t i, const SR_Color
     // the accumulators stay as they are
     srDetail::setBit(m_spanStarts.data(), lo);
     srDetail::setBit(m_spanEnds.data(), hi);
+    CountSpan(lo, hi);
     m_spanColors[static_cast<std::size_t>(lo)] = color;
     m_spansListed = false;
     MarkSpanPixels(lo, hi);
@@ -281,7 +308,9 @@ void SR_ScanlineContext::CompositeShadedSpan(std::int32_t lo, std::int32_t hi) {
     if (!UT_ASSERT(m_shadedSpans && IsSpanUntouched(lo, hi))) return;
     srDetail::setBit(m_spanStarts.data(), lo);
     srDetail::setBit(m_spanEnds.data(), hi);
+    CountSpan(lo, hi);
     srDetail::setBit(m_shadedStarts.data(), lo);
+    if (m_shadedInPlace) srDetail::setBit(m_inPlaceStarts.data(), lo);
     m_spansListed = false;
     MarkSpanPixels(lo, hi);
 }
@@ -401,6 +430,31 @@ void SR_ScanlineContext::ListSpans() const {
     m_opaqueSpans.clear();
     m_spansListed = true;
     if (m_dirtyLow > m_dirtyHigh) return;
+    const auto add = [this](std::int32_t lo, std::int32_t hi) {
+        const bool joins = !m_opaqueSpans.empty() && m_opaqueSpans.back().hi + 1 == lo;
+        if (srDetail::testBit(m_shadedStarts.data(), lo)) {
+            // neighbouring shaded spans of one place lie side by side in its words too
+            const bool inPlace = srDetail::testBit(m_inPlaceStarts.data(), lo);
+            if (joins && m_opaqueSpans.back().words != nullptr && m_opaqueSpans.back().inPlace == inPlace) {
+                m_opaqueSpans.back().hi = hi;
+            } else {
+                const std::uint32_t* words = (inPlace ? m_shadedRow : m_shadedWords.data()) + lo;
+                m_opaqueSpans.push_back({lo, hi, SR_Color{}, words, inPlace});
+            }
+            return;
+        }
+        const SR_Color& color = m_spanColors[static_cast<std::size_t>(lo)];
+        if (joins && m_opaqueSpans.back().words == nullptr && m_opaqueSpans.back().color == color) {
+            m_opaqueSpans.back().hi = hi;
+        } else {
+            m_opaqueSpans.push_back({lo, hi, color});
+        }
+    };
+    // a row of one span (a shape across the row) needs no search
+    if (m_spanCount == 1) {
+        add(m_firstSpanLo, m_firstSpanHi);
+        return;
+    }
     // spans are disjoint, so the k-th start and the k-th end from the left are one span's: the
     // two sets of bits are read side by side
     const std::int32_t last = m_dirtyHigh >> 6;
@@ -412,19 +466,7 @@ void SR_ScanlineContext::ListSpans() const {
             while (ends == 0) ends = m_spanEnds[static_cast<std::size_t>(++endWord)];
             const std::int32_t hi = (endWord << 6) + std::countr_zero(ends);
             ends &= ends - 1;
-            const bool joins = !m_opaqueSpans.empty() && m_opaqueSpans.back().hi + 1 == lo;
-            if (srDetail::testBit(m_shadedStarts.data(), lo)) {
-                // neighbouring shaded spans lie side by side in the words too
-                if (joins && m_opaqueSpans.back().words != nullptr) m_opaqueSpans.back().hi = hi;
-                else m_opaqueSpans.push_back({lo, hi, SR_Color{}, m_shadedWords.data() + lo});
-                continue;
-            }
-            const SR_Color& color = m_spanColors[static_cast<std::size_t>(lo)];
-            if (joins && m_opaqueSpans.back().words == nullptr && m_opaqueSpans.back().color == color) {
-                m_opaqueSpans.back().hi = hi;
-            } else {
-                m_opaqueSpans.push_back({lo, hi, color});
-            }
+            add(lo, hi);
         }
     }
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,12 +25,14 @@ public:
     // Pixels lo .. hi wholly painted with one opaque premultiplied colour or, when words is
     // set, with the stored pixels words[0 .. hi - lo] of opaque colours (srDetail::toStoredWord:
     // bytes blue, green, red in memory order; composited rows keep the target's alpha, straight
-    // alpha stores it full).
+    // alpha stores it full). inPlace: words are the target row's own pixels lo .. hi, already
+    // stored there as the row writer would store them (SetShadedRows); the writer leaves them.
     struct OpaqueSpan {
         std::int32_t lo = 0;
         std::int32_t hi = 0;
         SR_Color color;
         const std::uint32_t* words = nullptr;
+        bool inPlace = false;
     };
 
     SR_ScanlineContext(std::int32_t width, std::int32_t row, bool fragmentsEnabled, bool antialias, SR_FragmentPool* pool);
@@ -107,10 +110,25 @@ public:
         if (hi < m_dirtyLow || lo > m_dirtyHigh) return true;
         return srDetail::findBit<true>(m_touchedBits.data(), lo, hi) < 0;
     }
+    // The target's 32-bit pixels, row r at first + r * stride, into which a shaded span of an
+    // opaque shader may be stored while its row is painted: the row writer keeps every alpha
+    // byte of these rows at 255, which is what an opaque shaded pixel holds, so a covered span
+    // over untouched pixels is final there. Null first: shaded spans are kept for the writer.
+    // Set while shaded spans are taken, before the rows are reset.
+    void SetShadedRows(std::uint8_t* first, std::ptrdiff_t stride) noexcept {
+        m_shadedFirst = first;
+        m_shadedStride = stride;
+    }
     // Room for the stored pixels of a shaded span from pixel lo on (up to the row's end), to
-    // be filled before CompositeShadedSpan. Only while shaded spans are taken.
-    [[nodiscard]] std::uint32_t* GetShadedWords(std::int32_t lo) noexcept { return m_shadedWords.data() + lo; }
-    // Makes lo .. hi (IsSpanUntouched) a shaded span of the pixels written at GetShadedWords(lo).
+    // be filled before CompositeShadedSpan: the target row itself when inPlace is asked for
+    // (only for opaque shaders, whose spans are always taken) and there is one, else the
+    // context's own words. Only while shaded spans are taken.
+    [[nodiscard]] std::uint32_t* GetShadedWords(std::int32_t lo, bool inPlace) noexcept {
+        m_shadedInPlace = inPlace && m_shadedRow != nullptr;
+        return (m_shadedInPlace ? m_shadedRow : m_shadedWords.data()) + lo;
+    }
+    // Makes lo .. hi (IsSpanUntouched) a shaded span of the pixels written at the last
+    // GetShadedWords(lo, ...).
     void CompositeShadedSpan(std::int32_t lo, std::int32_t hi);
 
     // Stencil entries hold the inverted coverage of a mask: objects lose what lies outside it.
@@ -212,6 +230,13 @@ private:
     }
     // Paints lo..hi, none of them touched since the reset, wholly with an opaque colour.
     void FillUntouched(std::int32_t lo, std::int32_t hi, const SR_Color& color);
+    // Counts a new span lo .. hi, keeping the first.
+    void CountSpan(std::int32_t lo, std::int32_t hi) noexcept {
+        if (m_spanCount++ == 0) {
+            m_firstSpanLo = lo;
+            m_firstSpanHi = hi;
+        }
+    }
     // Sets the full and touched bits of a new span lo .. hi over untouched pixels.
     void MarkSpanPixels(std::int32_t lo, std::int32_t hi);
     // Paints pixel i, touched but not full, without fragments, wholly with an opaque colour.
@@ -277,9 +302,18 @@ private:
     std::vector<std::uint64_t> m_spanStarts;
     std::vector<std::uint64_t> m_spanEnds;
     std::vector<SR_Color> m_spanColors;
+    std::int32_t m_spanCount = 0;  // spans since the reset, and the first of them
+    std::int32_t m_firstSpanLo = 0;
+    std::int32_t m_firstSpanHi = 0;
     // set at lo where the span lo .. hi is shaded: its pixels are m_shadedWords[lo .. hi]
     std::vector<std::uint64_t> m_shadedStarts;
     std::vector<std::uint32_t> m_shadedWords;
+    // set at lo where that shaded span lies in the target row already
+    std::vector<std::uint64_t> m_inPlaceStarts;
+    std::uint8_t* m_shadedFirst = nullptr;
+    std::ptrdiff_t m_shadedStride = 0;
+    std::uint32_t* m_shadedRow = nullptr;  // this row's pixels of m_shadedFirst
+    bool m_shadedInPlace = false;
     bool m_shadedSpans = false;
     mutable std::vector<OpaqueSpan> m_opaqueSpans;  // sorted by lo, when m_spansListed
     mutable bool m_spansListed = true;

@@ -6,7 +6,8 @@
 
 // What a filled polygon paints at each device pixel. The compositor calls Begin, then Shade
 // or ShadeSpan for the pixels of a row (Shade once at (0, 0) for the whole row when
-// IsConstant), then End. A shader that can also answer 8-bit pixels does so in ShadeSpanBytes.
+// IsConstant), then End. A compositor that stores 8-bit rows asks for the pixels of wholly
+// covered runs as the row writers store them (ShadeSpanStored).
 // Shade answers premultiplied colours. A shader may answer alpha below 1 only when
 // IsTranslucent; the compositor takes its opaque path otherwise. Owned by the polygon it fills.
 class SR_Shader {
@@ -24,26 +25,22 @@ public:
     virtual void ShadeSpan(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* out) {
         for (std::int32_t i = 0; i < count; ++i) Shade(static_cast<double>(x + i), static_cast<double>(y), out[i]);
     }
-    // The same count pixels as premultiplied 8-bit pixels, four bytes blue, green, red, alpha
-    // in memory order: ShadeSpan's colours as srDetail::toPremultipliedWord converts them
-    // (clamped, rounded half up). False, with out untouched, when the shader has no 8-bit path:
-    // the caller shades floats then. Called between Begin and End, as ShadeSpan is.
-    [[nodiscard]] virtual bool ShadeSpanBytes(std::int32_t /*x*/, std::int32_t /*y*/, std::int32_t /*count*/,
-                                              std::uint32_t* /*out*/) {
-        return false;
-    }
     // The count pixels of a row wholly covered by this shader as a row writer stores opaque
     // pixels (srDetail::toStoredWord of ShadeSpan's colours: truncated, the alpha byte 255),
     // for a compositor that writes them straight into an 8-bit row. False when a colour of the
-    // span is not opaque (alpha below 1 or not a number): out is then unspecified and scratch
-    // holds ShadeSpan's colours. scratch is room for count colours. Called in place of
+    // span is not opaque (alpha below 1 or not a number, as an untiled picture's outside is even
+    // where the shader is not translucent): scratch then holds ShadeSpan's colours, and out is
+    // untouched unless the shader is translucent (a compositor may hand an opaque shader the
+    // target row itself). scratch is room for count colours. Called in place of
     // ShadeSpan, with the same spans in the same order, so a shader that keeps rows between
     // spans keeps the same ones. Between Begin and End.
     [[nodiscard]] virtual bool ShadeSpanStored(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* scratch,
                                                std::uint32_t* out) {
         ShadeSpan(x, y, count, scratch);
+        for (std::int32_t i = 0; i < count; ++i)
+            if (!(scratch[i].alpha >= 1.0f)) return false;
         srDetail::toStoredWords(scratch, count, out);
-        return !IsTranslucent() || srDetail::allStoredOpaque(out, count);
+        return true;
     }
     virtual void Begin() {}
     virtual void End() {}

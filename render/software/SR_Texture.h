@@ -40,14 +40,9 @@ public:
                                               srDetail::TexelScratch& /*scratch*/) {
         return false;
     }
-    // The same samples premultiplied, as 8-bit pixels (srDetail::toPremultipliedWord); false,
-    // with out untouched, when the texture cannot walk the row.
-    [[nodiscard]] virtual bool SampleTiledRowWords(const srDetail::TexelStep& /*step*/, std::int32_t /*count*/,
-                                                   std::uint32_t* /*out*/, srDetail::TexelScratch& /*scratch*/) {
-        return false;
-    }
     // The same samples as the row writers store them (srDetail::toStoredWord of the
-    // premultiplied colours SampleTiledRow gives); false, with out untouched, as above.
+    // premultiplied colours SampleTiledRow gives); false, with out untouched, when the texture
+    // cannot walk the row.
     [[nodiscard]] virtual bool SampleTiledRowStored(const srDetail::TexelStep& /*step*/, std::int32_t /*count*/,
                                                     std::uint32_t* /*out*/, srDetail::TexelScratch& /*scratch*/) {
         return false;

@@ -143,12 +143,6 @@ bool SR_TextureFiltered::SampleTiledRow(const srDetail::TexelStep& step, std::in
     return srDetail::sampleTiledBilinear(CopyRows(), step, count, premultiply, out, scratch);
 }
 
-bool SR_TextureFiltered::SampleTiledRowWords(const srDetail::TexelStep& step, std::int32_t count, std::uint32_t* out,
-                                             srDetail::TexelScratch& scratch) {
-    if (!IsTiled() || !EnsureCopy()) return false;
-    return srDetail::sampleTiledBilinearWords(CopyRows(), step, count, out, scratch);
-}
-
 srDetail::TexelRows SR_TextureFiltered::CopyRows() const noexcept {
     return {m_data, m_copyWidth, m_copyHeight, m_bytesPerRow, static_cast<std::int32_t>(kCopyPixelBytes), nullptr, true};
 }

@@ -58,12 +58,6 @@ bool SR_TextureInterpolated::SampleTiledRow(const srDetail::TexelStep& step, std
     return srDetail::sampleTiledBilinear(PinnedRows(), step, count, premultiply, out, scratch);
 }
 
-bool SR_TextureInterpolated::SampleTiledRowWords(const srDetail::TexelStep& step, std::int32_t count,
-                                                 std::uint32_t* out, srDetail::TexelScratch& scratch) {
-    if (!IsTiled() || !EnsurePixels()) return false;
-    return srDetail::sampleTiledBilinearWords(PinnedRows(), step, count, out, scratch);
-}
-
 bool SR_TextureInterpolated::SampleTiledRowStored(const srDetail::TexelStep& step, std::int32_t count, std::uint32_t* out,
                                                   srDetail::TexelScratch& scratch) {
     if (!IsTiled() || !EnsurePixels()) return false;

@@ -10,8 +10,6 @@ public:
     void SampleSpan(const float* u, const float* v, std::int32_t count, SR_Color* out) override;
     [[nodiscard]] bool SampleTiledRow(const srDetail::TexelStep& step, std::int32_t count, bool premultiply, SR_Color* out,
                                       srDetail::TexelScratch& scratch) override;
-    [[nodiscard]] bool SampleTiledRowWords(const srDetail::TexelStep& step, std::int32_t count, std::uint32_t* out,
-                                           srDetail::TexelScratch& scratch) override;
     [[nodiscard]] bool SampleTiledRowStored(const srDetail::TexelStep& step, std::int32_t count, std::uint32_t* out,
                                             srDetail::TexelScratch& scratch) override;
 };

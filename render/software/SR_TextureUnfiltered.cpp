@@ -182,12 +182,6 @@ bool SR_TextureUnfiltered::SampleTiledRow(const srDetail::TexelStep& step, std::
     return srDetail::sampleTiledNearest(PinnedRows(), step, count, premultiply, out, scratch);
 }
 
-bool SR_TextureUnfiltered::SampleTiledRowWords(const srDetail::TexelStep& step, std::int32_t count, std::uint32_t* out,
-                                               srDetail::TexelScratch& scratch) {
-    if (!IsTiled() || !EnsurePixels()) return false;
-    return srDetail::sampleTiledNearestWords(PinnedRows(), step, count, out, scratch);
-}
-
 std::int64_t SR_TextureUnfiltered::GetMemorySize() const { return m_ownedMap ? m_ownedMap->GetDataSize() : 0; }
 
 std::int64_t SR_TextureUnfiltered::ReleaseMemory() {

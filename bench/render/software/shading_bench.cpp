@@ -5,16 +5,17 @@
 // centres, so its pattern matrix is our device-to-texture mapping after a half-pixel shift
 // (and, for images, a flip of the rows). Besides the patterns of the shading goal, a rotated
 // linear gradient times the per-pixel colour work that a gradient the same on every row
-// leaves out. Our side shades each row as 8-bit premultiplied pixels, as the shader answers
-// them (ShadeSpanBytes), or as float colours converted to bytes where it has no 8-bit path.
+// leaves out. Our side shades each row as the 8-bit pixels the renderer stores for a wholly
+// covered run (ShadeSpanStored: truncated, as the row writers store), or as float colours
+// rounded to bytes where a span is not opaque.
 // First every pattern is compared pixel by pixel on a 512 x 512 area (premultiplied channels,
 // at most kTolerance levels apart); then both are timed on a 1920 x 1080 area, each on its
 // own and in turn (both sides in every iteration), and the ratio ours / Cairo is printed per
 // pattern beside the goal. The same patterns are also filled through the bitmap renderer: one
 // polygon over the whole 1920 x 1080 frame, composited and stored into the QImage canvas the
 // program's previews use, against Cairo filling that rectangle with the pattern; the frame is
-// compared with the shader's own bytes (at most a level apart: the renderer's rows truncate)
-// and both are timed in turn. The program exits with 1 when a comparison fails.
+// compared with the shader's own stored bytes (which it must equal) and both are timed in
+// turn. The program exits with 1 when a comparison fails.
 #include "bench/render/software/raster_bench.h"
 #include "bench/render/software/renderer_bench.h"
 #include "bench/support/TimeInTurn.h"
@@ -52,7 +53,7 @@ constexpr int kCompareSide = 512;
 constexpr int kTimedWidth = 1920;
 constexpr int kTimedHeight = 1080;
 constexpr int kTolerance = 3;  // levels per channel
-constexpr int kRenderedTolerance = 1;  // levels: the renderer's rows truncate where the shaders' bytes round
+constexpr int kRenderedTolerance = 0;  // levels: the renderer stores the shader's stored pixels
 constexpr int kImageWidth = 37;
 constexpr int kImageHeight = 23;
 constexpr double kMagnification = 3.0;
@@ -213,8 +214,8 @@ std::uint32_t toWord(const SR_Color& c) {
 }
 
 // Shades width x height into premultiplied BGRA words (Cairo's ARGB32 layout), a row span
-// at a time as the compositor does: as bytes where the shader has them, else as floats
-// converted here.
+// at a time as the compositor does: the stored pixels of an opaque span (their alpha byte
+// 255), else the span's float colours rounded here.
 void shadeArea(SR_Shader& shader, int width, int height, std::vector<std::uint32_t>& out,
                std::vector<SR_Color>& span) {
     static_assert(sizeof(SR_Color) == 4 * sizeof(float));
@@ -223,10 +224,9 @@ void shadeArea(SR_Shader& shader, int width, int height, std::vector<std::uint32
     for (int y = 0; y < height; ++y) {
         std::uint32_t* row = out.data() + static_cast<std::size_t>(y) * width;
         shader.Begin();
-        const bool bytes = shader.ShadeSpanBytes(0, y, width, row);
-        if (!bytes) shader.ShadeSpan(0, y, width, span.data());
+        const bool stored = shader.ShadeSpanStored(0, y, width, span.data(), row);
         shader.End();
-        if (!bytes)
+        if (!stored)
             for (int x = 0; x < width; ++x) row[x] = toWord(span[static_cast<std::size_t>(x)]);
     }
 }
@@ -373,9 +373,8 @@ private:
     int m_height = 0;
 };
 
-// Largest channel difference between the rendered frame and the shader's own 8-bit pixels
-// over the same area: the renderer must store each pixel as the shader colours it, truncated
-// where the shader's bytes round.
+// Largest channel difference between the rendered frame and the shader's own stored pixels
+// over the same area: the renderer must store each pixel as the shader stores it.
 int compareRendered(const Pattern& pattern) {
     RenderedArea ours(kTimedWidth, kTimedHeight);
     ours.Render(pattern);

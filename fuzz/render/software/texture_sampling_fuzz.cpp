@@ -90,8 +90,8 @@ void shadeSome(SR_Shader& shader, Input& in) {
 }
 
 // Row spans as the compositor shades them, twice over one row so that what a shader keeps
-// from a span is read again by a second one beside or inside it; as floats, as 8-bit pixels
-// and as stored pixels, which share what the shader keeps.
+// from a span is read again by a second one beside or inside it; as floats and as stored
+// pixels, which share what the shader keeps.
 void shadeSpans(SR_Shader& shader, Input& in) {
     std::array<SR_Color, kMaxSpan> out{};
     std::array<std::uint32_t, kMaxSpan> words{};
@@ -102,8 +102,7 @@ void shadeSpans(SR_Shader& shader, Input& in) {
         const std::int32_t count = 1 + in.Take<std::uint8_t>() % kMaxSpan;
         shader.Begin();
         shader.ShadeSpan(x, y, count, out.data());
-        (void)shader.ShadeSpanBytes(x + count / 2, y, count - count / 2, words.data());
-        (void)shader.ShadeSpanBytes(x, y, count, words.data());
+        (void)shader.ShadeSpanStored(x + count / 2, y, count - count / 2, scratch.data(), words.data());
         (void)shader.ShadeSpanStored(x, y, count, scratch.data(), words.data());
         shader.ShadeSpan(x + count / 2, y, count - count / 2, out.data());
         shader.End();

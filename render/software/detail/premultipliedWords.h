@@ -10,64 +10,16 @@
 
 namespace srDetail {
 
-// Full scale of an 8-bit channel, and the rounding added before the truncating conversion.
+// Full scale of an 8-bit channel.
 inline constexpr float kByteScale = 255.0f;
-inline constexpr float kHalfLevel = 0.5f;
 
-// A premultiplied colour (channels on 0..255, alpha on 0..1) as one 8-bit pixel: bytes blue,
-// green, red, alpha in memory order, each channel clamped onto 0..255 and rounded half up (a
-// channel that is not a number stores 0). The one conversion every 8-bit span uses, so a span
-// shaded as bytes equals its float colours converted here.
 #if defined(__SSE2__)
-
-[[nodiscard]] inline __m128i wordLanes(__m128 premultiplied) noexcept {
-    __m128 v = _mm_mul_ps(premultiplied, _mm_setr_ps(1.0f, 1.0f, 1.0f, kByteScale));
-    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(kByteScale));  // max first: NaN becomes 0
-    return _mm_cvttps_epi32(_mm_add_ps(v, _mm_set1_ps(kHalfLevel)));
-}
-
-[[nodiscard]] inline std::uint32_t toPremultipliedWord(__m128 premultiplied) noexcept {
-    const __m128i i = wordLanes(premultiplied);
-    const __m128i w = _mm_packs_epi32(i, i);
-    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(w, w)));
-}
-
-[[nodiscard]] inline std::uint32_t toPremultipliedWord(const SR_Color& c) noexcept {
-    return toPremultipliedWord(_mm_loadu_ps(&c.blue));
-}
-
-// Four colours' lanes (wordLanes) into four pixels at out.
+// Four colours' lanes (each pixel's four channels as 32-bit integers on 0..255) into four
+// pixels at out.
 inline void storeFourWords(__m128i a, __m128i b, __m128i c, __m128i d, std::uint32_t* out) noexcept {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
 }
-
-#else
-
-[[nodiscard]] inline std::uint8_t toByte(float v) noexcept {
-    if (!(v > 0.0f)) return 0;
-    if (v > kByteScale) v = kByteScale;
-    return static_cast<std::uint8_t>(v + kHalfLevel);
-}
-
-[[nodiscard]] inline std::uint32_t toPremultipliedWord(const SR_Color& c) noexcept {
-    const std::uint8_t bytes[4] = {toByte(c.blue), toByte(c.green), toByte(c.red), toByte(c.alpha * kByteScale)};
-    std::uint32_t word = 0;
-    std::memcpy(&word, bytes, sizeof word);
-    return word;
-}
-
 #endif
-
-// toPremultipliedWord of count colours.
-inline void toPremultipliedWords(const SR_Color* in, std::int32_t count, std::uint32_t* out) noexcept {
-    std::int32_t i = 0;
-#if defined(__SSE2__)
-    for (; i + 4 <= count; i += 4)
-        storeFourWords(wordLanes(_mm_loadu_ps(&in[i].blue)), wordLanes(_mm_loadu_ps(&in[i + 1].blue)),
-                       wordLanes(_mm_loadu_ps(&in[i + 2].blue)), wordLanes(_mm_loadu_ps(&in[i + 3].blue)), out + i);
-#endif
-    for (; i < count; ++i) out[i] = toPremultipliedWord(in[i]);
-}
 
 // The blue, green and red bytes a row writer stores for a pixel wholly covered by an opaque
 // colour (channels on 0..255): each channel / 255 clamped onto 0..1, times 255, truncated (a

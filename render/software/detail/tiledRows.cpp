@@ -154,16 +154,17 @@ inline void storeQuad(SR_Color& c, Quad q) { c = q.c; }
 
 #endif
 
-// A sample into a span of float colours, or into a span of 8-bit pixels (rounded, or as the
-// row writers store them when kStored).
+// A sample into a span of float colours, or into a span of 8-bit pixels as the row writers
+// store them (kStored).
 template <bool kStored>
 inline void put(SR_Color* out, std::int32_t i, Quad q) { storeQuad(out[i], q); }
 template <bool kStored>
 inline void put(std::uint32_t* out, std::int32_t i, Quad q) {
+    static_assert(kStored, "8-bit samples are stored pixels");
 #if defined(__SSE2__)
-    out[i] = kStored ? toStoredWord(q) : toPremultipliedWord(q);
+    out[i] = toStoredWord(q);
 #else
-    out[i] = kStored ? toStoredWord(q.c) : toPremultipliedWord(q.c);
+    out[i] = toStoredWord(q.c);
 #endif
 }
 
@@ -185,6 +186,7 @@ namespace {
 template <class Out, bool kStored>
 bool nearestSpan(const TexelRows& rows, const TexelStep& step, std::int32_t count, bool premultiply, Out* out,
                  TexelScratch& scratch) {
+    scratch.storedOpaque = false;
     if (!usable(rows)) return false;
     if (count > kNearestChunk) {
         // The chunks' starts lie between the span's ends: both in reach, every chunk is.
@@ -248,6 +250,7 @@ bool nearestSpan(const TexelRows& rows, const TexelStep& step, std::int32_t coun
 template <class Out, bool kStored>
 bool bilinearSpan(const TexelRows& rows, const TexelStep& step, std::int32_t count, bool premultiply, Out* out,
                   TexelScratch& scratch) {
+    scratch.storedOpaque = false;
     if (!usable(rows)) return false;
     const std::int32_t width = rows.width;
     const std::int32_t height = rows.height;
@@ -298,26 +301,29 @@ bool bilinearSpan(const TexelRows& rows, const TexelStep& step, std::int32_t cou
             };
             std::int32_t i = 0;
 #if defined(__SSE2__)
-            // 8-bit pixels of an opaque row, four a turn, packed together and stored in one write.
-            // Each colour lies between two of the row's, so on 0..255 up to a rounding far below
-            // half a level: rounded, it is what the clamping conversion gives. The alpha lanes
-            // are scaled to 255 beforehand (1 and its steps of 0, exactly).
-            if constexpr (std::is_same_v<Out, std::uint32_t> && !kStored) {
-                const Quad alphaToByte = _mm_setr_ps(1.0f, 1.0f, 1.0f, kByteScale);
-                for (std::int32_t k = 0; k < 2 * width; ++k) storeQuad(row[k], _mm_mul_ps(loadAligned(row[k]), alphaToByte));
-                const Quad half = _mm_set1_ps(kHalfLevel);
-                const auto word = [&sample, half](std::int32_t k) { return _mm_cvttps_epi32(_mm_add_ps(sample(k), half)); };
-                for (; i + 3 < count; i += 4) storeFourWords(word(i), word(i + 1), word(i + 2), word(i + 3), out + i);
-                for (; i < count; ++i) {
-                    const __m128i w = _mm_packs_epi32(word(i), word(i));
-                    out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(w, w)));
-                }
-                return true;
-            }
-#endif
-#if defined(__SSE2__)
             // stored pixels four a turn, each the conversion of the colour the float walk gives
             if constexpr (std::is_same_v<Out, std::uint32_t> && kStored) {
+                if (opaque && rows.bgra) {
+                    // The texels are whole levels on 0..255 and each colour lies between two of
+                    // the row's up to a rounding far below a level, so the clamps change nothing:
+                    // a hair below 0 truncates to 0 as the clamp's 0 does, a hair above 255 to
+                    // 255. Only the two scalings stay, as the conversion rounds them. Every
+                    // alpha is 1: its byte is set to 255 for the four at once.
+                    const Quad toUnit = _mm_set1_ps(kInverseByteScale);
+                    const Quad toByte = _mm_set1_ps(kByteScale);
+                    const auto lanes = [&](std::int32_t k) {
+                        return _mm_cvttps_epi32(_mm_mul_ps(_mm_mul_ps(sample(k), toUnit), toByte));
+                    };
+                    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+                    for (; i + 3 < count; i += 4) {
+                        const __m128i words = _mm_packus_epi16(_mm_packs_epi32(lanes(i), lanes(i + 1)),
+                                                               _mm_packs_epi32(lanes(i + 2), lanes(i + 3)));
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(words, alpha));
+                    }
+                    for (; i < count; ++i) put<kStored>(out, i, sample(i));
+                    scratch.storedOpaque = true;
+                    return true;
+                }
                 for (; i + 3 < count; i += 4)
                     storeFourWords(storedLanes(sample(i)), storedLanes(sample(i + 1)), storedLanes(sample(i + 2)),
                                    storedLanes(sample(i + 3)), out + i);
@@ -384,16 +390,6 @@ bool sampleTiledNearest(const TexelRows& rows, const TexelStep& step, std::int32
 bool sampleTiledBilinear(const TexelRows& rows, const TexelStep& step, std::int32_t count, bool premultiply,
                          SR_Color* out, TexelScratch& scratch) {
     return bilinearSpan<SR_Color, false>(rows, step, count, premultiply, out, scratch);
-}
-
-bool sampleTiledNearestWords(const TexelRows& rows, const TexelStep& step, std::int32_t count, std::uint32_t* out,
-                             TexelScratch& scratch) {
-    return nearestSpan<std::uint32_t, false>(rows, step, count, true, out, scratch);
-}
-
-bool sampleTiledBilinearWords(const TexelRows& rows, const TexelStep& step, std::int32_t count, std::uint32_t* out,
-                              TexelScratch& scratch) {
-    return bilinearSpan<std::uint32_t, false>(rows, step, count, true, out, scratch);
 }
 
 bool sampleTiledNearestStored(const TexelRows& rows, const TexelStep& step, std::int32_t count, std::uint32_t* out,

@@ -46,6 +46,8 @@ struct TexelScratch {
     std::vector<TexelColumn> columns;
     std::int32_t firstX = 0;
     std::int32_t width = 0;
+    // the last span of stored pixels came from an opaque row: every alpha byte is 255
+    bool storedOpaque = false;
 };
 
 // Samples count points of a repeating picture into out, each as the nearest texel
@@ -58,11 +60,6 @@ struct TexelScratch {
                                       bool premultiply, SR_Color* out, TexelScratch& scratch);
 [[nodiscard]] bool sampleTiledBilinear(const TexelRows& rows, const TexelStep& step, std::int32_t count,
                                        bool premultiply, SR_Color* out, TexelScratch& scratch);
-// The same premultiplied, as 8-bit pixels (toPremultipliedWord of those colours).
-[[nodiscard]] bool sampleTiledNearestWords(const TexelRows& rows, const TexelStep& step, std::int32_t count,
-                                           std::uint32_t* out, TexelScratch& scratch);
-[[nodiscard]] bool sampleTiledBilinearWords(const TexelRows& rows, const TexelStep& step, std::int32_t count,
-                                            std::uint32_t* out, TexelScratch& scratch);
 // The same premultiplied samples as the row writers store them (toStoredWord: truncated, the
 // alpha byte telling whether the sample was opaque), from the very colours the float
 // samplers give.

@@ -24,15 +24,19 @@ using namespace sr_test;
 
 namespace shaded_spans_test {
 
-// The QImage canvas, counting the shaded spans of the rows it stores.
+// The QImage canvas, counting the shaded spans of the rows it stores, and those of them stored
+// into the row while it was painted.
 class CountingCanvas : public SR_BitMapCanvasQImage {
 public:
     void WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) override {
-        for (const SR_ScanlineContext::OpaqueSpan& span : context.GetOpaqueSpans())
+        for (const SR_ScanlineContext::OpaqueSpan& span : context.GetOpaqueSpans()) {
             if (span.words != nullptr) shadedPixels += span.hi - span.lo + 1;
+            if (span.inPlace) inPlacePixels += span.hi - span.lo + 1;
+        }
         SR_BitMapCanvasQImage::WriteRow(options, row, context);
     }
     std::int64_t shadedPixels = 0;
+    std::int64_t inPlacePixels = 0;
 };
 
 constexpr int kWidth = 157;  // odd, so spans end anywhere in the four-pixel stores
@@ -60,6 +64,27 @@ UT_UniqueId AddTexture(RendererFixture& f, int side, bool translucent) {
     return id;
 }
 
+// An untiled grey picture of side x side texels: an opaque shader that answers nothing (alpha
+// 0) outside the picture.
+UT_UniqueId AddGreyPicture(RendererFixture& f, int side) {
+    auto pixels = std::make_unique<BM_PixelMap<BM_PixelGray8>>(side, side);
+    {
+        UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+        EXPECT_TRUE(pixels->LockPixels(pin));
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const auto grey = static_cast<std::uint8_t>(29 * x + 17 * y);
+                const BM_PixelBgra32 texel{grey, grey, grey, 255};
+                pixels->SetPixel(x, y, &texel);
+            }
+    }
+    const UT_UniqueId version = f.palette->GetFlavours()[0].version;
+    auto texture = std::make_unique<CM_Texture>(version, u"g", std::move(pixels), false);
+    const UT_UniqueId id = texture->GetId();
+    f.palette->AppendColor(std::move(texture));
+    return id;
+}
+
 struct Scene {
     std::string name;
     std::function<void(RendererFixture&, std::function<void()>& render)> build;
@@ -69,9 +94,11 @@ struct Scene {
 struct Result {
     QImage image;
     std::int64_t shadedPixels = 0;
+    std::int64_t inPlacePixels = 0;
 };
 
-Result Render(const Scene& scene, bool fragments, bool budget, bool straight, bool shadedSpans) {
+// backgroundAlpha: 255 lets opaque shaders store their spans into the rows straight away.
+Result Render(const Scene& scene, bool fragments, bool budget, bool straight, bool shadedSpans, int backgroundAlpha) {
     RendererFixture f(kWidth, kHeight, fragments, true, budget);
     CountingCanvas canvas;
     (void)canvas.SetSize(kWidth, kHeight, 32);
@@ -85,14 +112,14 @@ Result Render(const Scene& scene, bool fragments, bool budget, bool straight, bo
     scene.build(f, render);
     SR_CoverageCell::ResetDitherIndex();
     // a background alpha other than 255 shows whether the rows keep the target's alpha
-    canvas.SetBackgroundColor(CM_ColorRGBA{250, 245, 230, 200});
+    canvas.SetBackgroundColor(CM_ColorRGBA{250, 245, 230, static_cast<std::uint8_t>(backgroundAlpha)});
     (void)canvas.BeginFrame(true, true, false);
     f.renderer.BeginRender();
     render();
     f.renderer.EndRender();
     canvas.EndFrame(true);
     f.ops.SetCanvas(&f.canvas);
-    return {canvas.GetImage().copy(), canvas.shadedPixels};
+    return {canvas.GetImage().copy(), canvas.shadedPixels, canvas.inPlacePixels};
 }
 
 std::vector<Scene> Scenes() {
@@ -147,6 +174,11 @@ std::vector<Scene> Scenes() {
                               rect(f, t, tile, -50, -30, 40, 35);
                           }});
     }
+    scenes.push_back({"untiled grey picture, the shape reaching past it", [=](RendererFixture& f, auto&) {
+                          const UT_UniqueId t = AddGreyPicture(f, 7);
+                          // as wide as the shape and half as high: some rows lie wholly inside the picture
+                          rect(f, t, GR_Matrix2d(150, 0, 0, 50, -75, -45), -72, -41, 71, 43);
+                      }});
     scenes.push_back({"overlapping polygons of every fill", [=](RendererFixture& f, auto&) {
                           const UT_UniqueId g = f.AddGradient(CM_Color::kLinear, {{0.0, kBlue}, {1.0, kRed}});
                           const UT_UniqueId r = f.AddGradient(CM_Color::kRadial, {{0.0, kGreen}, {1.0, kBlue}});
@@ -220,14 +252,19 @@ std::vector<Scene> Scenes() {
 
 TEST(SR_ShadedSpans, EveryByteOfAShadedRenderIsTheFloatCompositorsByte) {
     using namespace shaded_spans_test;
+    std::int64_t inPlace = 0;
     for (const Scene& scene : Scenes()) {
-        for (const auto [fragments, budget, straight] : {std::tuple{true, true, false}, std::tuple{true, false, false},
-                                                         std::tuple{false, true, false}, std::tuple{false, false, false},
-                                                         std::tuple{true, true, true}, std::tuple{false, false, true}}) {
+        for (const auto& [fragments, budget, straight, alpha] :
+             {std::tuple{true, true, false, 200}, std::tuple{true, false, false, 200}, std::tuple{false, true, false, 200},
+              std::tuple{false, false, false, 200}, std::tuple{true, true, true, 200}, std::tuple{false, false, true, 200},
+              std::tuple{true, true, false, 255}, std::tuple{false, false, false, 255}, std::tuple{true, false, true, 255}}) {
             SCOPED_TRACE(scene.name + (fragments ? ", fragments" : ", thinned") + (budget ? ", smoothed" : ", unsmoothed") +
-                         (straight ? ", straight alpha" : ""));
-            const Result floats = Render(scene, fragments, budget, straight, false);
-            const Result stored = Render(scene, fragments, budget, straight, true);
+                         (straight ? ", straight alpha" : "") + (alpha == 255 ? ", opaque background" : ""));
+            const Result floats = Render(scene, fragments, budget, straight, false, alpha);
+            const Result stored = Render(scene, fragments, budget, straight, true, alpha);
+            // only composited rows over a background of full alpha are stored while painted
+            if (alpha != 255 || straight) EXPECT_EQ(stored.inPlacePixels, 0);
+            inPlace += stored.inPlacePixels;
             EXPECT_EQ(floats.shadedPixels, 0);
             EXPECT_GT(stored.shadedPixels, kWidth) << "the stored path took no run";
             ASSERT_EQ(floats.image.size(), stored.image.size());
@@ -240,4 +277,48 @@ TEST(SR_ShadedSpans, EveryByteOfAShadedRenderIsTheFloatCompositorsByte) {
             EXPECT_EQ(differing, 0) << "rows differ";
         }
     }
+    EXPECT_GT(inPlace, 0) << "no span was stored into its row while painted";
+}
+
+// A straight-alpha render leaves alpha bytes below 255 behind, over which composited rows keep
+// them: the spans of a later render may no longer be stored as opaque pixels in place.
+TEST(SR_ShadedSpans, ACompositedRenderAfterAStraightOneKeepsItsAlpha) {
+    using namespace shaded_spans_test;
+    QImage images[2];
+    std::int64_t inPlace[2] = {};
+    for (const bool shadedSpans : {false, true}) {
+        RendererFixture f(kWidth, kHeight, true, true, true);
+        CountingCanvas canvas;
+        (void)canvas.SetSize(kWidth, kHeight, 32);
+        canvas.SetViewport(0, 0, kWidth, kHeight);
+        f.ops.SetCanvas(&canvas);
+        f.renderer.SetShadedSpans(shadedSpans);
+        const UT_UniqueId veil = f.AddGradient(CM_Color::kLinear, {{0.0, CM_ColorRGBA{200, 10, 10, 90}}, {1.0, CM_ColorRGBA{10, 10, 200, 160}}});
+        const UT_UniqueId g = f.AddGradient(CM_Color::kLinear, {{0.0, kBlue}, {1.0, kRed}});
+        const GR_Matrix2d across(120, 0, 0, 120, -60, 0);
+        GR_Layer& back = f.NewLayer();
+        f.Rect(back, -75, -45, 75, 45, &veil, {}, &across);
+        GR_Layer& front = f.NewLayer();
+        f.Rect(front, -50, -30, 60, 35, &g, {}, &across);
+        SR_CoverageCell::ResetDitherIndex();
+        canvas.SetBackgroundColor(CM_ColorRGBA{250, 245, 230, 255});
+        (void)canvas.BeginFrame(true, true, false);
+        f.renderer.SetStraightAlpha(true);
+        f.renderer.BeginRender();
+        f.renderer.RenderLayer(f.ops, &back);
+        f.renderer.EndRender();
+        f.renderer.SetStraightAlpha(false);
+        f.renderer.BeginRender();
+        f.renderer.RenderLayer(f.ops, &front);
+        f.renderer.EndRender();
+        canvas.EndFrame(true);
+        f.ops.SetCanvas(&f.canvas);
+        images[shadedSpans ? 1 : 0] = canvas.GetImage().copy();
+        inPlace[shadedSpans ? 1 : 0] = canvas.inPlacePixels;
+    }
+    EXPECT_EQ(inPlace[1], 0);
+    ASSERT_EQ(images[0].size(), images[1].size());
+    EXPECT_TRUE(images[0] == images[1]) << "the renders differ";
+    // the straight render did leave translucent alpha under the composited one
+    EXPECT_LT(qAlpha(images[1].pixel(kWidth / 2, kHeight / 2)), 255);
 }

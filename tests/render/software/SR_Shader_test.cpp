@@ -374,60 +374,76 @@ TEST_F(SR_BitMapShaderTest, SpansShadeAsEachPixelDoes) {
 
 namespace {
 
-// A premultiplied colour as the 8-bit pixel its bytes must be: blue, green, red, alpha in
-// memory order, each channel clamped onto 0..255 and rounded half up.
-std::array<int, 4> expectedBytes(const SR_Color& c) {
+// A wholly covered pixel of a premultiplied colour as a row writer stores it: blue, green, red
+// in memory order, each channel / 255 clamped onto 0..1, times 255 and truncated; the alpha
+// byte 255 for an opaque colour.
+std::array<int, 4> expectedStored(const SR_Color& c) {
     const auto level = [](float v) {
+        v *= 1.0f / 255.0f;
+        if (v >= 1.0f) return 255;
         if (!(v > 0.0f)) return 0;
-        return static_cast<int>(std::min(v, 255.0f) + 0.5f);
+        return static_cast<int>(v * 255.0f);
     };
-    return {level(c.blue), level(c.green), level(c.red), level(c.alpha * 255.0f)};
+    return {level(c.blue), level(c.green), level(c.red), c.alpha >= 1.0f ? 255 : 0};
 }
 
-// Rows y0 .. y0 + rows - 1 from x0 as 8-bit spans against the float spans converted: the
-// same pixels exactly (the golden pictures allow one level; the 8-bit path takes none of it).
+// Rows y0 .. y0 + rows - 1 from x0 as stored spans against the float spans: the pixels a row
+// writer would store from those floats, exactly, when every colour of the span is opaque;
+// otherwise the span is refused, the scratch colours are the float spans' and, for a shader
+// that is not translucent, the pixels are left as they were.
 // floatsFirst: which of the two the shader is asked for first on each row, so that rows kept
 // by one path never answer for the other.
-void expectBytesMatchFloats(SR_Shader& shader, std::int32_t x0, std::int32_t y0, std::int32_t width,
-                            std::int32_t rows, bool floatsFirst) {
+void expectStoredMatchFloats(SR_Shader& shader, std::int32_t x0, std::int32_t y0, std::int32_t width,
+                             std::int32_t rows, bool floatsFirst) {
     constexpr std::uint32_t kUnwritten = 0xDEADBEEFu;
     std::vector<SR_Color> floats(static_cast<std::size_t>(width));
+    std::vector<SR_Color> scratch(static_cast<std::size_t>(width));
     for (std::int32_t y = y0; y < y0 + rows; ++y) {
         // One pixel of room on either side shows a span writing past its ends.
         std::vector<std::uint32_t> words(static_cast<std::size_t>(width) + 2, kUnwritten);
         shader.Begin();
         if (floatsFirst) shader.ShadeSpan(x0, y, width, floats.data());
-        ASSERT_TRUE(shader.ShadeSpanBytes(x0, y, width, words.data() + 1));
+        const bool stored = shader.ShadeSpanStored(x0, y, width, scratch.data(), words.data() + 1);
         if (!floatsFirst) shader.ShadeSpan(x0, y, width, floats.data());
         shader.End();
         EXPECT_EQ(words.front(), kUnwritten);
         EXPECT_EQ(words.back(), kUnwritten);
+        const bool opaque = std::all_of(floats.begin(), floats.end(), [](const SR_Color& c) { return c.alpha >= 1.0f; });
+        ASSERT_EQ(stored, opaque) << "row " << y;
+        if (!stored && !shader.IsTranslucent())
+            EXPECT_TRUE(std::all_of(words.begin(), words.end(), [](std::uint32_t w) { return w == kUnwritten; }));
         for (std::int32_t i = 0; i < width; ++i) {
+            const SR_Color& c = floats[static_cast<std::size_t>(i)];
+            if (!stored) {
+                const SR_Color& s = scratch[static_cast<std::size_t>(i)];
+                ASSERT_TRUE(s.blue == c.blue && s.green == c.green && s.red == c.red && s.alpha == c.alpha)
+                    << "pixel (" << x0 + i << ", " << y << "): a refused span leaves the float colours";
+                continue;
+            }
             std::uint8_t bytes[4];
             std::memcpy(bytes, &words[static_cast<std::size_t>(i) + 1], sizeof bytes);
             const std::array<int, 4> actual{bytes[0], bytes[1], bytes[2], bytes[3]};
-            const SR_Color& c = floats[static_cast<std::size_t>(i)];
-            ASSERT_EQ(actual, expectedBytes(c)) << "pixel (" << x0 + i << ", " << y << "), float colour " << c.blue
-                                                << ", " << c.green << ", " << c.red << ", " << c.alpha;
+            ASSERT_EQ(actual, expectedStored(c)) << "pixel (" << x0 + i << ", " << y << "), float colour " << c.blue
+                                                 << ", " << c.green << ", " << c.red << ", " << c.alpha;
         }
     }
 }
 
 // Spans of one shader that meet its kept rows: a wide span, a span inside it, one reaching
 // past it, a few rows down each, first one path first, then the other.
-void expectBytesMatchFloatsAlongRows(SR_Shader& shader) {
+void expectStoredMatchFloatsAlongRows(SR_Shader& shader) {
     for (const bool floatsFirst : {false, true}) {
-        SCOPED_TRACE(floatsFirst ? "floats first" : "bytes first");
-        expectBytesMatchFloats(shader, -13, -3, 301, 3, floatsFirst);
-        expectBytesMatchFloats(shader, 10, 5, 7, 2, floatsFirst);
-        expectBytesMatchFloats(shader, 250, 8, 90, 2, floatsFirst);
-        expectBytesMatchFloats(shader, 3, 11, 1, 1, floatsFirst);
+        SCOPED_TRACE(floatsFirst ? "floats first" : "stored first");
+        expectStoredMatchFloats(shader, -13, -3, 301, 3, floatsFirst);
+        expectStoredMatchFloats(shader, 10, 5, 7, 2, floatsFirst);
+        expectStoredMatchFloats(shader, 250, 8, 90, 2, floatsFirst);
+        expectStoredMatchFloats(shader, 3, 11, 1, 1, floatsFirst);
     }
 }
 
 }  // namespace
 
-TEST(SR_GradientShader, EightBitSpansAreTheFloatSpansConverted) {
+TEST(SR_GradientShader, StoredSpansAreTheFloatSpansAsRowsStoreThem) {
     const std::vector<SR_GradientStop> two{stop(0.1f, 250, 30, 10), stop(0.9f, 20, 90, 240)};
     const std::vector<SR_GradientStop> five{stop(0.0f, 255, 0, 0), stop(0.2f, 255, 255, 0), stop(0.45f, 0, 200, 60),
                                             stop(0.7f, 0, 40, 255), stop(1.0f, 120, 0, 120)};
@@ -454,24 +470,24 @@ TEST(SR_GradientShader, EightBitSpansAreTheFloatSpansConverted) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << stops->size() << " stops");
             std::unique_ptr<SR_Shader> shader = SR_GradientShader::Create(c.toTexture, c.toDrawing, *stops, c.radial);
             if (c.transform) {
-                // Channels pushed past both ends of their scale: the bytes clamp them.
+                // Channels pushed past both ends of their scale: the stored bytes clamp them.
                 shader->SetColorMultiplier(0.5f, 1.5f, 2.0f, 0.8f);
                 shader->SetColorOffset(10.0f, 0.0f, -60.0f, 0.1f);
             }
-            expectBytesMatchFloatsAlongRows(*shader);
+            expectStoredMatchFloatsAlongRows(*shader);
         }
     }
 }
 
-TEST(SR_ConstantShader, EightBitSpansRepeatTheColourConverted) {
+TEST(SR_ConstantShader, StoredSpansRepeatTheColourAsRowsStoreIt) {
     for (const SR_Color& color : {SR_Color::Opaque(12.4f, 200.5f, 255.0f), SR_Color{20.0f, 0.4f, 60.0f, 0.25f},
                                   SR_Color::Zero(), SR_Color{300.0f, -5.0f, 100.0f, 1.0f}}) {
         SR_ConstantShader shader(color);
-        expectBytesMatchFloats(shader, 5, 0, 9, 1, false);
+        expectStoredMatchFloats(shader, 5, 0, 9, 1, false);
     }
 }
 
-TEST_F(SR_BitMapShaderTest, EightBitSpansAreTheFloatSpansConverted) {
+TEST_F(SR_BitMapShaderTest, StoredSpansAreTheFloatSpansAsRowsStoreThem) {
     const auto translucent = srTest::makeMap<BM_PixelRgba32>(5, 3, [](int x, int y) {
         return std::vector<std::uint8_t>{static_cast<std::uint8_t>(40 * x), 90, static_cast<std::uint8_t>(70 * y),
                                          static_cast<std::uint8_t>(255 - 50 * x - 20 * y)};
@@ -507,7 +523,7 @@ TEST_F(SR_BitMapShaderTest, EightBitSpansAreTheFloatSpansConverted) {
                 shader.SetColorMultiplier(1.5f, 0.5f, 1.0f, 0.7f);
                 shader.SetColorOffset(0.0f, 5.0f, -30.0f, 0.1f);
             }
-            expectBytesMatchFloatsAlongRows(shader);
+            expectStoredMatchFloatsAlongRows(shader);
         }
     }
 }
