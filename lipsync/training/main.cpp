@@ -102,11 +102,8 @@ void WarpRecipe(TrainRecordingRecipe& r, TrainRandom& random, double warp) {
     if (warp > 0.0) r.warp = 1.0 - warp + 2.0 * warp * random.Uniform();
 }
 
-TrainRecordingRecipe TrainingRecipe(const std::vector<std::string>& words, TrainRandom& random, bool allVariants) {
-    TrainRecordingRecipe r;
-    const int sentences = 1 + random.Below(3);
-    for (int i = 0; i < sentences; ++i) r.sentences.push_back(Sentence(words, random));
-    r.voice = std::string(kTrainVoices[random.Below(6)]) + "+" + TrainVariant(random, allVariants);
+// A training recording's rate, pitch, silences, level and noise, drawn in this order.
+void DrawDelivery(TrainRecordingRecipe& r, TrainRandom& random) {
     r.rate = 120 + 10 * random.Below(13);
     r.pitch = 20 + random.Below(61);
     r.leadSeconds = 0.1 + random.Uniform();
@@ -117,6 +114,14 @@ TrainRecordingRecipe TrainingRecipe(const std::vector<std::string>& words, Train
         static const double kSnrs[] = {30.0, 20.0, 10.0};
         r.snrDb = kSnrs[random.Below(3)];
     }
+}
+
+TrainRecordingRecipe TrainingRecipe(const std::vector<std::string>& words, TrainRandom& random, bool allVariants) {
+    TrainRecordingRecipe r;
+    const int sentences = 1 + random.Below(3);
+    for (int i = 0; i < sentences; ++i) r.sentences.push_back(Sentence(words, random));
+    r.voice = std::string(kTrainVoices[random.Below(6)]) + "+" + TrainVariant(random, allVariants);
+    DrawDelivery(r, random);
     return r;
 }
 
@@ -282,16 +287,7 @@ TrainRecordingRecipe FamilyRecipe(const std::vector<std::string>& words, TrainRa
     const std::string variant = TrainVariant(random, args.allVariants);
     r.voice = families[std::size_t(family)].flite ? families[std::size_t(family)].name
                                                   : families[std::size_t(family)].name + "+" + variant;
-    r.rate = 120 + 10 * random.Below(13);
-    r.pitch = 20 + random.Below(61);
-    r.leadSeconds = 0.1 + random.Uniform();
-    r.trailSeconds = 0.1 + random.Uniform();
-    r.gain = 0.25 + 0.75 * random.Uniform();
-    if (random.Below(4) != 0) {
-        r.noiseKind = 1 + random.Below(2);
-        static const double kSnrs[] = {30.0, 20.0, 10.0};
-        r.snrDb = kSnrs[random.Below(3)];
-    }
+    DrawDelivery(r, random);
     if (args.varied > 0) VaryRecipe(r, random, args.varied);
     WarpRecipe(r, random, args.warp);
     return r;
