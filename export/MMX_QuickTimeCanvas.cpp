@@ -262,3 +262,18 @@ void MMX_QuickTimeCanvas::WriteRow(const SR_RenderOptions& options, std::int32_t
         MMX_ResolveRow(pixels, m_world->GetBounds().GetWidth(), m_layout, options.straightAlpha != 0, context);
     m_world->Unlock();
 }
+
+bool MMX_QuickTimeCanvas::CopyRowAbove(const SR_RenderOptions& options, std::int32_t row) {
+    if (!m_world || row <= 0) return false;
+    const bool straight = options.straightAlpha != 0 && m_layout.bytesPerPixel == 4;
+    if (!straight && m_layout.bytesPerPixel != 3) return false;
+    const std::int32_t width = m_world->GetBounds().GetWidth();
+    if (width <= 0 || row >= m_world->GetBounds().GetHeight()) return false;
+    if (!m_world->Lock()) return false;
+    const std::uint8_t* above = m_world->GetRowAddress(row - 1);
+    std::uint8_t* here = m_world->GetRowAddress(row);
+    const bool copied = above != nullptr && here != nullptr;
+    if (copied) std::memcpy(here, above, static_cast<std::size_t>(width) * static_cast<std::size_t>(m_layout.bytesPerPixel));
+    m_world->Unlock();
+    return copied;
+}

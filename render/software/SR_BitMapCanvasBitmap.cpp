@@ -368,6 +368,23 @@ void SR_BitMapCanvasBitmap::WriteRow(const SR_RenderOptions& options, std::int32
     else StoreRow(first, straightAlpha, context);
 }
 
+bool SR_BitMapCanvasBitmap::CopyRowAbove(const SR_RenderOptions& options, std::int32_t row) {
+    if (m_target == nullptr || m_rowAddress == nullptr || row <= 0 || row >= m_target->GetHeight()) return false;
+    const bool straightAlpha = m_alpha != kNoAlpha && options.straightAlpha != 0;
+    if (!straightAlpha && m_alpha != kNoAlpha && !m_alphaFull) return false;
+    const std::int32_t width = std::min(GetWidth(), m_target->GetWidth());
+    if (width <= 0) return false;
+    UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+    if (!m_target->LockPixels(pin)) return false;
+    const std::uint8_t* above = m_rowAddress(*m_target, row - 1);
+    std::uint8_t* here = m_rowAddress(*m_target, row);
+    if (above == nullptr || here == nullptr) return false;
+    const std::size_t bytesPerPixel = static_cast<std::size_t>(m_alpha == kNoAlpha ? 3 : 4) * (m_bitsPerChannel == 16 ? 2 : 1);
+    std::memcpy(here, above, static_cast<std::size_t>(width) * bytesPerPixel);
+    if (straightAlpha) m_alphaFull = false;
+    return true;
+}
+
 bool SR_BitMapCanvasBitmap::TakesShadedSpans(const SR_RenderOptions& /*options*/) const {
     return m_target != nullptr && m_bitsPerChannel == 8;
 }

@@ -75,6 +75,16 @@ void SR_DrawingLayer::PaintRow(SR_ScanlineContext& context) {
         if (Contains(fill.minRow, fill.maxRow, row)) m_fills[fill.index]->RenderRow(context);
 }
 
+bool SR_DrawingLayer::IsRowSameAsAbove(std::int32_t row) {
+    const auto reaches = [row](std::int32_t lo, std::int32_t hi) { return lo <= row && row - 1 <= hi; };
+    for (const auto& [key, group] : m_lineGroups)
+        if (!group.lineRows.empty() && reaches(group.minRow, group.maxRow)) return false;
+    if (!reaches(m_minRow, m_maxRow)) return true;
+    for (const ObjectRows& fill : m_fillRows)
+        if (reaches(fill.minRow, fill.maxRow) && !m_fills[fill.index]->IsRowSameAsAbove(row)) return false;
+    return true;
+}
+
 void SR_DrawingLayer::AddCoverage(SR_RowMask& mask, SR_ScanlineContext& context) {
     const std::int32_t row = mask.GetRow();
     if (!Contains(m_minRow, m_maxRow, row)) return;

@@ -1,6 +1,8 @@
 #pragma once
 #include "render/software/SR_RenderOptions.h"
 
+#include <cstdint>
+
 class SR_BitMapCanvas;
 class SR_RowMask;
 class SR_ScanlineContext;
@@ -19,6 +21,11 @@ public:
     // while a mask definition is evaluated).
     virtual void AddCoverage(SR_RowMask& mask, SR_ScanlineContext& context) = 0;
     virtual void PaintRow(SR_ScanlineContext& context) = 0;
+    // Whether painting row `row` (above 0) of the prepared layer into a context holding what
+    // the layers in front left there gives exactly what it gave for the row above: the same
+    // coverage and the same colours. Asked in row order, before the row is painted, and only
+    // with the answer true is the row left unpainted. Here false: when in doubt, not the same.
+    [[nodiscard]] virtual bool IsRowSameAsAbove(std::int32_t /*row*/) { return false; }
     // Computes the rows each object touches on the canvas's picture.
     virtual void Prepare(const SR_BitMapCanvas& canvas, const SR_RenderOptions& options) = 0;
 };

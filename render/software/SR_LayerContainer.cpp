@@ -20,3 +20,9 @@ void SR_LayerContainer::PaintRow(SR_ScanlineContext& context) {
 void SR_LayerContainer::Prepare(const SR_BitMapCanvas& canvas, const SR_RenderOptions& options) {
     for (const auto& layer : m_layers) layer->Prepare(canvas, options);
 }
+
+bool SR_LayerContainer::IsEveryRowSameAsAbove(std::int32_t row) {
+    for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it)
+        if (!(*it)->IsRowSameAsAbove(row)) return false;
+    return true;
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include "render/software/SR_Layer.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,8 @@ public:
     virtual void AddCoverage(SR_RowMask& mask, SR_ScanlineContext& context);
     // Every layer, front-most first, until the context's row is fully covered.
     virtual void PaintRow(SR_ScanlineContext& context);
+    // Whether every layer paints row `row` as it painted the row above (SR_Layer::IsRowSameAsAbove).
+    [[nodiscard]] virtual bool IsEveryRowSameAsAbove(std::int32_t row);
     // Every layer, in the order added.
     virtual void Prepare(const SR_BitMapCanvas& canvas, const SR_RenderOptions& options);
     [[nodiscard]] virtual bool IsDefiningMask() const { return false; }

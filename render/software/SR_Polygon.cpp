@@ -512,6 +512,21 @@ void SR_Polygon::PaintSpans(SR_ScanlineContext& context, SR_CoverageSpans& spans
     if (!constant) shader.End();
 }
 
+bool SR_Polygon::IsRowSameAsAbove(std::int32_t row) {
+    if (!m_prepared) return true;  // paints nothing anywhere
+    const bool above = row - 1 >= m_firstRow && row - 1 <= m_lastRow;
+    const bool here = row >= m_firstRow && row <= m_lastRow;
+    if (!above || !here) return !above && !here;
+    const SR_Shader* shader = GetShader();
+    if (shader != nullptr && !shader->IsSameOnEveryRow()) return false;
+    if (!(m_activeValid && m_activeRow == row - 1) && !AdvanceTo(row - 1)) return false;
+    // every edge of the row above goes on through the row, and none joins there
+    if (row > m_activeEnd || m_nextEdgeFirst <= row) return false;
+    for (const EdgeRows& edge : m_active)
+        if (edge.kind != EdgeRows::kVertical || edge.first >= row - 1 || edge.last <= row) return false;
+    return true;
+}
+
 void SR_Polygon::RenderRowCoverage(SR_ScanlineContext& context, SR_RowMask& target) {
     FillObjectMask(context, target.GetRow());
     target.UnionFrom(context.GetObjectMask());
