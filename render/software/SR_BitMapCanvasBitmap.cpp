@@ -368,19 +368,21 @@ void SR_BitMapCanvasBitmap::WriteRow(const SR_RenderOptions& options, std::int32
     else StoreRow(first, straightAlpha, context);
 }
 
-bool SR_BitMapCanvasBitmap::CopyRowAbove(const SR_RenderOptions& options, std::int32_t row) {
-    if (m_target == nullptr || m_rowAddress == nullptr || row <= 0 || row >= m_target->GetHeight()) return false;
+bool SR_BitMapCanvasBitmap::CopyRowAbove(const SR_RenderOptions& options, std::int32_t row, std::int32_t count) {
+    if (m_target == nullptr || m_rowAddress == nullptr || row <= 0 || count <= 0 || count > m_target->GetHeight() - row)
+        return false;
     const bool straightAlpha = m_alpha != kNoAlpha && options.straightAlpha != 0;
     if (!straightAlpha && m_alpha != kNoAlpha && !m_alphaFull) return false;
     const std::int32_t width = std::min(GetWidth(), m_target->GetWidth());
     if (width <= 0) return false;
     UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
     if (!m_target->LockPixels(pin)) return false;
-    const std::uint8_t* above = m_rowAddress(*m_target, row - 1);
-    std::uint8_t* here = m_rowAddress(*m_target, row);
-    if (above == nullptr || here == nullptr) return false;
+    std::uint8_t* above = m_rowAddress(*m_target, row - 1);
+    if (above == nullptr) return false;
+    const std::ptrdiff_t stride = m_target->GetBytesPerRow();
     const std::size_t bytesPerPixel = static_cast<std::size_t>(m_alpha == kNoAlpha ? 3 : 4) * (m_bitsPerChannel == 16 ? 2 : 1);
-    std::memcpy(here, above, static_cast<std::size_t>(width) * bytesPerPixel);
+    const std::size_t bytes = static_cast<std::size_t>(width) * bytesPerPixel;
+    for (std::int32_t r = 0; r < count; ++r) std::memcpy(above + (r + 1) * stride, above, bytes);
     if (straightAlpha) m_alphaFull = false;
     return true;
 }

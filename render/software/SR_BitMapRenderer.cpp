@@ -427,7 +427,14 @@ void SR_BitMapRenderer::EndRender() {
             // samples, and the rows since were copies of it
             bool aboveWhole = false;
             for (std::int32_t y = 0; y < height; ++y) {
-                if (aboveWhole && top.IsEveryRowSameAsAbove(y) && canvas->CopyRowAbove(options, y)) continue;
+                if (aboveWhole) {
+                    // the rows from y on that come out as the row above
+                    const std::int32_t last = std::min(top.GetLastRowSameAsAbove(y), height - 1);
+                    if (last >= y && canvas->CopyRowAbove(options, y, last - y + 1)) {
+                        y = last;
+                        continue;
+                    }
+                }
                 context.ResetRow(y);
                 top.PaintRow(context);
                 canvas->WriteRow(options, y, context);

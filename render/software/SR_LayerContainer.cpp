@@ -2,6 +2,9 @@
 
 #include "render/software/SR_ScanlineContext.h"
 
+#include <algorithm>
+#include <limits>
+
 void SR_LayerContainer::AddLayer(std::unique_ptr<SR_Layer> layer) {
     if (layer) m_layers.push_back(std::move(layer));
 }
@@ -21,8 +24,9 @@ void SR_LayerContainer::Prepare(const SR_BitMapCanvas& canvas, const SR_RenderOp
     for (const auto& layer : m_layers) layer->Prepare(canvas, options);
 }
 
-bool SR_LayerContainer::IsEveryRowSameAsAbove(std::int32_t row) {
-    for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it)
-        if (!(*it)->IsRowSameAsAbove(row)) return false;
-    return true;
+std::int32_t SR_LayerContainer::GetLastRowSameAsAbove(std::int32_t row) {
+    std::int32_t last = std::numeric_limits<std::int32_t>::max();
+    for (auto it = m_layers.rbegin(); it != m_layers.rend() && last >= row; ++it)
+        last = std::min(last, (*it)->GetLastRowSameAsAbove(row));
+    return std::max(last, row - 1);
 }

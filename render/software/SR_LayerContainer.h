@@ -20,8 +20,9 @@ public:
     virtual void AddCoverage(SR_RowMask& mask, SR_ScanlineContext& context);
     // Every layer, front-most first, until the context's row is fully covered.
     virtual void PaintRow(SR_ScanlineContext& context);
-    // Whether every layer paints row `row` as it painted the row above (SR_Layer::IsRowSameAsAbove).
-    [[nodiscard]] virtual bool IsEveryRowSameAsAbove(std::int32_t row);
+    // The last row from `row` on through which every layer paints each row as it painted row - 1
+    // (SR_Layer::GetLastRowSameAsAbove); row - 1 when row is not alike.
+    [[nodiscard]] virtual std::int32_t GetLastRowSameAsAbove(std::int32_t row);
     // Every layer, in the order added.
     virtual void Prepare(const SR_BitMapCanvas& canvas, const SR_RenderOptions& options);
     [[nodiscard]] virtual bool IsDefiningMask() const { return false; }

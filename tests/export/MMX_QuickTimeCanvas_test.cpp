@@ -24,9 +24,9 @@ constexpr int kHeight = 80;
 // The movie canvas, counting the rows copied from the row above.
 class CountingCanvas : public MMX_QuickTimeCanvas {
 public:
-    bool CopyRowAbove(const SR_RenderOptions& options, std::int32_t row) override {
-        const bool copied = MMX_QuickTimeCanvas::CopyRowAbove(options, row);
-        if (copied) ++copiedRows;
+    bool CopyRowAbove(const SR_RenderOptions& options, std::int32_t row, std::int32_t count) override {
+        const bool copied = MMX_QuickTimeCanvas::CopyRowAbove(options, row, count);
+        if (copied) copiedRows += count;
         return copied;
     }
     std::int64_t copiedRows = 0;

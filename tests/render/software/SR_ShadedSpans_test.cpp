@@ -29,9 +29,9 @@ namespace shaded_spans_test {
 // into the row while it was painted, and the rows copied from the row above.
 class CountingCanvas : public SR_BitMapCanvasQImage {
 public:
-    bool CopyRowAbove(const SR_RenderOptions& options, std::int32_t row) override {
-        const bool copied = SR_BitMapCanvasQImage::CopyRowAbove(options, row);
-        if (copied) ++copiedRows;
+    bool CopyRowAbove(const SR_RenderOptions& options, std::int32_t row, std::int32_t count) override {
+        const bool copied = SR_BitMapCanvasQImage::CopyRowAbove(options, row, count);
+        if (copied) copiedRows += count;
         return copied;
     }
     void WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) override {
