@@ -377,12 +377,17 @@ bool SR_BitMapCanvasBitmap::CopyRowAbove(const SR_RenderOptions& options, std::i
     if (width <= 0) return false;
     UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
     if (!m_target->LockPixels(pin)) return false;
-    std::uint8_t* above = m_rowAddress(*m_target, row - 1);
-    if (above == nullptr) return false;
-    const std::ptrdiff_t stride = m_target->GetBytesPerRow();
+    // the rows lie one stride apart: the first and last of the run are looked up, the rest stepped to
+    std::uint8_t* const above = m_rowAddress(*m_target, row - 1);
+    std::uint8_t* const first = m_rowAddress(*m_target, row);
+    std::uint8_t* const last = m_rowAddress(*m_target, row + count - 1);
+    if (above == nullptr || first == nullptr || last == nullptr) return false;
+    const std::ptrdiff_t stride = first - above;
+    if (last != first + stride * (count - 1)) return false;
     const std::size_t bytesPerPixel = static_cast<std::size_t>(m_alpha == kNoAlpha ? 3 : 4) * (m_bitsPerChannel == 16 ? 2 : 1);
     const std::size_t bytes = static_cast<std::size_t>(width) * bytesPerPixel;
-    for (std::int32_t r = 0; r < count; ++r) std::memcpy(above + (r + 1) * stride, above, bytes);
+    if (static_cast<std::size_t>(stride < 0 ? -stride : stride) < bytes) return false;
+    for (std::int32_t r = 0; r < count; ++r) std::memcpy(first + stride * r, above, bytes);
     if (straightAlpha) m_alphaFull = false;
     return true;
 }
