@@ -262,3 +262,22 @@ void MMX_QuickTimeCanvas::WriteRow(const SR_RenderOptions& options, std::int32_t
         MMX_ResolveRow(pixels, m_world->GetBounds().GetWidth(), m_layout, options.straightAlpha != 0, context);
     m_world->Unlock();
 }
+
+bool MMX_QuickTimeCanvas::CopyRowAbove(const SR_RenderOptions& options, std::int32_t row, std::int32_t count) {
+    if (!m_world || row <= 0 || count <= 0) return false;
+    const bool straight = options.straightAlpha != 0 && m_layout.bytesPerPixel == 4;
+    if (!straight && m_layout.bytesPerPixel != 3) return false;
+    const std::int32_t width = m_world->GetBounds().GetWidth();
+    if (width <= 0 || count > m_world->GetBounds().GetHeight() - row) return false;
+    if (!m_world->Lock()) return false;
+    const std::uint8_t* above = m_world->GetRowAddress(row - 1);
+    bool copied = above != nullptr;
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(m_layout.bytesPerPixel);
+    for (std::int32_t r = row; copied && r < row + count; ++r) {
+        std::uint8_t* here = m_world->GetRowAddress(r);
+        copied = here != nullptr;
+        if (copied) std::memcpy(here, above, bytes);
+    }
+    m_world->Unlock();
+    return copied;
+}

@@ -32,6 +32,9 @@ public:
     bool BeginFrame(bool toBackBuffer, bool clear, bool keepFront) override;
     void EndFrame(bool /*swap*/) override {}
     void WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) override;
+    // 24-bit worlds, and 32-bit ones with straight alpha: there full pixels store every
+    // channel whatever was there. Composited 32-bit rows keep the world's alpha bytes.
+    bool CopyRowAbove(const SR_RenderOptions& options, std::int32_t row, std::int32_t count) override;
     // Every world's rows, composited or with straight alpha.
     [[nodiscard]] bool TakesShadedSpans(const SR_RenderOptions& options) const override;
 

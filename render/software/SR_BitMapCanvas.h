@@ -56,6 +56,15 @@ public:
                                              std::ptrdiff_t& /*stride*/) {
         return false;
     }
+    // Stores rows row .. row + count - 1 (row above 0) as copies of row - 1 when what WriteRow
+    // would store there from the context row - 1 was stored from does not hang on the pixels
+    // there before. The renderer asks only while row - 1 holds exactly what WriteRow stored (or
+    // this copied) from a context every pixel of which was full and had no fragments, and when
+    // it would hand each of the rows that same context. False, nothing written, when this
+    // canvas cannot tell; here always false.
+    virtual bool CopyRowAbove(const SR_RenderOptions& /*options*/, std::int32_t /*row*/, std::int32_t /*count*/) {
+        return false;
+    }
     // Composites the picture over the canvas's pixels at once (rows as WriteRow counts them);
     // false, the pixels untouched, when this canvas cannot. Here always false.
     virtual bool BlendScreenImage(const SR_ScreenImage& /*image*/) { return false; }

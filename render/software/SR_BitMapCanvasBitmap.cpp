@@ -368,6 +368,30 @@ void SR_BitMapCanvasBitmap::WriteRow(const SR_RenderOptions& options, std::int32
     else StoreRow(first, straightAlpha, context);
 }
 
+bool SR_BitMapCanvasBitmap::CopyRowAbove(const SR_RenderOptions& options, std::int32_t row, std::int32_t count) {
+    if (m_target == nullptr || m_rowAddress == nullptr || row <= 0 || count <= 0 || count > m_target->GetHeight() - row)
+        return false;
+    const bool straightAlpha = m_alpha != kNoAlpha && options.straightAlpha != 0;
+    if (!straightAlpha && m_alpha != kNoAlpha && !m_alphaFull) return false;
+    const std::int32_t width = std::min(GetWidth(), m_target->GetWidth());
+    if (width <= 0) return false;
+    UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+    if (!m_target->LockPixels(pin)) return false;
+    // the rows lie one stride apart: the first and last of the run are looked up, the rest stepped to
+    std::uint8_t* const above = m_rowAddress(*m_target, row - 1);
+    std::uint8_t* const first = m_rowAddress(*m_target, row);
+    std::uint8_t* const last = m_rowAddress(*m_target, row + count - 1);
+    if (above == nullptr || first == nullptr || last == nullptr) return false;
+    const std::ptrdiff_t stride = first - above;
+    if (last != first + stride * (count - 1)) return false;
+    const std::size_t bytesPerPixel = static_cast<std::size_t>(m_alpha == kNoAlpha ? 3 : 4) * (m_bitsPerChannel == 16 ? 2 : 1);
+    const std::size_t bytes = static_cast<std::size_t>(width) * bytesPerPixel;
+    if (static_cast<std::size_t>(stride < 0 ? -stride : stride) < bytes) return false;
+    for (std::int32_t r = 0; r < count; ++r) std::memcpy(first + stride * r, above, bytes);
+    if (straightAlpha) m_alphaFull = false;
+    return true;
+}
+
 bool SR_BitMapCanvasBitmap::TakesShadedSpans(const SR_RenderOptions& /*options*/) const {
     return m_target != nullptr && m_bitsPerChannel == 8;
 }

@@ -30,6 +30,10 @@ public:
     // Composited BGRA rows of a canvas that holds its own pixels (HoldsOwnPixels), from the
     // first clear with an opaque background colour on: from then on every alpha byte is 255.
     [[nodiscard]] bool GetShadedRows(const SR_RenderOptions& options, std::uint8_t*& first, std::ptrdiff_t& stride) override;
+    // Full pixels without fragments store their colour whatever was there, and straight alpha
+    // their alpha too; composited rows keep the target's alpha, which is the same in both rows
+    // while every alpha byte is 255 (or there is no alpha channel).
+    bool CopyRowAbove(const SR_RenderOptions& options, std::int32_t row, std::int32_t count) override;
     // 8-bit layouts only; the alpha channel of the pixels is kept, as WriteRow keeps it.
     bool BlendScreenImage(const SR_ScreenImage& image) override;
 

@@ -423,10 +423,22 @@ void SR_BitMapRenderer::EndRender() {
                 std::ptrdiff_t stride = 0;
                 if (canvas->GetShadedRows(options, first, stride)) context.SetShadedRows(first, stride);
             }
+            // whether the last row painted was wholly covered, without fragments or thinned
+            // samples, and the rows since were copies of it
+            bool aboveWhole = false;
             for (std::int32_t y = 0; y < height; ++y) {
+                if (aboveWhole) {
+                    // the rows from y on that come out as the row above
+                    const std::int32_t last = std::min(top.GetLastRowSameAsAbove(y), height - 1);
+                    if (last >= y && canvas->CopyRowAbove(options, y, last - y + 1)) {
+                        y = last;
+                        continue;
+                    }
+                }
                 context.ResetRow(y);
                 top.PaintRow(context);
                 canvas->WriteRow(options, y, context);
+                aboveWhole = m_sameRows && context.IsRowFull() && !context.AreChainsAllocated() && !context.IsRowThinned();
             }
         }
     }

@@ -69,6 +69,11 @@ public:
     // (on by default); off, every pixel goes through the float compositor. Both store the same
     // pixels.
     void SetShadedSpans(bool on) noexcept { m_shadedSpans = on; }
+    // Whether a row that comes out as the row above is copied from it in the canvas instead of
+    // painted (on by default): every layer paints it alike (no edge starts, ends or slants
+    // there and every shader is the same on every row), the row above was wholly covered, and
+    // the canvas can copy it (SR_BitMapCanvas::CopyRowAbove). Both store the same pixels.
+    void SetSameRows(bool on) noexcept { m_sameRows = on; }
 
     [[nodiscard]] SR_TextureCache& GetTextureCache() noexcept { return *m_cache; }
     [[nodiscard]] std::size_t GetStackDepth() const noexcept { return m_stack.size(); }
@@ -102,6 +107,7 @@ private:
     bool m_antialias = true;
     bool m_straightAlpha = false;
     bool m_shadedSpans = true;
+    bool m_sameRows = true;
     std::unique_ptr<SR_TextureCache> m_cache;
     // The flattened points of the layer being converted.
     GR_FlattenParams m_flatten{1.0};

@@ -24,7 +24,7 @@ SR_BitMapShader::SR_BitMapShader(const GR_Matrix2d& drawingToTexture, const SR_M
         m_texture = &cache.FindOrCreateUnfiltered(key, bitmap, tiled);
     }
     SetTranslucent(m_texture->MayBeTranslucent());
-    m_sameColumns = IsSameOnEveryRow();
+    m_sameColumns = IsParameterSameOnEveryRow();
 }
 
 SR_BitMapShader::~SR_BitMapShader() { m_texture->ReleaseRef(); }

@@ -75,6 +75,28 @@ void SR_DrawingLayer::PaintRow(SR_ScanlineContext& context) {
         if (Contains(fill.minRow, fill.maxRow, row)) m_fills[fill.index]->RenderRow(context);
 }
 
+std::int32_t SR_DrawingLayer::GetLastRowSameAsAbove(std::int32_t row) {
+    std::int32_t last = std::numeric_limits<std::int32_t>::max();
+    // rows lo .. hi of an object: false when it reaches row - 1 or row; else the rows from row
+    // on stay alike until the one above its first
+    const auto before = [row, &last](std::int32_t lo, std::int32_t hi) {
+        if (hi < row - 1) return true;
+        if (lo > row) {
+            last = std::min(last, lo - 1);
+            return true;
+        }
+        return false;
+    };
+    for (const auto& [key, group] : m_lineGroups)
+        if (!group.lineRows.empty() && !before(group.minRow, group.maxRow)) return row - 1;
+    for (const ObjectRows& fill : m_fillRows) {
+        if (before(fill.minRow, fill.maxRow)) continue;
+        last = std::min(last, m_fills[fill.index]->GetLastRowSameAsAbove(row));
+        if (last < row) return row - 1;
+    }
+    return last;
+}
+
 void SR_DrawingLayer::AddCoverage(SR_RowMask& mask, SR_ScanlineContext& context) {
     const std::int32_t row = mask.GetRow();
     if (!Contains(m_minRow, m_maxRow, row)) return;

@@ -45,6 +45,10 @@ public:
 
     void AddCoverage(SR_RowMask& mask, SR_ScanlineContext& context) override;
     void PaintRow(SR_ScanlineContext& context) override;
+    // Through the row above the first that a line or fill reaches, from the row above on; a
+    // line reaching row - 1 or row ends it there, a fill asks its polygon
+    // (SR_Polygon::GetLastRowSameAsAbove).
+    [[nodiscard]] std::int32_t GetLastRowSameAsAbove(std::int32_t row) override;
     void Prepare(const SR_BitMapCanvas& canvas, const SR_RenderOptions& options) override;
 
     [[nodiscard]] const std::vector<std::unique_ptr<SR_Polygon>>& GetFills() const noexcept { return m_fills; }

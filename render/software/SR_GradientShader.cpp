@@ -23,7 +23,7 @@ SR_GradientShader::SR_GradientShader(const GR_Matrix2d& drawingToTexture, const 
     : SR_TextureSpaceDependentShader(drawingToTexture, deviceToDrawing), m_radial(radial) {
     for (const SR_GradientStop& stop : stops)
         if (stop.color.alpha != 1.0f) SetTranslucent(true);
-    m_sameOnEveryRow = !radial && IsSameOnEveryRow();
+    m_sameOnEveryRow = !radial && IsParameterSameOnEveryRow();
 }
 
 void SR_GradientShader::SetSpanStops(std::span<const SR_GradientStop> stops) {

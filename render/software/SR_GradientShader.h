@@ -25,6 +25,8 @@ public:
                                                            std::span<const SR_GradientStop> stops, bool radial);
 
     [[nodiscard]] bool IsRadial() const noexcept { return m_radial; }
+    // A linear gradient whose parameter is the same on every row (its kept row serves them all).
+    [[nodiscard]] bool IsSameOnEveryRow() const final { return m_sameOnEveryRow; }
 
     void ShadeSpan(std::int32_t x, std::int32_t y, std::int32_t count, SR_Color* out) final;
     // An opaque gradient the same on every row keeps the stored pixels of its kept row too.

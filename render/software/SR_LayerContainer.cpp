@@ -2,6 +2,9 @@
 
 #include "render/software/SR_ScanlineContext.h"
 
+#include <algorithm>
+#include <limits>
+
 void SR_LayerContainer::AddLayer(std::unique_ptr<SR_Layer> layer) {
     if (layer) m_layers.push_back(std::move(layer));
 }
@@ -19,4 +22,11 @@ void SR_LayerContainer::PaintRow(SR_ScanlineContext& context) {
 
 void SR_LayerContainer::Prepare(const SR_BitMapCanvas& canvas, const SR_RenderOptions& options) {
     for (const auto& layer : m_layers) layer->Prepare(canvas, options);
+}
+
+std::int32_t SR_LayerContainer::GetLastRowSameAsAbove(std::int32_t row) {
+    std::int32_t last = std::numeric_limits<std::int32_t>::max();
+    for (auto it = m_layers.rbegin(); it != m_layers.rend() && last >= row; ++it)
+        last = std::min(last, (*it)->GetLastRowSameAsAbove(row));
+    return std::max(last, row - 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "render/software/SR_Layer.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,9 @@ public:
     virtual void AddCoverage(SR_RowMask& mask, SR_ScanlineContext& context);
     // Every layer, front-most first, until the context's row is fully covered.
     virtual void PaintRow(SR_ScanlineContext& context);
+    // The last row from `row` on through which every layer paints each row as it painted row - 1
+    // (SR_Layer::GetLastRowSameAsAbove); row - 1 when row is not alike.
+    [[nodiscard]] virtual std::int32_t GetLastRowSameAsAbove(std::int32_t row);
     // Every layer, in the order added.
     virtual void Prepare(const SR_BitMapCanvas& canvas, const SR_RenderOptions& options);
     [[nodiscard]] virtual bool IsDefiningMask() const { return false; }

@@ -512,6 +512,25 @@ void SR_Polygon::PaintSpans(SR_ScanlineContext& context, SR_CoverageSpans& spans
     if (!constant) shader.End();
 }
 
+std::int32_t SR_Polygon::GetLastRowSameAsAbove(std::int32_t row) {
+    constexpr std::int32_t kNoEnd = std::numeric_limits<std::int32_t>::max();
+    if (!m_prepared || row - 1 > m_lastRow) return kNoEnd;  // nothing painted from the row above on
+    if (row < m_firstRow) return m_firstRow - 1;
+    if (row - 1 < m_firstRow || row > m_lastRow) return row - 1;
+    const SR_Shader* shader = GetShader();
+    if (shader != nullptr && !shader->IsSameOnEveryRow()) return row - 1;
+    if (!(m_activeValid && m_activeRow == row - 1) && !AdvanceTo(row - 1)) return row - 1;
+    // A row is built from the crossings of its edges at its top and the spans of sloped and
+    // horizontal ones: with vertical edges alone, each crossing the row above's top already
+    // and going on into the row, and none joining, the row is built as the row above.
+    if (row > m_activeEnd || m_nextEdgeFirst <= row) return row - 1;
+    const auto above = static_cast<float>(row - 1);
+    for (const EdgeRows& edge : m_active)
+        if (edge.kind != EdgeRows::kVertical || !(edge.yLo < above)) return row - 1;
+    // so on while all of them go on and none joins
+    return std::min({m_activeEnd, m_nextEdgeFirst - 1, m_lastRow});
+}
+
 void SR_Polygon::RenderRowCoverage(SR_ScanlineContext& context, SR_RowMask& target) {
     FillObjectMask(context, target.GetRow());
     target.UnionFrom(context.GetObjectMask());

@@ -41,6 +41,12 @@ public:
 
     // The context's row must lie in [minRow, maxRow] of a prepared polygon.
     void RenderRow(SR_ScanlineContext& context);
+    // The last row r from `row` on such that the prepared polygon paints each row row .. r
+    // exactly as row - 1: rows outside its rows, or rows inside with its shader the same on
+    // every row and every edge reaching them vertical, crossing the top of row - 1 and going
+    // on through r, and no edge joining; row - 1 when row is not alike. Brings the active
+    // edges to the row above.
+    [[nodiscard]] std::int32_t GetLastRowSameAsAbove(std::int32_t row);
     // Unites this polygon's coverage of the target's row into the target.
     void RenderRowCoverage(SR_ScanlineContext& context, SR_RowMask& target);
 

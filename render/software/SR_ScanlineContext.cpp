@@ -113,6 +113,7 @@ void SR_ScanlineContext::ResetRow(std::int32_t row) {
                       : nullptr;
     m_stencils.clear();
     m_rowUntouched = true;
+    m_rowThinned = false;
     m_rowFull = false;
     m_fullCount = 0;
 }
@@ -356,6 +357,7 @@ void SR_ScanlineContext::AddOpaque(std::int32_t i, SR_CoverageCell& cell, const 
 void SR_ScanlineContext::AddTranslucent(std::int32_t i, SR_CoverageCell& cell, const SR_Color& color) {
     SR_PixelAccumulator& a = m_accumulators[static_cast<std::size_t>(i)];
     if (!m_fragmentsEnabled) {
+        m_rowThinned = true;
         cell.Thin(color.alpha);
         if (cell.IsEmpty()) return;
         const float x = cell.Coverage();

@@ -153,6 +153,9 @@ public:
     [[nodiscard]] bool IsFragmentsEnabled() const noexcept { return m_fragmentsEnabled; }
     [[nodiscard]] bool IsRowUntouched() const noexcept { return m_rowUntouched; }
     [[nodiscard]] bool AreChainsAllocated() const noexcept { return m_chainsAllocated; }
+    // Whether a translucent colour was thinned into a sample mask in this row: its samples are
+    // dithered, one pattern after another, so no two rows thinned are known to come out alike.
+    [[nodiscard]] bool IsRowThinned() const noexcept { return m_rowThinned; }
     // Whether every pixel lo..hi (inside the row) is fully covered: nothing painted there
     // can show any more.
     [[nodiscard]] bool IsSpanFull(std::int32_t lo, std::int32_t hi) const noexcept {
@@ -295,6 +298,7 @@ private:
     std::vector<std::uint64_t> m_shortBits;
     bool m_rowFull = false;
     bool m_rowUntouched = true;
+    bool m_rowThinned = false;
     bool m_flattenMode = false;
     std::vector<SR_CoverageCell> m_flattenMasks;
     // An opaque span lo .. hi sets bit lo of the starts and bit hi of the ends, and keeps its

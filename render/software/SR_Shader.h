@@ -45,6 +45,10 @@ public:
     virtual void Begin() {}
     virtual void End() {}
     [[nodiscard]] virtual bool IsConstant() const { return false; }
+    // Whether every colour this shader answers at pixel (x, y) is exactly the one it answers at
+    // (x, y + 1), for every row: a renderer may then copy a row whose coverage is the row
+    // above's. A constant shader is; the default says no.
+    [[nodiscard]] virtual bool IsSameOnEveryRow() const { return IsConstant(); }
     // Colour transform of the element, set once right after construction: channels become
     // channel * multiplier + offset (colour channels on 0..255, alpha on 0..1).
     virtual void SetColorOffset(float /*red*/, float /*green*/, float /*blue*/, float /*alpha*/) {}

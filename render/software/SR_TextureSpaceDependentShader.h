@@ -40,7 +40,7 @@ public:
     }
     // True when the texture coordinate s of a device point is exactly the same on every row:
     // no perspective, and no row term reaching s through either drawing coordinate.
-    [[nodiscard]] bool IsSameOnEveryRow() const {
+    [[nodiscard]] bool IsParameterSameOnEveryRow() const {
         const SR_Matrix4d& m = m_deviceToDrawing;
         const GR_Matrix2d& t = m_drawingToTexture;
         return m[3] == 0.0 && m[7] == 0.0 && (m[4] == 0.0 || t.GetA() == 0.0) && (m[5] == 0.0 || t.GetC() == 0.0);

@@ -284,3 +284,74 @@ TEST(SR_BitMapCanvas, WithoutATargetNothingIsWrittenAndOtherSizesAreRefused) {
     canvas.WriteRow(SR_RenderOptions{}, 0, context);
     EXPECT_EQ(Channels(bgr, 0), (std::vector<int>{5, 5, 5}));
 }
+
+namespace {
+
+// The bytes of every row of a map cleared to the background, whose rows 0 .. 3 are all written
+// from one wholly painted row, or row 0 written and rows 1 .. 3 copied from it (then false when
+// the canvas refused the copy).
+template <class P>
+std::vector<std::uint8_t> WriteOrCopyRows(CM_ColorRGBA background, bool straightAlpha, bool copy, bool& copied) {
+    constexpr std::int32_t kWidth = 5;
+    constexpr std::int32_t kHeight = 4;
+    BM_PixelMap<P> map(kWidth, kHeight);
+    SR_BitMapCanvasBitmap canvas;
+    canvas.SetPixelMap(&map);
+    canvas.SetBackgroundColor(background);
+    (void)canvas.BeginFrame(true, true, false);
+    SR_FragmentPool pool(kWidth);
+    SR_ScanlineContext context(kWidth, 0, true, true, &pool);
+    SR_RenderOptions options;
+    options.straightAlpha = straightAlpha ? 1 : 0;
+    copied = false;
+    for (std::int32_t row = 0; row < kHeight; ++row) {
+        if (copy && row == 1) {
+            copied = canvas.CopyRowAbove(options, 1, kHeight - 1);
+            if (copied) break;
+        }
+        context.ResetRow(row);
+        context.CompositeOpaqueRun(0, 1, SR_Color::Opaque(200.0f, 100.0f, 50.0f));
+        SR_CoverageCell half;
+        half.SetLeftOf(8);
+        context.CompositeOpaque(2, half, SR_Color::Opaque(10.0f, 250.0f, 90.0f));
+        context.CompositeOpaqueRun(2, kWidth - 1, SR_Color::Opaque(30.0f, 60.0f, 240.0f));
+        canvas.WriteRow(options, row, context);
+    }
+    UT_CacheablePtrRef<BM_CacheableBitmapBuffer> pin;
+    EXPECT_TRUE(map.LockPixels(pin));
+    std::vector<std::uint8_t> bytes;
+    for (std::int32_t row = 0; row < kHeight; ++row) {
+        const std::uint8_t* p = map.GetConstPixelAddress(0, row);
+        bytes.insert(bytes.end(), p, p + kWidth * sizeof(P));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+// A wholly painted row copied into the rows below it gives them the bytes writing them gives,
+// in every channel size; composited rows keep the target's alpha, so a layout with alpha copies
+// only while all of it is full, or with straight alpha.
+TEST(SR_BitMapCanvas, RowsCopiedFromAWhollyPaintedRowAreTheRowsWritten) {
+    const CM_ColorRGBA opaque{40, 80, 120, 255};
+    const CM_ColorRGBA translucent{40, 80, 120, 130};
+    const auto check = [](const char* name, auto run, bool expectCopied) {
+        SCOPED_TRACE(name);
+        bool copied = false;
+        const std::vector<std::uint8_t> written = run(false, copied);
+        const std::vector<std::uint8_t> copiedBytes = run(true, copied);
+        EXPECT_EQ(copied, expectCopied);
+        EXPECT_EQ(written, copiedBytes);
+    };
+    for (const bool straight : {false, true}) {
+        for (const CM_ColorRGBA background : {opaque, translucent}) {
+            const bool allowed = straight || background.a == 255;
+            check("Rgb24", [&](bool copy, bool& copied) { return WriteOrCopyRows<BM_PixelRgb24>(background, straight, copy, copied); },
+                  true);
+            check("Bgra32", [&](bool copy, bool& copied) { return WriteOrCopyRows<BM_PixelBgra32>(background, straight, copy, copied); },
+                  allowed);
+            check("Rgba64", [&](bool copy, bool& copied) { return WriteOrCopyRows<BM_PixelRgba64>(background, straight, copy, copied); },
+                  allowed);
+        }
+    }
+}

@@ -1,5 +1,6 @@
-// Covered runs of opaque shaders stored straight as 8-bit pixels must give the very bytes the
-// float compositor gives: every scene is rendered both ways and compared byte for byte.
+// Covered runs of opaque shaders stored straight as 8-bit pixels, and rows copied from the row
+// above where they come out alike, must give the very bytes the float compositor gives: every
+// scene is rendered each way and compared byte for byte.
 #include "render/software/SR_BitMapRenderer.h"
 
 #include "tests/render/software/SR_RendererFixture.h"
@@ -24,10 +25,15 @@ using namespace sr_test;
 
 namespace shaded_spans_test {
 
-// The QImage canvas, counting the shaded spans of the rows it stores, and those of them stored
-// into the row while it was painted.
+// The QImage canvas, counting the shaded spans of the rows it stores, those of them stored
+// into the row while it was painted, and the rows copied from the row above.
 class CountingCanvas : public SR_BitMapCanvasQImage {
 public:
+    bool CopyRowAbove(const SR_RenderOptions& options, std::int32_t row, std::int32_t count) override {
+        const bool copied = SR_BitMapCanvasQImage::CopyRowAbove(options, row, count);
+        if (copied) copiedRows += count;
+        return copied;
+    }
     void WriteRow(const SR_RenderOptions& options, std::int32_t row, const SR_ScanlineContext& context) override {
         for (const SR_ScanlineContext::OpaqueSpan& span : context.GetOpaqueSpans()) {
             if (span.words != nullptr) shadedPixels += span.hi - span.lo + 1;
@@ -37,6 +43,7 @@ public:
     }
     std::int64_t shadedPixels = 0;
     std::int64_t inPlacePixels = 0;
+    std::int64_t copiedRows = 0;
 };
 
 constexpr int kWidth = 157;  // odd, so spans end anywhere in the four-pixel stores
@@ -85,9 +92,14 @@ UT_UniqueId AddGreyPicture(RendererFixture& f, int side) {
     return id;
 }
 
+// Whether a scene has rows the renderer may copy from the row above: never, or wherever the
+// canvas allows it (an opaque background, or straight alpha).
+enum class Copies { kNone, kWhereAllowed, kAny };
+
 struct Scene {
     std::string name;
     std::function<void(RendererFixture&, std::function<void()>& render)> build;
+    Copies copies = Copies::kAny;
 };
 
 // A render of the scene's layers, back to front, with the given fixture settings.
@@ -95,16 +107,19 @@ struct Result {
     QImage image;
     std::int64_t shadedPixels = 0;
     std::int64_t inPlacePixels = 0;
+    std::int64_t copiedRows = 0;
 };
 
 // backgroundAlpha: 255 lets opaque shaders store their spans into the rows straight away.
-Result Render(const Scene& scene, bool fragments, bool budget, bool straight, bool shadedSpans, int backgroundAlpha) {
+Result Render(const Scene& scene, bool fragments, bool budget, bool straight, bool shadedSpans, bool sameRows,
+              int backgroundAlpha) {
     RendererFixture f(kWidth, kHeight, fragments, true, budget);
     CountingCanvas canvas;
     (void)canvas.SetSize(kWidth, kHeight, 32);
     canvas.SetViewport(0, 0, kWidth, kHeight);
     f.ops.SetCanvas(&canvas);
     f.renderer.SetShadedSpans(shadedSpans);
+    f.renderer.SetSameRows(sameRows);
     f.renderer.SetStraightAlpha(straight);
     std::function<void()> render = [&f] {
         for (GR_Layer* layer : f.GetTrackedLayers()) f.renderer.RenderLayer(f.ops, layer);
@@ -119,7 +134,7 @@ Result Render(const Scene& scene, bool fragments, bool budget, bool straight, bo
     f.renderer.EndRender();
     canvas.EndFrame(true);
     f.ops.SetCanvas(&f.canvas);
-    return {canvas.GetImage().copy(), canvas.shadedPixels, canvas.inPlacePixels};
+    return {canvas.GetImage().copy(), canvas.shadedPixels, canvas.inPlacePixels, canvas.copiedRows};
 }
 
 std::vector<Scene> Scenes() {
@@ -245,6 +260,72 @@ std::vector<Scene> Scenes() {
                           auto pixels = std::make_shared<BM_KwyBitmap>(std::move(map));
                           render = [&f, pixels] { f.renderer.RenderBitmap(f.ops, pixels.get()); };
                       }});
+    // Rows that come out as the row above are copied: a whole-frame background with shapes of
+    // vertical and horizontal edges in front of it, and shapes whose edges slant, which never
+    // may be.
+    const double kFrameX = 80;
+    const double kFrameY = 50;
+    scenes.push_back({"rectangles over a whole-frame gradient",
+                      [=](RendererFixture& f, auto&) {
+                          const UT_UniqueId back = f.AddGradient(CM_Color::kLinear, {{0.0, kGreen}, {1.0, kBlue}});
+                          const UT_UniqueId red = f.AddSolid(kRed);
+                          const UT_UniqueId blue = f.AddSolid(kBlue);
+                          rect(f, back, across, -kFrameX, -kFrameY, kFrameX, kFrameY);
+                          rect(f, red, across, -60, -30, 20, 25);
+                          rect(f, blue, across, -20.5, -10.25, 50.75, 12.5);
+                      },
+                      Copies::kWhereAllowed});
+    scenes.push_back({"a rectangle starting and ending inside rows, over a gradient",
+                      [=](RendererFixture& f, auto&) {
+                          const UT_UniqueId g = f.AddGradient(CM_Color::kLinear, {{0.0, kBlue}, {1.0, kRed}});
+                          const UT_UniqueId five = f.AddGradient(CM_Color::kLinear, {{0.0, kBlue},
+                                                                                     {0.2, CM_ColorRGBA{10, 200, 30, 255}},
+                                                                                     {0.5, kRed},
+                                                                                     {0.7, CM_ColorRGBA{250, 250, 3, 255}},
+                                                                                     {1.0, kGreen}});
+                          const UT_UniqueId solid = f.AddSolid(CM_ColorRGBA{200, 180, 20, 255});
+                          rect(f, g, across, -kFrameX, -kFrameY, kFrameX, kFrameY);
+                          // vertical edges starting and ending a fraction into a row, and an
+                          // edge on a pixel's corner
+                          rect(f, solid, across, -40.3, -17.6, 12.45, 21.3);
+                          rect(f, five, across, 20, -5, 33, 8);
+                      },
+                      Copies::kWhereAllowed});
+    scenes.push_back({"slanted edges across the frame",
+                      [=](RendererFixture& f, auto&) {
+                          const UT_UniqueId back = f.AddGradient(CM_Color::kLinear, {{0.0, kGreen}, {1.0, kBlue}});
+                          const UT_UniqueId red = f.AddSolid(kRed);
+                          // a whole-frame shape whose side edges slant just off the frame
+                          f.Polygon(f.Track(f.NewLayer()), {{-90, -60}, {95, -60}, {90, 60}, {-95, 60}}, &back, {}, &across);
+                          f.Polygon(f.Track(f.NewLayer()), {{-30, -40}, {31, -40}, {30, 40}, {-30, 40}}, &red, {}, &across);
+                      },
+                      Copies::kNone});
+    scenes.push_back({"a translucent rectangle over a whole-frame gradient",
+                      [=](RendererFixture& f, auto&) {
+                          const UT_UniqueId back = f.AddGradient(CM_Color::kLinear, {{0.0, kGreen}, {1.0, kBlue}});
+                          const UT_UniqueId veil = f.AddSolid(CM_ColorRGBA{200, 10, 10, 120});
+                          rect(f, back, across, -kFrameX, -kFrameY, kFrameX, kFrameY);
+                          rect(f, veil, across, -40, -20, 30, 25);
+                      },
+                      Copies::kWhereAllowed});
+    scenes.push_back({"a rectangle clipped by a rectangle", [=](RendererFixture& f, std::function<void()>& render) {
+                          const UT_UniqueId back = f.AddGradient(CM_Color::kLinear, {{0.0, kGreen}, {1.0, kBlue}});
+                          const UT_UniqueId red = f.AddSolid(kRed);
+                          GR_Layer& behind = f.NewLayer();
+                          f.Rect(behind, -kFrameX, -kFrameY, kFrameX, kFrameY, &back, {}, &across);
+                          GR_Layer& shape = f.NewLayer();
+                          f.Rect(shape, -30, -20, 40, 30, &red);
+                          GR_Layer& content = f.NewLayer();
+                          f.Rect(content, -60, -40, 20, 10, &red, {}, &across);
+                          render = [&f, &shape, &content, &behind] {
+                              f.renderer.RenderLayer(f.ops, &behind);
+                              f.renderer.BeginMask(false);
+                              f.renderer.RenderLayer(f.ops, &shape);
+                              f.renderer.EndMaskDefinition();
+                              f.renderer.RenderLayer(f.ops, &content);
+                              f.renderer.PopMask();
+                          };
+                      }});
     return scenes;
 }
 
@@ -253,6 +334,7 @@ std::vector<Scene> Scenes() {
 TEST(SR_ShadedSpans, EveryByteOfAShadedRenderIsTheFloatCompositorsByte) {
     using namespace shaded_spans_test;
     std::int64_t inPlace = 0;
+    std::int64_t copiedRows = 0;
     for (const Scene& scene : Scenes()) {
         for (const auto& [fragments, budget, straight, alpha] :
              {std::tuple{true, true, false, 200}, std::tuple{true, false, false, 200}, std::tuple{false, true, false, 200},
@@ -260,24 +342,40 @@ TEST(SR_ShadedSpans, EveryByteOfAShadedRenderIsTheFloatCompositorsByte) {
               std::tuple{true, true, false, 255}, std::tuple{false, false, false, 255}, std::tuple{true, false, true, 255}}) {
             SCOPED_TRACE(scene.name + (fragments ? ", fragments" : ", thinned") + (budget ? ", smoothed" : ", unsmoothed") +
                          (straight ? ", straight alpha" : "") + (alpha == 255 ? ", opaque background" : ""));
-            const Result floats = Render(scene, fragments, budget, straight, false, alpha);
-            const Result stored = Render(scene, fragments, budget, straight, true, alpha);
+            const Result floats = Render(scene, fragments, budget, straight, false, false, alpha);
+            const Result stored = Render(scene, fragments, budget, straight, true, false, alpha);
             // only composited rows over a background of full alpha are stored while painted
             if (alpha != 255 || straight) EXPECT_EQ(stored.inPlacePixels, 0);
             inPlace += stored.inPlacePixels;
             EXPECT_EQ(floats.shadedPixels, 0);
+            EXPECT_EQ(floats.copiedRows + stored.copiedRows, 0);
             EXPECT_GT(stored.shadedPixels, kWidth) << "the stored path took no run";
-            ASSERT_EQ(floats.image.size(), stored.image.size());
-            ASSERT_EQ(floats.image.format(), stored.image.format());
-            int differing = 0;
-            for (int y = 0; y < kHeight; ++y)
-                if (std::memcmp(floats.image.constScanLine(y), stored.image.constScanLine(y),
-                                static_cast<std::size_t>(kWidth) * 4) != 0)
-                    ++differing;
-            EXPECT_EQ(differing, 0) << "rows differ";
+            // rows like the row above copied, with and without shaded spans
+            const Result copiedFloats = Render(scene, fragments, budget, straight, false, true, alpha);
+            const Result copied = Render(scene, fragments, budget, straight, true, true, alpha);
+            // composited rows keep the target's alpha: alike in two rows only when all of it is full
+            const bool allowed = straight || alpha == 255;
+            if (scene.copies == Copies::kNone || !allowed) EXPECT_EQ(copied.copiedRows + copiedFloats.copiedRows, 0);
+            if (scene.copies == Copies::kWhereAllowed && allowed) {
+                EXPECT_GT(copied.copiedRows, kHeight / 4) << "no row was copied";
+                EXPECT_EQ(copied.copiedRows, copiedFloats.copiedRows);
+            }
+            copiedRows += copied.copiedRows;
+            for (const Result* other : {&stored, &copiedFloats, &copied}) {
+                ASSERT_EQ(floats.image.size(), other->image.size());
+                ASSERT_EQ(floats.image.format(), other->image.format());
+                int differing = 0;
+                for (int y = 0; y < kHeight; ++y)
+                    if (std::memcmp(floats.image.constScanLine(y), other->image.constScanLine(y),
+                                    static_cast<std::size_t>(kWidth) * 4) != 0)
+                        ++differing;
+                EXPECT_EQ(differing, 0) << "rows differ"
+                                        << (other == &stored ? "" : other == &copied ? ", rows copied" : ", rows copied, floats");
+            }
         }
     }
     EXPECT_GT(inPlace, 0) << "no span was stored into its row while painted";
+    EXPECT_GT(copiedRows, 0) << "no row was copied from the row above";
 }
 
 // A straight-alpha render leaves alpha bytes below 255 behind, over which composited rows keep
