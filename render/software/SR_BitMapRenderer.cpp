@@ -414,9 +414,19 @@ void SR_BitMapRenderer::EndRender() {
         SR_LayerContainer& top = *m_stack.back();
         top.Prepare(*canvas, options);
         if (width > 0 && height > 0) {
-            std::unique_ptr<SR_FragmentPool> pool;
-            if (m_fragmentsEnabled) pool = std::make_unique<SR_FragmentPool>(width);
-            SR_ScanlineContext context(width, 0, m_fragmentsEnabled, m_antialias, pool.get());
+            if (m_context && (m_context->GetWidth() != width || m_context->IsFragmentsEnabled() != m_fragmentsEnabled ||
+                              m_context->IsAntialiased() != m_antialias)) {
+                m_context.reset();
+                m_pool.reset();
+            }
+            if (m_context) {
+                m_context->Restart(0);
+            } else {
+                if (m_fragmentsEnabled) m_pool = std::make_unique<SR_FragmentPool>(width);
+                m_context = std::make_unique<SR_ScanlineContext>(width, 0, m_fragmentsEnabled, m_antialias, m_pool.get());
+            }
+            SR_ScanlineContext& context = *m_context;
+            context.SetEvenSpans(m_evenSpans);
             if (m_shadedSpans && canvas->TakesShadedSpans(options)) {
                 context.SetShadedSpans(true);
                 std::uint8_t* first = nullptr;

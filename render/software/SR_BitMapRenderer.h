@@ -15,6 +15,8 @@
 class GR_Color;
 class SR_BitMapCanvas;
 class SR_DrawingLayer;
+class SR_FragmentPool;
+class SR_ScanlineContext;
 class SR_ScreenImage;
 class SR_Shader;
 
@@ -74,6 +76,9 @@ public:
     // there and every shader is the same on every row), the row above was wholly covered, and
     // the canvas can copy it (SR_BitMapCanvas::CopyRowAbove). Both store the same pixels.
     void SetSameRows(bool on) noexcept { m_sameRows = on; }
+    // Whether the pixels a horizontal edge passes whole are folded alike instead of walked (on
+    // by default, SR_ScanlineContext::SetEvenSpans). Both give the same coverage.
+    void SetEvenSpans(bool on) noexcept { m_evenSpans = on; }
 
     [[nodiscard]] SR_TextureCache& GetTextureCache() noexcept { return *m_cache; }
     [[nodiscard]] std::size_t GetStackDepth() const noexcept { return m_stack.size(); }
@@ -108,7 +113,13 @@ private:
     bool m_straightAlpha = false;
     bool m_shadedSpans = true;
     bool m_sameRows = true;
+    bool m_evenSpans = true;
     std::unique_ptr<SR_TextureCache> m_cache;
+    // The fragment pool and row context of the last render, kept for the next one as wide: a
+    // frame-wide context costs more to build than to paint a plain row (the pool is declared
+    // first, as the context points into it).
+    std::unique_ptr<SR_FragmentPool> m_pool;
+    std::unique_ptr<SR_ScanlineContext> m_context;
     // The flattened points of the layer being converted.
     GR_FlattenParams m_flatten{1.0};
     std::vector<GR_Point2d> m_points;

@@ -167,20 +167,107 @@ template <class Visit>
     }
 }
 
-// Records every span's sub-columns in the winding buffer and the pixel ranges they reach.
-void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& context, std::vector<Stretch>& ranges) {
+// An edge span along which the edge keeps one height (slope 0, as a horizontal edge has): every
+// sub-column it passes gets the same depth, so the pixels it passes whole fold alike, and those
+// no other span passes need no walk. A top edge lying on the row's sample line fills them.
+struct EvenSpan {
+    std::int32_t lo = 0;  // the pixels it passes whole
+    std::int32_t hi = -1;
+    std::uint32_t raised = 0;  // 0xFFFF where the pass raises, else 0
+    bool counts = false;       // whether the pass counts at all (its depth is in 1 .. 16)
+    bool fills = false;        // depth 16, raising: each such pixel comes out full
+    int step = 1;
+    alignas(16) std::uint8_t depth[16] = {};  // the depth of every sub-column, zero where it counts nowhere
+};
+
+#if defined(__SSE2__)
+// False for a span that is not even or passes no pixel whole.
+inline bool FindEvenSpan(const SR_EdgeSpan& span, const ClippedSpan& clip, std::int32_t r, EvenSpan& out) {
+    const SR_EdgeRecord& edge = *span.edge;
+    if (edge.slope != 0.0f) return false;
+    const auto tFirst = static_cast<std::int32_t>(clip.g * 16.0f);
+    const auto tEnd = static_cast<std::int32_t>(clip.e * 16.0f);
+    const std::int32_t lo = (tFirst + 15) >> 4;
+    const std::int32_t hi = std::min((tEnd >> 4) - 1, clip.hi);
+    if (lo > hi) return false;
+    // as WalkSpan works it out: the same in every sub-column
+    const float below0 = 16.0f - (edge.slope * clip.g + edge.intercept - static_cast<float>(r)) * 16.0f;
+    out.lo = lo;
+    out.hi = hi;
+    out.step = edge.direction > 0.0f ? 1 : -1;
+    out.raised = out.step > 0 ? 0xFFFFu : 0u;
+    out.counts = SubColumnDepths(below0, edge.slope, 0, 0, 16, out.depth) == 0xFFFFu;
+    out.fills = out.counts && out.depth[0] == 16 && out.step > 0;
+    return true;
+}
+
+// The clipped span's pixels before and after an even span's whole ones.
+inline ClippedSpan EvenSpanHead(const ClippedSpan& clip, const EvenSpan& even) {
+    return {clip.g, static_cast<float>(even.lo), clip.lo, even.lo - 1};
+}
+inline ClippedSpan EvenSpanTail(const ClippedSpan& clip, const EvenSpan& even) {
+    return {static_cast<float>(even.hi + 1), clip.e, even.hi + 1, clip.hi};
+}
+#endif
+
+// The even spans of a row whose whole pixels were left out of the winding buffer, in pixel
+// order and apart.
+struct EvenSpans {
+    static constexpr std::size_t kMost = 4;
+    EvenSpan spans[kMost];
+    std::size_t count = 0;
+
+    // Keeps `even` in order; false when it is full or `even` meets one kept.
+    bool Add(const EvenSpan& even) {
+        if (count == kMost) return false;
+        std::size_t k = 0;
+        while (k < count && spans[k].hi < even.lo) ++k;
+        if (k < count && spans[k].lo <= even.hi) return false;
+        for (std::size_t i = count; i > k; --i) spans[i] = spans[i - 1];
+        spans[k] = even;
+        ++count;
+        return true;
+    }
+};
+
+// Records every span's sub-columns in the winding buffer and the pixel ranges they reach. The
+// whole pixels of even spans are kept in `evens` instead; those another span passes too get
+// their pass in the buffer after the other spans' (the folds do not depend on the order).
+void PassEdges(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineContext& context, std::vector<Stretch>& ranges,
+               EvenSpans& evens) {
     const std::int32_t width = context.GetWidth();
     SR_WindingBuffer& winding = context.GetWindingBuffer();
     winding.Reset(r);
+    evens.count = 0;
     for (const SR_EdgeSpan& span : row.spans) {
         ClippedSpan clip;
         if (!ClipSpan(span, width, clip)) continue;
         if (context.IsSpanFull(clip.lo, clip.hi)) continue;  // nothing there can change
         ranges.emplace_back(clip.lo, clip.hi);
         const int step = span.edge->direction > 0.0f ? 1 : -1;
-        WalkSpan(span, clip, r, context, [&](std::int32_t pixel, std::uint32_t columns, const std::uint8_t* depth) {
+        const auto add = [&](std::int32_t pixel, std::uint32_t columns, const std::uint8_t* depth) {
             if (columns != 0) winding.AddPixel(pixel, static_cast<std::uint16_t>(columns), depth, step);
-        });
+        };
+#if defined(__SSE2__)
+        EvenSpan even;
+        if (context.TakesEvenSpans() && FindEvenSpan(span, clip, r, even) && (!even.counts || evens.Add(even))) {
+            WalkSpan(span, EvenSpanHead(clip, even), r, context, add);
+            WalkSpan(span, EvenSpanTail(clip, even), r, context, add);
+            continue;
+        }
+#endif
+        WalkSpan(span, clip, r, context, add);
+    }
+    if (evens.count == 0) return;
+    const std::vector<std::int32_t>& passed = winding.GetPassed();
+    const std::size_t others = passed.size();
+    for (std::size_t i = 0; i < others; ++i) {
+        const std::int32_t p = passed[i];
+        if (context.IsPixelFull(p)) continue;  // as the walk skips it
+        for (std::size_t k = 0; k < evens.count; ++k) {
+            const EvenSpan& even = evens.spans[k];
+            if (p >= even.lo && p <= even.hi) winding.AddPixel(p, 0xFFFFu, even.depth, even.step);
+        }
     }
 }
 
@@ -308,9 +395,33 @@ public:
 
     // Pixels lo .. hi, which spans pass: the intervals folded with the winding counters. A pixel
     // already full shows nothing more, so its coverage is never read: it is left as a run.
-    void Passed(std::int32_t lo, std::int32_t hi, const SR_ScanlineContext& context) {
+    // The whole pixels of the even spans `evens` that no other span passes are folded with the
+    // even span's one pass.
+    void Passed(std::int32_t lo, std::int32_t hi, const SR_ScanlineContext& context, const EvenSpans& evens) {
         const SR_WindingBuffer& winding = context.GetWindingBuffer();
         for (std::int32_t p = lo; p <= hi; ++p) {
+#if defined(__SSE2__)
+            while (m_even < evens.count && evens.spans[m_even].hi < p) ++m_even;
+            if (m_even < evens.count && evens.spans[m_even].lo <= p && !winding.IsPassed(p)) {
+                const EvenSpan& even = evens.spans[m_even];
+                if (even.fills) {
+                    // full, each of them: one run, as the pixels' runs would join
+                    const std::int32_t end = std::min(hi, even.hi);
+                    std::int32_t q = p;
+                    while (q < end && !winding.IsPassed(q + 1)) ++q;
+                    m_out.AddRun(p, q);
+                    p = q;
+                    continue;
+                }
+                FoldPixel(
+                    p, context,
+                    [&](std::uint32_t bits, SR_CoverageCell& target) {
+                        return SR_WindingBuffer::FoldShortPasses(bits, even.raised, even.depth, target);
+                    },
+                    [&](std::uint32_t bits, SR_CoverageCell& cell) { SR_WindingBuffer::FoldRowsPasses(bits, even.raised, even.depth, cell); });
+                continue;
+            }
+#endif
             FoldPixel(
                 p, context, [&](std::uint32_t bits, SR_CoverageCell& target) { return winding.FoldShort(p, bits, target); },
                 [&](std::uint32_t bits, SR_CoverageCell& cell) { winding.FoldRows(p, bits, cell); });
@@ -337,12 +448,27 @@ public:
                     else SR_WindingBuffer::FoldLine(bits, cell);
                 });
         };
-        WalkSpan(span, clip, r, context, [&](std::int32_t pixel, std::uint32_t columns, const std::uint8_t* depth) {
+        const auto visit = [&](std::int32_t pixel, std::uint32_t columns, const std::uint8_t* depth) {
             // the pixels the walk skipped are full
             for (; next < pixel; ++next) fold(next, 0, kNoPass);
             fold(pixel, columns, depth);
             next = pixel + 1;
-        });
+        };
+        EvenSpan even;
+        if (context.TakesEvenSpans() && FindEvenSpan(span, clip, r, even)) {
+            WalkSpan(span, EvenSpanHead(clip, even), r, context, visit);
+            for (; next < even.lo; ++next) fold(next, 0, kNoPass);
+            if (even.fills) {
+                m_out.AddRun(even.lo, even.hi);  // every pixel full, as the walk would find them
+            } else {
+                const std::uint32_t columns = even.counts ? 0xFFFFu : 0u;
+                for (; next <= even.hi; ++next) fold(next, columns, even.counts ? even.depth : kNoPass);
+            }
+            next = even.hi + 1;
+            WalkSpan(span, EvenSpanTail(clip, even), r, context, visit);
+        } else {
+            WalkSpan(span, clip, r, context, visit);
+        }
         for (; next <= clip.hi; ++next) fold(next, 0, kNoPass);
         m_lastCell = clip.hi;
     }
@@ -424,6 +550,7 @@ private:
     std::size_t m_bits = 0;
     std::size_t m_runs = 0;
     std::int32_t m_lastCell = -1;
+    std::size_t m_even = 0;  // the first even span Passed may still reach
     bool m_one = false;  // a single interval, m_oneFrom .. m_oneTo
     std::int32_t m_oneFrom = 0;
     std::int32_t m_oneTo = 0;
@@ -479,13 +606,14 @@ void WriteCoverageRow(const SR_ScanlineRow& row, std::int32_t r, SR_ScanlineCont
     const std::int32_t width = context.GetWidth();
     CollectIntervals(row, width, scratch.intervals);
     scratch.ranges.clear();
-    if (!row.spans.empty()) PassEdges(row, r, context, scratch.ranges);
+    EvenSpans evens;
+    if (!row.spans.empty()) PassEdges(row, r, context, scratch.ranges, evens);
     MergeRanges(scratch.ranges);
     RowWriter<Out> writer(scratch.intervals, out);
     std::int32_t next = 0;
     for (const Stretch& range : scratch.ranges) {
         writer.Inside(next, range.first - 1);
-        writer.Passed(range.first, range.second, context);
+        writer.Passed(range.first, range.second, context, evens);
         next = range.second + 1;
     }
     writer.Inside(next, width - 1);

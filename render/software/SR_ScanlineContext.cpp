@@ -118,6 +118,16 @@ void SR_ScanlineContext::ResetRow(std::int32_t row) {
     m_fullCount = 0;
 }
 
+void SR_ScanlineContext::Restart(std::int32_t row) {
+    m_shadedSpans = false;
+    m_shadedFirst = nullptr;
+    m_shadedStride = 0;
+    m_shadedInPlace = false;
+    m_evenSpans = true;
+    m_flattenMode = false;  // turning it on again clears the flattened cells
+    ResetRow(row);
+}
+
 SR_RowMask& SR_ScanlineContext::GetResetObjectMask() noexcept {
     m_objectMask.Reset(m_row);
     return m_objectMask;

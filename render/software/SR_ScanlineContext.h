@@ -40,6 +40,9 @@ public:
     SR_ScanlineContext& operator=(const SR_ScanlineContext&) = delete;
 
     void ResetRow(std::int32_t row);
+    // Makes a context left by an earlier render what a new one of its width is: row `row`
+    // reset, no shaded spans or rows, no flattening, even spans on.
+    void Restart(std::int32_t row);
 
     [[nodiscard]] SR_RowMask& GetObjectMask() noexcept { return m_objectMask; }
     [[nodiscard]] SR_RowMask& GetLineMask() noexcept { return m_lineMask; }
@@ -104,6 +107,10 @@ public:
     // only for 8-bit rows, where they give the pixels the float path gives.
     void SetShadedSpans(bool on);
     [[nodiscard]] bool TakesShadedSpans() const noexcept { return m_shadedSpans && !m_flattenMode; }
+    // Whether the pixels a horizontal edge passes whole are folded alike, without a walk (on
+    // unless turned off; the coverage is the same either way).
+    void SetEvenSpans(bool on) noexcept { m_evenSpans = on; }
+    [[nodiscard]] bool TakesEvenSpans() const noexcept { return m_evenSpans; }
     // Whether lo .. hi lies inside the row and nothing reached any of its pixels since the reset.
     [[nodiscard]] bool IsSpanUntouched(std::int32_t lo, std::int32_t hi) const noexcept {
         if (lo < 0 || hi >= m_width || lo > hi) return false;
@@ -319,6 +326,7 @@ private:
     std::uint32_t* m_shadedRow = nullptr;  // this row's pixels of m_shadedFirst
     bool m_shadedInPlace = false;
     bool m_shadedSpans = false;
+    bool m_evenSpans = true;
     mutable std::vector<OpaqueSpan> m_opaqueSpans;  // sorted by lo, when m_spansListed
     mutable bool m_spansListed = true;
 };

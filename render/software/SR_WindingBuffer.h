@@ -142,6 +142,8 @@ public:
     // The sample count FoldShort gave a short cell.
     [[nodiscard]] static int ShortCount(const SR_CoverageCell& cell) noexcept { return static_cast<int>(cell.words[5]); }
     [[nodiscard]] bool IsPassed(std::int32_t pixel) const noexcept { return m_pixels[static_cast<std::size_t>(pixel)].touched != 0; }
+    // The pixels passed since the reset, in the order they were first passed.
+    [[nodiscard]] const std::vector<std::int32_t>& GetPassed() const noexcept { return m_passed; }
 
     // The counters of a pixel where passes met (only such a pixel has them).
     [[nodiscard]] const std::int8_t* Block(std::int32_t pixel) const noexcept {

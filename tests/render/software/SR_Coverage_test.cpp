@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <memory>
 #include <tuple>
 
@@ -136,20 +138,129 @@ TEST(SR_PolygonCoverage, CoverInteriorTable) {
     }
 }
 
+// The pixels a horizontal edge passes whole are folded without the winding buffer unless even
+// spans are turned off; the cells are the same.
 TEST(SR_PolygonCoverage, HorizontalEdgeRaisesTheSubRowsAboveIt) {
-    SR_ScanlineContext context(8, 3, false, true, nullptr);
-    SR_RowMask& mask = context.GetResetObjectMask();
-    SR_EdgeRecord edge{1.0f, 0.0f, 3.5f};
-    SR_ScanlineRow row;
-    row.spans.push_back({1.0f, 3.0f, &edge});
-    SR_PolygonCoverage::Cover(row, context.GetRow(), context, context.GetCoverageSpans());
-    SR_PolygonCoverage::WriteMask(context.GetCoverageSpans(), mask, context);
-    for (int p = 1; p <= 2; ++p) {
-        const SR_CoverageCell& cell = mask.Cell(p);
-        for (int k = 0; k < 16; ++k) EXPECT_EQ(cell.GetSubRow(k), k < 8 ? 0xFFFF : 0) << p << " " << k;
+    for (const bool even : {true, false}) {
+        SR_ScanlineContext context(8, 3, false, true, nullptr);
+        context.SetEvenSpans(even);
+        SR_RowMask& mask = context.GetResetObjectMask();
+        SR_EdgeRecord edge{1.0f, 0.0f, 3.5f};
+        SR_ScanlineRow row;
+        row.spans.push_back({1.0f, 3.0f, &edge});
+        SR_PolygonCoverage::Cover(row, context.GetRow(), context, context.GetCoverageSpans());
+        SR_PolygonCoverage::WriteMask(context.GetCoverageSpans(), mask, context);
+        for (int p = 1; p <= 2; ++p) {
+            const SR_CoverageCell& cell = mask.Cell(p);
+            for (int k = 0; k < 16; ++k) EXPECT_EQ(cell.GetSubRow(k), k < 8 ? 0xFFFF : 0) << even << " " << p << " " << k;
+        }
+        EXPECT_EQ(context.GetWindingBuffer().IsPassed(1), !even);
+        EXPECT_FALSE(context.GetWindingBuffer().IsPassed(3));
     }
-    EXPECT_TRUE(context.GetWindingBuffer().IsPassed(1));
-    EXPECT_FALSE(context.GetWindingBuffer().IsPassed(3));
+}
+
+// Shapes full of horizontal edges, painted front to back (opaque ones straight into the row,
+// translucent ones through their coverage cells) with even spans on and off: every pixel's
+// colour, state and samples agree. The edges lie on the grid of sixteenths, on pixel rows and
+// between them, facing either way; the shapes overlap, leave holes, make slivers within a row,
+// meet sloped edges in the pixels a horizontal one passes, and reach past the row's ends.
+TEST(SR_PolygonCoverage, HorizontalEdgesFoldAsTheirWalks) {
+    constexpr int kWidth = 96;
+    constexpr int kHeight = 40;
+    std::mt19937 rng(20261229u);
+    const auto grid = [&](float lo, float hi, float step) {
+        const auto steps = static_cast<int>((hi - lo) / step);
+        return lo + step * static_cast<float>(std::uniform_int_distribution<int>(0, steps)(rng));
+    };
+    const auto rect = [](float x0, float y0, float x1, float y1, bool flip) {
+        sr_test::Contour c = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        if (flip) std::reverse(c.begin(), c.end());
+        return c;
+    };
+    std::vector<std::vector<sr_test::Contour>> shapes;
+    for (int n = 0; n < 160; ++n) {
+        const float step = (n % 3 == 0) ? 1.0f : (n % 3 == 1 ? 0.25f : 0.0625f);
+        const float x0 = grid(-8.0f, kWidth - 4.0f, step);
+        const float x1 = x0 + grid(0.0625f, 70.0f, step);
+        const float y0 = grid(-2.0f, kHeight - 2.0f, step);
+        const float y1 = y0 + grid(0.0625f, 14.0f, step);
+        const bool flip = rng() % 4 == 0;
+        switch (n % 5) {
+        case 0:  // a rectangle
+            shapes.push_back({rect(x0, y0, x1, y1, flip)});
+            break;
+        case 1: {  // a staircase: a horizontal edge at every step
+            sr_test::Contour c = {{x0, y1}};
+            float x = x0;
+            float y = y0;
+            while (x < x1) {
+                c.emplace_back(x, y);
+                x = std::min(x1, x + grid(0.0625f, 12.0f, step));
+                c.emplace_back(x, y);
+                y = std::min(y1 - 0.0625f, y + grid(-3.0f, 3.0f, step));
+            }
+            c.emplace_back(x1, y1);
+            if (flip) std::reverse(c.begin(), c.end());
+            shapes.push_back({c});
+            break;
+        }
+        case 2: {  // a trapezoid whose sloped sides pass the pixels its flat ones pass
+            const float lean = grid(-6.0f, 6.0f, step);
+            sr_test::Contour c = {{x0, y0}, {x1, y0}, {x1 + lean, y1}, {x0 - lean, y1}};
+            if (flip) std::reverse(c.begin(), c.end());
+            shapes.push_back({c});
+            break;
+        }
+        case 3:  // two rectangles, overlapping or one a hole in the other
+            shapes.push_back({rect(x0, y0, x1, y1, flip), rect(x0 + 2.0f, y0 + grid(0.0f, 2.0f, step), x1 + 6.0f,
+                                                              y0 + grid(0.0625f, 3.0f, step), rng() % 2 == 0)});
+            break;
+        default:  // a sliver within one pixel row, or two rows
+            shapes.push_back({rect(x0, y0, x1, y0 + grid(0.0625f, 1.5f, 0.0625f), flip)});
+            break;
+        }
+    }
+    SR_RenderOptions options;
+    std::vector<std::unique_ptr<SR_Polygon>> polygons[2];
+    for (std::size_t k = 0; k < shapes.size(); ++k) {
+        // every third one translucent
+        const SR_Color color = k % 3 == 2 ? SR_Color{0.3f, 0.1f, 0.2f, 0.6f}
+                                          : SR_Color::Opaque(static_cast<int>(k * 37 % 256), static_cast<int>(k * 91 % 256), 90);
+        for (auto& list : polygons) {
+            auto polygon = sr_test::MakePolygon(shapes[k], color);
+            if (polygon->Prepare(kHeight, kWidth, options)) list.push_back(std::move(polygon));
+        }
+    }
+    ASSERT_EQ(polygons[0].size(), polygons[1].size());
+    ASSERT_GT(polygons[0].size(), 100U);
+    // a few polygons at a time, so that some rows hold full, partial and untouched pixels
+    for (std::size_t first = 0; first < polygons[0].size(); first += 8) {
+        SR_ScanlineContext even(kWidth, 0, false, true, nullptr);
+        SR_ScanlineContext walked(kWidth, 0, false, true, nullptr);
+        walked.SetEvenSpans(false);
+        for (int r = 0; r < kHeight; ++r) {
+            even.ResetRow(r);
+            walked.ResetRow(r);
+            for (std::size_t k = first; k < std::min(first + 8, polygons[0].size()); ++k) {
+                const SR_Polygon& p = *polygons[0][k];
+                if (r < std::max(p.GetMinRow(), 0) || r > std::min(p.GetMaxRow(), kHeight - 1)) continue;
+                SR_CoverageCell::ResetDitherIndex();
+                polygons[0][k]->RenderRow(even);
+                SR_CoverageCell::ResetDitherIndex();
+                polygons[1][k]->RenderRow(walked);
+            }
+            for (std::int32_t i = 0; i < kWidth; ++i) {
+                ASSERT_EQ(even.GetPixelColor(i), walked.GetPixelColor(i)) << "polygons from " << first << ", row " << r << " pixel " << i;
+                const SR_PixelAccumulator a = even.GetAccumulator(i);
+                const SR_PixelAccumulator b = walked.GetAccumulator(i);
+                ASSERT_EQ(a.cell.state, b.cell.state) << "polygons from " << first << ", row " << r << " pixel " << i;
+                if (a.cell.state == SR_CoverageCell::kPartial) {
+                    ASSERT_EQ(std::memcmp(a.cell.words, b.cell.words, sizeof a.cell.words), 0)
+                        << "polygons from " << first << ", row " << r << " pixel " << i;
+                }
+            }
+        }
+    }
 }
 
 // A span's sub-columns take their depths from the edge's own height at each of them, the first

@@ -1,6 +1,6 @@
-// Covered runs of opaque shaders stored straight as 8-bit pixels, and rows copied from the row
-// above where they come out alike, must give the very bytes the float compositor gives: every
-// scene is rendered each way and compared byte for byte.
+// Covered runs of opaque shaders stored straight as 8-bit pixels, rows copied from the row
+// above where they come out alike, and horizontal edges folded without a walk must give the very
+// bytes the float compositor gives: every scene is rendered each way and compared byte for byte.
 #include "render/software/SR_BitMapRenderer.h"
 
 #include "tests/render/software/SR_RendererFixture.h"
@@ -111,9 +111,11 @@ struct Result {
 };
 
 // backgroundAlpha: 255 lets opaque shaders store their spans into the rows straight away.
+// evenSpans off walks every pixel a horizontal edge passes.
 Result Render(const Scene& scene, bool fragments, bool budget, bool straight, bool shadedSpans, bool sameRows,
-              int backgroundAlpha) {
+              int backgroundAlpha, bool evenSpans = true) {
     RendererFixture f(kWidth, kHeight, fragments, true, budget);
+    f.renderer.SetEvenSpans(evenSpans);
     CountingCanvas canvas;
     (void)canvas.SetSize(kWidth, kHeight, 32);
     canvas.SetViewport(0, 0, kWidth, kHeight);
@@ -342,7 +344,8 @@ TEST(SR_ShadedSpans, EveryByteOfAShadedRenderIsTheFloatCompositorsByte) {
               std::tuple{true, true, false, 255}, std::tuple{false, false, false, 255}, std::tuple{true, false, true, 255}}) {
             SCOPED_TRACE(scene.name + (fragments ? ", fragments" : ", thinned") + (budget ? ", smoothed" : ", unsmoothed") +
                          (straight ? ", straight alpha" : "") + (alpha == 255 ? ", opaque background" : ""));
-            const Result floats = Render(scene, fragments, budget, straight, false, false, alpha);
+            // the plain path: float spans, every row painted, every edge pixel walked
+            const Result floats = Render(scene, fragments, budget, straight, false, false, alpha, false);
             const Result stored = Render(scene, fragments, budget, straight, true, false, alpha);
             // only composited rows over a background of full alpha are stored while painted
             if (alpha != 255 || straight) EXPECT_EQ(stored.inPlacePixels, 0);
