@@ -202,7 +202,7 @@ int BM_CacheableBitmapBuffer::Store(UT_String& fileName) {
     m_storeFailed = result != WriteResult::Written;
     if (result == WriteResult::Failed) (void)PL_FileSpec(fileName).Delete();  // never leave a partial file behind
     if (m_storeFailed && m_owner)
-        bitmapDiagnostic("BM_CacheableBitmapBuffer::Store: the cache file cannot be written; the pixels stay in memory",
+        bitmapWarning("BM_CacheableBitmapBuffer::Store: the cache file cannot be written; the pixels stay in memory",
                          this);
     return static_cast<int>(m_size);
 }
@@ -233,7 +233,7 @@ void BM_CacheableBitmapBuffer::Load(const UT_String& fileName, int /*storedSize*
         }
     }
     if (!block) {
-        bitmapDiagnostic("Bitmap not found", this);
+        bitmapWarning("Bitmap not found", this);
         return;
     }
     m_data.Reset(block.release(), true);

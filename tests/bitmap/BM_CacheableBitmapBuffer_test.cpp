@@ -8,8 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QLoggingCategory>
+#include <QtCore/QString>
+
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -171,6 +176,42 @@ TEST_F(BM_CacheableBitmapBufferTest, AReloadFromACorruptFileLeavesTheBufferUnloa
         Pin pin;
         EXPECT_FALSE(map->LockPixels(pin, false)) << content.size();
     }
+}
+
+// The routine lines (pixels stored out, reloaded) are debug output, off unless asked for; a
+// reload that finds nothing is a warning, always written.
+std::vector<std::pair<QtMsgType, QString>>* g_messages = nullptr;
+
+TEST_F(BM_CacheableBitmapBufferTest, RoutineLinesAreDebugOutputAndAFailedReloadIsAWarning) {
+    std::vector<std::pair<QtMsgType, QString>> messages;
+    g_messages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+        if (g_messages != nullptr && QString::fromUtf8(context.category) == QStringLiteral("pv.bitmap")) g_messages->emplace_back(type, text);
+    });
+    const auto map = numberedMap();
+    Evict(map->GetBuffer());
+    { Pin pin; ASSERT_TRUE(map->LockPixels(pin)); }
+    EXPECT_TRUE(messages.empty()) << messages.front().second.toStdString();
+
+    QLoggingCategory::setFilterRules(QStringLiteral("pv.bitmap.debug=true"));
+    Evict(map->GetBuffer());
+    { Pin pin; ASSERT_TRUE(map->LockPixels(pin)); }
+    QLoggingCategory::setFilterRules(QString());
+    const auto has = [&](QtMsgType type, const QString& start) {
+        return std::any_of(messages.begin(), messages.end(), [&](const auto& m) { return m.first == type && m.second.startsWith(start); });
+    };
+    EXPECT_TRUE(has(QtDebugMsg, QStringLiteral("BM_CacheableBitmapBuffer::FreeMemory 0x")));
+    EXPECT_TRUE(has(QtDebugMsg, QStringLiteral("BM_CacheableBitmapBuffer::Load")));
+
+    messages.clear();
+    Evict(map->GetBuffer());
+    ASSERT_EQ(PL_FileSpec(map->GetBuffer().GetCurrentFile()).Delete(), 0);
+    { Pin pin; EXPECT_FALSE(map->LockPixels(pin, false)); }
+    qInstallMessageHandler(previous);
+    g_messages = nullptr;
+    ASSERT_EQ(messages.size(), 1U);
+    EXPECT_EQ(messages.front().first, QtWarningMsg);
+    EXPECT_TRUE(messages.front().second.startsWith(QStringLiteral("Bitmap not found 0x")));
 }
 
 }  // namespace
