@@ -236,6 +236,11 @@ public slots:
     void OnCanvasZoomOut();
     void OnResetCanvasZoom();
     void OnResetCanvasTransform();
+    void OnCanvasRotateClockwise();
+    void OnUpdateCanvasRotateClockwise(GUT_CmdUI* ui);
+    void OnCanvasRotateCounterClockwise();
+    void OnUpdateCanvasRotateCounterClockwise(GUT_CmdUI* ui);
+    void OnResetCanvasRotation();
     void OnSceneSwitchviews();
     void OnUpdateSceneSwitchviews(GUT_CmdUI* ui);
     void switchToDrawing();

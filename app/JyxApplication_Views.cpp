@@ -419,6 +419,11 @@ void JyxApplication::OnCanvasZoomIn() { (void)m_viewSwitcher->Forward("1OnCanvas
 void JyxApplication::OnCanvasZoomOut() { (void)m_viewSwitcher->Forward("1OnCanvasZoomOut()"); }
 void JyxApplication::OnResetCanvasZoom() { (void)m_viewSwitcher->Forward("1OnResetCanvasZoom()"); }
 void JyxApplication::OnResetCanvasTransform() { (void)m_viewSwitcher->Forward("1OnResetCanvasTransform()"); }
+void JyxApplication::OnCanvasRotateClockwise() { (void)m_viewSwitcher->Forward("1OnCanvasRotateClockwise()"); }
+void JyxApplication::OnUpdateCanvasRotateClockwise(GUT_CmdUI* ui) { m_viewSwitcher->UpdateRotateCommand(ui); }
+void JyxApplication::OnCanvasRotateCounterClockwise() { (void)m_viewSwitcher->Forward("1OnCanvasRotateCounterClockwise()"); }
+void JyxApplication::OnUpdateCanvasRotateCounterClockwise(GUT_CmdUI* ui) { m_viewSwitcher->UpdateRotateCommand(ui); }
+void JyxApplication::OnResetCanvasRotation() { (void)m_viewSwitcher->Forward("1OnResetCanvasRotation()"); }
 void JyxApplication::OnSceneSwitchviews() { (void)m_viewSwitcher->ShowNextSceneView(); }
 void JyxApplication::OnUpdateSceneSwitchviews(GUT_CmdUI* ui) { m_viewSwitcher->UpdateNextSceneView(ui); }
 void JyxApplication::switchToDrawing() { (void)m_viewSwitcher->ShowView(JyxViewSwitcher::View::Drawing); }

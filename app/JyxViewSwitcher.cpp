@@ -99,6 +99,12 @@ void JyxViewSwitcher::UpdateViewCommand(GUT_CmdUI* ui) const {
     if (ui != nullptr) ui->Enable(GetCommandView() != nullptr);
 }
 
+void JyxViewSwitcher::UpdateRotateCommand(GUT_CmdUI* ui) const {
+    if (ui == nullptr) return;
+    const CCanvasView* view = GetCommandView();
+    ui->Enable(view != nullptr && view->IsDrawingOrCameraView());
+}
+
 void JyxViewSwitcher::UpdateNextSceneView(GUT_CmdUI* ui) const {
     if (ui != nullptr) ui->Enable(m_views().sceneHost != nullptr);
 }

@@ -58,6 +58,8 @@ public:
     // and its host.
     void UpdateShowView(View view, GUT_CmdUI* ui) const;
     void UpdateViewCommand(GUT_CmdUI* ui) const;
+    // Enabler of the rotations: enabled when the command view is the drawing or camera view.
+    void UpdateRotateCommand(GUT_CmdUI* ui) const;
     // Enabler of Switch Views: enabled when the layout has a scene host.
     void UpdateNextSceneView(GUT_CmdUI* ui) const;
 

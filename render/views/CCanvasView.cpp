@@ -286,6 +286,14 @@ void CCanvasView::OnCanvasRotateClockwise() { Rotate(-kRotationStep); }
 
 void CCanvasView::OnCanvasRotateCounterClockwise() { Rotate(kRotationStep); }
 
+void CCanvasView::OnUpdateCanvasRotateClockwise(GUT_CmdUI* ui) {
+    if (ui != nullptr) ui->Enable(IsDrawingOrCameraView());
+}
+
+void CCanvasView::OnUpdateCanvasRotateCounterClockwise(GUT_CmdUI* ui) {
+    if (ui != nullptr) ui->Enable(IsDrawingOrCameraView());
+}
+
 void CCanvasView::OnResetCanvasRotation() {
     if (m_view != nullptr) m_view->SetRotation(0.0);
     NavigationDone();

@@ -192,6 +192,10 @@ public:
     bool UpdatePaste(GUT_CmdUI* ui) override;
     void Paste() override;
 
+    // Whether the view record's title names the drawing or the camera view: the views that
+    // rotate.
+    [[nodiscard]] bool IsDrawingOrCameraView() const;
+
 public slots:
     // ---- Navigation of the view projection; each refreshes and tells the listeners. Zoom in,
     // zoom out and centre on mouse do nothing while configuration flag 7 is set.
@@ -205,6 +209,9 @@ public slots:
     // nothing while configuration flag 7 is set.
     virtual void OnCanvasRotateClockwise();
     virtual void OnCanvasRotateCounterClockwise();
+    // Their enablers: enabled in the drawing and camera views.
+    void OnUpdateCanvasRotateClockwise(GUT_CmdUI* ui);
+    void OnUpdateCanvasRotateCounterClockwise(GUT_CmdUI* ui);
     virtual void OnResetCanvasRotation();
     virtual void OnResetCanvasCenter();
     virtual void OnResetCanvasTransform();
@@ -278,8 +285,6 @@ protected:
     std::unique_ptr<COnionSkinControl> m_onionSkinControl;
     std::unique_ptr<CAutoLightTableControl> m_autoLightTableControl;
 
-    // Whether the view record's title names the drawing or the camera view.
-    [[nodiscard]] bool IsDrawingOrCameraView() const;
 
 private:
     void NavigationDone();

@@ -9,7 +9,11 @@
 #include "app/JyxMenuBar.h"
 #include "tests/app/AppTestSupport.h"
 
+#include "render/views/CCanvasView.h"
 #include "render/views/CScrollDrawView.h"
+
+#include "canvas/VL_View.h"
+#include "gui/command/GUT_Action.h"
 
 #include <QtGui/QAction>
 #include <QtTest/QTest>
@@ -116,6 +120,38 @@ TEST_F(ViewChoice, SwitchViewsShowsTheNextSceneViewWhicheverViewHasTheFocus) {
     EXPECT_EQ(Title(), QStringLiteral("Top"));
     // The shown view takes the keyboard, as a click on it would give it.
     EXPECT_TRUE(scenePane->isAncestorOf(QApplication::focusWidget()));
+}
+
+// Rotate View turns the view chosen or clicked last wherever the keyboard is, as Zoom In does,
+// and is greyed while that view is one that does not turn (top, side).
+TEST_F(ViewChoice, TheRotationsTurnTheCommandViewWhereverTheKeyboardIs) {
+    const auto enabled = [&](const char* id) {
+        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
+        if (command == nullptr) return false;
+        command->validateAction();
+        return command->GetAction()->isEnabled();
+    };
+    VL_View* drawing = Record(JyxApplication::kDrawingView)->canvasView->GetView();
+    ASSERT_NE(drawing, nullptr);
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    const double before = drawing->GetRotation();
+    for (const char* id : {"viewRotateClockwise", "viewRotateCounterClockwise"}) EXPECT_TRUE(enabled(id)) << id;
+    ASSERT_NO_FATAL_FAILURE(Choose("viewRotateClockwise"));
+    EXPECT_EQ(drawing->GetRotation(), before - 30.0);
+    ASSERT_NO_FATAL_FAILURE(Choose("viewRotateCounterClockwise"));
+    EXPECT_EQ(drawing->GetRotation(), before);
+
+    ASSERT_NO_FATAL_FAILURE(Choose("viewSwitchToTop"));
+    for (const bool drawingPane : {false, true}) {
+        Focus(drawingPane);
+        for (const char* id : {"viewRotateClockwise", "viewRotateCounterClockwise"})
+            EXPECT_EQ(enabled(id), drawingPane) << id << (drawingPane ? " in the drawing pane" : " in the top view");
+    }
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(enabled("viewRotateClockwise")) << "the top view chosen last";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 """The views follow a change at once: a user draws a brush stroke in the Drawing view and sees
 it in the Camera view as the off-screen render of the saved frame shows it; a polyline finished
 with a double-click and a selection dropped with a click leave no preview or box behind in
-either view; a modal dialog opened over the Camera view and closed leaves the view as it was;
+either view; View › Rotate View turns the Drawing view with the keyboard in the timeline; a modal dialog opened over the Camera view and closed leaves the view as it was;
 and the quit's time is printed.
 
 How soon a view follows is printed, not asserted (a loaded machine's time is no finding of the
@@ -123,6 +123,24 @@ def body(w):
                          f"the selection's box to go from the {name} view")
         expected = w.render_frame(saved, 1, (camera.w, camera.h), "deselected-render")
         w.wait_view_matches(camera, expected, "deselected-camera", VIEW_LEVEL, VIEW_SHARE, CONTENT_SHARE)
+
+    with w.step("View › Rotate View Clockwise with the keyboard in the timeline turns the Drawing view, "
+                "Counterclockwise turns it back"):
+        # a click on the empty foot of the timeline's layers pane gives the timeline the keyboard
+        layers = w.find(name="Timeline Layers", what="the timeline's layers pane").rect
+        w.click(layers.at(0.5, 0.92))
+        w.wait_screen_still(what="the click in the timeline")
+        upright = w.grab(drawing.inset(4))
+
+        def changed_pixels(shot):
+            return sum(1 for a, b in zip(shot.getdata(), upright.getdata()) if max(abs(x - y) for x, y in zip(a, b)) > VIEW_LEVEL)
+
+        w.menu("View", "Rotate View Clockwise")
+        w.wait_until(lambda: changed_pixels(w.grab(drawing.inset(4))) > 200 or None, "the Drawing view to turn")
+        w.screenshot("drawing view turned")
+        w.menu("View", "Rotate View Counterclockwise")
+        w.wait_until(lambda: changed_pixels(w.grab(drawing.inset(4))) < FEW_COLOURED or None,
+                     "the Drawing view to turn back upright")
 
     with w.step("File › Animation Settings... over the Camera view, then Cancel"):
         before = w.grab(camera)
