@@ -241,6 +241,10 @@ public slots:
     void OnCanvasRotateCounterClockwise();
     void OnUpdateCanvasRotateCounterClockwise(GUT_CmdUI* ui);
     void OnResetCanvasRotation();
+    void OnResetCanvasCenter();
+    void OnCenterOnMouse();
+    void OnShowSceneBGColor();
+    void OnUpdateShowSceneBGColor(GUT_CmdUI* ui);
     void OnSceneSwitchviews();
     void OnUpdateSceneSwitchviews(GUT_CmdUI* ui);
     void switchToDrawing();

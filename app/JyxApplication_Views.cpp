@@ -420,10 +420,16 @@ void JyxApplication::OnCanvasZoomOut() { (void)m_viewSwitcher->Forward("1OnCanva
 void JyxApplication::OnResetCanvasZoom() { (void)m_viewSwitcher->Forward("1OnResetCanvasZoom()"); }
 void JyxApplication::OnResetCanvasTransform() { (void)m_viewSwitcher->Forward("1OnResetCanvasTransform()"); }
 void JyxApplication::OnCanvasRotateClockwise() { (void)m_viewSwitcher->Forward("1OnCanvasRotateClockwise()"); }
-void JyxApplication::OnUpdateCanvasRotateClockwise(GUT_CmdUI* ui) { m_viewSwitcher->UpdateRotateCommand(ui); }
+void JyxApplication::OnUpdateCanvasRotateClockwise(GUT_CmdUI* ui) { m_viewSwitcher->ForwardUpdate("1OnCanvasRotateClockwise()", ui); }
 void JyxApplication::OnCanvasRotateCounterClockwise() { (void)m_viewSwitcher->Forward("1OnCanvasRotateCounterClockwise()"); }
-void JyxApplication::OnUpdateCanvasRotateCounterClockwise(GUT_CmdUI* ui) { m_viewSwitcher->UpdateRotateCommand(ui); }
+void JyxApplication::OnUpdateCanvasRotateCounterClockwise(GUT_CmdUI* ui) {
+    m_viewSwitcher->ForwardUpdate("1OnCanvasRotateCounterClockwise()", ui);
+}
 void JyxApplication::OnResetCanvasRotation() { (void)m_viewSwitcher->Forward("1OnResetCanvasRotation()"); }
+void JyxApplication::OnResetCanvasCenter() { (void)m_viewSwitcher->Forward("1OnResetCanvasCenter()"); }
+void JyxApplication::OnCenterOnMouse() { (void)m_viewSwitcher->Forward("1OnCenterOnMouse()"); }
+void JyxApplication::OnShowSceneBGColor() { (void)m_viewSwitcher->Forward("1OnShowSceneBGColor()"); }
+void JyxApplication::OnUpdateShowSceneBGColor(GUT_CmdUI* ui) { m_viewSwitcher->ForwardUpdate("1OnShowSceneBGColor()", ui); }
 void JyxApplication::OnSceneSwitchviews() { (void)m_viewSwitcher->ShowNextSceneView(); }
 void JyxApplication::OnUpdateSceneSwitchviews(GUT_CmdUI* ui) { m_viewSwitcher->UpdateNextSceneView(ui); }
 void JyxApplication::switchToDrawing() { (void)m_viewSwitcher->ShowView(JyxViewSwitcher::View::Drawing); }

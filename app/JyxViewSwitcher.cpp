@@ -99,10 +99,14 @@ void JyxViewSwitcher::UpdateViewCommand(GUT_CmdUI* ui) const {
     if (ui != nullptr) ui->Enable(GetCommandView() != nullptr);
 }
 
-void JyxViewSwitcher::UpdateRotateCommand(GUT_CmdUI* ui) const {
+void JyxViewSwitcher::ForwardUpdate(const char* slot, GUT_CmdUI* ui) const {
     if (ui == nullptr) return;
-    const CCanvasView* view = GetCommandView();
-    ui->Enable(view != nullptr && view->IsDrawingOrCameraView());
+    CCanvasView* view = GetCommandView();
+    const bool has = view != nullptr && GUT_HasSlot(view, slot);
+    ui->Enable(has);
+    if (!has) return;
+    const QByteArray enabler = GUT_DeriveEnablerName(QByteArray(slot));
+    if (GUT_HasSlot(view, enabler.constData())) GUT_InvokeSlotWithPointer(view, enabler.constData(), ui);
 }
 
 void JyxViewSwitcher::UpdateNextSceneView(GUT_CmdUI* ui) const {

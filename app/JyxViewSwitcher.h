@@ -58,8 +58,9 @@ public:
     // and its host.
     void UpdateShowView(View view, GUT_CmdUI* ui) const;
     void UpdateViewCommand(GUT_CmdUI* ui) const;
-    // Enabler of the rotations: enabled when the command view is the drawing or camera view.
-    void UpdateRotateCommand(GUT_CmdUI* ui) const;
+    // Enabler of a command Forward passes on: the command view's own enabler of the slot when
+    // it has one, else enabled when it has the slot.
+    void ForwardUpdate(const char* slot, GUT_CmdUI* ui) const;
     // Enabler of Switch Views: enabled when the layout has a scene host.
     void UpdateNextSceneView(GUT_CmdUI* ui) const;
 

@@ -192,10 +192,6 @@ public:
     bool UpdatePaste(GUT_CmdUI* ui) override;
     void Paste() override;
 
-    // Whether the view record's title names the drawing or the camera view: the views that
-    // rotate.
-    [[nodiscard]] bool IsDrawingOrCameraView() const;
-
 public slots:
     // ---- Navigation of the view projection; each refreshes and tells the listeners. Zoom in,
     // zoom out and centre on mouse do nothing while configuration flag 7 is set.
@@ -285,6 +281,8 @@ protected:
     std::unique_ptr<COnionSkinControl> m_onionSkinControl;
     std::unique_ptr<CAutoLightTableControl> m_autoLightTableControl;
 
+    // Whether the view record's title names the drawing or the camera view.
+    [[nodiscard]] bool IsDrawingOrCameraView() const;
 
 private:
     void NavigationDone();

@@ -154,4 +154,39 @@ TEST_F(ViewChoice, TheRotationsTurnTheCommandViewWhereverTheKeyboardIs) {
     EXPECT_FALSE(enabled("viewRotateClockwise")) << "the top view chosen last";
 }
 
+// So do Reset Pan and Scene Background Colour, each on the view chosen last.
+TEST_F(ViewChoice, ResetPanAndTheSceneBackgroundActOnTheCommandViewWhereverTheKeyboardIs) {
+    const auto validated = [&](const char* id) {
+        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
+        EXPECT_NE(command, nullptr) << id;
+        if (command != nullptr) command->validateAction();
+        return command != nullptr ? command->GetAction() : nullptr;
+    };
+    // both are items of the menus after More Features
+    application->SetUserLevel(WqApplication::kLastLevel);
+    application->GetMenuBar().BuildMenuBar();
+    VL_View* drawing = Record(JyxApplication::kDrawingView)->canvasView->GetView();
+    ASSERT_NE(drawing, nullptr);
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+    QApplication::processEvents();
+    drawing->SetPan(12.0, -7.0);
+    QAction* resetPan = validated("viewResetCenter");
+    ASSERT_NE(resetPan, nullptr);
+    EXPECT_TRUE(resetPan->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(Choose("viewResetCenter"));
+    double x = 1.0, y = 1.0;
+    drawing->GetPan(x, y);
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(y, 0.0);
+
+    QAction* background = validated("viewSceneBackground");
+    ASSERT_NE(background, nullptr);
+    ASSERT_TRUE(background->isEnabled());
+    const bool shown = background->isChecked();
+    ASSERT_NO_FATAL_FAILURE(Choose("viewSceneBackground"));
+    EXPECT_NE(validated("viewSceneBackground")->isChecked(), shown) << "the drawing view's background colour did not flip";
+    ASSERT_NO_FATAL_FAILURE(Choose("viewSceneBackground"));
+    EXPECT_EQ(validated("viewSceneBackground")->isChecked(), shown);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """A new user reads the menus: the Play menu's items each say something else, at the start level
-and after More Features; the Tools menu's Hand Tool works as the toolbox's does; the context
+and after More Features; after More Features no item of the View menu is greyed, the keyboard
+in the Drawing view or in the timeline; the Tools menu's Hand Tool works as the toolbox's does; the context
 menus of the timeline's cell and row, of the Drawing view and of the Camera view show texts, no
 string keys; and an untouched project, after OK in the unchanged Animation Settings or after More
 Features, quits without a question."""
@@ -102,6 +103,24 @@ def body(w):
 
     with w.step("the Play menu of the next level"):
         expect_distinct(read_menu(w, "Play"), "the Play menu")
+
+    with w.step("the View menu of the next level: every item there to choose, wherever the keyboard is"):
+        # none waits for a toolbar that is not there; the view commands act on the view shown
+        # last, with the keyboard in the Drawing view or in the timeline
+        drawing = w.find(name="Drawing View", what="the Drawing View").rect
+        layers = w.find(name="Timeline Layers", what="the timeline's layers pane").rect
+        # the Hand Tool's click changes nothing in the drawing
+        w.menu("Tools", "Hand Tool")
+        w.wait_screen_still(what="the menu to close")
+        for where, point in (("the Drawing view", drawing.centre), ("the timeline", layers.at(0.5, 0.92))):
+            w.click(point)
+            w.wait_screen_still(what=f"the click in {where}")
+            items = read_menu(w, "View")
+            expect_no_keys(items, "the View menu")
+            greyed = [text for text, enabled in items if not enabled]
+            if greyed:
+                raise WalkFailed(f"with the keyboard in {where} the View menu greys {greyed}")
+        w.menu("Tools", "Brush Tool")
 
     with w.step("right-click the first cell of the timeline"):
         tracks = w.find(name="Timeline Tracks", what="the timeline's tracks").rect
