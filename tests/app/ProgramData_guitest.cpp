@@ -292,6 +292,21 @@ TEST_F(ProgramData, EverySlotIsImplementedOrListedForTheClassThatBringsIt) {
     }
 }
 
+// Commands whose target does nothing with them in this program: an item for one would be a menu
+// item that does nothing when chosen.
+TEST_F(ProgramData, NoMenuBarOffersACommandThatDoesNothing) {
+    const std::set<QString> idle{QStringLiteral("fileSwitchFormat"),     QStringLiteral("fileSaveGlobalTemplates"),
+                                 QStringLiteral("displayTracing"),       QStringLiteral("viewBringAllToFront"),
+                                 QStringLiteral("navNextDopeSheetLevel"), QStringLiteral("navPrevDopeSheetLevel"),
+                                 QStringLiteral("libraryReload"),        QStringLiteral("editVelocity")};
+    for (const char* file : kMenuFiles) {
+        for (const QDomElement& element : Elements(ReadXml(file))) {
+            const QString action = element.attribute(QStringLiteral("action"));
+            EXPECT_EQ(idle.count(action), 0U) << file << " offers " << action.toStdString();
+        }
+    }
+}
+
 TEST_F(ProgramData, TheCursorsAndTheStyleSheetLoad) {
     const QDir cursors(ResourceFile("cursors/win32"));
     const QStringList pictures = cursors.entryList({QStringLiteral("*.png")}, QDir::Files);
