@@ -245,6 +245,21 @@ public slots:
     void OnCenterOnMouse();
     void OnShowSceneBGColor();
     void OnUpdateShowSceneBGColor(GUT_CmdUI* ui);
+    // The grid of the view the view commands act on, wherever the keyboard is.
+    void OnShowHideGridMenu();
+    void OnUpdateShowHideGridMenu(GUT_CmdUI* ui);
+    void OnNormalGrid();
+    void OnUpdateNormalGrid(GUT_CmdUI* ui);
+    void On12FieldGrid();
+    void OnUpdate12FieldGrid(GUT_CmdUI* ui);
+    void On16FieldGrid();
+    void OnUpdate16FieldGrid(GUT_CmdUI* ui);
+    void OnOverlayGridMenu();
+    void OnUpdateOverlayGridMenu(GUT_CmdUI* ui);
+    void OnTVSafety();
+    void OnUpdateTVSafety(GUT_CmdUI* ui);
+    void OnRatioField();
+    void OnUpdateRatioField(GUT_CmdUI* ui);
     void OnSceneSwitchviews();
     void OnUpdateSceneSwitchviews(GUT_CmdUI* ui);
     void switchToDrawing();

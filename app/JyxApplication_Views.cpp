@@ -430,6 +430,20 @@ void JyxApplication::OnResetCanvasCenter() { (void)m_viewSwitcher->Forward("1OnR
 void JyxApplication::OnCenterOnMouse() { (void)m_viewSwitcher->Forward("1OnCenterOnMouse()"); }
 void JyxApplication::OnShowSceneBGColor() { (void)m_viewSwitcher->Forward("1OnShowSceneBGColor()"); }
 void JyxApplication::OnUpdateShowSceneBGColor(GUT_CmdUI* ui) { m_viewSwitcher->ForwardUpdate("1OnShowSceneBGColor()", ui); }
+void JyxApplication::OnShowHideGridMenu() { (void)m_viewSwitcher->Forward("1OnShowHideGridMenu()"); }
+void JyxApplication::OnUpdateShowHideGridMenu(GUT_CmdUI* ui) { m_viewSwitcher->ForwardUpdate("1OnShowHideGridMenu()", ui); }
+void JyxApplication::OnNormalGrid() { (void)m_viewSwitcher->Forward("1OnNormalGrid()"); }
+void JyxApplication::OnUpdateNormalGrid(GUT_CmdUI* ui) { m_viewSwitcher->ForwardUpdate("1OnNormalGrid()", ui); }
+void JyxApplication::On12FieldGrid() { (void)m_viewSwitcher->Forward("1On12FieldGrid()"); }
+void JyxApplication::OnUpdate12FieldGrid(GUT_CmdUI* ui) { m_viewSwitcher->ForwardUpdate("1On12FieldGrid()", ui); }
+void JyxApplication::On16FieldGrid() { (void)m_viewSwitcher->Forward("1On16FieldGrid()"); }
+void JyxApplication::OnUpdate16FieldGrid(GUT_CmdUI* ui) { m_viewSwitcher->ForwardUpdate("1On16FieldGrid()", ui); }
+void JyxApplication::OnOverlayGridMenu() { (void)m_viewSwitcher->Forward("1OnOverlayGridMenu()"); }
+void JyxApplication::OnUpdateOverlayGridMenu(GUT_CmdUI* ui) { m_viewSwitcher->ForwardUpdate("1OnOverlayGridMenu()", ui); }
+void JyxApplication::OnTVSafety() { (void)m_viewSwitcher->Forward("1OnTVSafety()"); }
+void JyxApplication::OnUpdateTVSafety(GUT_CmdUI* ui) { m_viewSwitcher->ForwardUpdate("1OnTVSafety()", ui); }
+void JyxApplication::OnRatioField() { (void)m_viewSwitcher->Forward("1OnRatioField()"); }
+void JyxApplication::OnUpdateRatioField(GUT_CmdUI* ui) { m_viewSwitcher->ForwardUpdate("1OnRatioField()", ui); }
 void JyxApplication::OnSceneSwitchviews() { (void)m_viewSwitcher->ShowNextSceneView(); }
 void JyxApplication::OnUpdateSceneSwitchviews(GUT_CmdUI* ui) { m_viewSwitcher->UpdateNextSceneView(ui); }
 void JyxApplication::switchToDrawing() { (void)m_viewSwitcher->ShowView(JyxViewSwitcher::View::Drawing); }

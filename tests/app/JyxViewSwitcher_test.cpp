@@ -10,6 +10,7 @@
 #include "tests/app/AppTestSupport.h"
 
 #include "render/views/CCanvasView.h"
+#include "render/views/CGridControl.h"
 #include "render/views/CScrollDrawView.h"
 
 #include "canvas/VL_View.h"
@@ -187,6 +188,53 @@ TEST_F(ViewChoice, ResetPanAndTheSceneBackgroundActOnTheCommandViewWhereverTheKe
     EXPECT_NE(validated("viewSceneBackground")->isChecked(), shown) << "the drawing view's background colour did not flip";
     ASSERT_NO_FATAL_FAILURE(Choose("viewSceneBackground"));
     EXPECT_EQ(validated("viewSceneBackground")->isChecked(), shown);
+}
+
+// The Grid menu's items act on the grid of the view chosen last, with the keyboard in no view
+// (in the timeline, say), at the start level and after More Features.
+TEST_F(ViewChoice, TheGridItemsActOnTheCommandViewWhereverTheKeyboardIs) {
+    const auto validated = [&](const char* id) {
+        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
+        EXPECT_NE(command, nullptr) << id;
+        if (command != nullptr) command->validateAction();
+        return command != nullptr ? command->GetAction() : nullptr;
+    };
+    const CGridControl* grid = Record(JyxApplication::kDrawingView)->canvasView->GetGridControl();
+    ASSERT_NE(grid, nullptr);
+    for (const int level : {WqApplication::kStartLevel, WqApplication::kLastLevel}) {
+        SCOPED_TRACE(level);
+        application->SetUserLevel(level);
+        application->GetMenuBar().BuildMenuBar();
+        Focus(true);
+        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+        QApplication::processEvents();
+        const char* items[] = {"gridShowHideMenu", "gridNormal", "grid12Field", "grid16Field"};
+        for (const char* id : items) {
+            QAction* item = validated(id);
+            ASSERT_NE(item, nullptr);
+            EXPECT_TRUE(item->isEnabled()) << id;
+        }
+        const bool shown = grid->IsShown();
+        ASSERT_NO_FATAL_FAILURE(Choose("gridShowHideMenu"));
+        EXPECT_NE(grid->IsShown(), shown) << "the drawing view's grid did not show or hide";
+        ASSERT_NO_FATAL_FAILURE(Choose("grid12Field"));
+        EXPECT_EQ(grid->GetFieldCount(), 12);
+        ASSERT_NO_FATAL_FAILURE(Choose("grid16Field"));
+        EXPECT_EQ(grid->GetFieldCount(), 16);
+        ASSERT_NO_FATAL_FAILURE(Choose("gridShowHideMenu"));
+        EXPECT_EQ(grid->IsShown(), shown);
+    }
+    // After More Features the grid's overlay, TV safety and field ratio come too.
+    for (const auto& [id, state] : {std::pair{"gridTVSafety", &CGridControl::IsTVSafety},
+                                    std::pair{"gridRatioField", &CGridControl::IsRatioField},
+                                    std::pair{"gridOverlayMenu", &CGridControl::IsOverlay}}) {
+        QAction* item = validated(id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled()) << id;
+        const bool before = (grid->*state)();
+        ASSERT_NO_FATAL_FAILURE(Choose(id));
+        EXPECT_NE((grid->*state)(), before) << id;
+    }
 }
 
 }  // namespace
