@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """A new user reads the menus: the Play menu's items each say something else, at the start level
-and after More Features; after More Features no item of the View menu is greyed, the keyboard
-in the Drawing view or in the timeline; the Tools menu's Hand Tool works as the toolbox's does; the context
+and after More Features; at the start level Library › Library shows the library and Library ›
+Drawing Tools the tools again; after More Features no item of the View menu is greyed, the keyboard
+in the Drawing view or in the timeline, and View › Grid › Show Grid, the keyboard in the timeline,
+shows the grid in the Drawing view and Hide Grid takes it away; the Tools menu's Hand Tool works as the toolbox's does; the context
 menus of the timeline's cell and row, of the Drawing view and of the Camera view show texts, no
 string keys; and an untouched project, after OK in the unchanged Animation Settings or after More
 Features, quits without a question."""
@@ -74,6 +76,17 @@ def body(w):
         if "Play" not in [text for text, _ in items]:
             raise WalkFailed(f"the Play menu has no Play item: {items}")
 
+    with w.step("Library › Library shows the library, Library › Drawing Tools the tools again"):
+        w.menu("Library", "Library")
+        w.find(name="Libraries", what="the library's catalogue strip")
+        w.find(name="Library Items", what="the library's item list")
+        w.wait_until(lambda: not w.find_all("check box", "Brush Tool", limit=1) or None,
+                     "the toolbox to give way to the library")
+        w.screenshot("library shown")
+        w.menu("Library", "Drawing Tools")
+        w.find("check box", "Brush Tool", what="the toolbox's Brush Tool")
+        w.wait_until(lambda: not w.find_all(name="Libraries", limit=1) or None, "the library to give way to the tools")
+
     with w.step("Tools › Hand Tool"):
         hand = dict(read_menu(w, "Tools")).get("Hand Tool")
         if not hand:
@@ -120,6 +133,21 @@ def body(w):
             greyed = [text for text, enabled in items if not enabled]
             if greyed:
                 raise WalkFailed(f"with the keyboard in {where} the View menu greys {greyed}")
+        # the keyboard is in the timeline: the grid comes and goes in the Drawing view, clicked last
+        plain = w.grab(drawing)
+        w.menu("View", "Grid", "Show Grid")
+        # the menus close first: one of them may lie over the view
+        w.wait_until(lambda: (not w._open_popups() and w.grab(drawing).tobytes() != plain.tobytes()) or None,
+                     "the grid to show in the Drawing view")
+        w.screenshot("grid shown")
+        grid = w.open_menu("View", "Grid")
+        w.close_menus()
+        greyed = [text for text, enabled, _ in grid if not enabled]
+        if greyed or grid[0][0] != "Hide Grid":
+            raise WalkFailed(f"with the grid shown, View › Grid reads {grid}")
+        w.menu("View", "Grid", "Hide Grid")
+        w.wait_until(lambda: (not w._open_popups() and w.grab(drawing).tobytes() == plain.tobytes()) or None,
+                     "the grid to go again")
         w.menu("Tools", "Brush Tool")
 
     with w.step("right-click the first cell of the timeline"):
