@@ -333,10 +333,10 @@ TEST_F(Layouts, TheShippedLayoutsLoadWithTheirNamedPlaces) {
                                             "brushSizeSlider", "brushSizeIndicator", "frameRateSlider",
                                             "tabletButton", "zuvezavIdButton", "brushTool"};
     std::vector<const char*> levelTwo = views;
-    levelTwo.insert(levelTwo.end(), {"xsheet", "fontFrame"});
+    levelTwo.insert(levelTwo.end(),
+                    {"xsheet", "fontFrame", "ArtLibraryFrame", "artLib", "artLibCatSelector", "selectionLabel"});
     std::vector<const char*> levelThree = levelTwo;
-    levelThree.insert(levelThree.end(), {"ArtLibraryFrame", "artLib", "artLibCatSelector", "selectionLabel",
-                                         "sendSelToFront", "sendSelToBack", "drawBehindLayer"});
+    levelThree.insert(levelThree.end(), {"sendSelToFront", "sendSelToBack", "drawBehindLayer"});
     const Case cases[] = {
         {"layoutLevelOne.xml", views},
         {"layoutLevelTwo.xml", levelTwo},
