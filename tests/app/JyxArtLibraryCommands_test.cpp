@@ -64,8 +64,9 @@ TEST_F(ArtLibrary, EachLayoutBuildMakesAPanelBoundToTheDocumentsProject) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetProject(), application->GetDocument()->GetAnimationSet());
     EXPECT_EQ(first->GetDrawingToolManager(), application->GetDrawingToolManager());
-    // The second level's layout has no place for it: the main window keeps it hidden.
-    EXPECT_EQ(first->parentWidget(), application->GetMainWindow());
+    // The second level's layout has its place on the side panel's library page, behind the tools.
+    ASSERT_NE(first->parentWidget(), nullptr);
+    EXPECT_EQ(first->parentWidget()->objectName(), QStringLiteral("artLib"));
     EXPECT_FALSE(application->GetArtLibraryCommands().IsArtLibraryVisible());
 
     // The third level's layout shows a new panel in its frame; the old one is gone.
