@@ -560,6 +560,47 @@ void JyxApplication::ReloadCurrentDocument() {
     Post("OnReloadProject()");
 }
 
+namespace {
+
+// The project file a revert would open again: the document's, when it is modified and its
+// project file is on disk; empty otherwise.
+UT_String RevertablePath(const JyxDocument* document) {
+    if (document == nullptr) return {};
+    const CAnimationSetObj* project = document->GetAnimationSet();
+    if (project == nullptr || !project->IsModified()) return {};
+    const UT_String path = document->GetPrjFile().GetPath();
+    if (path.empty() || !QFileInfo(UT_QStringFromWString(path)).isFile()) return {};
+    return path;
+}
+
+constexpr int kFirstButton = 1;  // what the message box answers for its first button
+
+}  // namespace
+
+void JyxApplication::OnUpdateFileRevert(GUT_CmdUI* ui) {
+    if (ui != nullptr) ui->Enable(!RevertablePath(m_document.get()).empty());
+}
+
+void JyxApplication::OnFileRevert() {
+    const UT_String path = RevertablePath(m_document.get());
+    if (path.empty()) return;
+    const UT_String question =
+        UT_FormatWString(UT_GetLocalizedString("IDS_REVERT_TO_SAVED_QUESTION"), m_document->GetAnimationSet()->GetName());
+    if (UT_ShowMessage(UT_MessageKind::Warning, UT_GetLocalizedString("IDS_TIP_fileReload"), question,
+                       UT_GetLocalizedString("IDS_REVERT_TO_SAVED_REVERT"), u"Cancel") != kFirstButton)
+        return;
+    // The changes go without a further question; the saved scene is what the project's working
+    // folder holds since the last save, and the project opens from it again.
+    m_artLibraryCommands->SaveCatalogsOnClose();
+    m_document.reset();
+    m_backgroundFrame = nullptr;
+    m_layoutFrame = nullptr;
+    m_windowCommands->ShowApplicationTitle();
+    m_fileToOpen = path;
+    m_mainWindow->setCursor(Qt::WaitCursor);
+    Post("OnFileOpenRegistered()");
+}
+
 void JyxApplication::OnReloadProject() {
     // Nothing was written for a reload yet.
     if (m_reloadRecord.sceneFile.empty()) return;

@@ -226,6 +226,11 @@ public slots:
     // Writes a reload copy, lets the document go and posts its reopening.
     void ReloadCurrentDocument();
     void OnReloadProject();
+    // File › Revert to Saved: after the user agrees, the project's changes since its last save
+    // go and it opens again from its project file. Enabled for a modified project that has a
+    // project file.
+    void OnFileRevert();
+    void OnUpdateFileRevert(GUT_CmdUI* ui);
     void OnAppAbout();
     void OnShowPreferences();
     void ShowIntroductionDlg();

@@ -2,8 +2,9 @@
 """The views follow a change at once: a user draws a brush stroke in the Drawing view and sees
 it in the Camera view as the off-screen render of the saved frame shows it; a polyline finished
 with a double-click and a selection dropped with a click leave no preview or box behind in
-either view; View › Rotate View turns the Drawing view with the keyboard in the timeline; a modal dialog opened over the Camera view and closed leaves the view as it was;
-and the quit's time is printed.
+either view; View › Rotate View turns the Drawing view with the keyboard in the timeline; a
+modal dialog opened over the Camera view and closed leaves the view as it was; File › Revert to
+Saved takes a new stroke away again; and the quit's time is printed.
 
 How soon a view follows is printed, not asserted (a loaded machine's time is no finding of the
 walk; the benchmark bench/app/view_update_bench.cpp measures it): every check waits for its
@@ -162,6 +163,25 @@ def body(w):
                      "the dialog to close")
         expected = w.render_frame(saved, 1, (camera.w, camera.h), "after-dialog-render")
         w.wait_view_matches(camera, expected, "after-dialog-camera", VIEW_LEVEL, VIEW_SHARE, CONTENT_SHARE)
+
+    with w.step("a stroke, then File › Revert to Saved and Revert: the saved drawing shows again"):
+        w.menu("Tools", "Brush Tool")
+        w.wait_screen_still(what="the menu to close")
+        saved_ink = ink_pixels(w.grab(drawing.inset(4)))
+        w.drag([drawing.at(0.2, 0.15), drawing.at(0.5, 0.1), drawing.at(0.8, 0.15)])
+        w.wait_until(lambda: ink_pixels(w.grab(drawing.inset(4))) > saved_ink + 30 or None, "the new stroke to show")
+        w.menu("File", "Revert to Saved")
+        question = w.wait_until(lambda: next((c for c in w.app().children() if c.role in ("alert", "dialog") and c.showing),
+                                             None), "the question whether to revert")
+        w.click(w.find("push button", "Revert", root=question))
+        w.window("walk-redraw")
+        drawing = w.canvas("Drawing View").rect
+        w.wait_until(lambda: abs(ink_pixels(w.grab(drawing.inset(4))) - saved_ink) <= 10 or None,
+                     "the Drawing view to show the saved drawing, without the new stroke")
+        file_items = {text: enabled for text, enabled, _ in w.open_menu("File")}
+        w.close_menus()
+        if file_items.get("Save") or file_items.get("Revert to Saved"):
+            raise WalkFailed(f"the reverted project is left modified: {file_items}")
 
     with w.step("File › Quit"):
         clicked = w.menu("File", "Quit")
