@@ -82,7 +82,13 @@ void UI_DragListBox::mouseMoveEvent(QMouseEvent* event) {
         QListWidget::mouseMoveEvent(event);
         return;
     }
-    if ((event->position().toPoint() - m_pressPoint).manhattanLength() <= QApplication::startDragDistance()) return;
+    const QPoint at = event->position().toPoint();
+    if ((at - m_pressPoint).manhattanLength() <= QApplication::startDragDistance()) return;
+    // A reorder starts over the list. A move that has left it before any drag began is the
+    // pointer on its way elsewhere, the press's release perhaps still behind it (a quick click
+    // followed at once by a click in another widget can reach us in that order): a drag started
+    // there would hold the pointer and swallow that next click.
+    if (!viewport()->rect().contains(at)) return;
     QListWidgetItem* item = itemAt(m_pressPoint);
     if (item == nullptr || (event->buttons() & Qt::LeftButton) == 0) return;
     m_dragging = true;

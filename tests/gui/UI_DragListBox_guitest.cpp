@@ -166,6 +166,38 @@ TEST_F(DragLists, SmallMovesStartNoDragAndDoNotReachTheList) {
     EXPECT_FALSE(list.IsDragging());
 }
 
+TEST_F(DragLists, AMoveThatHasLeftTheListStartsNoDragAndTheReleaseEndsThePress) {
+    // A click on a row and, at once, one in another widget: the move to the other widget can
+    // come before the first click's release. Whichever way it left, no drag starts (its pointer
+    // grab would take the next click) and the pressed row stays current.
+    list.setCurrentRow(3);
+    const QPoint start = RowCentre(0);
+    const QRect inside = list.viewport()->rect();
+    const QPoint outside[] = {QPoint(inside.right() + 400, start.y()), QPoint(start.x(), inside.bottom() + 300),
+                              QPoint(-250, -40)};
+    for (const QPoint& away : outside) {
+        QTest::mousePress(list.viewport(), Qt::LeftButton, {}, start);
+        ASSERT_EQ(list.currentRow(), 0);
+        QMouseEvent move(QEvent::MouseMove, away, list.viewport()->mapToGlobal(away), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &move);
+        EXPECT_TRUE(list.dragged.empty()) << away.x() << "," << away.y();
+        EXPECT_FALSE(list.IsDragging());
+        EXPECT_EQ(list.currentRow(), 0);
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, away);
+        EXPECT_EQ(list.currentRow(), 0);
+    }
+
+    // Brought back over the list with the button still held, the press is a reorder after all.
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, start);
+    for (const QPoint& at : {outside[0], RowCentre(3)}) {
+        QMouseEvent move(QEvent::MouseMove, at, list.viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &move);
+    }
+    EXPECT_EQ(list.dragged, std::vector<int>{0});
+}
+
 TEST_F(DragLists, MoveItemLowersTheTargetPastTheSourceAndMakesTheItemCurrent) {
     int to = 3;
     list.MoveItem(0, to);  // "a" before "d"
