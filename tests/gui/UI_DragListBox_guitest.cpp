@@ -162,8 +162,16 @@ TEST_F(DragLists, SmallMovesStartNoDragAndDoNotReachTheList) {
     QMouseEvent farMove(QEvent::MouseMove, far, list.viewport()->mapToGlobal(far), Qt::NoButton, Qt::LeftButton,
                         Qt::NoModifier);
     QApplication::sendEvent(list.viewport(), &farMove);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.dragged.empty(); }));
     EXPECT_EQ(list.dragged, std::vector<int>{0});
     EXPECT_FALSE(list.IsDragging());
+}
+
+// A mouse move with the left button held, as the toolkit hands it to the list's viewport.
+void HeldMove(RecordingList& list, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, list.viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &move);
 }
 
 TEST_F(DragLists, AMoveThatHasLeftTheListStartsNoDragAndTheReleaseEndsThePress) {
@@ -178,9 +186,8 @@ TEST_F(DragLists, AMoveThatHasLeftTheListStartsNoDragAndTheReleaseEndsThePress) 
     for (const QPoint& away : outside) {
         QTest::mousePress(list.viewport(), Qt::LeftButton, {}, start);
         ASSERT_EQ(list.currentRow(), 0);
-        QMouseEvent move(QEvent::MouseMove, away, list.viewport()->mapToGlobal(away), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(list.viewport(), &move);
+        HeldMove(list, away);
+        QCoreApplication::processEvents();
         EXPECT_TRUE(list.dragged.empty()) << away.x() << "," << away.y();
         EXPECT_FALSE(list.IsDragging());
         EXPECT_EQ(list.currentRow(), 0);
@@ -190,12 +197,30 @@ TEST_F(DragLists, AMoveThatHasLeftTheListStartsNoDragAndTheReleaseEndsThePress) 
 
     // Brought back over the list with the button still held, the press is a reorder after all.
     QTest::mousePress(list.viewport(), Qt::LeftButton, {}, start);
-    for (const QPoint& at : {outside[0], RowCentre(3)}) {
-        QMouseEvent move(QEvent::MouseMove, at, list.viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(list.viewport(), &move);
-    }
+    HeldMove(list, outside[0]);
+    HeldMove(list, RowCentre(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.dragged.empty(); }));
     EXPECT_EQ(list.dragged, std::vector<int>{0});
+}
+
+TEST_F(DragLists, AReleaseRightBehindTheLongMoveEndsThePressBeforeAnyDragStarts) {
+    // A click on one row and at once on another: the first click's release can reach the list
+    // at the second's place, behind a move there with the button still down. No drag of the
+    // first row starts (its drop there would reorder the list), and one press later a real
+    // drag still does.
+    QSignalSpy moved(&list, &UI_DragListBox::ItemMoved);
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, RowCentre(0));
+    HeldMove(list, RowCentre(3));
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, RowCentre(3));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list.dragged.empty());
+    EXPECT_EQ(moved.count(), 0);
+    EXPECT_EQ(list.currentRow(), 0);
+
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, RowCentre(1));
+    HeldMove(list, RowCentre(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.dragged.empty(); }));
+    EXPECT_EQ(list.dragged, std::vector<int>{1});
 }
 
 TEST_F(DragLists, MoveItemLowersTheTargetPastTheSourceAndMakesTheItemCurrent) {
