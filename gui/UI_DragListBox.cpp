@@ -1,5 +1,6 @@
 #include "gui/UI_DragListBox.h"
 
+#include <QtCore/QMetaObject>
 #include <QtCore/QMimeData>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QMouseEvent>
@@ -70,6 +71,7 @@ void UI_DragListBox::mousePressEvent(QMouseEvent* event) {
     QListWidget::mousePressEvent(event);
     m_pressPoint = event->position().toPoint();
     m_pressed = true;
+    ++m_pressCount;
 }
 
 void UI_DragListBox::mouseReleaseEvent(QMouseEvent* event) {
@@ -82,9 +84,26 @@ void UI_DragListBox::mouseMoveEvent(QMouseEvent* event) {
         QListWidget::mouseMoveEvent(event);
         return;
     }
-    if ((event->position().toPoint() - m_pressPoint).manhattanLength() <= QApplication::startDragDistance()) return;
+    const QPoint at = event->position().toPoint();
+    if ((at - m_pressPoint).manhattanLength() <= QApplication::startDragDistance()) return;
+    // A reorder starts over the list. A move that has left it before any drag began is the
+    // pointer on its way elsewhere, the press's release perhaps still behind it (a quick click
+    // followed at once by a click in another widget can reach us in that order): a drag started
+    // there would hold the pointer and swallow that next click.
+    if (!viewport()->rect().contains(at)) return;
+    if (itemAt(m_pressPoint) == nullptr || (event->buttons() & Qt::LeftButton) == 0 || m_dragDue) return;
+    // The drag starts once the input already come in is handled. A release among it ends the
+    // press first, and no drag starts: a release that reaches us at another place than the press
+    // comes after a move there with the button still down, which is no drag of the user's.
+    m_dragDue = true;
+    QMetaObject::invokeMethod(this, [this, press = m_pressCount] { StartDueDrag(press); }, Qt::QueuedConnection);
+}
+
+void UI_DragListBox::StartDueDrag(unsigned press) {
+    m_dragDue = false;
+    if (!m_pressed || press != m_pressCount) return;
     QListWidgetItem* item = itemAt(m_pressPoint);
-    if (item == nullptr || (event->buttons() & Qt::LeftButton) == 0) return;
+    if (item == nullptr) return;
     m_dragging = true;
     ExecDrag(new DragObject(row(item), this));
     m_dragging = false;

@@ -60,6 +60,9 @@ protected:
     virtual void ExecDrag(DragObject* drag);
 
 private:
+    // Runs the drag that a long move of the press counted press asked for, unless that press
+    // has ended since.
+    void StartDueDrag(unsigned press);
     [[nodiscard]] bool FromThisList(const QDropEvent* event) const;
     void AcceptMove(QDragMoveEvent* event);
     void SetIndicator(QPoint indicator);
@@ -67,6 +70,8 @@ private:
     QPoint m_pressPoint;
     QPoint m_indicator{-1, -1};
     int m_fixedRows = 0;
+    unsigned m_pressCount = 0;  // the presses so far, each one's own number
     bool m_pressed = false;
+    bool m_dragDue = false;  // a drag is asked for and starts once the input come in is handled
     bool m_dragging = false;
 };

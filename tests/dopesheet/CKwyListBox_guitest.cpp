@@ -8,6 +8,7 @@
 #include <QtCore/QMimeData>
 #include <QtGui/QDropEvent>
 #include <QtGui/QMouseEvent>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
@@ -19,10 +20,12 @@ class PeekingList : public CKwyListBox {
 public:
     PeekingList(DS_DopeSheetGrid* grid, int target) : CKwyListBox(false, grid, nullptr), m_target(target) {}
     bool lineShown = false;
+    bool dragged = false;
 
 protected:
     void ExecDrag(DragObject* drag) override {
         const std::unique_ptr<DragObject> owned(drag);
+        dragged = true;
         UI_DragListBox::SetSourceResolver([this](const QDropEvent*) { return this; });
         const QRect cell = visualItemRect(item(m_target));
         QDragMoveEvent move(cell.center(), Qt::MoveAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
@@ -177,6 +180,7 @@ TEST_F(ElementListTest, TheInsertionLineShowsOnlyWhereTheMoveIsAllowed) {
         QMouseEvent move(QEvent::MouseMove, QPointF(away), QPointF(peeking.viewport()->mapToGlobal(away)), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(peeking.viewport(), &move);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return peeking.dragged; })) << c.target;
         EXPECT_EQ(peeking.lineShown, c.line) << c.target;
     }
 }

@@ -162,8 +162,65 @@ TEST_F(DragLists, SmallMovesStartNoDragAndDoNotReachTheList) {
     QMouseEvent farMove(QEvent::MouseMove, far, list.viewport()->mapToGlobal(far), Qt::NoButton, Qt::LeftButton,
                         Qt::NoModifier);
     QApplication::sendEvent(list.viewport(), &farMove);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.dragged.empty(); }));
     EXPECT_EQ(list.dragged, std::vector<int>{0});
     EXPECT_FALSE(list.IsDragging());
+}
+
+// A mouse move with the left button held, as the toolkit hands it to the list's viewport.
+void HeldMove(RecordingList& list, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, list.viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &move);
+}
+
+TEST_F(DragLists, AMoveThatHasLeftTheListStartsNoDragAndTheReleaseEndsThePress) {
+    // A click on a row and, at once, one in another widget: the move to the other widget can
+    // come before the first click's release. Whichever way it left, no drag starts (its pointer
+    // grab would take the next click) and the pressed row stays current.
+    list.setCurrentRow(3);
+    const QPoint start = RowCentre(0);
+    const QRect inside = list.viewport()->rect();
+    const QPoint outside[] = {QPoint(inside.right() + 400, start.y()), QPoint(start.x(), inside.bottom() + 300),
+                              QPoint(-250, -40)};
+    for (const QPoint& away : outside) {
+        QTest::mousePress(list.viewport(), Qt::LeftButton, {}, start);
+        ASSERT_EQ(list.currentRow(), 0);
+        HeldMove(list, away);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(list.dragged.empty()) << away.x() << "," << away.y();
+        EXPECT_FALSE(list.IsDragging());
+        EXPECT_EQ(list.currentRow(), 0);
+        QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, away);
+        EXPECT_EQ(list.currentRow(), 0);
+    }
+
+    // Brought back over the list with the button still held, the press is a reorder after all.
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, start);
+    HeldMove(list, outside[0]);
+    HeldMove(list, RowCentre(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.dragged.empty(); }));
+    EXPECT_EQ(list.dragged, std::vector<int>{0});
+}
+
+TEST_F(DragLists, AReleaseRightBehindTheLongMoveEndsThePressBeforeAnyDragStarts) {
+    // A click on one row and at once on another: the first click's release can reach the list
+    // at the second's place, behind a move there with the button still down. No drag of the
+    // first row starts (its drop there would reorder the list), and one press later a real
+    // drag still does.
+    QSignalSpy moved(&list, &UI_DragListBox::ItemMoved);
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, RowCentre(0));
+    HeldMove(list, RowCentre(3));
+    QTest::mouseRelease(list.viewport(), Qt::LeftButton, {}, RowCentre(3));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(list.dragged.empty());
+    EXPECT_EQ(moved.count(), 0);
+    EXPECT_EQ(list.currentRow(), 0);
+
+    QTest::mousePress(list.viewport(), Qt::LeftButton, {}, RowCentre(1));
+    HeldMove(list, RowCentre(3));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list.dragged.empty(); }));
+    EXPECT_EQ(list.dragged, std::vector<int>{1});
 }
 
 TEST_F(DragLists, MoveItemLowersTheTargetPastTheSourceAndMakesTheItemCurrent) {
