@@ -49,6 +49,25 @@ protected:
         const QLabel* title = JyxViewSwitcher::FindPaneTitle(scenePane);
         return title != nullptr ? title->text() : QString();
     }
+    // The command's menu-bar action, validated as the idle time validates it; null (and a
+    // failure) for an unknown id.
+    [[nodiscard]] QAction* Validated(const char* id) const {
+        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
+        EXPECT_NE(command, nullptr) << id;
+        if (command == nullptr) return nullptr;
+        command->validateAction();
+        return command->GetAction();
+    }
+    [[nodiscard]] bool Enabled(const char* id) const {
+        const QAction* action = Validated(id);
+        return action != nullptr && action->isEnabled();
+    }
+    // Leaves the keyboard in no widget, as far as the views' commands can tell a click in the
+    // timeline from it.
+    static void DropTheFocus() {
+        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+        QApplication::processEvents();
+    }
     // Gives the canvas of the drawing pane or of the scene pane the keyboard, as a click does.
     void Focus(bool drawingPane) const {
         CScrollDrawView* pane = drawingPane ? ViewCanvasHost(*application, JyxApplication::kDrawingView) : scenePane;
@@ -126,19 +145,12 @@ TEST_F(ViewChoice, SwitchViewsShowsTheNextSceneViewWhicheverViewHasTheFocus) {
 // Rotate View turns the view chosen or clicked last wherever the keyboard is, as Zoom In does,
 // and is greyed while that view is one that does not turn (top, side).
 TEST_F(ViewChoice, TheRotationsTurnTheCommandViewWhereverTheKeyboardIs) {
-    const auto enabled = [&](const char* id) {
-        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
-        if (command == nullptr) return false;
-        command->validateAction();
-        return command->GetAction()->isEnabled();
-    };
     VL_View* drawing = Record(JyxApplication::kDrawingView)->canvasView->GetView();
     ASSERT_NE(drawing, nullptr);
-    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
-    QApplication::processEvents();
+    DropTheFocus();
     ASSERT_EQ(QApplication::focusWidget(), nullptr);
     const double before = drawing->GetRotation();
-    for (const char* id : {"viewRotateClockwise", "viewRotateCounterClockwise"}) EXPECT_TRUE(enabled(id)) << id;
+    for (const char* id : {"viewRotateClockwise", "viewRotateCounterClockwise"}) EXPECT_TRUE(Enabled(id)) << id;
     ASSERT_NO_FATAL_FAILURE(Choose("viewRotateClockwise"));
     EXPECT_EQ(drawing->GetRotation(), before - 30.0);
     ASSERT_NO_FATAL_FAILURE(Choose("viewRotateCounterClockwise"));
@@ -148,30 +160,22 @@ TEST_F(ViewChoice, TheRotationsTurnTheCommandViewWhereverTheKeyboardIs) {
     for (const bool drawingPane : {false, true}) {
         Focus(drawingPane);
         for (const char* id : {"viewRotateClockwise", "viewRotateCounterClockwise"})
-            EXPECT_EQ(enabled(id), drawingPane) << id << (drawingPane ? " in the drawing pane" : " in the top view");
+            EXPECT_EQ(Enabled(id), drawingPane) << id << (drawingPane ? " in the drawing pane" : " in the top view");
     }
-    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
-    QApplication::processEvents();
-    EXPECT_FALSE(enabled("viewRotateClockwise")) << "the top view chosen last";
+    DropTheFocus();
+    EXPECT_FALSE(Enabled("viewRotateClockwise")) << "the top view chosen last";
 }
 
 // So do Reset Pan and Scene Background Colour, each on the view chosen last.
 TEST_F(ViewChoice, ResetPanAndTheSceneBackgroundActOnTheCommandViewWhereverTheKeyboardIs) {
-    const auto validated = [&](const char* id) {
-        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
-        EXPECT_NE(command, nullptr) << id;
-        if (command != nullptr) command->validateAction();
-        return command != nullptr ? command->GetAction() : nullptr;
-    };
     // both are items of the menus after More Features
     application->SetUserLevel(WqApplication::kLastLevel);
     application->GetMenuBar().BuildMenuBar();
     VL_View* drawing = Record(JyxApplication::kDrawingView)->canvasView->GetView();
     ASSERT_NE(drawing, nullptr);
-    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
-    QApplication::processEvents();
+    DropTheFocus();
     drawing->SetPan(12.0, -7.0);
-    QAction* resetPan = validated("viewResetCenter");
+    QAction* resetPan = Validated("viewResetCenter");
     ASSERT_NE(resetPan, nullptr);
     EXPECT_TRUE(resetPan->isEnabled());
     ASSERT_NO_FATAL_FAILURE(Choose("viewResetCenter"));
@@ -180,25 +184,19 @@ TEST_F(ViewChoice, ResetPanAndTheSceneBackgroundActOnTheCommandViewWhereverTheKe
     EXPECT_EQ(x, 0.0);
     EXPECT_EQ(y, 0.0);
 
-    QAction* background = validated("viewSceneBackground");
+    QAction* background = Validated("viewSceneBackground");
     ASSERT_NE(background, nullptr);
     ASSERT_TRUE(background->isEnabled());
     const bool shown = background->isChecked();
     ASSERT_NO_FATAL_FAILURE(Choose("viewSceneBackground"));
-    EXPECT_NE(validated("viewSceneBackground")->isChecked(), shown) << "the drawing view's background colour did not flip";
+    EXPECT_NE(Validated("viewSceneBackground")->isChecked(), shown) << "the drawing view's background colour did not flip";
     ASSERT_NO_FATAL_FAILURE(Choose("viewSceneBackground"));
-    EXPECT_EQ(validated("viewSceneBackground")->isChecked(), shown);
+    EXPECT_EQ(Validated("viewSceneBackground")->isChecked(), shown);
 }
 
 // The Grid menu's items act on the grid of the view chosen last, with the keyboard in no view
 // (in the timeline, say), at the start level and after More Features.
 TEST_F(ViewChoice, TheGridItemsActOnTheCommandViewWhereverTheKeyboardIs) {
-    const auto validated = [&](const char* id) {
-        GUT_Action* command = application->GetActionTable().FindAction(QString::fromLatin1(id));
-        EXPECT_NE(command, nullptr) << id;
-        if (command != nullptr) command->validateAction();
-        return command != nullptr ? command->GetAction() : nullptr;
-    };
     const CGridControl* grid = Record(JyxApplication::kDrawingView)->canvasView->GetGridControl();
     ASSERT_NE(grid, nullptr);
     for (const int level : {WqApplication::kStartLevel, WqApplication::kLastLevel}) {
@@ -206,11 +204,10 @@ TEST_F(ViewChoice, TheGridItemsActOnTheCommandViewWhereverTheKeyboardIs) {
         application->SetUserLevel(level);
         application->GetMenuBar().BuildMenuBar();
         Focus(true);
-        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
-        QApplication::processEvents();
+        DropTheFocus();
         const char* items[] = {"gridShowHideMenu", "gridNormal", "grid12Field", "grid16Field"};
         for (const char* id : items) {
-            QAction* item = validated(id);
+            QAction* item = Validated(id);
             ASSERT_NE(item, nullptr);
             EXPECT_TRUE(item->isEnabled()) << id;
         }
@@ -228,7 +225,7 @@ TEST_F(ViewChoice, TheGridItemsActOnTheCommandViewWhereverTheKeyboardIs) {
     for (const auto& [id, state] : {std::pair{"gridTVSafety", &CGridControl::IsTVSafety},
                                     std::pair{"gridRatioField", &CGridControl::IsRatioField},
                                     std::pair{"gridOverlayMenu", &CGridControl::IsOverlay}}) {
-        QAction* item = validated(id);
+        QAction* item = Validated(id);
         ASSERT_NE(item, nullptr);
         EXPECT_TRUE(item->isEnabled()) << id;
         const bool before = (grid->*state)();

@@ -49,6 +49,15 @@ public:
 constexpr int kWidth = 157;  // odd, so spans end anywhere in the four-pixel stores
 constexpr int kHeight = 96;
 
+// The picture as a texture colour of the fixture's palette; its id.
+UT_UniqueId AppendTexture(RendererFixture& f, const char16_t* name, std::unique_ptr<BM_UncompressedBitmap> pixels, bool tiled) {
+    const UT_UniqueId version = f.palette->GetFlavours()[0].version;
+    auto texture = std::make_unique<CM_Texture>(version, name, std::move(pixels), tiled);
+    const UT_UniqueId id = texture->GetId();
+    f.palette->AppendColor(std::move(texture));
+    return id;
+}
+
 // A tiled texture of side x side texels in a pattern of every channel; translucent gives some
 // texels alpha below 255.
 UT_UniqueId AddTexture(RendererFixture& f, int side, bool translucent) {
@@ -64,11 +73,7 @@ UT_UniqueId AddTexture(RendererFixture& f, int side, bool translucent) {
                 pixels->SetPixel(x, y, &texel);
             }
     }
-    const UT_UniqueId version = f.palette->GetFlavours()[0].version;
-    auto texture = std::make_unique<CM_Texture>(version, u"t", std::move(pixels), true);
-    const UT_UniqueId id = texture->GetId();
-    f.palette->AppendColor(std::move(texture));
-    return id;
+    return AppendTexture(f, u"t", std::move(pixels), true);
 }
 
 // An untiled grey picture of side x side texels: an opaque shader that answers nothing (alpha
@@ -85,11 +90,7 @@ UT_UniqueId AddGreyPicture(RendererFixture& f, int side) {
                 pixels->SetPixel(x, y, &texel);
             }
     }
-    const UT_UniqueId version = f.palette->GetFlavours()[0].version;
-    auto texture = std::make_unique<CM_Texture>(version, u"g", std::move(pixels), false);
-    const UT_UniqueId id = texture->GetId();
-    f.palette->AppendColor(std::move(texture));
-    return id;
+    return AppendTexture(f, u"g", std::move(pixels), false);
 }
 
 // Whether a scene has rows the renderer may copy from the row above: never, or wherever the
