@@ -300,7 +300,7 @@ class Walk:
         if enable.returncode != 0:
             raise WalkSkipped("the accessibility bus cannot start: " + enable.stderr.decode(errors="replace"))
         # The window manager: ready once it names itself on the root window.
-        wm = self._spawn("openbox", ["openbox", "--sm-disable"])
+        wm = self._spawn("openbox", ["openbox", "--sm-disable", "--config-file", self._window_manager_config()])
         check = self._x.intern_atom("_NET_SUPPORTING_WM_CHECK")
         deadline = time.monotonic() + 60
         while self._x.screen().root.get_full_property(check, 0) is None:
@@ -314,9 +314,32 @@ class Walk:
         self._pyatspi = pyatspi
         from gi.repository import Atspi
         self._atspi = Atspi
+        # A loaded program answers the accessibility bus late: the library's own deadline for an
+        # answer (under a second) would make a widget's interfaces read as missing. Its answers
+        # are waited for as long as any condition is.
+        Atspi.set_timeout(int(PATIENCE * 1000), int(PATIENCE * 1000))
         self._focus_listener = Atspi.EventListener.new(self._on_focus)
         self._focus_listener.register("object:state-changed:focused")
         _log(f"walk {self.name}: display {self.display_name}, artifacts in {self.artifacts}")
+
+    def _window_manager_config(self):
+        """The window manager's own settings but for the clicks on a window's content: there it
+        asks for no button of its own. A window manager that raises and focuses the window under
+        a press holds the pointer until it has done so, and under load the X server then loses
+        the release and the press of two clicks sent back to back (the program sees the first
+        press and the second release). A window still takes the focus from its own click."""
+        try:
+            with open("/etc/xdg/openbox/rc.xml", encoding="utf-8") as f:
+                text = f.read()
+        except OSError as error:
+            raise WalkSkipped(f"the window manager's settings cannot be read: {error}")
+        text, found = re.subn(r'(<context name="Client">).*?(</context>)', r"\1\2", text, count=1, flags=re.S)
+        if found != 1:
+            raise WalkSkipped("the window manager's settings have no bindings for a window's content")
+        path = os.path.join(self.artifacts, "openbox-rc.xml")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        return path
 
     def close(self):
         if self.program is not None:
