@@ -72,6 +72,10 @@ void CUI_ColorListBox::SetShowNames(bool show) {
     setMovement(QListView::Static);
     setResizeMode(QListView::Adjust);
     setDragEnabled(false);
+    // A static list view turns drops away at its viewport; a swatch is still moved by dragging
+    // it to its new place (the list's own reorder drag, not the view's item movement).
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     doItemsLayout();
     viewport()->update();
 }

@@ -255,6 +255,16 @@ TEST_F(ColorListTest, DropsMoveEntriesAsOneUndoStepAndDropsInPlaceDoNothing) {
     }
 }
 
+TEST_F(ColorListTest, BothLayoutsTakeASwatchDroppedOnThem) {
+    // The toolkit offers a drag only to a widget that accepts drops: a list that turned them
+    // away could never be reordered by hand.
+    for (const bool names : {false, true, false}) {
+        box.SetShowNames(names);
+        EXPECT_TRUE(box.acceptDrops()) << names;
+        EXPECT_TRUE(box.viewport()->acceptDrops()) << names;
+    }
+}
+
 TEST_F(ColorListTest, TheExportListStartsAllCheckedAndReportsItsBoxes) {
     CM_Palette* second = list.CreatePalette(u"Second", u"Day");
     CM_Palette* third = list.CreatePalette(u"Third", u"Day");

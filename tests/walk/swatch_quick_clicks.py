@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Quick clicks on the palette's swatches start no drag of a swatch: a click on a swatch followed
 at once by a click in the Drawing view paints with that swatch's colour, and a click on one
-swatch and at once on another makes the second current and keeps the palette's order."""
+swatch and at once on another makes the second current and keeps the palette's order. A swatch
+dragged onto another does move there, and Edit › Undo puts it back."""
 import os
 
 import walk as harness
@@ -44,6 +45,20 @@ def body(w):
         w.wait_until(lambda: swatch_items(w)[4].has(w.state("selected")), "the second swatch to be current")
         if swatch_names(w) != order:
             raise WalkFailed(f"two clicks moved a swatch: {swatch_names(w)[:5]}, was {order[:5]}")
+
+    with w.step("a swatch dragged onto another moves there, one undo step"):
+        order = swatch_names(w)
+        items = swatch_items(w)
+        start, target = items[1].rect.centre, items[5].rect.centre
+        w.drag([start, (start[0], start[1] + 4), (start[0], (start[1] + target[1]) // 2), target])
+        # Dropped on the sixth swatch, the second goes in before it.
+        moved = order[:1] + order[2:5] + order[1:2] + order[5:]
+        w.wait_until(lambda: swatch_names(w) == moved, "the dragged swatch to move",
+                     describe=lambda: f"the swatches read {swatch_names(w)[:7]}")
+        label = t.edit("Undo")
+        w.wait_until(lambda: swatch_names(w) == order, f"'{label}' to give the swatches their order back",
+                     describe=lambda: f"the swatches read {swatch_names(w)[:7]}")
+        harness._log(f"    {order[1]} moved before {order[5]}; '{label}' put it back")
 
     with w.step("quit"):
         w.menu("File", "Quit")
